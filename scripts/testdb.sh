@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Starts or stops a private MariaDB server in a folder of its own: no system
+# service, loopback only, a free TCP port plus a socket.
+#
+#   testdb.sh start DIR   fresh data folder, server started, user "tempalo" created
+#   testdb.sh stop DIR    server stopped
+#   testdb.sh load DIR DB FILE...   (re)creates database DB from SQL files
+#
+# DIR/port and DIR/socket tell clients where to connect; the user "tempalo"
+# (password "tempalo") may do everything over TCP, root only over the socket.
+set -euo pipefail
+
+cmd=${1:?start|stop|load}
+dir=$(realpath -m "${2:?folder}")
+sock="$dir/mysqld.sock"
+
+server_pid() { [ -f "$dir/mysqld.pid" ] && cat "$dir/mysqld.pid" 2>/dev/null || true; }
+
+stop_server() {
+  local pid; pid=$(server_pid)
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$dir/mysqld.pid"
+}
+
+free_port() {
+  local p
+  for _ in $(seq 1 200); do
+    p=$(( 20000 + RANDOM % 20000 ))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+  done
+  echo "no free port found" >&2; return 1
+}
+
+client() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
+
+case "$cmd" in
+  start)
+    stop_server
+    rm -rf "$dir"; mkdir -p "$dir/data" "$dir/tmp"
+    user=$(id -un)
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
+      || { cat "$dir/install.log"; exit 1; }
+    port=$(free_port)
+    mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --port="$port" \
+      --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
+      --tmpdir="$dir/tmp" --user="$user" --skip-log-bin --skip-name-resolve \
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+      --innodb-buffer-pool-size=128M --innodb-log-file-size=32M \
+      --innodb-flush-log-at-trx-commit=0 --sync-binlog=0 --innodb-doublewrite=0 \
+      --max-connections=400 --max-allowed-packet=64M </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 1 300); do
+      mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1 \
+      || { echo "MariaDB did not start:"; tail -n 30 "$dir/error.log"; exit 1; }
+    client -e "CREATE USER 'tempalo'@'127.0.0.1' IDENTIFIED BY 'tempalo';
+               GRANT ALL ON *.* TO 'tempalo'@'127.0.0.1' WITH GRANT OPTION;
+               CREATE USER 'tempalo'@'localhost' IDENTIFIED BY 'tempalo';
+               GRANT ALL ON *.* TO 'tempalo'@'localhost' WITH GRANT OPTION;"
+    echo "$port" >"$dir/port"
+    echo "$sock" >"$dir/socket"
+    echo "MariaDB $(client -N -e 'SELECT VERSION()') on 127.0.0.1:$port"
+    ;;
+  stop)
+    stop_server
+    ;;
+  load)
+    db=${3:?database}; shift 3
+    client -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` CHARACTER SET utf8mb4;"
+    for f in "$@"; do client "$db" <"$f"; done
+    ;;
+  *)
+    echo "usage: $0 start|stop|load DIR [DB FILE...]" >&2; exit 2 ;;
+esac

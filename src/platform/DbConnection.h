@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/DbConnectParams.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Opens the program's database connections. Automatic reconnect is never
+// switched on: a silent reconnect would drop the session's advisory locks, so
+// a lost connection surfaces as an error (native codes 2006/2013).
+class DbConnection {
+public:
+    // Opens (or re-opens) the named QMYSQL connection; throws EDatabaseError.
+    static QSqlDatabase openMySql(const QString& connectionName, const DbConnectParams& params);
+    // Opens the named QSQLITE connection on a file; throws EDatabaseError.
+    static QSqlDatabase openSqlite(const QString& connectionName, const QString& file, int busyTimeoutMs = 5000);
+    // Closes and forgets a named connection (safe when it does not exist).
+    static void remove(const QString& connectionName);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Reads an INI file the way the Windows profile functions do: section and key
+// names are case-insensitive, the first occurrence wins, values are trimmed and
+// lose one pair of surrounding quotes, lines starting with ";" are comments.
+// Encodings: UTF-8 with or without BOM, UTF-16 with BOM, else Windows-1252.
+// (QSettings splits values at commas and interprets quotes and backslashes.)
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(const QString& path);
+
+    bool load(const QString& path);
+    void parse(const QByteArray& content);
+    bool isLoaded() const { return m_loaded; }
+    QString path() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    static QString decodeText(const QByteArray& content);
+
+private:
+    struct Section {
+        QString name;
+        QList<QPair<QString, QString>> values;
+    };
+    const Section* findSection(const QString& name) const;
+    const QString* findValue(const QString& section, const QString& key) const;
+
+    QString m_path;
+    bool m_loaded = false;
+    QList<Section> m_sections;
+};

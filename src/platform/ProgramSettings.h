@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Values that the Windows build carries built in or takes from Windows-only
+// places. They live in one QSettings file (organisation "Orbeka", application
+// "Tempalo") with the same defaults, so data written elsewhere keeps working.
+class ProgramSettings {
+public:
+    static QString scrambleKey();      // Security/ScrambleKey
+    static QString logChainKey();      // Security/LogChainKey
+    static QString commonDocuments();  // Paths/CommonDocuments
+
+    static QVariant value(const QString& key, const QVariant& defaultValue);
+    static void setValue(const QString& key, const QVariant& value);
+
+    static const char* const defaultScrambleKey;
+    static const char* const defaultLogChainKey;
+};

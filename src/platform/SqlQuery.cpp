@@ -1,0 +1,166 @@
+#include "platform/SqlQuery.h"
+
+#include "platform/EDatabaseError.h"
+#include "platform/SqlTrace.h"
+
+
+SqlQuery::SqlQuery(const QSqlDatabase& db) : m_db(db), m_query(db)
+{
+}
+
+void SqlQuery::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void SqlQuery::bind(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.startsWith(':') ? name.mid(1) : name, value);
+}
+
+void SqlQuery::close()
+{
+    m_query.finish();
+    m_hasRow = false;
+}
+
+void SqlQuery::exec()
+{
+    if (!m_db.isOpen())
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
+    qCDebug(lcSql).noquote() << m_sql;
+    m_query = QSqlQuery(m_db);
+    m_query.setForwardOnly(false);
+    bool ok;
+    if (m_params.isEmpty()) {
+        // Text protocol: works for every statement, SHOW and DDL included.
+        ok = m_query.exec(m_sql);
+    } else {
+        ok = m_query.prepare(m_sql);
+        if (ok) {
+            for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+                m_query.bindValue(QLatin1Char(':') + it.key(), it.value());
+            ok = m_query.exec();
+        }
+    }
+    if (!ok)
+        throw EDatabaseError::fromSqlError(m_query.lastError());
+    m_hasRow = m_query.isSelect() && m_query.first();
+}
+
+bool SqlQuery::next()
+{
+    m_hasRow = m_query.next();
+    return m_hasRow;
+}
+
+bool SqlQuery::first()
+{
+    m_hasRow = m_query.first();
+    return m_hasRow;
+}
+
+int SqlQuery::rowCount()
+{
+    const int size = m_query.size();
+    if (size >= 0)
+        return size;
+    int count = 0;
+    const int at = m_query.at();
+    if (m_query.first()) {
+        do
+            ++count;
+        while (m_query.next());
+    }
+    if (at >= 0)
+        m_query.seek(at);
+    else
+        m_hasRow = m_query.first();
+    return count;
+}
+
+qint64 SqlQuery::lastInsertId() const
+{
+    return m_query.lastInsertId().toLongLong();
+}
+
+int SqlQuery::fieldIndex(const QString& name) const
+{
+    const int index = m_query.record().indexOf(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return index;
+}
+
+QVariant SqlQuery::value(const QString& name) const
+{
+    return m_query.value(fieldIndex(name));
+}
+
+bool SqlQuery::isNull(const QString& name) const
+{
+    return m_query.isNull(fieldIndex(name));
+}
+
+QString SqlQuery::asString(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int SqlQuery::asInt(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+qint64 SqlQuery::asInt64(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+double SqlQuery::asDouble(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool SqlQuery::asBool(const QString& name) const
+{
+    const QVariant v = value(name);
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+QDateTime SqlQuery::asDateTime(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
+QByteArray SqlQuery::asBytes(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+int SqlQuery::execute(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    SqlQuery query(db);
+    query.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bind(it.key(), it.value());
+    query.exec();
+    return query.rowsAffected();
+}
+
+QVariant SqlQuery::scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    SqlQuery query(db);
+    query.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bind(it.key(), it.value());
+    query.exec();
+    return query.eof() ? QVariant() : query.value(0);
+}

@@ -1,0 +1,3 @@
+#include "platform/SqlTrace.h"
+
+Q_LOGGING_CATEGORY(lcSql, "tempalo.sql", QtWarningMsg)

@@ -1,0 +1,171 @@
+#include "signin/JexFunctions.h"
+
+#include "platform/BuildInfo.h"
+#include "platform/DocumentOpener.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+const char* const ApplicationTitle = "JEX-Tempalo";
+
+QString FloatToDotStr(double value)
+{
+    // Shortest round-trip text in general format; the decimal separator is always ".".
+    QString text = QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+    return text;
+}
+
+bool OpenDocument(const QString& target)
+{
+    return DocumentOpener::open(target);
+}
+
+void ExecuteFile(const QString& file, const QString& parameters, const QString& folder)
+{
+    Q_UNUSED(parameters);
+    Q_UNUSED(folder);
+    if (!DocumentOpener::open(file))
+        QMessageBox::critical(nullptr, QStringLiteral("Problem"), QStringLiteral("Fehler"));
+}
+
+TJEXVersionInfo ProgramVersionInfo()
+{
+    TJEXVersionInfo info;
+    info.major = BuildInfo::versionMajor;
+    info.minor = BuildInfo::versionMinor;
+    info.release = BuildInfo::versionPatch;
+    info.build = BuildInfo::versionBuild;
+    info.fileFlags = BuildInfo::fileFlags;
+    info.valid = true;
+    return info;
+}
+
+QString GetVersionText(const TJEXVersionInfo& info, bool Short, bool WithBuild)
+{
+    if (!info.valid)
+        return QStringLiteral("??");
+    QString text;
+    if (Short)
+        text = QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.release);
+    else if (WithBuild)
+        text = QStringLiteral("%1.%2.%3 Build %4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    else
+        text = QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    if (info.fileFlags & BuildInfo::flagDebug)
+        text += QStringLiteral(" DEBUG");
+    if (info.fileFlags & BuildInfo::flagPrivateBuild)
+        text += QStringLiteral(" PRIVATE");
+    if (info.fileFlags & BuildInfo::flagSpecialBuild)
+        text += QStringLiteral(" BETA");
+    return text;
+}
+
+QString GetVersionText(bool Short, bool WithBuild)
+{
+    return GetVersionText(ProgramVersionInfo(), Short, WithBuild);
+}
+
+QString GetFullVersionText(const TJEXVersionInfo& info)
+{
+    if (!info.valid)
+        return QStringLiteral("??");
+    QString text = QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    if (info.fileFlags & BuildInfo::flagDebug)
+        text += QStringLiteral(" debug");
+    if (info.fileFlags & BuildInfo::flagPrivateBuild)
+        text += QStringLiteral(" private");
+    if (info.fileFlags & BuildInfo::flagSpecialBuild)
+        text += QStringLiteral(" beta");
+    return text;
+}
+
+QString GetFullVersionText()
+{
+    return GetFullVersionText(ProgramVersionInfo());
+}
+
+bool Is64BitBuild()
+{
+    return BuildInfo::is64BitBuild;
+}
+
+QString FormCaption(const QString& text)
+{
+    return QString::fromLatin1(ApplicationTitle) + QLatin1Char(' ')
+        + (Is64BitBuild() ? QStringLiteral("(64 Bit)") : QStringLiteral("(32 Bit)")) + QLatin1Char(' ')
+        + GetVersionText(false, true) + QStringLiteral(" | ") + text;
+}
+
+void SetFormCaption(QWidget* form, const QString& text)
+{
+    if (form)
+        form->setWindowTitle(FormCaption(text));
+}
+
+QString GetSpecialFolder(int csidl)
+{
+    QString folder;
+    if (csidl == CSIDL_LOCAL_APPDATA)
+        folder = Paths::localAppData();
+    else if (csidl == CSIDL_COMMON_DOCUMENTS)
+        folder = Paths::commonDocuments();
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString GetEnvironmentValue(const QString& name)
+{
+    return SystemInfo::environmentValue(name);
+}
+
+QString GetWindowsUserName()
+{
+    return SystemInfo::userName();
+}
+
+QString GetWindowsComputerName()
+{
+    return SystemInfo::computerName();
+}
+
+QString GetProgramFolderName()
+{
+    return Paths::programFolderName();
+}
+
+qint64 RoundHalfAway(double value)
+{
+    // Commercial rounding: a bias of 0.500000001 (not 0.5) catches the double
+    // just below a decimal half. Formed in extended precision as the ERP does.
+    if (std::isnan(value))
+        return 0;
+    const long double bias = 0.500000001L;
+    const long double sum = value > 0 ? static_cast<long double>(value) + bias : static_cast<long double>(value) - bias;
+    const long double truncated = std::trunc(sum);
+    // Values outside the 64-bit range saturate instead of being undefined.
+    if (truncated >= static_cast<long double>(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    if (truncated <= static_cast<long double>(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(truncated);
+}
+
+double RoundToDecimals(double value, int decimals)
+{
+    // 10^n must fit 32 bits: n is meant for 0 to 9.
+    const int n = std::clamp(decimals, 0, 9);
+    if (n == 0)
+        return static_cast<double>(RoundHalfAway(value));
+    int p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    const double product = value * p;
+    return static_cast<double>(RoundHalfAway(product)) / p;
+}

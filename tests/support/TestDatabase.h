@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DbConnectParams.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// A fresh database on the private MariaDB server that CTest starts for the
+// test run (scripts/testdb.sh). Each test program uses its own database name,
+// so test programs can run in parallel.
+class TestDatabase {
+public:
+    enum Content { SchemaOnly, Seeded, Demo };
+
+    // Drops and creates the database "t_<name>" from the Orbeka fixture files.
+    // Fails the running test (QFAIL-style, via qFatal) when no server is running.
+    static TestDatabase create(const QString& name, Content content = Seeded);
+
+    static bool serverAvailable();
+    static QString fixturePath(const QString& relative);
+
+    DbConnectParams params() const;
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString user() const { return QStringLiteral("tempalo"); }
+    QString password() const { return QStringLiteral("tempalo"); }
+    QString databaseName() const { return m_name; }
+    QString socketPath() const { return m_socket; }
+
+    // Opens a new QMYSQL connection with this name (closing an older one of that name).
+    QSqlDatabase connect(const QString& connectionName) const;
+    // Runs SQL as the server's root user through the command-line client.
+    void runSql(const QString& sql) const;
+    void loadFile(const QString& path) const;
+
+private:
+    QString m_name;
+    QString m_socket;
+    int m_port = 0;
+};
