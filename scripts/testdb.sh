@@ -3,7 +3,9 @@
 # service, loopback only, a free TCP port plus a socket.
 #
 #   testdb.sh start DIR   fresh data folder, server started, user "tempalo" created
+#   testdb.sh up DIR      server started on the data folder kept from before (fresh if none)
 #   testdb.sh stop DIR    server stopped
+#   testdb.sh has DIR DB  exit 0 when database DB exists
 #   testdb.sh load DIR DB FILE...   (re)creates database DB from SQL files
 #
 # DIR/port and DIR/socket tell clients where to connect; the user "tempalo"
@@ -37,15 +39,9 @@ free_port() {
 
 client() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
 
-case "$cmd" in
-  start)
-    stop_server
-    rm -rf "$dir"; mkdir -p "$dir/data" "$dir/tmp"
-    user=$(id -un)
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
-      || { cat "$dir/install.log"; exit 1; }
-    port=$(free_port)
+start_server() {
+    local user; user=$(id -un)
+    local port; port=$(free_port)
     mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --port="$port" \
       --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
       --tmpdir="$dir/tmp" --user="$user" --skip-log-bin --skip-name-resolve \
@@ -59,13 +55,36 @@ case "$cmd" in
     done
     mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1 \
       || { echo "MariaDB did not start:"; tail -n 30 "$dir/error.log"; exit 1; }
+    echo "$port" >"$dir/port"
+    echo "$sock" >"$dir/socket"
+}
+
+init_data() {
+    rm -rf "$dir"; mkdir -p "$dir/data" "$dir/tmp"
+    local user; user=$(id -un)
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
+      || { cat "$dir/install.log"; exit 1; }
+    start_server
     client -e "CREATE USER 'tempalo'@'127.0.0.1' IDENTIFIED BY 'tempalo';
                GRANT ALL ON *.* TO 'tempalo'@'127.0.0.1' WITH GRANT OPTION;
                CREATE USER 'tempalo'@'localhost' IDENTIFIED BY 'tempalo';
                GRANT ALL ON *.* TO 'tempalo'@'localhost' WITH GRANT OPTION;"
-    echo "$port" >"$dir/port"
-    echo "$sock" >"$dir/socket"
-    echo "MariaDB $(client -N -e 'SELECT VERSION()') on 127.0.0.1:$port"
+}
+
+case "$cmd" in
+  start)
+    stop_server
+    init_data
+    echo "MariaDB $(client -N -e 'SELECT VERSION()') on 127.0.0.1:$(cat "$dir/port")"
+    ;;
+  up)
+    stop_server
+    if [ -d "$dir/data/mysql" ]; then start_server; else init_data; fi
+    ;;
+  has)
+    db=${3:?database}
+    [ -n "$(client -N -e "SHOW DATABASES LIKE '$db'")" ]
     ;;
   stop)
     stop_server

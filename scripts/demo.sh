@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private MariaDB with a demo Orbeka
+# database and starts Tempalo against it (sign in as demo / demo). The demo
+# database lives in demo/ and is kept between runs; delete demo/ to start over.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+dbdir="$root/demo/db"
+fixtures="$root/tests/fixtures/orbeka"
+"$root/scripts/testdb.sh" up "$dbdir"
+if ! "$root/scripts/testdb.sh" has "$dbdir" orbeka_demo; then
+  "$root/scripts/testdb.sh" load "$dbdir" orbeka_demo "$fixtures/schema.sql" "$fixtures/seed.sql" "$fixtures/demo.sql"
+fi
+trap '"$root/scripts/testdb.sh" stop "$dbdir"' EXIT
+
+# The client list is read from the program's folder.
+app="$root/build/src/app"
+"$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
+  --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
+"$app/tempalo" "$@"

@@ -1,0 +1,67 @@
+#include "platform/IniFile.h"
+
+#include <QtTest>
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsLikeWindowsProfiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray basic = "[MANDANTEN]\r\nM001=Firma, GmbH\r\n  server = \"db.local\" \r\n;M002=comment\r\n";
+        QTest::newRow("commas stay") << basic << "MANDANTEN" << "M001" << "Firma, GmbH";
+        QTest::newRow("case-insensitive names") << basic << "mandanten" << "SERVER" << "db.local";
+        QTest::newRow("comment is no key") << basic << "MANDANTEN" << "M002" << "<none>";
+        QTest::newRow("backslashes kept") << QByteArray("[A]\nPATH=C:\\Orbeka\\TMP\\\n") << "A" << "PATH" << "C:\\Orbeka\\TMP\\";
+        QTest::newRow("first occurrence wins") << QByteArray("[A]\nK=1\nK=2\n[A]\nK=3\n") << "A" << "K" << "1";
+        QTest::newRow("only one pair of quotes") << QByteArray("[A]\nK=\"\"x\"\"\n") << "A" << "K" << "\"x\"";
+        QTest::newRow("empty value") << QByteArray("[A]\nK=\n") << "A" << "K" << "";
+        QTest::newRow("missing section") << basic << "UPDATE" << "M001" << "<none>";
+        QTest::newRow("key before any section ignored") << QByteArray("K=1\n[A]\n") << "A" << "K" << "<none>";
+        QTest::newRow("windows-1252") << QByteArray("[A]\nNAME=M\xfcller\n") << "A" << "NAME" << QString::fromUtf8("Müller");
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[A]\nNAME=M\xC3\xBCller\n") << "A" << "NAME" << QString::fromUtf8("Müller");
+        QTest::newRow("utf-8 without bom") << QByteArray("[A]\nNAME=M\xC3\xBCller\n") << "A" << "NAME" << QString::fromUtf8("Müller");
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const QChar c : QString::fromUtf8("[A]\r\nNAME=Grüße\r\n")) {
+            utf16.append(char(c.unicode() & 0xFF));
+            utf16.append(char(c.unicode() >> 8));
+        }
+        QTest::newRow("utf-16 bom") << utf16 << "A" << "NAME" << QString::fromUtf8("Grüße");
+    }
+    void readsLikeWindowsProfiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        IniFile ini;
+        ini.parse(content);
+        QCOMPARE(ini.readString(section, key, "<none>"), expected);
+    }
+
+    void integersAndBooleans()
+    {
+        IniFile ini;
+        ini.parse("[A]\nPORT=3307\nBAD=33x\nSSL=1\nOFF=0\n");
+        QCOMPARE(ini.readInteger("A", "PORT", 3306), 3307);
+        QCOMPARE(ini.readInteger("A", "BAD", 3306), 3306);
+        QCOMPARE(ini.readInteger("A", "MISSING", 3306), 3306);
+        QVERIFY(ini.readBool("A", "SSL", false));
+        QVERIFY(!ini.readBool("A", "OFF", true));
+    }
+
+    void missingFileIsEmpty()
+    {
+        IniFile ini("/nonexistent/jex15.cfg");
+        QVERIFY(!ini.isLoaded());
+        QCOMPARE(ini.readString("A", "B", "d"), QString("d"));
+        QVERIFY(ini.sections().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
