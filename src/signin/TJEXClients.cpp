@@ -1,0 +1,333 @@
+#include "signin/TJEXClients.h"
+
+#include "platform/DbConnection.h"
+#include "platform/EDatabaseError.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramSettings.h"
+#include "signin/ClientsLog.h"
+#include "signin/EDatabaseVersionToHigh.h"
+#include "signin/EDatabaseVersionToLow.h"
+#include "signin/JexFunctions.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+Q_LOGGING_CATEGORY(lcClients, "tempalo.clients")
+
+namespace {
+const QString kClientListName = QStringLiteral("jex15.cfg");
+const QString kClientSection = QStringLiteral("MANDANTEN");
+const QString kMissing = QStringLiteral("@EOF@");
+constexpr int kMaxClients = 999;
+
+const QString kRegistryRowSql = QStringLiteral(
+    "SELECT *,CONCAT_WS('|','V1',MAINKEY,NAME,IFNULL(VAL_CHAR,'-'),IFNULL(VAL_DATE,'-'),IFNULL(VAL_INT,'-'),"
+    "IFNULL(VAL_INT2,'-'),IFNULL(VAL_INT3,'-'),IFNULL(VAL_DOUBLE,'-'),IFNULL(VAL_BLOB,'-'),IFNULL(VAL_BIN,'-'),"
+    "IFNULL(VAL_TYP,'-'),CACHABLE,READONLY) AS HASHSTRING  FROM REGISTRY WHERE MAINKEY=:KEY and NAME=:NAME");
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString scrambleKeyOr(const QString& key)
+{
+    return key.isEmpty() ? ProgramSettings::scrambleKey() : key;
+}
+
+void showPlainMessageBox(TJEXClients::ServerNotice kind, const QString& text)
+{
+    if (kind == TJEXClients::ServerNotice::MySqlEnded)
+        QMessageBox::critical(nullptr, QString::fromLatin1(ApplicationTitle), text);
+    else
+        QMessageBox::warning(nullptr, QString::fromLatin1(ApplicationTitle), text);
+}
+}  // namespace
+
+TJEXClients::TJEXClients(QObject* owner) : QObject(owner)
+{
+    FInstallPath = withSeparator(QCoreApplication::applicationDirPath());
+    const QString commonDocuments = GetSpecialFolder(CSIDL_COMMON_DOCUMENTS);
+    FPublicDirectory = commonDocuments + QStringLiteral("Orbeka");
+    Settings.PublicDirectory = FPublicDirectory;
+    if (!commonDocuments.isEmpty())
+        QDir().mkpath(FPublicDirectory);
+    FAppName = QCoreApplication::applicationName();
+    FWinUserName = GetWindowsUserName();
+    FMachineName = GetWindowsComputerName();
+    FDBConfig = FPublicDirectory + QStringLiteral("/JEXConfig.db");
+    FServerNoticeHook = showPlainMessageBox;
+    BindQueries();
+}
+
+TJEXClients::~TJEXClients()
+{
+    FQuery.reset();
+    FLogSql.reset();
+    FLogQuery.reset();
+    FRegistryQuery.reset();
+    if (!FConnectionName.isEmpty() && QSqlDatabase::contains(FConnectionName))
+        QSqlDatabase::database(FConnectionName, false).close();
+}
+
+// ---- Connection -----------------------------------------------------------
+
+void TJEXClients::SetConnection(const QString& connectionName)
+{
+    FConnectionName = connectionName;
+    BindQueries();
+}
+
+QSqlDatabase TJEXClients::Connection() const
+{
+    if (FConnectionName.isEmpty() || !QSqlDatabase::contains(FConnectionName))
+        return {};
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+bool TJEXClients::IsConnected() const
+{
+    return Connection().isOpen();
+}
+
+void TJEXClients::BindQueries()
+{
+    const QSqlDatabase db = Connection();
+    FQuery = std::make_unique<SqlQuery>(db);
+    FLogSql = std::make_unique<SqlQuery>(db);
+    FLogQuery = std::make_unique<SqlQuery>(db);
+    FRegistryQuery = std::make_unique<SqlQuery>(db);
+    FRegistryQuery->setSql(kRegistryRowSql);
+}
+
+std::unique_ptr<SqlQuery> TJEXClients::GetQuery() const
+{
+    return std::make_unique<SqlQuery>(Connection());
+}
+
+std::unique_ptr<SqlQuery> TJEXClients::GetSql() const
+{
+    return std::make_unique<SqlQuery>(Connection());
+}
+
+// ---- Client list ----------------------------------------------------------
+
+QString TJEXClients::ClientListFolder() const
+{
+    if (QFileInfo::exists(FInstallPath + kClientListName))
+        return FInstallPath;
+    return GetSpecialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("Orbeka/") + GetProgramFolderName()
+           + QLatin1Char('/');
+}
+
+bool TJEXClients::ReadClientsFromConfig()
+{
+    if (FJEXVersion == 15)
+        ReadClients(kClientListName, ClientListFolder());
+    else
+        ReadClients({}, {});
+    return !FClients.empty();
+}
+
+bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
+{
+    const QString name = fileName.isEmpty() ? kClientListName : fileName;
+    const QString dir = folder.isEmpty() ? FPublicDirectory + QLatin1Char('/') : withSeparator(folder);
+    QString path = dir + name;
+    if (!QFileInfo::exists(path)) {
+        path = FInstallPath + kClientListName;
+        if (!QFileInfo::exists(path))
+            return false;
+    }
+    IniFile ini;
+    if (!ini.load(path)) {
+        qCWarning(lcClients).noquote() << "Mandantenliste nicht lesbar:" << path;
+        return false;
+    }
+
+    int count = 0;
+    while (count < kMaxClients
+           && ini.readString(kClientSection, QStringLiteral("M%1").arg(count + 1, 3, 10, QLatin1Char('0')), kMissing)
+                  != kMissing)
+        ++count;
+
+    std::vector<TJEXClientStructure> clients;
+    clients.reserve(count);
+    for (int n = 1; n <= count; ++n) {
+        TJEXClientStructure client;
+        if (ReadClientEntry(ini, n, client))
+            clients.push_back(client);
+    }
+    FClients = std::move(clients);
+
+    const QString update = QStringLiteral("UPDATE");
+    if (ini.hasSection(update)) {
+        Settings.ProxyPort = ini.readInteger(update, QStringLiteral("PROXY_PORT"), 3128);
+        Settings.ProxyIp = ini.readString(update, QStringLiteral("PROXY_IP"));
+        Settings.ProxyUser = ini.readString(update, QStringLiteral("PROXY_USER"));
+        Settings.ProxyPass = ini.readString(update, QStringLiteral("PROXY_PASS"));
+    }
+    return true;
+}
+
+// Fills one entry; false (with a log line) when its port or scrambled password
+// cannot be read, so one broken entry does not stop the program.
+bool TJEXClients::ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client) const
+{
+    const QString m = QStringLiteral("M%1").arg(number, 3, 10, QLatin1Char('0'));
+    const auto text = [&](const QString& suffix, const QString& def = {}) {
+        return ini.readString(kClientSection, m + suffix, def);
+    };
+    client.sName = text({});
+    client.sServer = text(QStringLiteral("_SERVER"));
+    client.sUser = text(QStringLiteral("_USER"));
+    const QString scrambled = text(QStringLiteral("_PASS_C"));
+    client.sDatabase = text(QStringLiteral("_DB"));
+    const QString portText = text(QStringLiteral("_PORT"), QStringLiteral("3306"));
+    client.UseSSL = ini.readBool(kClientSection, m + QStringLiteral("_SSL"), false);
+    client.Test = ini.readBool(kClientSection, m + QStringLiteral("_TEST"), false);
+    client.sDBProvider = text(QStringLiteral("_PROVIDER"), QStringLiteral("MySQL"));
+    const QString mariaMySql = QStringLiteral("MariaDB/MySQL");
+    const int at = client.sDBProvider.indexOf(mariaMySql);
+    if (at >= 0)
+        client.sDBProvider.replace(at, mariaMySql.size(), QStringLiteral("MySQL"));
+
+    bool portOk = false;
+    client.iPort = portText.trimmed().toInt(&portOk);
+    if (!portOk) {
+        qCWarning(lcClients).noquote() << "Mandant" << m << "übersprungen: Port ist keine ganze Zahl";
+        return false;
+    }
+    if (!IsScrambledText(scrambled)) {
+        qCWarning(lcClients).noquote() << "Mandant" << m << "übersprungen: Passwort ist nicht lesbar";
+        return false;
+    }
+    client.sPassword = DecodeString(scrambled);
+    return true;
+}
+
+QStringList TJEXClients::ClientNames() const
+{
+    QStringList names;
+    for (const auto& client : FClients)
+        names << client.sName;
+    return names;
+}
+
+bool TJEXClients::GetClientNames(QComboBox* combo) const
+{
+    if (FClients.empty() || !combo)
+        return false;
+    combo->clear();
+    combo->addItems(ClientNames());
+    combo->setCurrentIndex(0);
+    return true;
+}
+
+bool TJEXClients::SetConnect(const QString& clientName)
+{
+    FClientActive = false;
+    for (const auto& client : FClients) {
+        if (client.sName == clientName) {
+            FActiveClient = client;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Scrambler ------------------------------------------------------------
+
+QString TJEXClients::EncodeString(const QString& text, const QString& key)
+{
+    if (text.isEmpty())
+        return {};
+    const QString k = scrambleKeyOr(key);
+    QString result;
+    result.reserve(text.size() * 2);
+    int pos = 0;
+    for (const QChar c : text) {
+        const uint sum = uint(c.unicode()) + uint(k.at(pos).unicode());
+        result += QString::number(sum, 16).toUpper();
+        pos = (pos + 1) % k.size();
+    }
+    return result;
+}
+
+QString TJEXClients::DecodeString(const QString& text, const QString& key)
+{
+    if (text.isEmpty())
+        return {};
+    const QString k = scrambleKeyOr(key);
+    QString result;
+    result.reserve(text.size() / 2);
+    int pos = 0;
+    for (int i = 0; i + 1 < text.size(); i += 2) {
+        const uint pair = text.mid(i, 2).toUInt(nullptr, 16);
+        result += QChar(char16_t((pair - uint(k.at(pos).unicode())) & 0xFFFF));
+        pos = (pos + 1) % k.size();
+    }
+    return result;
+}
+
+bool TJEXClients::IsScrambledText(const QString& text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// ---- Connect --------------------------------------------------------------
+
+bool TJEXClients::Connect()
+{
+    FLastError.clear();
+    FLastErrorCode.clear();
+    if (FConnectionName.isEmpty())
+        SetConnection(QStringLiteral("tempalo"));
+
+    DbConnectParams params;
+    params.host = FActiveClient.sServer;
+    params.port = FActiveClient.iPort;
+    params.user = FActiveClient.sUser;
+    params.password = FActiveClient.sPassword;
+    params.database = FActiveClient.sDatabase;
+    params.useSsl = FActiveClient.UseSSL;
+    try {
+        // Opening closes the connection first when it is still open.
+        DbConnection::openMySql(FConnectionName, params);
+        BindQueries();
+        ConnectionAfterConnect();
+        return true;
+    } catch (const EDatabaseVersionToHigh& e) {
+        FLastError = e.message();
+        FLastErrorCode = FDBDeprecated ? QString() : QStringLiteral("DATABASE_VERSION_TO_HIGH");
+    } catch (const EDatabaseVersionToLow& e) {
+        FLastError = e.message();
+        FLastErrorCode = FDBDeprecated ? QString() : QStringLiteral("DATABASE_VERSION_TO_LOW");
+    } catch (const EDatabaseError& e) {
+        FLastError = e.message();
+    }
+    return false;
+}
+
+void TJEXClients::SetServerNoticeHook(ServerNoticeHook hook)
+{
+    FServerNoticeHook = hook ? std::move(hook) : ServerNoticeHook(showPlainMessageBox);
+}
+
+void TJEXClients::ShowServerNotice(ServerNotice kind, const QString& text)
+{
+    if (FServerNoticeHook)
+        FServerNoticeHook(kind, text);
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "platform/SqlQuery.h"
+#include "signin/JexGlobals.h"
+#include "signin/TJEXClientStructure.h"
+#include "signin/TJEXSettings.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IniFile;
+class QComboBox;
+
+// The client (tenant) and sign-in manager: the client list, the connection to
+// the chosen client's database with its checks, the ERP settings, the REGISTRY
+// settings and per-user values, and further operations added by topic below.
+//
+// Database errors pass to the caller as EDatabaseError, except where an
+// operation says it reports by its result (Connect, the setting writes).
+class TJEXClients : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TJEXClients(QObject* owner = nullptr);
+    ~TJEXClients() override;
+
+    // ---- Connection and client list --------------------------------------
+    // The program's connection is a named Qt connection; setting it binds the
+    // working queries to it.
+    void SetConnection(const QString& connectionName);
+    QString ConnectionName() const { return FConnectionName; }
+    QSqlDatabase Connection() const;
+    bool IsConnected() const;
+
+    bool ReadClientsFromConfig();
+    bool ReadClients(const QString& fileName, const QString& folder);
+    bool GetClientNames(QComboBox* combo) const;
+    QStringList ClientNames() const;
+    int GetClientCount() const { return int(FClients.size()); }
+    int ClientCount() const { return GetClientCount(); }
+    const std::vector<TJEXClientStructure>& Clients() const { return FClients; }
+
+    bool SetConnect(const QString& clientName);
+    const TJEXClientStructure& ActiveClient() const { return FActiveClient; }
+    void SetActiveClient(const TJEXClientStructure& client) { FActiveClient = client; }
+    // Opens the active client's database and runs the checks after connecting.
+    // False with LastError (and LastErrorCode for schema versions) on failure.
+    bool Connect();
+
+    QString LastError() const { return FLastError; }
+    void SetLastError(const QString& text) { FLastError = text; }
+    QString LastErrorCode() const { return FLastErrorCode; }
+    void SetLastErrorCode(const QString& code) { FLastErrorCode = code; }
+
+    bool ClientActive() const { return FClientActive; }
+    bool DBDeprecated() const { return FDBDeprecated; }
+    bool CheckDBVersion() const { return FCheckDBVersion; }
+    void SetCheckDBVersion(bool value) { FCheckDBVersion = value; }
+    bool CheckJEXDBVersion() const { return FCheckJEXDBVersion; }
+    void SetCheckJEXDBVersion(bool value) { FCheckJEXDBVersion = value; }
+    bool LocalRegistry() const { return FLocalRegistry; }
+    void SetLocalRegistry(bool value) { FLocalRegistry = value; }
+    int JEXVersion() const { return FJEXVersion; }
+    void SetJEXVersion(int value) { FJEXVersion = value; }
+    int MinDBMinor() const { return FMinDBMinor; }
+    void SetMinDBMinor(int value) { FMinDBMinor = value; }
+    int MinDBMajor() const { return FMinDBMajor; }
+    void SetMinDBMajor(int value) { FMinDBMajor = value; }
+    int MaxDBMinor() const { return FMaxDBMinor; }
+    void SetMaxDBMinor(int value) { FMaxDBMinor = value; }
+    int MaxDBMajor() const { return FMaxDBMajor; }
+    void SetMaxDBMajor(int value) { FMaxDBMajor = value; }
+
+    QString InstallPath() const { return FInstallPath; }
+    QString PublicDirectory() const { return FPublicDirectory; }
+    QString AppName() const { return FAppName; }
+    QString ConfigGuid() const { return FGuid; }
+
+    // The additive scrambler of the client list passwords. An empty key means
+    // the program's scrambler key (setting Security/ScrambleKey).
+    static QString EncodeString(const QString& text, const QString& key = {});
+    static QString DecodeString(const QString& text, const QString& key = {});
+    // True when text is pairs of hexadecimal digits (what DecodeString reads).
+    static bool IsScrambledText(const QString& text);
+
+    // ---- Checks after connecting -------------------------------------------
+    // Runs right after the Qt connection opened; throws on a failed check.
+    void ConnectionAfterConnect();
+    void LoadErpSettings();
+    // The locale whose decimal separator the schema version is read with.
+    void SetLocale(const QLocale& locale) { FLocale = locale; }
+    QLocale Locale() const { return FLocale; }
+    // The two notices about servers whose support has ended. Replaceable so
+    // the checks run without a screen; the default shows a plain message box.
+    enum class ServerNotice { MySqlEnded, MariaDbEnded };
+    using ServerNoticeHook = std::function<void(ServerNotice kind, const QString& text)>;
+    void SetServerNoticeHook(ServerNoticeHook hook);
+
+    TJEXSettings Settings;
+
+    // ---- REGISTRY settings and per-user values ------------------------------
+    // Keys contain backslashes ("MAIN\MWST"); they are always bound, never
+    // written into SQL text. Reads throw EDatabaseError; writes never throw
+    // but return false (and log the driver's text) when nothing was stored.
+    QString GetRegValue(const QString& key, const QString& name, const QString& defaultValue);
+    QString GetRegValue(const QString& key, const QString& name, const char* defaultValue);
+    bool GetRegValue(const QString& key, const QString& name, bool defaultValue);
+    int GetRegValue(const QString& key, const QString& name, int defaultValue);
+    double GetRegValue(const QString& key, const QString& name, double defaultValue);
+    qint64 GetRegValue(const QString& key, const QString& name, qint64 defaultValue);
+    QString GetRegValueLong(const QString& key, const QString& name, const QString& defaultValue);
+    QByteArray GetRegValueBin(const QString& key, const QString& name, const QByteArray& defaultValue = {});
+
+    bool setRegValue(const QString& key, const QString& name, const QString& value, bool log = false);
+    bool setRegValue(const QString& key, const QString& name, const char* value, bool log = false);
+    bool setRegValue(const QString& key, const QString& name, bool value, bool log = false);
+    bool setRegValue(const QString& key, const QString& name, int value, bool log = false);
+    bool setRegValue(const QString& key, const QString& name, qint64 value, bool log = false);
+    bool setRegValue(const QString& key, const QString& name, double value, bool log = false);
+    bool setRegValueLong(const QString& key, const QString& name, const QString& value, bool log = false);
+
+    // The first matching row with all columns and HASHSTRING; none when missing.
+    std::optional<QSqlRecord> ReadRegRow(const QString& key, const QString& name);
+    // Writes the given REGISTRY columns (VAL_CHAR, VAL_INT, VAL_INT2, VAL_INT3,
+    // VAL_DOUBLE, VAL_BLOB, VAL_BIN, VAL_TYP, VAL_DATE) into the first matching
+    // row, or appends a row. For grid layouts and report layouts.
+    bool WriteRegRow(const QString& key, const QString& name, const QVariantMap& columns);
+    // NAMEs under a key whose VAL_TYP is above minTyp, in the server's order.
+    QStringList GetRegNames(const QString& key, int minTyp);
+
+    void DeleteRegKey(const QString& key, const QString& name);
+    bool RegKeyExists(const QString& key, const QString& name);
+
+    QString GetUserKey(const QString& section) const;
+    QString GetUserValue(const QString& section, const QString& name, const QString& defaultValue);
+    QString GetUserValue(const QString& section, const QString& name, const char* defaultValue);
+    bool GetUserValue(const QString& section, const QString& name, bool defaultValue);
+    int GetUserValue(const QString& section, const QString& name, int defaultValue);
+    double GetUserValue(const QString& section, const QString& name, double defaultValue);
+    qint64 GetUserValue(const QString& section, const QString& name, qint64 defaultValue);
+    QString GetUserValueLong(const QString& section, const QString& name, const QString& defaultValue);
+
+    bool setUserValue(const QString& section, const QString& name, const QString& value);
+    bool setUserValue(const QString& section, const QString& name, const char* value);
+    bool setUserValue(const QString& section, const QString& name, bool value);
+    bool setUserValue(const QString& section, const QString& name, int value);
+    bool setUserValue(const QString& section, const QString& name, qint64 value);
+    bool setUserValue(const QString& section, const QString& name, double value);
+    bool setUserValueLong(const QString& section, const QString& name, const QString& value);
+
+    // Fresh query objects on the program's connection; the caller owns them.
+    std::unique_ptr<SqlQuery> GetQuery() const;
+    std::unique_ptr<SqlQuery> GetSql() const;
+    // The registry row query (parameters KEY and NAME, computed HASHSTRING).
+    SqlQuery& RegistryQuery() { return *FRegistryQuery; }
+
+    // Writes a change-log row for a setting about to change (old value, VAL_TYP
+    // of the write). Called only when a write passes log = true; installed by
+    // the change-log writer. The registry query is positioned on the old row.
+    using RegValueLogger = std::function<void(const QString& key, const QString& name, const QVariant& oldValue,
+                                              int valTyp, TJEXRegValueLogType logType)>;
+    void SetRegValueLogger(RegValueLogger logger) { FRegValueLogger = std::move(logger); }
+
+    // ---- Sign-in and rights (TJEXClientsLogin.cpp) --------------------------
+
+    // ---- Number ranges and change logs (TJEXClientsNumberRanges.cpp) --------
+
+    // ---- Machine-local store (TJEXClientsLocalStore.cpp) --------------------
+
+private:
+    void BindQueries();
+    void ClearConnectionState();
+    QString ClientListFolder() const;
+    bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client) const;
+    void CheckSchemaVersion();
+    void CheckRequiredTables();
+    void ShowServerNotice(ServerNotice kind, const QString& text);
+
+    // Registry helpers (TJEXClientsRegistry.cpp).
+    int PositionRegistryRow(const QString& key, const QString& name);
+    bool WriteRegValue(const QString& key, const QString& name, const char* column, const QVariant& value,
+                       int valTyp, bool changed, const QVariant& oldValue, TJEXRegValueLogType logType, bool log);
+
+protected:
+    // Shared with the topic files of this class.
+    QString FConnectionName;
+    std::unique_ptr<SqlQuery> FQuery;          // working query (sign-in, rights, table check, number ranges)
+    std::unique_ptr<SqlQuery> FLogSql;         // change-log inserts
+    std::unique_ptr<SqlQuery> FLogQuery;       // reads the last change-log row
+    std::unique_ptr<SqlQuery> FRegistryQuery;  // the registry row query
+    std::vector<TJEXClientStructure> FClients;
+    TJEXClientStructure FActiveClient;
+    QString FLastError;
+    QString FLastErrorCode;
+    bool FClientActive = false;
+    QString FInstallPath;      // program folder with trailing separator
+    QString FPublicDirectory;  // common documents + "Orbeka"
+    QString FDBConfig;
+    QString FGuid;
+    QString FHash;             // chaining value of the settings change log
+    QString FAppName;
+    QString FWinUserName;
+    QString FMachineName;
+    int FMinDBMinor = 0;
+    int FMinDBMajor = 0;
+    int FMaxDBMinor = 0;
+    int FMaxDBMajor = 0;
+    int FJEXVersion = 0;
+    bool FCheckJEXDBVersion = true;
+    bool FCheckDBVersion = true;
+    bool FLocalRegistry = true;
+    bool FDBDeprecated = false;
+    QLocale FLocale;
+    ServerNoticeHook FServerNoticeHook;
+    RegValueLogger FRegValueLogger;
+};
