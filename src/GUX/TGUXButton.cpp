@@ -1,0 +1,78 @@
+#include "GUX/TGUXButton.h"
+
+TGUXButton::TGUXButton(QWidget* parent)
+    : TGUXGlowButton(parent)
+{
+    // A button made in code starts with the house look, as a newly placed one does.
+    setButtonAppearance();
+    setRounded(false);
+}
+
+TGUXButton::TGUXButton(const QString& caption, QWidget* parent)
+    : TGUXButton(parent)
+{
+    setText(caption);
+    resize(sizeHint());
+}
+
+void TGUXButton::setNavigationButton(bool on)
+{
+    if (m_navigationButton == on)
+        return;
+    m_navigationButton = on;
+    setButtonAppearance();
+}
+
+TGUXGlowAppearance TGUXButton::normalAppearance()
+{
+    TGUXGlowAppearance a;
+    a.BorderColor = clSilver;
+    a.BorderColorDown = a.BorderColorHot = a.BorderColorFocused = a.BorderColorChecked = 0xBB843F;
+    a.BorderColorDisabled = clGray;
+    a.Color = a.ColorTo = a.ColorMirror = a.ColorMirrorTo = 0xFBF7F3;
+    a.ColorChecked = a.ColorMirrorChecked = 0xFF9933;
+    a.ColorCheckedTo = a.ColorMirrorCheckedTo = clNone;
+    a.ColorDown = a.ColorDownTo = a.ColorMirrorDown = a.ColorMirrorDownTo = 0xFDD5AB;
+    a.ColorHot = a.ColorHotTo = a.ColorMirrorHot = a.ColorMirrorHotTo = 0xFDD5AB;
+    a.ColorDisabled = a.ColorDisabledTo = a.ColorMirrorDisabled = a.ColorMirrorDisabledTo = 0xDFDFDF;
+    a.GradientHot = a.GradientMirrorHot = a.GradientDown = a.GradientMirrorDown = a.GradientChecked = ggVertical;
+    a.TextColorChecked = clWhite;
+    return a;
+}
+
+TGUXGlowAppearance TGUXButton::navigationAppearance()
+{
+    TGUXGlowAppearance a;
+    a.BorderColor = clBtnFace;
+    a.BorderColorDown = a.BorderColorHot = a.BorderColorFocused = a.BorderColorChecked = clBtnFace;
+    a.BorderColorDisabled = clGray;
+    a.Color = a.ColorTo = a.ColorMirror = a.ColorMirrorTo = clBtnShadow;
+    a.ColorChecked = a.ColorMirrorChecked = clBtnFace;
+    a.ColorCheckedTo = a.ColorMirrorCheckedTo = clBtnFace;
+    a.ColorDown = a.ColorDownTo = a.ColorMirrorDown = a.ColorMirrorDownTo = clBtnFace;
+    a.ColorHot = a.ColorHotTo = a.ColorMirrorHot = a.ColorMirrorHotTo = clBtnFace;
+    a.ColorDisabled = a.ColorDisabledTo = a.ColorMirrorDisabled = a.ColorMirrorDisabledTo = clBtnShadow;
+    a.GradientHot = a.GradientMirrorHot = a.GradientDown = a.GradientMirrorDown = a.GradientChecked = ggVertical;
+    a.TextColorChecked = clBlack;
+    return a;
+}
+
+void TGUXButton::setButtonAppearance()
+{
+    if (m_navigationButton) {
+        setAppearance(navigationAppearance());
+        setBorderStyle(bsNone);
+        setStyle(tasCheck);
+        setFontColor(clWhite);
+        QFont plain = font();
+        plain.setBold(false);
+        plain.setItalic(false);
+        plain.setUnderline(false);
+        plain.setStrikeOut(false);
+        setFont(plain);
+    } else {
+        setAppearance(normalAppearance());
+        setBorderStyle(bsSingle);
+        setFontColor(clBlack);
+    }
+}

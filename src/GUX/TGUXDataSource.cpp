@@ -1,0 +1,3 @@
+#include "GUX/TGUXDataSource.h"
+
+bool TGUXDataSource::isValidChar(const QString&, QChar) const { return true; }

@@ -1,0 +1,33 @@
+#include "GUX/TGUXStyle.h"
+
+const char* const TGUXStyle::windowsStyleName = "Windows";
+const char* const TGUXStyle::darkStyleName = "JEX Dark";
+
+namespace {
+QString& activeName()
+{
+    static QString name = QString::fromLatin1(TGUXStyle::windowsStyleName);
+    return name;
+}
+
+bool isDark() { return activeName() == QLatin1String(TGUXStyle::darkStyleName); }
+} // namespace
+
+QString TGUXStyle::activeStyleName() { return activeName(); }
+
+void TGUXStyle::setActiveStyleName(const QString& name)
+{
+    activeName() = name.isEmpty() ? QString::fromLatin1(windowsStyleName) : name;
+}
+
+bool TGUXStyle::isWindowsStyle() { return activeName() == QLatin1String(windowsStyleName); }
+
+// The dark style's palette; other named styles fall back to neutral greys.
+TColor TGUXStyle::borderColor() { return isDark() ? 0x505050u : 0xA0A0A0u; }
+TColor TGUXStyle::disabledEditColor() { return isDark() ? 0x3C3C3Cu : 0xE0E0E0u; }
+TColor TGUXStyle::gradientBaseColor() { return isDark() ? 0x404040u : 0xF0F0F0u; }
+TColor TGUXStyle::gradientEndColor() { return isDark() ? 0x303030u : 0xD8D8D8u; }
+TColor TGUXStyle::windowTextColor() { return isDark() ? 0xE6E6E6u : clBlack; }
+TColor TGUXStyle::panelBackgroundColor() { return isDark() ? 0x2D2D2Du : clNone; }
+TColor TGUXStyle::gridCellColor() { return isDark() ? 0x5A5A5Au : clNone; }
+TColor TGUXStyle::editBorderColor() { return isDark() ? 0x5A5A5Au : clNone; }

@@ -1,0 +1,6 @@
+#include "GUX/TJEXPanel.h"
+
+TJEXPanel::TJEXPanel(QWidget* parent)
+    : TGUXBarPanel(parent)
+{
+}
