@@ -1,6 +1,7 @@
 #include "platform/SqlQuery.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/SqlParameters.h"
 #include "platform/SqlTrace.h"
 
 
@@ -31,19 +32,9 @@ void SqlQuery::exec()
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
     qCDebug(lcSql).noquote() << m_sql;
     m_query = QSqlQuery(m_db);
-    m_query.setForwardOnly(false);
-    bool ok;
-    if (m_params.isEmpty()) {
-        // Text protocol: works for every statement, SHOW and DDL included.
-        ok = m_query.exec(m_sql);
-    } else {
-        ok = m_query.prepare(m_sql);
-        if (ok) {
-            for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-                m_query.bindValue(QLatin1Char(':') + it.key(), it.value());
-            ok = m_query.exec();
-        }
-    }
+    // Parameters go in as literals escaped by the connection's driver.
+    const QString text = m_params.isEmpty() ? m_sql : SqlParameters::substitute(m_sql, m_params, m_db.driver());
+    const bool ok = m_query.exec(text);
     if (!ok)
         throw EDatabaseError::fromSqlError(m_query.lastError());
     m_hasRow = m_query.isSelect() && m_query.first();

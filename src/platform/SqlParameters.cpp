@@ -1,0 +1,154 @@
+#include "platform/SqlParameters.h"
+
+#include "platform/EDatabaseError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QTime>
+#include <cmath>
+#include <functional>
+
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Walks the SQL text and calls onParameter(name) for every ":NAME" outside
+// string literals, quoted identifiers and comments; everything else is copied.
+QString walk(const QString& sql, const std::function<QString(const QString&)>& onParameter)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const int start = i++;
+            while (i < n) {
+                if (sql.at(i) == QLatin1Char('\\') && c != QLatin1Char('`')) {
+                    i += 2;
+                    continue;
+                }
+                if (sql.at(i) == c) {
+                    if (i + 1 < n && sql.at(i + 1) == c) {  // doubled quote
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out += QStringView(sql).mid(start, std::min(i, n) - start);
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            const int stop = end < 0 ? n : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql.at(i + 1))
+            && (i == 0 || (sql.at(i - 1) != QLatin1Char(':') && !isNameChar(sql.at(i - 1))))) {
+            int end = i + 1;
+            while (end < n && isNameChar(sql.at(end)))
+                ++end;
+            out += onParameter(sql.mid(i + 1, end - i - 1));
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+}  // namespace
+
+QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return QStringLiteral("NULL");
+        return QLocale::c().toString(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate:
+        return quoted(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QTime:
+        return quoted(value.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QDateTime:
+        // Whole seconds: DATETIME columns would round a fraction up.
+        return quoted(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default:
+        break;
+    }
+    QSqlField field(QStringLiteral("p"), value.metaType());
+    field.setValue(value);
+    if (value.typeId() != QMetaType::QByteArray) {
+        field = QSqlField(QStringLiteral("p"), QMetaType(QMetaType::QString));
+        field.setValue(value.toString());
+    }
+    if (!driver)
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
+    return driver->formatValue(field);
+}
+
+QString SqlParameters::substitute(const QString& sql, const QVariantMap& params, const QSqlDriver* driver)
+{
+    return walk(sql, [&](const QString& name) {
+        const auto it = params.constFind(name);
+        if (it == params.cend()) {
+            // Names are case-insensitive as in the ERP's data access layer.
+            for (auto p = params.cbegin(); p != params.cend(); ++p)
+                if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+                    return literal(p.value(), driver);
+            throw EDatabaseError(QStringLiteral("Parameter '%1' nicht gesetzt").arg(name));
+        }
+        return literal(it.value(), driver);
+    });
+}
+
+QStringList SqlParameters::names(const QString& sql)
+{
+    QStringList found;
+    walk(sql, [&](const QString& name) {
+        if (!found.contains(name, Qt::CaseInsensitive))
+            found.append(name);
+        return QString();
+    });
+    return found;
+}

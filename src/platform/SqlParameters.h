@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QSqlDriver;
+
+// Puts named parameters (":ID") into SQL text as literals formatted and
+// escaped by the connection's own driver, the way the ERP's data access layer
+// does. Server-side prepared statements are not used: the MySQL driver loses
+// parameter-only result columns ("SELECT :A") with them.
+class SqlParameters {
+public:
+    // Throws EDatabaseError when the SQL names a parameter that has no value.
+    static QString substitute(const QString& sql, const QVariantMap& params, const QSqlDriver* driver);
+    // The parameter names the SQL text uses, in order of appearance, each once.
+    static QStringList names(const QString& sql);
+    static QString literal(const QVariant& value, const QSqlDriver* driver);
+};
