@@ -35,7 +35,10 @@ QString withSeparator(const QString& folder)
 
 QString scrambleKeyOr(const QString& key)
 {
-    return key.isEmpty() ? ProgramSettings::scrambleKey() : key;
+    if (!key.isEmpty())
+        return key;
+    const QString configured = ProgramSettings::scrambleKey();
+    return configured.isEmpty() ? QString::fromLatin1(ProgramSettings::defaultScrambleKey) : configured;
 }
 
 void showPlainMessageBox(TJEXClients::ServerNotice kind, const QString& text)

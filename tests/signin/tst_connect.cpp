@@ -1,0 +1,200 @@
+#include "TestDatabase.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXClients.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// Connecting to a client's database and the checks after connecting, against
+// the private MariaDB.
+class TestConnect : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase m_db;
+    int m_notices = 0;
+
+    std::unique_ptr<TJEXClients> clientsFor(const QString& password = QStringLiteral("tempalo"))
+    {
+        auto clients = std::make_unique<TJEXClients>();
+        clients->SetConnection(QStringLiteral("tst_connect"));
+        clients->SetLocale(QLocale::c());
+        clients->SetServerNoticeHook([this](TJEXClients::ServerNotice, const QString&) { ++m_notices; });
+        TJEXClientStructure client;
+        client.sName = QStringLiteral("Test");
+        client.sServer = m_db.host();
+        client.iPort = m_db.port();
+        client.sUser = m_db.user();
+        client.sPassword = password;
+        client.sDatabase = m_db.databaseName();
+        clients->SetActiveClient(client);
+        return clients;
+    }
+
+    void setSchemaVersion(const QString& text)
+    {
+        m_db.runSql(QStringLiteral("DELETE FROM `%1`.REGISTRY WHERE MAINKEY='MAIN' AND NAME='DB_VERSION';"
+                                   "INSERT INTO `%1`.REGISTRY (MAINKEY,NAME,VAL_CHAR,VAL_TYP) VALUES ('MAIN','DB_VERSION','%2',1);")
+                        .arg(m_db.databaseName(), text));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_db = TestDatabase::create(QStringLiteral("connect"));
+    }
+
+    void init() { setSchemaVersion(QStringLiteral("1.43")); }
+
+    void connectsToSeedDatabase()
+    {
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QVERIFY(clients->IsConnected());
+        QCOMPARE(clients->LastError(), QString());
+        QCOMPARE(clients->LastErrorCode(), QString());
+        QVERIFY(!clients->DBDeprecated());
+        QCOMPARE(m_notices, 0);
+        QCOMPARE(clients->Settings.DBVersion, QStringLiteral("1.43"));
+        QCOMPARE(clients->Settings.VatTable, (TVATTable{0, 19, 7, 0}));
+        QCOMPARE(clients->Settings.AnchorCurrency, QStringLiteral("€"));
+        QCOMPARE(clients->Settings.GrossRounding, 0);
+        QCOMPARE(clients->Settings.MainDirectory, clients->InstallPath());
+        QCOMPARE(clients->Settings.TempDirectory, clients->InstallPath() + QStringLiteral("TMP/"));
+    }
+
+    void erpSettingsFromRowsAndDefaults()
+    {
+        m_db.runSql(QStringLiteral("USE `%1`;"
+                                   "UPDATE REGISTRY SET VAL_DOUBLE=16 WHERE MAINKEY='MAIN\\\\MWST' AND NAME='1';"
+                                   "DELETE FROM REGISTRY WHERE MAINKEY='MAIN\\\\MWST' AND NAME IN ('2','3');"
+                                   "INSERT INTO REGISTRY (MAINKEY,NAME,VAL_CHAR) VALUES ('MAIN','LEITWAEHRUNG','CHF');"
+                                   "INSERT INTO REGISTRY (MAINKEY,NAME,VAL_INT) VALUES ('MAIN\\\\BELEGE','BRUTTO_RUNDUNG_WERT',5);"
+                                   "INSERT INTO REGISTRY (MAINKEY,NAME,VAL_CHAR) VALUES ('MAIN\\\\PFADE','TMP_DIR','/srv/tmp/');")
+                        .arg(m_db.databaseName()));
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QCOMPARE(clients->Settings.VatTable, (TVATTable{0, 16, 7, 0}));
+        QCOMPARE(clients->Settings.AnchorCurrency, QStringLiteral("CHF"));
+        QCOMPARE(clients->Settings.GrossRounding, 5);
+        QCOMPARE(clients->Settings.TempDirectory, QStringLiteral("/srv/tmp/"));
+        m_db.runSql(QStringLiteral("USE `%1`;"
+                                   "UPDATE REGISTRY SET VAL_DOUBLE=19 WHERE MAINKEY='MAIN\\\\MWST' AND NAME='1';"
+                                   "INSERT INTO REGISTRY (MAINKEY,NAME,VAL_DOUBLE) VALUES ('MAIN\\\\MWST','2',7),('MAIN\\\\MWST','3',0);"
+                                   "DELETE FROM REGISTRY WHERE NAME IN ('LEITWAEHRUNG','BRUTTO_RUNDUNG_WERT','TMP_DIR');")
+                        .arg(m_db.databaseName()));
+    }
+
+    void wrongPasswordReportsServerText()
+    {
+        auto clients = clientsFor(QStringLiteral("falsch"));
+        QVERIFY(!clients->Connect());
+        QVERIFY2(clients->LastError().contains(QStringLiteral("Access denied")), qPrintable(clients->LastError()));
+        QCOMPARE(clients->LastErrorCode(), QString());
+        QVERIFY(!clients->IsConnected());
+    }
+
+    void schemaVersion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("1.43 C") << "1.43" << "C" << true << "" << "";
+        QTest::newRow("1.43 German") << "1.43" << "de_DE" << true << "" << "";
+        QTest::newRow("1.430") << "1.430" << "de_DE" << true << "" << "";
+        QTest::newRow("1.44 C") << "1.44" << "C" << false << "Datenbankversion 1.44 zu neu" << "DATABASE_VERSION_TO_HIGH";
+        QTest::newRow("1.44 German") << "1.44" << "de_DE" << false << "Datenbankversion 1,44 zu neu"
+                                     << "DATABASE_VERSION_TO_HIGH";
+        QTest::newRow("1.5") << "1.5" << "C" << false << "Datenbankversion 1.5 zu neu" << "DATABASE_VERSION_TO_HIGH";
+        QTest::newRow("1.42") << "1.42" << "C" << false << "Datenbankversion 1.42 zu alt" << "DATABASE_VERSION_TO_LOW";
+        QTest::newRow("1,43 under C is no number")
+            << "1,43" << "C" << false << "'1,43' ist kein gültiger Gleitkommawert" << "";
+        QTest::newRow("empty") << "" << "C" << false << "'' ist kein gültiger Gleitkommawert" << "";
+    }
+
+    void schemaVersion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, locale);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(QString, code);
+        setSchemaVersion(stored);
+        auto clients = clientsFor();
+        clients->SetLocale(QLocale(locale));
+        QCOMPARE(clients->Connect(), ok);
+        QCOMPARE(clients->LastError(), error);
+        QCOMPARE(clients->LastErrorCode(), code);
+        if (!ok) {
+            // The connection stays open after a failed check; no ERP settings are loaded.
+            QVERIFY(clients->IsConnected());
+            QCOMPARE(clients->Settings.VatTable, (TVATTable{0, 0, 0, 0}));
+        }
+    }
+
+    void missingSchemaVersionRowIsTooOld()
+    {
+        m_db.runSql(QStringLiteral("DELETE FROM `%1`.REGISTRY WHERE MAINKEY='MAIN' AND NAME='DB_VERSION';")
+                        .arg(m_db.databaseName()));
+        auto clients = clientsFor();
+        QVERIFY(!clients->Connect());
+        QCOMPARE(clients->LastError(), QStringLiteral("Datenbankversion 0.00 zu alt"));
+        QCOMPARE(clients->LastErrorCode(), QStringLiteral("DATABASE_VERSION_TO_LOW"));
+    }
+
+    void schemaVersionNotComparedWhenSwitchedOff()
+    {
+        setSchemaVersion(QStringLiteral("1.5"));
+        auto clients = clientsFor();
+        clients->SetLocale(QLocale(QStringLiteral("de_DE")));
+        clients->SetCheckJEXDBVersion(false);
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QCOMPARE(clients->Settings.DBVersion, QStringLiteral("1.5"));
+    }
+
+    void missingTablesAreListedInListOrder()
+    {
+        TestDatabase db = TestDatabase::create(QStringLiteral("connect_tables"), TestDatabase::Seeded);
+        db.runSql(QStringLiteral("USE `%1`; DROP TABLE LAND; DROP TABLE ADRESSEN_LOG; DROP TABLE ZUSATZDATEN;"
+                                 "CREATE TABLE land (ID INT);")
+                      .arg(db.databaseName()));
+        auto clients = clientsFor();
+        TJEXClientStructure client = clients->ActiveClient();
+        client.sDatabase = db.databaseName();
+        clients->SetActiveClient(client);
+        clients->SetCheckJEXDBVersion(false);  // the table check runs regardless
+        QVERIFY(!clients->Connect());
+        // "land" in lower case counts as LAND.
+        QCOMPARE(clients->LastError(), QStringLiteral("Folgende Tabellen fehlen\n\r\n\rADRESSEN_LOG, ZUSATZDATEN"));
+        QCOMPARE(clients->LastErrorCode(), QString());
+        QCOMPARE(clients->Settings.AnchorCurrency, QString());
+    }
+
+    void nextConnectClosesTheOldConnectionFirst()
+    {
+        setSchemaVersion(QStringLiteral("1.42"));
+        auto clients = clientsFor();
+        QVERIFY(!clients->Connect());
+        QVERIFY(clients->IsConnected());
+        const qint64 firstSession =
+            SqlQuery::scalar(clients->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        setSchemaVersion(QStringLiteral("1.43"));
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QCOMPARE(clients->LastError(), QString());
+        const qint64 secondSession =
+            SqlQuery::scalar(clients->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        QVERIFY(secondSession != firstSession);
+        const QVariant old = SqlQuery::scalar(
+            clients->Connection(),
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID"),
+            {{QStringLiteral("ID"), firstSession}});
+        QCOMPARE(old.toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"
