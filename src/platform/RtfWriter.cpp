@@ -1,0 +1,216 @@
+#include "platform/RtfWriter.h"
+
+#include "platform/Windows1252.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <cmath>
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+
+int twips(double pixels) { return int(std::lround(pixels * kTwipsPerPixel)); }
+
+QByteArray word(const char* name, int value) { return QByteArray("\\") + name + QByteArray::number(value); }
+
+QByteArray hexByte(int value)
+{
+    static const char digits[] = "0123456789abcdef";
+    QByteArray out("\\'");
+    out.append(digits[(value >> 4) & 0xF]);
+    out.append(digits[value & 0xF]);
+    return out;
+}
+
+QByteArray escapeCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    switch (u) {
+    case u'\\': return "\\\\";
+    case u'{': return "\\{";
+    case u'}': return "\\}";
+    case u'\t': return "\\tab ";
+    case 0x2028: return "\\line ";
+    case 0x00A0: return "\\~";
+    case 0x00AD: return "\\-";
+    case 0x2011: return "\\_";
+    case QChar::ObjectReplacementCharacter: return {};  // pictures are not written
+    default: break;
+    }
+    if (u < 0x20)
+        return {};
+    if (u < 0x80)
+        return QByteArray(1, char(u));
+    const int byte = Windows1252::byteFor(c);
+    if (byte >= 0x80 && !(byte >= 0x80 && byte <= 0x9F && byte == u))
+        return hexByte(byte);
+    // \u takes a signed 16-bit number; surrogates go out one by one.
+    return "\\u" + QByteArray::number(int(qint16(u))) + "?";
+}
+}  // namespace
+
+QByteArray RtfWriter::write(const QTextDocument* document)
+{
+    RtfWriter writer(document);
+    return writer.run();
+}
+
+QByteArray RtfWriter::escapeText(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out.append(escapeCharacter(c));
+    return out;
+}
+
+RtfWriter::RtfWriter(const QTextDocument* document)
+    : m_document(document)
+{
+}
+
+QByteArray RtfWriter::run()
+{
+    collectTables();
+    QByteArray out = header();
+    bool first = true;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (!first)
+            out += block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\r\n" : "\\par\r\n";
+        first = false;
+        out += paragraph(block);
+    }
+    out += "}";
+    return out;
+}
+
+QString RtfWriter::familyOf(const QTextCharFormat& format) const
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    return m_document->defaultFont().family();
+}
+
+double RtfWriter::pointSizeOf(const QTextCharFormat& format) const
+{
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        return format.fontPointSize();
+    const double size = m_document->defaultFont().pointSizeF();
+    return size > 0 ? size : 10.0;
+}
+
+void RtfWriter::collectTables()
+{
+    m_fonts.append(m_document->defaultFont().family());
+    auto addColor = [this](const QBrush& brush) {
+        if (brush.style() != Qt::NoBrush && !m_colors.contains(brush.color()))
+            m_colors.append(brush.color());
+    };
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QString family = familyOf(format);
+            if (!m_fonts.contains(family))
+                m_fonts.append(family);
+            if (format.hasProperty(QTextFormat::ForegroundBrush))
+                addColor(format.foreground());
+            if (format.hasProperty(QTextFormat::BackgroundBrush))
+                addColor(format.background());
+        }
+    }
+}
+
+int RtfWriter::fontIndex(const QTextCharFormat& format) const
+{
+    return int(qMax<qsizetype>(0, m_fonts.indexOf(familyOf(format))));
+}
+
+int RtfWriter::colorIndex(const QColor& color) const
+{
+    const qsizetype index = m_colors.indexOf(color);
+    return index < 0 ? 0 : int(index) + 1;  // entry 0 is "auto"
+}
+
+QByteArray RtfWriter::header() const
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    out += "{\\fonttbl";
+    for (int i = 0; i < m_fonts.size(); ++i)
+        out += "{" + word("f", i) + "\\fnil\\fcharset0 " + escapeText(m_fonts[i]) + ";}";
+    out += "}\r\n{\\colortbl ;";
+    for (const QColor& color : m_colors)
+        out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue()) + ";";
+    out += "}\r\n";
+    return out;
+}
+
+QByteArray RtfWriter::paragraphFormat(const QTextBlock& block) const
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QByteArray out = "\\pard";
+    const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignHCenter)
+        out += "\\qc";
+    else if (horizontal & Qt::AlignJustify)
+        out += "\\qj";
+    else if (horizontal & Qt::AlignRight)
+        out += "\\qr";
+    if (format.leftMargin() != 0)
+        out += word("li", twips(format.leftMargin()));
+    if (format.rightMargin() != 0)
+        out += word("ri", twips(format.rightMargin()));
+    if (format.textIndent() != 0)
+        out += word("fi", twips(format.textIndent()));
+    if (format.topMargin() != 0)
+        out += word("sb", twips(format.topMargin()));
+    if (format.bottomMargin() != 0)
+        out += word("sa", twips(format.bottomMargin()));
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            out += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            out += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            out += "\\tqdec";
+        out += word("tx", twips(tab.position));
+    }
+    return out;
+}
+
+QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
+{
+    QByteArray out = "\\plain" + word("f", fontIndex(format)) + word("fs", int(std::lround(pointSizeOf(format) * 2)));
+    if (format.fontWeight() >= QFont::DemiBold)
+        out += "\\b";
+    if (format.fontItalic())
+        out += "\\i";
+    if (format.fontUnderline())
+        out += "\\ul";
+    if (format.fontStrikeOut())
+        out += "\\strike";
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        out += word("cf", colorIndex(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        out += word("highlight", colorIndex(format.background().color()));
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\sub";
+    return out;
+}
+
+QByteArray RtfWriter::paragraph(const QTextBlock& block) const
+{
+    QByteArray out = paragraphFormat(block);
+    // The empty paragraph keeps its font size, so its line has the right height.
+    out += " " + characterFormat(block.charFormat()) + " ";
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QByteArray text = escapeText(fragment.text());
+        if (!text.isEmpty())
+            out += "{" + characterFormat(fragment.charFormat()) + " " + text + "}";
+    }
+    return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+
+// Writes a QTextDocument as RTF that the Windows program, Orbeka and WordPad
+// read: a font and a colour table, one \pard per paragraph with alignment,
+// indents and tab stops, and one group per run of equal character format.
+// The text is 7-bit: Windows-1252 characters as \'hh, all others as \uN with
+// "?" for readers without Unicode.
+class RtfWriter {
+public:
+    static QByteArray write(const QTextDocument* document);
+    // Text escaped for the body of an RTF document written with \uc1.
+    static QByteArray escapeText(const QString& text);
+
+private:
+    explicit RtfWriter(const QTextDocument* document);
+    QByteArray run();
+
+    void collectTables();
+    int fontIndex(const QTextCharFormat& format) const;
+    int colorIndex(const QColor& color) const;
+    QString familyOf(const QTextCharFormat& format) const;
+    double pointSizeOf(const QTextCharFormat& format) const;
+
+    QByteArray header() const;
+    QByteArray paragraph(const QTextBlock& block) const;
+    QByteArray paragraphFormat(const QTextBlock& block) const;
+    QByteArray characterFormat(const QTextCharFormat& format) const;
+
+    const QTextDocument* m_document;
+    QStringList m_fonts;
+    QList<QColor> m_colors;
+};

@@ -1,0 +1,105 @@
+#include "platform/TJEXRichEdit.h"
+
+#include "platform/RtfPlainText.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+TJEXRichEdit::TJEXRichEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    setDefaultRichText(TJEXRichEditStyle::standard());
+}
+
+void TJEXRichEdit::loadStoredText(const QString& value)
+{
+    RtfReader::readStoredText(value, document());
+    if (isEmptyText())
+        applyStyleToEmptyText();
+    document()->setModified(false);
+}
+
+void TJEXRichEdit::loadRtf(const QByteArray& rtf)
+{
+    RtfReader::read(rtf, document());
+    if (isEmptyText())
+        applyStyleToEmptyText();
+    document()->setModified(false);
+}
+
+QByteArray TJEXRichEdit::rtf() const
+{
+    return RtfWriter::write(document());
+}
+
+QString TJEXRichEdit::rtfText() const
+{
+    return QString::fromLatin1(rtf());
+}
+
+QString TJEXRichEdit::plainTextTwin() const
+{
+    return RtfPlainText::fromDocument(document());
+}
+
+bool TJEXRichEdit::isEmptyText() const
+{
+    return document()->isEmpty();
+}
+
+bool TJEXRichEdit::insertRtf(const QByteArray& rtf)
+{
+    QTextDocument block;
+    block.setDefaultFont(document()->defaultFont());
+    RtfReader::read(rtf, &block);
+    return insertDocument(block);
+}
+
+bool TJEXRichEdit::insertRtf(const QString& rtf)
+{
+    QTextDocument block;
+    block.setDefaultFont(document()->defaultFont());
+    RtfReader::readStoredText(rtf, &block);
+    return insertDocument(block);
+}
+
+bool TJEXRichEdit::insertDocument(const QTextDocument& block)
+{
+    if (isReadOnly() || block.isEmpty())
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(&block));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
+void TJEXRichEdit::setDefaultRichText(const TJEXRichEditStyle& style)
+{
+    m_style = style;
+    document()->setDefaultFont(style.font());
+    applyStyleToEmptyText();
+}
+
+void TJEXRichEdit::applyStyleToEmptyText()
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{m_style.fontName});
+    format.setFontPointSize(m_style.fontSize);
+    // Without a colour of its own the text follows the palette (dark style).
+    if (m_style.color.isValid())
+        format.setForeground(m_style.color);
+    if (!isEmptyText())
+        return;  // a stored text keeps its own formats
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(format);
+    cursor.setBlockCharFormat(format);
+    setCurrentCharFormat(format);
+}

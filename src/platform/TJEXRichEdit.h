@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/TJEXRichEditStyle.h"
+
+#include <QByteArray>
+#include <QTextEdit>
+
+// The rich-text editor of descriptions, comments and text blocks. Texts are
+// loaded from and saved as RTF (or read as plain text when a column holds
+// no RTF); the plain text for the twin columns comes from the same document.
+class TJEXRichEdit : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TJEXRichEdit(QWidget* parent = nullptr);
+
+    // The memo column's value: RTF, or plain text when it is no RTF.
+    void loadStoredText(const QString& value);
+    void loadRtf(const QByteArray& rtf);
+    QByteArray rtf() const;
+    QString rtfText() const;   // the same as a string for a memo column
+    QString plainTextTwin() const;
+    bool isEmptyText() const;
+
+    // Inserts RTF (a text block) at the caret as one undoable edit.
+    bool insertRtf(const QByteArray& rtf);
+    bool insertRtf(const QString& rtf);
+
+    // The style of new text; used for empty texts.
+    void setDefaultRichText(const TJEXRichEditStyle& style);
+    TJEXRichEditStyle defaultRichText() const { return m_style; }
+
+private:
+    void applyStyleToEmptyText();
+    bool insertDocument(const QTextDocument& block);
+
+    TJEXRichEditStyle m_style;
+};

@@ -1,0 +1,190 @@
+#include "platform/RtfReader.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QtTest>
+
+namespace {
+QByteArray fixture(const QString& name)
+{
+    QFile file(qEnvironmentVariable("TEMPALO_FIXTURES") + "/rtf/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QStringList blockTexts(const QTextDocument& document)
+{
+    QStringList texts;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        texts << b.text();
+    return texts;
+}
+
+// The character format at the first occurrence of a text.
+QTextCharFormat formatOf(const QTextDocument& document, const QString& text)
+{
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat();
+    qWarning() << "no fragment with" << text;
+    return {};
+}
+
+QString family(const QTextCharFormat& format) { return format.fontFamilies().toStringList().value(0); }
+}  // namespace
+
+class TestRtfReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsWordPadSample();
+    void readsTextBlockWithTablesAndCharsets();
+    void readsTextAndSpecialCharacters_data();
+    void readsTextAndSpecialCharacters();
+    void nestedGroupsRestoreFormats();
+    void pageBreakStartsParagraphOnNewPage();
+    void storedValueKeepsCharactersBeyondAscii();
+    void storedPlainTextBecomesParagraphs();
+};
+
+void TestRtfReader::readsWordPadSample()
+{
+    QTextDocument doc;
+    RtfReader::read(fixture("wordpad.rtf"), &doc);
+    QCOMPARE(blockTexts(doc), (QStringList{QString::fromUtf8("Straße fett und kursiv,"), "rot unterstrichen",
+                                           QString::fromUtf8("Preis:\t12 €\talt"), QString::fromUtf8("•\tPunkt"),
+                                           "Bild:  Ende"}));
+
+    const QTextCharFormat plain = formatOf(doc, "Stra");
+    QCOMPARE(family(plain), QString("Tahoma"));
+    QCOMPARE(plain.fontPointSize(), 8.0);
+    QVERIFY(plain.fontWeight() < QFont::DemiBold);
+    QCOMPARE(formatOf(doc, "fett").fontWeight(), int(QFont::Bold));
+    QVERIFY(formatOf(doc, "kursiv").fontItalic());
+    QVERIFY(formatOf(doc, "kursiv").fontWeight() < QFont::DemiBold);
+
+    const QTextCharFormat red = formatOf(doc, "rot");
+    QCOMPARE(red.foreground().color(), QColor(255, 0, 0));
+    QVERIFY(red.fontUnderline());
+    QCOMPARE(doc.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    const QTextBlockFormat indented = doc.findBlockByNumber(2).blockFormat();
+    QCOMPARE(indented.leftMargin(), 48.0);
+    QCOMPARE(indented.rightMargin(), 24.0);
+    QCOMPARE(indented.textIndent(), -24.0);
+    QCOMPARE(indented.tabPositions().size(), 2);
+    QCOMPARE(indented.tabPositions().at(0).position, 96.0);
+    QCOMPARE(indented.tabPositions().at(1).type, QTextOption::RightTab);
+    QCOMPARE(family(formatOf(doc, "Preis")), QString("Segoe UI"));
+    QCOMPARE(formatOf(doc, "Preis").fontPointSize(), 10.0);
+    QVERIFY(formatOf(doc, "alt").fontStrikeOut());
+
+    QCOMPARE(formatOf(doc, "Punkt").background().color(), QColor(255, 255, 0));
+    QVERIFY(formatOf(doc, "Ende").background().style() == Qt::NoBrush);
+}
+
+void TestRtfReader::readsTextBlockWithTablesAndCharsets()
+{
+    QTextDocument doc;
+    RtfReader::read(fixture("textblock.rtf"), &doc);
+    QCOMPARE(blockTexts(doc),
+             (QStringList{"Datum: [DATUM] Bearbeiter: [BENUTZER]",
+                          QString::fromUtf8("Mit freundlichen Grüßen ą"),  // the font is Central European
+                          "A1\tB1", "C1\tD1", "Link"}));
+    QCOMPARE(formatOf(doc, "Bearbeiter").fontWeight(), int(QFont::Bold));
+    QVERIFY(formatOf(doc, "Datum").fontWeight() < QFont::DemiBold);
+    QCOMPARE(family(formatOf(doc, "Mit")), QString("Arial CE"));
+    QCOMPARE(formatOf(doc, "Link").foreground().color(), QColor(128, 0, 0));
+    QVERIFY(formatOf(doc, "Link").fontUnderline());
+}
+
+void TestRtfReader::readsTextAndSpecialCharacters_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("hex byte") << QByteArray(R"({\rtf1\ansi K\'e4se})") << QString::fromUtf8("Käse");
+    QTest::newRow("default code page is 1252") << QByteArray(R"({\rtf1 \'80\'84})") << QString::fromUtf8("€„");
+    QTest::newRow("ansicpg 1250") << QByteArray(R"({\rtf1\ansi\ansicpg1250 \'b9})") << QString::fromUtf8("ą");
+    QTest::newRow("unicode with fallback") << QByteArray(R"({\rtf1\uc1 12\u8364? netto})") << QString::fromUtf8("12€ netto");
+    QTest::newRow("negative unicode") << QByteArray(R"({\rtf1 \u-3913?})") << QString(QChar(0xF0B7));
+    QTest::newRow("uc2 skips hex fallback") << QByteArray(R"({\rtf1\uc2 \u321\'4c\'4cx})") << QString::fromUtf8("Łx");
+    QTest::newRow("uc0 skips nothing") << QByteArray(R"({\rtf1\uc0 \u228 a})") << QString::fromUtf8("äa");
+    QTest::newRow("fallback ends at group") << QByteArray(R"({\rtf1\uc3 {\u228}b})") << QString::fromUtf8("äb");
+    QTest::newRow("surrogate pair") << QByteArray(R"({\rtf1\uc1 \u-10179?\u-8704?})") << QString::fromUtf8("😀");
+    QTest::newRow("escaped braces") << QByteArray(R"({\rtf1 a\{b\}c\\d})") << QString("a{b}c\\d");
+    QTest::newRow("special symbols") << QByteArray(R"({\rtf1 a\~b\-c\_d})")
+                                     << QString::fromUtf8("a\u00A0b\u00ADc\u2011d");
+    QTest::newRow("dashes and quotes")
+        << QByteArray(R"({\rtf1 \emdash\endash\lquote\rquote\ldblquote\rdblquote\bullet})")
+        << QString::fromUtf8("—–‘’“”•");
+    QTest::newRow("line break") << QByteArray(R"({\rtf1 a\line b})") << QString("a\u2028b");
+    QTest::newRow("tab") << QByteArray(R"({\rtf1 a\tab b})") << QString("a\tb");
+    QTest::newRow("starred destination") << QByteArray(R"({\rtf1 a{\*\unknown hidden}b})") << QString("ab");
+    QTest::newRow("unknown word keeps text") << QByteArray(R"({\rtf1 \foo a\bar5 b})") << QString("ab");
+    QTest::newRow("binary data") << QByteArray("{\\rtf1 a{\\pict\\bin4 }}}}b}c}") << QString("ac");
+    QTest::newRow("line breaks in source ignored") << QByteArray("{\\rtf1 a\r\nb\nc}") << QString("abc");
+    QTest::newRow("field result kept")
+        << QByteArray(R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt Seite}}})") << QString("Seite");
+    QTest::newRow("header and footnote skipped")
+        << QByteArray(R"({\rtf1 {\header Kopf}a{\footnote Fuss}b})") << QString("ab");
+    QTest::newRow("text after document ignored") << QByteArray(R"({\rtf1 a}b)") << QString("a");
+    QTest::newRow("empty document") << QByteArray(R"({\rtf1})") << QString();
+}
+
+void TestRtfReader::readsTextAndSpecialCharacters()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    RtfReader::read(rtf, &doc);
+    QCOMPARE(blockTexts(doc).join(u'\n'), text);  // toPlainText() would turn \~ into a blank
+}
+
+void TestRtfReader::nestedGroupsRestoreFormats()
+{
+    QTextDocument doc;
+    RtfReader::read(QByteArray(R"({\rtf1 a{\b b{\i c}d}e\par})"), &doc);
+    QCOMPARE(doc.toPlainText(), QString("abcde"));
+    QVERIFY(formatOf(doc, "a").fontWeight() < QFont::DemiBold);
+    QCOMPARE(formatOf(doc, "b").fontWeight(), int(QFont::Bold));
+    QVERIFY(formatOf(doc, "c").fontItalic());
+    QCOMPARE(formatOf(doc, "c").fontWeight(), int(QFont::Bold));
+    QVERIFY(!formatOf(doc, "d").fontItalic());
+    QVERIFY(formatOf(doc, "e").fontWeight() < QFont::DemiBold);
+    QCOMPARE(doc.blockCount(), 1);  // the closing \par adds no empty paragraph
+}
+
+void TestRtfReader::pageBreakStartsParagraphOnNewPage()
+{
+    QTextDocument doc;
+    RtfReader::read(QByteArray(R"({\rtf1 a\page b\par c})"), &doc);
+    QCOMPARE(blockTexts(doc), (QStringList{"a", "b", "c"}));
+    QVERIFY(doc.findBlockByNumber(1).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    QVERIFY(!(doc.findBlockByNumber(2).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+}
+
+void TestRtfReader::storedValueKeepsCharactersBeyondAscii()
+{
+    // A latin1 column decoded by the driver: raw letters must stay what they are,
+    // whatever code page the RTF names.
+    QTextDocument doc;
+    RtfReader::read(QString::fromUtf8("{\\rtf1\\ansi\\ansicpg1250\\uc2 Grüße Ł \\'e4}"), &doc);
+    QCOMPARE(doc.toPlainText(), QString::fromUtf8("Grüße Ł ä"));
+}
+
+void TestRtfReader::storedPlainTextBecomesParagraphs()
+{
+    QTextDocument doc;
+    RtfReader::readStoredText(QStringLiteral("Teamviewer Verbindung zu (123)\r\n\r\n{Notiz}\\"), &doc);
+    QCOMPARE(blockTexts(doc), (QStringList{"Teamviewer Verbindung zu (123)", "", "{Notiz}\\"}));
+    QVERIFY(RtfReader::isRtf(QStringLiteral("  {\\rtf1 x}")));
+    QVERIFY(!RtfReader::isRtf(QStringLiteral("{\\rt x}")));
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
