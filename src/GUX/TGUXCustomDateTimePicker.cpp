@@ -1,0 +1,113 @@
+#include "GUX/TGUXCustomDateTimePicker.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
+    : QDateTimeEdit(QDateTime::currentDateTime(), parent)
+{
+    setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
+    setCalendarPopup(true);
+    setCalendarWidget(new QCalendarWidget(this));
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, &TGUXCustomDateTimePicker::calendarDateChosen);
+    connect(calendarWidget(), &QCalendarWidget::activated, this, &TGUXCustomDateTimePicker::calendarDateChosen);
+    adjustCalendar();
+    RestoreFormat();
+}
+
+QString TGUXCustomDateTimePicker::shortDatePattern() { return QStringLiteral("dd.MM.yyyy"); }
+
+QString TGUXCustomDateTimePicker::longDatePattern() { return QStringLiteral("dddd, d. MMMM yyyy"); }
+
+void TGUXCustomDateTimePicker::RestoreFormat()
+{
+    if (m_kind == dtkTime)
+        setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    else
+        setDisplayFormat(m_dateFormat == dfShort ? shortDatePattern() : longDatePattern());
+}
+
+void TGUXCustomDateTimePicker::setKind(TGUXDateTimeKind kind)
+{
+    m_kind = kind;
+    setCalendarPopup(kind == dtkDate);
+    RestoreFormat();
+}
+
+void TGUXCustomDateTimePicker::setDateFormat(TGUXDateFormat format)
+{
+    m_dateFormat = format;
+    RestoreFormat();
+}
+
+void TGUXCustomDateTimePicker::setColor(TColor color)
+{
+    m_normalColor = color;
+    applyColor(color);
+}
+
+void TGUXCustomDateTimePicker::applyColor(TColor color)
+{
+    m_color = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, GUXColor::toQColor(color));
+    setPalette(pal);
+}
+
+void TGUXCustomDateTimePicker::setShowToday(bool show)
+{
+    if (m_showToday == show)
+        return;
+    m_showToday = show;
+    adjustCalendar();
+}
+
+void TGUXCustomDateTimePicker::setShowWeekNumber(bool show)
+{
+    m_showWeekNumber = show;
+    adjustCalendar();
+}
+
+void TGUXCustomDateTimePicker::adjustCalendar()
+{
+    QCalendarWidget* calendar = calendarWidget();
+    calendar->setVerticalHeaderFormat(m_showWeekNumber ? QCalendarWidget::ISOWeekNumbers
+                                                       : QCalendarWidget::NoVerticalHeader);
+    if (!m_todayButton) {
+        // "Heute" sits in the calendar's navigation bar.
+        auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+        auto* button = new QToolButton(bar ? bar : calendar);
+        button->setObjectName(QStringLiteral("gux_calendar_today"));
+        button->setText(QStringLiteral("Heute"));
+        button->setAutoRaise(true);
+        if (bar && bar->layout())
+            bar->layout()->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this] { calendarDateChosen(QDate::currentDate()); });
+        m_todayButton = button;
+    }
+    m_todayButton->setVisible(m_showToday);
+}
+
+void TGUXCustomDateTimePicker::calendarDateChosen(const QDate& date)
+{
+    setDateTime(QDateTime(date, dateTime().time()));
+    calendarWidget()->window()->hide();
+}
+
+void TGUXCustomDateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    if (m_focusColor != clNone) {
+        m_normalColor = m_color;
+        applyColor(m_focusColor);
+    }
+    QDateTimeEdit::focusInEvent(event);
+}
+
+void TGUXCustomDateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    if (m_focusColor != clNone && m_normalColor != clNone)
+        applyColor(m_normalColor);
+    QDateTimeEdit::focusOutEvent(event);
+}

@@ -1,0 +1,184 @@
+#include "GUX/TGUXDBDateTimePicker.h"
+
+#include "GUX/TGUXDataSource.h"
+
+#include <QKeyEvent>
+
+namespace {
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr
+        || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+}
+
+bool isPlusKey(int key) { return key == Qt::Key_Plus; }
+bool isMinusKey(int key) { return key == Qt::Key_Minus; }
+} // namespace
+
+TGUXDBDateTimePicker::TGUXDBDateTimePicker(QWidget* parent)
+    : TGUXCustomDateTimePicker(parent)
+{
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &TGUXDBDateTimePicker::userChange);
+}
+
+void TGUXDBDateTimePicker::setDataSource(TGUXDataSource* source)
+{
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = source;
+    if (source)
+        connect(source, &TGUXDataSource::dataChanged, this, &TGUXDBDateTimePicker::dataChange);
+    dataChange();
+}
+
+void TGUXDBDateTimePicker::setDataField(const QString& field)
+{
+    m_dataField = field;
+    dataChange();
+}
+
+bool TGUXDBDateTimePicker::hasDataSet() const
+{
+    return m_dataSource && m_dataSource->active() && m_dataSource->hasField(m_dataField);
+}
+
+bool TGUXDBDateTimePicker::fieldEmpty() const
+{
+    if (!hasDataSet())
+        return true;
+    const QVariant value = m_dataSource->fieldValue(m_dataField);
+    return value.isNull() || !value.toDateTime().isValid();
+}
+
+bool TGUXDBDateTimePicker::enterEditMode() { return hasDataSet() && m_dataSource->edit(); }
+
+void TGUXDBDateTimePicker::writeField()
+{
+    if (enterEditMode())
+        m_dataSource->setFieldValue(m_dataField, dateTime());
+}
+
+void TGUXDBDateTimePicker::showValue(const QDateTime& value)
+{
+    m_updating = true;
+    RestoreFormat();
+    setDateTime(value);
+    m_updating = false;
+}
+
+void TGUXDBDateTimePicker::showBlank()
+{
+    m_updating = true;
+    setDisplayFormat(QStringLiteral(" "));
+    setDateTime(QDateTime::currentDateTime());
+    m_updating = false;
+    m_keySet = false;
+}
+
+void TGUXDBDateTimePicker::dataChange()
+{
+    if (!hasDataSet())
+        return;
+    if (fieldEmpty() && Kind() == dtkDate)
+        showBlank();
+    else if (!fieldEmpty())
+        showValue(m_dataSource->fieldValue(m_dataField).toDateTime());
+}
+
+// The user changed the date in the editor.
+void TGUXDBDateTimePicker::userChange()
+{
+    if (m_updating || isBlank())
+        return;
+    writeField();
+}
+
+void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+
+    if (key == Qt::Key_End || key == Qt::Key_Home) {
+        event->accept();
+        return;
+    }
+    const bool editingKey = key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab
+        || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Delete;
+    // Modifier keys and shortcuts do not count as typing a date.
+    const bool typing = !editingKey && !isModifierKey(key) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+
+    if (typing && !m_keySet && hasFocus()) {
+        m_keySet = true;
+        if (hasDataSet() && fieldEmpty()) {
+            writeField();
+            setSelectedSection(currentSection());
+            setCurrentSectionIndex(qMin(currentSectionIndex() + 1, sectionCount() - 1));
+            if (key != Qt::Key_T && key != Qt::Key_F5 && !isPlusKey(key) && !isMinusKey(key)) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        m_keySet = false;
+        if (hasDataSet() && !fieldEmpty() && enterEditMode())
+            m_dataSource->setFieldValue(m_dataField, QVariant());
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        dataChange(); // show the field's value again
+        TGUXCustomDateTimePicker::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_T || key == Qt::Key_F5) {
+        m_updating = true;
+        RestoreFormat();
+        setDateTime(QDateTime::currentDateTime());
+        m_updating = false;
+        writeField();
+        event->accept();
+        return;
+    }
+    // With Ctrl or Alt held "+" and "-" are shortcuts, not day steps. Shift is
+    // allowed: many keyboard layouts need it for "+".
+    if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
+        TGUXCustomDateTimePicker::keyPressEvent(event);
+        return;
+    }
+    if (isPlusKey(key) || isMinusKey(key)) {
+        // Whole days: a daylight-saving change keeps the time of day.
+        m_updating = true;
+        RestoreFormat();
+        setDateTime(dateTime().addDays(isPlusKey(key) ? 1 : -1));
+        m_updating = false;
+        writeField();
+        event->accept();
+        return;
+    }
+    TGUXCustomDateTimePicker::keyPressEvent(event);
+}
+
+void TGUXDBDateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    m_keySet = false;
+    if (hasDataSet() && fieldEmpty())
+        showBlank();
+    TGUXCustomDateTimePicker::focusInEvent(event);
+}
+
+void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    m_keySet = false;
+    TGUXCustomDateTimePicker::focusOutEvent(event);
+}
+
+void TGUXDBDateTimePicker::calendarDateChosen(const QDate& date)
+{
+    // Only a chosen date is written; opening and closing the calendar is not.
+    m_updating = true;
+    RestoreFormat();
+    m_updating = false;
+    TGUXCustomDateTimePicker::calendarDateChosen(date);
+    writeField();
+}

@@ -1,0 +1,136 @@
+#include "GUX/TGUXDBNavigator.h"
+
+#include "GUX/TGUXBorderLinePainter.h"
+#include "GUX/TGUXDataSource.h"
+#include "GUX/TGUXToolbutton.h"
+#include "platform/EDatabaseError.h"
+#include "ui/TGUXDialog.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+const char* const captions[] = {"|◀", "◀", "▶", "▶|", "+", "−", "✓", "✗", "↻"};
+const char* const hints[] = {"Erster Datensatz", "Vorheriger Datensatz", "Nächster Datensatz",
+                             "Letzter Datensatz", "Datensatz einfügen", "Datensatz löschen",
+                             "Daten speichern", "Bearbeitung abbrechen", "Daten aktualisieren"};
+} // namespace
+
+TGUXDBNavigator::TGUXDBNavigator(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = pbFirst; i <= pbRefresh; ++i) {
+        auto* button = new TGUXToolbutton(QString::fromUtf8(captions[i]), this);
+        button->setCaptionAlignment(Qt::AlignCenter);
+        button->setToolTip(QString::fromUtf8(hints[i]));
+        button->setIndex(TGUXPanelBtn(i));
+        layout->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, i] { BtnClick(TGUXPanelBtn(i)); });
+        m_buttons.append(button);
+    }
+    resize(240, 25);
+    updateButtons();
+}
+
+void TGUXDBNavigator::setDataSource(TGUXDataSource* source)
+{
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = source;
+    if (source) {
+        connect(source, &TGUXDataSource::stateChanged, this, &TGUXDBNavigator::updateButtons);
+        connect(source, &TGUXDataSource::dataChanged, this, &TGUXDBNavigator::updateButtons);
+    }
+    updateButtons();
+}
+
+void TGUXDBNavigator::setVisibleButtons(unsigned mask)
+{
+    m_visible = mask;
+    updateButtons();
+}
+
+void TGUXDBNavigator::setEnabledButtons(unsigned mask)
+{
+    m_enabled = mask;
+    updateButtons();
+}
+
+void TGUXDBNavigator::setFlat(bool flat)
+{
+    m_flat = flat;
+    update();
+}
+
+bool TGUXDBNavigator::possible(TGUXPanelBtn which) const
+{
+    if (!m_dataSource || !m_dataSource->active())
+        return false;
+    const TGUXDataSource& ds = *m_dataSource;
+    switch (which) {
+    case pbFirst:
+    case pbPrior:
+        return !ds.bof();
+    case pbNext:
+    case pbLast:
+        return !ds.eof();
+    case pbInsert:
+        return ds.canModify();
+    case pbDelete:
+        return ds.canModify() && !ds.isEmpty();
+    case pbPost:
+    case pbCancel:
+        return ds.editing();
+    case pbRefresh:
+        return true;
+    }
+    return false;
+}
+
+void TGUXDBNavigator::updateButtons()
+{
+    for (int i = pbFirst; i <= pbRefresh; ++i) {
+        const auto which = TGUXPanelBtn(i);
+        m_buttons.at(i)->setVisible(m_visible & maskOf(which));
+        m_buttons.at(i)->setEnabled((m_enabled & maskOf(which)) && possible(which));
+    }
+}
+
+void TGUXDBNavigator::BtnClick(TGUXPanelBtn which)
+{
+    if (!(m_enabled & maskOf(which)) || !possible(which))
+        return;
+    TGUXDataSource& ds = *m_dataSource;
+    try {
+        switch (which) {
+        case pbFirst: ds.first(); break;
+        case pbPrior: ds.prior(); break;
+        case pbNext: ds.next(); break;
+        case pbLast: ds.last(); break;
+        case pbInsert: ds.insert(); break;
+        case pbDelete:
+            if (!m_confirmDelete || TGUXDialog::instance().Question(QStringLiteral("Datensatz löschen?")) == 6)
+                ds.remove();
+            break;
+        case pbPost: ds.post(); break;
+        case pbCancel: ds.cancel(); break;
+        case pbRefresh: ds.refresh(); break;
+        }
+    } catch (const EDatabaseError& error) {
+        // The click comes from the event loop: report here.
+        TGUXDialog::instance().Error(error.message());
+    }
+    updateButtons();
+}
+
+void TGUXDBNavigator::paintEvent(QPaintEvent*)
+{
+    if (!m_flat)
+        return;
+    QPainter painter(this);
+    m_borderLinesColor = TGUXBorderLinePainter::styledColor(m_borderLinesColor);
+    TGUXBorderLinePainter::paint(painter, m_borderLines, size(), 0, m_borderLinesColor, m_borderLinesWidth);
+}

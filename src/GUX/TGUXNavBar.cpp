@@ -1,0 +1,59 @@
+#include "GUX/TGUXNavBar.h"
+
+#include <QListWidget>
+
+TGUXNavBar::TGUXNavBar(QWidget* parent)
+    : QToolBox(parent)
+{
+}
+
+int TGUXNavBar::addPanel(const QString& caption)
+{
+    auto* list = new QListWidget(this);
+    list->setFrameShape(QFrame::NoFrame);
+    const int panel = QToolBox::addItem(list, caption);
+    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+        const int panelIndex = indexOf(list);
+        emit ItemClick(panelIndex, list->row(item), item->data(Qt::UserRole).toInt());
+    });
+    return panel;
+}
+
+void TGUXNavBar::addItem(int panel, const QString& caption, int tag, const QIcon& icon)
+{
+    QListWidget* list = panelList(panel);
+    if (!list)
+        return;
+    auto* item = new QListWidgetItem(icon, caption, list);
+    item->setData(Qt::UserRole, tag);
+}
+
+QListWidget* TGUXNavBar::panelList(int panel) const { return qobject_cast<QListWidget*>(widget(panel)); }
+
+int TGUXNavBar::itemCount(int panel) const
+{
+    QListWidget* list = panelList(panel);
+    return list ? list->count() : 0;
+}
+
+int TGUXNavBar::itemTag(int panel, int item) const
+{
+    QListWidget* list = panelList(panel);
+    return (list && item >= 0 && item < list->count()) ? list->item(item)->data(Qt::UserRole).toInt() : 0;
+}
+
+int TGUXNavBar::GetPanelIndexByItemTag(int ATag)
+{
+    m_itemIndex = -1;
+    m_panelIndex = -1;
+    for (int panel = 0; panel < count(); ++panel) {
+        for (int item = 0; item < itemCount(panel); ++item) {
+            if (itemTag(panel, item) == ATag) {
+                m_panelIndex = panel;
+                m_itemIndex = item;
+                return panel;
+            }
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "GUX/TGUXTagged.h"
+
+#include <QIcon>
+#include <QToolBox>
+
+class QListWidget;
+
+// An inspector-style side bar: panels of items, each item carrying a tag.
+class TGUXNavBar : public QToolBox, public TGUXTagged {
+    Q_OBJECT
+
+public:
+    explicit TGUXNavBar(QWidget* parent = nullptr);
+
+    using QToolBox::addItem;
+    int addPanel(const QString& caption);
+    void addItem(int panel, const QString& caption, int tag, const QIcon& icon = {});
+    int panelCount() const { return count(); }
+    int itemCount(int panel) const;
+    int itemTag(int panel, int item) const;
+
+    // The panel holding the first item with that tag, -1 when none has it.
+    int GetPanelIndexByItemTag(int ATag);
+    int lastItemIndex() const { return m_itemIndex; }
+    int lastPanelIndex() const { return m_panelIndex; }
+
+signals:
+    void ItemClick(int panel, int item, int tag);
+
+private:
+    QListWidget* panelList(int panel) const;
+
+    int m_itemIndex = -1;
+    int m_panelIndex = -1;
+};
