@@ -1,0 +1,163 @@
+#include "remote/TJEXTeamviewer.h"
+
+#include "platform/ProgramSettings.h"
+#include "remote/ETeamviewerError.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+const char* const TJEXTeamviewer::BaseAddressKey = "Remote/TeamviewerBaseAddress";
+const char* const TJEXTeamviewer::DefaultBaseAddress = "https://webapi.teamviewer.com/";
+
+namespace {
+
+const char* const PingFailedText = "Fehler beim Pingen der Teamviewer API.";
+
+QString dateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Values go into the address percent-encoded, so a user name can never add
+// parameters or change the path.
+QString queryItem(const QString& name, const QString& value)
+{
+    return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+bool hasControlCharacters(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TJEXTeamviewer::TJEXTeamviewer(QObject* parent) : QObject(parent), FManager(new QNetworkAccessManager(this))
+{
+}
+
+TJEXTeamviewer::~TJEXTeamviewer() = default;
+
+QUrl TJEXTeamviewer::BaseAddress()
+{
+    QString address =
+        ProgramSettings::value(QString::fromLatin1(BaseAddressKey), QString::fromLatin1(DefaultBaseAddress)).toString();
+    // Resources are resolved relative to the base; without the slash its last
+    // path segment would be replaced.
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return QUrl(address, QUrl::StrictMode);
+}
+
+QString TJEXTeamviewer::Resource(const QString& path) const
+{
+    return QStringLiteral("api/") + QString::fromLatin1(ApiVersion) + path;
+}
+
+QByteArray TJEXTeamviewer::AuthorizationValue() const
+{
+    // A line break in the token would start a header of its own.
+    if (hasControlCharacters(FAccessToken))
+        throw ETeamviewerError(QStringLiteral("Das Access-Token enthält ungültige Zeichen."));
+    return QByteArrayLiteral("Bearer ") + FAccessToken.toUtf8();
+}
+
+void TJEXTeamviewer::Execute(const QString& resource, const QString& query)
+{
+    FStatusCode = 0;
+    FStatusText.clear();
+    FContent.clear();
+
+    const QUrl base = BaseAddress();
+    if (!base.isValid() || (base.scheme() != QLatin1String("https") && base.scheme() != QLatin1String("http")))
+        throw ETeamviewerError(QStringLiteral("Ungültige Adresse des Webdienstes."));
+    QUrl url = base.resolved(QUrl(resource, QUrl::StrictMode));
+    if (!query.isEmpty())
+        url.setQuery(query, QUrl::StrictMode);
+
+    // A fresh request per call: one Authorization header, no parameters left
+    // over from an earlier call.
+    QNetworkRequest request(url);
+    request.setRawHeader(QByteArrayLiteral("Authorization"), AuthorizationValue());
+    // HTTP/1.1 answers carry the status text the error messages quote.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setTransferTimeout(FTimeout);
+
+    QNetworkReply* reply = FManager->get(request);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    FContent = reply->readAll();
+    if (!status.isValid()) {
+        const QString error = reply->errorString();
+        reply->deleteLater();
+        throw ETeamviewerError(error);
+    }
+    FStatusCode = status.toInt();
+    FStatusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    reply->deleteLater();
+}
+
+bool TJEXTeamviewer::PingAPI()
+{
+    try {
+        Execute(Resource(QStringLiteral("/ping")), {});
+        FisValidToken = false;
+        const QByteArray body = FContent.trimmed();
+        if (!body.isEmpty()) {
+            QJsonParseError error{};
+            const QJsonDocument json = QJsonDocument::fromJson(body, &error);
+            if (error.error != QJsonParseError::NoError)
+                throw ETeamviewerError(error.errorString());
+            const QJsonValue valid = json.object().value(QStringLiteral("token_valid"));
+            FisValidToken = valid.isBool() && valid.toBool();
+        }
+        return FStatusCode == 200;
+    } catch (const ETeamviewerError&) {
+        throw ETeamviewerError(QString::fromUtf8(PingFailedText));
+    }
+}
+
+QString TJEXTeamviewer::RunStatusCall(const QString& resource, const QString& query)
+{
+    try {
+        Execute(resource, query);
+    } catch (const ETeamviewerError& error) {
+        throw ETeamviewerError(QStringLiteral("Unerwarteter Fehler: ") + error.message());
+    }
+    if (FStatusCode != 200)
+        throw ETeamviewerError(QStringLiteral("Unerwarteter Status-Code: ") + QString::number(FStatusCode)
+                               + QStringLiteral("\r\nRückgabe: ") + FStatusText);
+    return QString::fromUtf8(FContent);
+}
+
+QString TJEXTeamviewer::GetConnections(const QDate& AFrom, const QDate& ATo)
+{
+    QStringList items;
+    if (!FUserName.isEmpty())
+        items << queryItem(QStringLiteral("username"), FUserName);
+    items << queryItem(QStringLiteral("from_date"), dateText(AFrom));
+    items << queryItem(QStringLiteral("to_date"), dateText(ATo));
+    return RunStatusCall(Resource(QStringLiteral("/reports/connections")), items.join(QLatin1Char('&')));
+}
+
+QString TJEXTeamviewer::GetConnections(const QDateTime& AFrom, const QDateTime& ATo)
+{
+    return GetConnections(AFrom.date(), ATo.date());
+}
+
+QString TJEXTeamviewer::GetSessionList()
+{
+    return RunStatusCall(Resource(QStringLiteral("/sessions?full_list=true")), {});
+}
