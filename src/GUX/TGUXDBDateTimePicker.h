@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class TGUXDataSource;
+#include "GUX/TGUXDataSource.h"
 
 // The date picker bound to a date field: an empty field shows a blank picker,
 // the first key fills in today, T/F5 set now, "+" and "-" move by whole days,

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class TGUXDataSource;
+#include "GUX/TGUXDataSource.h"
 class TGUXToolbutton;
 
 // The record navigator. A mask chooses which buttons are shown and which may

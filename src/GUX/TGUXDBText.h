@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
-class TGUXDataSource;
+#include "GUX/TGUXDataSource.h"
 
 // The read-only field display of the detail pages: a framed label with one
 // leading blank that shows a field of the current record.

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class TGUXDataSource;
+#include "GUX/TGUXDataSource.h"
 
 // The record operation a data-aware tool button runs.
 enum TGUXDBButtonType {

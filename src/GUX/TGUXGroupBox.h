@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class TGUXImageList;
+#include "GUX/TGUXImageList.h"
 
 // The framed section with a painted header band: flat, gradient or slim
 // separator style, bold caption, optional icon and an expand button that

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class QLabel;
-class TGUXImageList;
+#include "GUX/TGUXImageList.h"
 
 // The white header band of the dialogs: a 48-pixel image on the left and a
 // bold headline with a normal line of text below it.

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class TGUXImageList;
+#include "GUX/TGUXImageList.h"
 
 // The tool bar panel of the dialogs and the main window. Its small mode also
 // hides the captions of its plain tool buttons.

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class TGUXImageList;
+#include "GUX/TGUXImageList.h"
 
 // The plain bottom button bar of small dialogs, with an image list for its buttons.
 class TGUXToolPanel : public TGUXBarPanel, public TGUXTagged {
