@@ -1,0 +1,39 @@
+#include "app/StartupMessages.h"
+
+#include "signin/JexFunctions.h"
+#include "ui/TGUXDialog.h"
+
+#include <QMessageBox>
+#include <QtGlobal>
+
+namespace StartupMessages {
+
+bool autoConfirm()
+{
+    return !qEnvironmentVariableIsEmpty("TEMPALO_AUTO_CONFIRM");
+}
+
+void plainInfo(const QString& text)
+{
+    qInfo().noquote() << text;
+    if (autoConfirm())
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void error(const QString& text)
+{
+    qWarning().noquote() << text;
+    if (!autoConfirm())
+        TGUXDialog::instance().Error(text);
+}
+
+void info(const QString& text)
+{
+    qInfo().noquote() << text;
+    if (!autoConfirm())
+        TGUXDialog::instance().Info(text);
+}
+
+}  // namespace StartupMessages

@@ -1,0 +1,22 @@
+#include "app/TStartupSequence.h"
+
+#include "app/TStartBox.h"
+
+#include <QProgressBar>
+
+void TStartupSequence::add(int progress, const QString& className, std::function<void()> create)
+{
+    m_steps.push_back({progress, className, std::move(create)});
+}
+
+void TStartupSequence::run()
+{
+    for (const Step& step : m_steps) {
+        if (step.progress != NoProgress && m_showProgress && m_box) {
+            m_box->PBar->setValue(step.progress);
+            m_box->repaint();  // the bar advances while the program is busy
+        }
+        if (step.create)
+            step.create();
+    }
+}

@@ -1,0 +1,207 @@
+#include "TestDatabase.h"
+#include "app/StartupSwitches.h"
+#include "app/TStartBox.h"
+#include "app/TStartupSequence.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Program start-up: switches, the start box, the creation order and the
+// single-instance guard (the real program, run offscreen).
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_program;
+
+    QProcessEnvironment environment(bool autoConfirm) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        if (autoConfirm)
+            env.insert(QStringLiteral("TEMPALO_AUTO_CONFIRM"), QStringLiteral("1"));
+        else
+            env.remove(QStringLiteral("TEMPALO_AUTO_CONFIRM"));
+        return env;
+    }
+
+    // Runs the program to its end; returns its exit code, stderr in *log.
+    int runToEnd(const QStringList& args, QString* log)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment(true));
+        p.start(m_program, args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        *log = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    void writeClientList(const QByteArray& content)
+    {
+        QFile f(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QDir(m_home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A program folder of its own, so no client list of a developer run is found.
+        QDir(m_home.path()).mkpath(QStringLiteral("bin"));
+        m_program = m_home.filePath(QStringLiteral("bin/tempalo"));
+        QVERIFY(QFile::copy(QStringLiteral(TEMPALO_EXE), m_program));
+    }
+
+    void switches_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("exact") << QStringList{"/opt/tempalo", "NOSPLASH"} << true;
+        QTest::newRow("lower case") << QStringList{"/opt/tempalo", "nosplash"} << true;
+        QTest::newRow("mixed case") << QStringList{"/opt/tempalo", "NoSplash"} << true;
+        QTest::newRow("with value") << QStringList{"/opt/tempalo", "NOSPLASH=1"} << false;
+        QTest::newRow("dash") << QStringList{"/opt/tempalo", "-nosplash"} << false;
+        QTest::newRow("program path counts") << QStringList{"nosplash"} << true;
+        QTest::newRow("none") << QStringList{"/opt/tempalo"} << false;
+    }
+
+    void switches()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, matches);
+        QCOMPARE(HasStartupSwitch(arguments, QStringLiteral("NOSPLASH")), matches);
+    }
+
+    void startBox()
+    {
+        TStartBox box;
+        QCOMPARE(box.size(), QSize(436, 300));
+        QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(box.windowTitle(), QStringLiteral("Programm-Information"));
+        QVERIFY(!box.Modal);
+        QVERIFY(box.Label1->text().endsWith(QDate::currentDate().toString(QStringLiteral("yyyy")) + QStringLiteral(" Orbeka Software")));
+        QVERIFY(!box.lblVersion->text().isEmpty());
+        box.setAppText(QStringLiteral("TEMPALO"));
+        QCOMPARE(box.lblApp->text(), QStringLiteral("TEMPALO"));
+
+        // Not modal: clicks and keys leave it shown.
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::mouseClick(box.Image1, Qt::LeftButton);
+        QTest::keyClick(&box, Qt::Key_Space);
+        QVERIFY(box.isVisible());
+        box.Modal = true;
+        QTest::mouseClick(box.Image1, Qt::LeftButton);
+        QVERIFY(!box.isVisible());
+        box.show();
+        QTest::keyClick(&box, Qt::Key_A);
+        QVERIFY(!box.isVisible());
+    }
+
+    void progressStepsBeforeEachNumberedCreation()
+    {
+        TStartBox box;
+        box.PBar->setMaximum(TStartupSequence::ProgressMaximum);
+        box.PBar->setValue(0);
+        QList<QPair<QString, int>> seen;
+        TStartupSequence sequence(&box, true);
+        sequence.add(1, QStringLiteral("TDM1"), [&] { seen << qMakePair(QStringLiteral("TDM1"), box.PBar->value()); });
+        sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"),
+                     [&] { seen << qMakePair(QStringLiteral("TdmImages"), box.PBar->value()); });
+        sequence.add(14, QStringLiteral("TfrmUserSettings"),
+                     [&] { seen << qMakePair(QStringLiteral("TfrmUserSettings"), box.PBar->value()); });
+        sequence.run();
+        QCOMPARE(seen, (QList<QPair<QString, int>>{{"TDM1", 1}, {"TdmImages", 1}, {"TfrmUserSettings", 14}}));
+
+        // Without the start box shown, no progress is drawn.
+        TStartBox hidden;
+        hidden.PBar->setValue(0);
+        TStartupSequence quiet(&hidden, false);
+        quiet.add(5, QStringLiteral("TfrmTime"), [] {});
+        quiet.run();
+        QCOMPARE(hidden.PBar->value(), 0);
+    }
+
+    void withoutClientListTheStartEndsWithItsError()
+    {
+        QFile::remove(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        QString log;
+        QCOMPARE(runToEnd({QStringLiteral("NOSPLASH")}, &log), 1);
+        QVERIFY2(log.contains(QStringLiteral("Keine Mandanten vorhanden!")), qPrintable(log));
+    }
+
+    void secondInstanceStopsWithMessage()
+    {
+        // The first instance waits on its (unconfirmed) message and holds the guard.
+        QProcess first;
+        first.setProcessEnvironment(environment(false));
+        first.start(m_program, {QStringLiteral("nosplash")});
+        QString firstLog;
+        connect(&first, &QProcess::readyReadStandardError, this,
+                [&] { firstLog += QString::fromUtf8(first.readAllStandardError()); });
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains(QStringLiteral("Keine Mandanten")) || first.state() != QProcess::Running,
+                                  qPrintable(firstLog), 30000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QString log;
+        QCOMPARE(runToEnd({}, &log), 0);
+        QVERIFY2(log.contains(QStringLiteral("Es läuft bereits eine Instanz der JEX-Projektverwaltung")), qPrintable(log));
+
+        // "nomutex" (any case) skips the guard: this one gets as far as the client list.
+        QCOMPARE(runToEnd({QStringLiteral("nomutex"), QStringLiteral("NOSPLASH")}, &log), 1);
+        QVERIFY2(!log.contains(QStringLiteral("Es läuft bereits")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Keine Mandanten vorhanden!")), qPrintable(log));
+
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+
+    void connectsToClientFromProgramFolder()
+    {
+        TestDatabase db = TestDatabase::create(QStringLiteral("startup"));
+        QProcess tool;
+        tool.start(QStringLiteral(JEXCFG_EXE),
+                   {QStringLiteral("--name"), QStringLiteral("Demo"), QStringLiteral("--host"), db.host(),
+                    QStringLiteral("--port"), QString::number(db.port()), QStringLiteral("--user"), db.user(),
+                    QStringLiteral("--password"), db.password(), QStringLiteral("--database"), db.databaseName()});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QByteArray list = tool.readAllStandardOutput();
+        QVERIFY(list.contains("M001_PASS_C=CBC7A2DBB2E6A6\r\n"));  // "tempalo", scrambled
+        QVERIFY(!list.contains("tempalo\r\nM001_DB"));
+        writeClientList(list);
+
+        QString log;
+        QCOMPARE(runToEnd({}, &log), 0);
+        QVERIFY2(log.contains(QStringLiteral("Verbindung zu Mandant \"Demo\" hergestellt")), qPrintable(log));
+
+        db.runSql(QStringLiteral("UPDATE `%1`.REGISTRY SET VAL_CHAR='1.44' WHERE MAINKEY='MAIN' AND NAME='DB_VERSION';")
+                      .arg(db.databaseName()));
+        QCOMPARE(runToEnd({QStringLiteral("NOSPLASH")}, &log), 1);
+        QVERIFY2(log.contains(QStringLiteral("zu neu")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("tempalo\n")), qPrintable(log));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
