@@ -3,6 +3,7 @@
 #include "platform/SqlQuery.h"
 #include "signin/JexGlobals.h"
 #include "signin/TJEXClientStructure.h"
+#include "signin/TJEXRights.h"
 #include "signin/TJEXSettings.h"
 
 #include <QByteArray>
@@ -173,6 +174,35 @@ public:
     void SetRegValueLogger(RegValueLogger logger) { FRegValueLogger = std::move(logger); }
 
     // ---- Sign-in and rights (TJEXClientsLogin.cpp) --------------------------
+    // Signs a staff member in on the open connection: account, password (as
+    // MD5 digest, computed here), validity date, user group, then the rights.
+    // False with LastError on a refused sign-in; database errors are thrown.
+    bool Login(const QString& userName, const QString& password, bool remember);
+    // Rights of the signed-in user; all false before the first sign-in.
+    // CanOpenModul always asks sub-module 0.
+    bool CanOpenModul(int moduleId, int subModuleId = 0) const;
+    bool CanEdit(int moduleId, int subModuleId = 0) const;
+    bool CanInsert(int moduleId, int subModuleId = 0) const;
+    bool CanDelete(int moduleId, int subModuleId = 0) const;
+    bool CanEKView(int moduleId, int subModuleId = 0) const;
+    bool CanEKEdit(int moduleId, int subModuleId = 0) const;
+    bool CanImport(int moduleId, int subModuleId = 0) const;
+    bool CanExport(int moduleId, int subModuleId = 0) const;
+    bool CanFinish(int moduleId, int subModuleId = 0) const;
+    bool CanPrint(int moduleId, int subModuleId = 0) const;
+    bool CanEditPrintForm(int moduleId, int subModuleId = 0) const;
+    bool CanAssign(int moduleId, int subModuleId = 0) const;
+    quint16 PermissionWord(int moduleId, int subModuleId) const;
+    const TJEXRights& Rights() const { return FRights; }
+    // MD5 of the UTF-8 password as 32 lower-case hex digits (USER_PASSWORD).
+    static QString PasswordDigest(const QString& password);
+
+private:
+    void LoadPermissions();
+    void ClearSignIn();
+    TJEXRights FRights;
+
+public:
 
     // ---- Number ranges and change logs (TJEXClientsNumberRanges.cpp) --------
 

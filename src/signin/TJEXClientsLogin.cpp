@@ -1,0 +1,186 @@
+// Sign-in of a staff member and the rights queries of the client manager.
+#include "signin/TJEXClients.h"
+
+#include "platform/EDatabaseError.h"
+#include "signin/TranslateText.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+namespace {
+// The password travels as its digest only; the server compares digests.
+const char* const kAccountSql =
+    "SELECT MA_ID,LOGIN_NAME, DATE(GUELTIG_BIS) AS GUELTIG_BIS, ANZEIGE_NAME, MAX_POSRABATT, "
+    "LENGTH(USER_PASSWORD)=32 as PASSWORD_VALID, :USER_PASSWORD_MD5=USER_PASSWORD AS PASSWORD_OK "
+    "FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME";
+const char* const kGroupSql =
+    "SELECT GRUPPEN_ID, USER_ID FROM BENUTZERRECHTE WHERE USER_ID= :USERID AND MODUL_ID=0 and SUBMODUL_ID=0";
+const char* const kUserRightsSql =
+    "SELECT GRUPPEN_ID,USER_ID,MODUL_ID,SUBMODUL_ID,RECHTE FROM BENUTZERRECHTE WHERE USER_ID=:USERID AND "
+    "GRUPPEN_ID=-1 and MODUL_ID > 0 ORDER BY MODUL_ID, SUBMODUL_ID";
+const char* const kGroupRightsSql =
+    "SELECT GRUPPEN_ID,USER_ID,MODUL_ID,SUBMODUL_ID,RECHTE FROM BENUTZERRECHTE WHERE GRUPPEN_ID=:GROUPID AND "
+    "USER_ID=-1 and MODUL_ID > 0 ORDER BY MODUL_ID, SUBMODUL_ID";
+}  // namespace
+
+QString TJEXClients::PasswordDigest(const QString& password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool TJEXClients::Login(const QString& userName, const QString& password, bool remember)
+{
+    FClientActive = false;
+    FQuery->close();
+
+    FQuery->setSql(QString::fromLatin1(kAccountSql));
+    FQuery->bind(QStringLiteral("USER_NAME"), userName);
+    FQuery->bind(QStringLiteral("USER_PASSWORD_MD5"), PasswordDigest(password));
+    FQuery->open();
+    if (FQuery->eof()) {
+        FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_NOUSER"),
+                                   QStringLiteral("Es existiert kein Benutzerkonto mit diesem Namen"));
+        return false;
+    }
+    if (FQuery->asInt(QStringLiteral("PASSWORD_VALID")) != 1) {
+        FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_NOPW"), QStringLiteral("Kennwort ist Leer!"));
+        return false;
+    }
+    if (FQuery->asInt(QStringLiteral("PASSWORD_OK")) != 1) {
+        FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_PW"), QStringLiteral("Kennwort falsch!"));
+        return false;
+    }
+    // Usable up to the end of the day before GUELTIG_BIS; NULL means no end.
+    if (!FQuery->isNull(QStringLiteral("GUELTIG_BIS"))) {
+        const QDate validUntil = FQuery->value(QStringLiteral("GUELTIG_BIS")).toDate();
+        if (QDateTime::currentDateTime() >= validUntil.startOfDay()) {
+            FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_DENIED"), QStringLiteral("Der Zugang wurde verweigert!"));
+            return false;
+        }
+    }
+
+    FClientActive = true;
+    Settings.ActiveUser = FQuery->asString(QStringLiteral("LOGIN_NAME"));
+    Settings.ActiveUserName = FQuery->asString(QStringLiteral("ANZEIGE_NAME"));
+    Settings.ActiveUserId = FQuery->asInt(QStringLiteral("MA_ID"));
+    Settings.UserMaxDiscount = FQuery->asDouble(QStringLiteral("MAX_POSRABATT"));
+    Settings.ActiveUserGroupId = -1;
+    FQuery->close();
+
+    Settings.RegUser = Settings.ActiveUser;
+    Settings.RegPassword = password;
+    Settings.RegClient = FActiveClient.sName;
+    Settings.RegAutoLogin = remember;
+    WriteUserConfigRegistry();  // stores the password only when remember is set
+
+    FQuery->setSql(QString::fromLatin1(kGroupSql));
+    FQuery->bind(QStringLiteral("USERID"), Settings.ActiveUserId);
+    FQuery->open();
+    if (FQuery->rowCount() == 1)
+        Settings.ActiveUserGroupId = FQuery->asInt(QStringLiteral("GRUPPEN_ID"));
+    FQuery->close();
+
+    if (Settings.ActiveUserGroupId > 0) {
+        Settings.CardGUID.clear();
+        LoadPermissions();
+        return true;
+    }
+    FLastError = TranslateText(
+        QStringLiteral("LOGIN_ERROR_NOGROUP"),
+        QStringLiteral("Der Benutzer ist keiner Gruppe zugeordnet.<br>Ordnen Sie im JEX-Admin den Benutzer einer Gruppe "
+                       "zu und starten Sie Orbeka anschließend erneut."));
+    // No rights of an earlier user may stay in force after a refused sign-in.
+    ClearSignIn();
+    return false;
+}
+
+void TJEXClients::ClearSignIn()
+{
+    FClientActive = false;
+    FRights.Clear();
+}
+
+void TJEXClients::LoadPermissions()
+{
+    FRights.Clear();
+    FQuery->setSql(QString::fromLatin1(kUserRightsSql));
+    FQuery->bind(QStringLiteral("USERID"), Settings.ActiveUserId);
+    FQuery->open();
+    for (; !FQuery->eof(); FQuery->next())
+        FRights.AddUserRow(FQuery->asInt(QStringLiteral("MODUL_ID")), FQuery->asInt(QStringLiteral("SUBMODUL_ID")),
+                           FQuery->asInt64(QStringLiteral("RECHTE")));
+    FQuery->close();
+
+    FQuery->setSql(QString::fromLatin1(kGroupRightsSql));
+    FQuery->bind(QStringLiteral("GROUPID"), Settings.ActiveUserGroupId);
+    FQuery->open();
+    for (; !FQuery->eof(); FQuery->next())
+        FRights.AddGroupRow(FQuery->asInt(QStringLiteral("MODUL_ID")), FQuery->asInt(QStringLiteral("SUBMODUL_ID")),
+                            FQuery->asInt64(QStringLiteral("RECHTE")));
+    FQuery->close();
+}
+
+quint16 TJEXClients::PermissionWord(int moduleId, int subModuleId) const
+{
+    return FRights.Word(Settings.ActiveUserGroupId, moduleId, subModuleId);
+}
+
+bool TJEXClients::CanOpenModul(int moduleId, int /*subModuleId*/) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, 0, TJEXRights::Open);
+}
+
+bool TJEXClients::CanEdit(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Edit);
+}
+
+bool TJEXClients::CanInsert(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Insert);
+}
+
+bool TJEXClients::CanDelete(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Delete);
+}
+
+bool TJEXClients::CanEKView(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::EKView);
+}
+
+bool TJEXClients::CanEKEdit(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::EKEdit);
+}
+
+bool TJEXClients::CanImport(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Import);
+}
+
+bool TJEXClients::CanExport(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Export);
+}
+
+bool TJEXClients::CanFinish(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Finish);
+}
+
+bool TJEXClients::CanPrint(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Print);
+}
+
+bool TJEXClients::CanEditPrintForm(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::EditPrintForm);
+}
+
+bool TJEXClients::CanAssign(int moduleId, int subModuleId) const
+{
+    return FRights.Has(Settings.ActiveUserGroupId, moduleId, subModuleId, TJEXRights::Assign);
+}

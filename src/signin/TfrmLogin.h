@@ -1,0 +1,85 @@
+#pragma once
+
+#include "signin/IJEXInterface.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TGUXDialog;
+class TGUXInfoPanel;
+class TGUXToolbutton;
+class TJEXClients;
+
+// The sign-in dialog: choose a client, type user name and password, sign in.
+// Every attempt reconnects (SetConnect, Connect, DBDeprecated, Login).
+//
+// Modal results: 1 signed in; 2 not signed in (Schließen, Esc, close box,
+// a deprecated database, a client that cannot be selected). After 2,
+// TerminateRequested() tells main to end the program (the event loop is not
+// running yet, so quitting the application here would do nothing).
+class TfrmLogin : public QDialog, public IJEXInterface {
+    Q_OBJECT
+
+public:
+    static constexpr int mrOk = 1;
+    static constexpr int mrCancel = 2;
+
+    // dialog: the program's dialog service (default: TGUXDialog::instance()).
+    explicit TfrmLogin(TJEXClients& clients, QWidget* parent = nullptr, TGUXDialog* dialog = nullptr);
+
+    QString ClientName() const { return FsClientName; }
+    bool ChooseClient() const { return FChooseClient; }
+    void setChooseClient(bool value);
+    QString LoginPlace() const { return {}; }
+
+    // True once the user closed the dialog or the database is deprecated:
+    // the caller skips further sign-in and ends.
+    bool InClose() const { return FInClose; }
+    bool TerminateRequested() const { return FTerminateRequested; }
+
+    // IJEXInterface
+    void Translate() override;
+    void FormCreate(QObject* Sender) override;
+    void Init(TInitStage Stage) override;
+
+    TGUXInfoPanel* pnlMain = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* lblUserName = nullptr;
+    QLineEdit* edUserName = nullptr;
+    QLabel* lblPassWord = nullptr;
+    QLineEdit* edPassWord = nullptr;
+    QLabel* lblClient = nullptr;
+    QComboBox* cboClient = nullptr;
+    QCheckBox* cbSave = nullptr;
+    TGUXToolbutton* btnLogin = nullptr;
+    TGUXToolbutton* btnClose = nullptr;
+
+public slots:
+    void btnLoginClick();
+    void btnCloseClick();
+    void edUserNameChange();
+    void reject() override;  // close box and Esc: modal result 2
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormShow();
+    void FormClose(int modalResult);
+    bool InputComplete() const;
+    void RequestTerminate();
+
+    TJEXClients& Clients;
+    TGUXDialog& Dialog;
+    QString FsClientName;
+    bool FChooseClient = true;
+    bool FInClose = false;
+    bool FTerminateRequested = false;
+};
