@@ -204,9 +204,44 @@ private:
 
 public:
 
-    // ---- Number ranges and change logs (TJEXClientsNumberRanges.cpp) --------
+    // ==== Number ranges, change logs and the machine-local store =============
+    // (TJEXClientsNumberRanges.cpp, TJEXClientsChangeLog.cpp, TJEXClientsLocalStore.cpp)
 
-    // ---- Machine-local store (TJEXClientsLocalStore.cpp) --------------------
+    // ---- Number ranges and change logs ---------------------------------------
+    // Draws the next number of a range under "MAIN\NUMBERS"-style keys. The draw
+    // holds an advisory lock around read and write, so two programs never get
+    // the same number; a failed counter write raises EDatabaseError.
+    QString IncrementStringNumberRange(int source, const QString& key, const QString& rangeName, int documentId);
+    qint64 IncrementNumberRange(int source, const QString& key, int documentId);
+    QString GetNumberFormat(int source);
+    // Appends a chained row to NUMMERN_LOG for the logged sources (3, 4, 5, 22, 25, 29).
+    void LogNumberRange(int source, int documentId, const QString& number);
+    // Appends a chained row with the old value to REGISTRY_LOG; the registry
+    // row query must be positioned on the row before its change.
+    void LogRegValue(const QString& key, const QString& name, const QString& oldValue, int valueType,
+                     TJEXLogType logType);
+    void LogRegValue(const QString& key, const QString& name, const char* oldValue, int valueType,
+                     TJEXLogType logType);
+    void LogRegValue(const QString& key, const QString& name, bool oldValue, int valueType, TJEXLogType logType);
+    void LogRegValue(const QString& key, const QString& name, int oldValue, int valueType, TJEXLogType logType);
+    void LogRegValue(const QString& key, const QString& name, double oldValue, int valueType, TJEXLogType logType);
+    void LogRegValue(const QString& key, const QString& name, qint64 oldValue, int valueType, TJEXLogType logType);
+    void LogRegValueLong(const QString& key, const QString& name, const QString& oldValue, int valueType,
+                         TJEXLogType logType);
+    static QString GetLogRegSql(TJEXRegValueLogType valueLogType);
+    static QString GetLogRegText(TJEXLogType logType);
+    QString GetUserName() const;
+    // Blowfish (CFB-8) keyed with the SHA-1 of the log chain key, as Base64.
+    static QByteArray CryptHashString(const QByteArray& text);
+    static QByteArray DecryptHashString(const QByteArray& text);
+    // Lets the setting writes with log = true write their change-log row.
+    void InstallRegValueLog();
+
+    // ---- Machine-local store ---------------------------------------------------
+    // Last client, remembered sign-in and visual style in "registry.jex".
+    void ReadUserConfigRegistry();
+    void WriteUserConfigRegistry();
+    // ==== end of number ranges, change logs and machine-local store ============
 
 private:
     void BindQueries();

@@ -1,0 +1,159 @@
+// Number ranges of the client manager: the counter rows under "MAIN\NUMBERS".
+
+#include "signin/TJEXClients.h"
+
+#include "platform/EDatabaseError.h"
+#include "signin/TJEXNumberPicture.h"
+
+namespace {
+const QString kNumbersKey = QStringLiteral("MAIN\\NUMBERS");
+const QString kDefaultPicture = QStringLiteral("000000");
+constexpr int kLockTimeoutSeconds = 10;
+constexpr int kDrawAttempts = 5;
+
+const QString kSelectRange = QStringLiteral(
+    "select VAL_INT, VAL_CHAR,\n"
+    "VAL_INT2, VAL_INT3, MAINKEY, NAME\n"
+    "from REGISTRY\n"
+    "where MAINKEY= :MAINKEY\n"
+    "and VAL_INT=:ID");
+
+// Holds a server-side advisory lock on one number range for the duration of a
+// draw, so that programs sharing the database draw one after the other.
+class RangeLock {
+public:
+    RangeLock(const QSqlDatabase& db, int source) : m_db(db)
+    {
+        m_name = QStringLiteral("NUMRANGE_%1").arg(source);
+        const QVariant got = SqlQuery::scalar(
+            m_db, QStringLiteral("SELECT GET_LOCK(LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64), :TIMEOUT)"),
+            {{QStringLiteral("NAME"), m_name}, {QStringLiteral("TIMEOUT"), kLockTimeoutSeconds}});
+        if (got.isNull() || got.toInt() != 1)
+            throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.")
+                                     .arg(source));
+    }
+    ~RangeLock()
+    {
+        try {
+            SqlQuery::scalar(m_db, QStringLiteral("SELECT RELEASE_LOCK(LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64))"),
+                             {{QStringLiteral("NAME"), m_name}});
+        } catch (const EDatabaseError&) {
+            // A lost connection has released the lock already.
+        }
+    }
+    RangeLock(const RangeLock&) = delete;
+    RangeLock& operator=(const RangeLock&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+};
+
+struct DrawnNumber {
+    qint64 number = 0;
+    QString picture;
+};
+
+// After issuing `number` the counter moves on by one, or starts again at 1
+// when the number has more digits than the range allows.
+qint64 nextCounter(qint64 number, int maxLength)
+{
+    return QString::number(number).size() > maxLength ? 1 : number + 1;
+}
+
+// One read-modify-write of the counter row. Returns false when the counter was
+// changed by someone outside the lock between read and write.
+bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, DrawnNumber& drawn)
+{
+    q.setSql(kSelectRange);
+    q.bind(QStringLiteral("ID"), source);
+    q.bind(QStringLiteral("MAINKEY"), key);
+    q.open();
+    if (q.eof()) {
+        q.close();
+        SqlQuery::execute(q.database(),
+                          QStringLiteral("INSERT INTO REGISTRY (MAINKEY,NAME,VAL_CHAR,VAL_INT,VAL_INT2,VAL_INT3,"
+                                         "CACHABLE,READONLY) VALUES (:MAINKEY,:NAME,:VAL_CHAR,:VAL_INT,2,6,'N','N')"),
+                          {{QStringLiteral("MAINKEY"), key},
+                           {QStringLiteral("NAME"), nameForNewRow},
+                           {QStringLiteral("VAL_CHAR"), kDefaultPicture},
+                           {QStringLiteral("VAL_INT"), source}});
+        drawn = {1, kDefaultPicture};
+        return true;
+    }
+    const QVariant stored = q.value(QStringLiteral("VAL_INT2"));
+    drawn.number = q.asInt64(QStringLiteral("VAL_INT2"));
+    drawn.picture = q.asString(QStringLiteral("VAL_CHAR"));
+    const qint64 next = nextCounter(drawn.number, q.asInt(QStringLiteral("VAL_INT3")));
+    q.close();
+    const int changed = SqlQuery::execute(
+        q.database(),
+        QStringLiteral("UPDATE REGISTRY SET VAL_INT2=:NEXT WHERE MAINKEY=:MAINKEY AND VAL_INT=:ID "
+                       "AND VAL_INT2 <=> :OLD LIMIT 1"),
+        {{QStringLiteral("NEXT"), next},
+         {QStringLiteral("MAINKEY"), key},
+         {QStringLiteral("ID"), source},
+         {QStringLiteral("OLD"), stored}});
+    // The server counts changed rows only: an unchanged counter reports 0.
+    return changed == 1 || (!stored.isNull() && next == drawn.number);
+}
+
+DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow)
+{
+    RangeLock lock(q.database(), source);
+    DrawnNumber drawn;
+    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
+        if (tryDraw(q, source, key, nameForNewRow, drawn))
+            return drawn;
+    }
+    throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 konnte nicht fortgeschrieben werden.").arg(source));
+}
+}  // namespace
+
+QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, const QString& rangeName,
+                                                int documentId)
+{
+    if (key == kNumbersKey && source >= 11 && source <= 19)
+        source = 10;
+    const QString nameForNewRow = rangeName.isEmpty() ? QString::number(source) : rangeName;
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow);
+    const QString number = TJEXNumberPicture::Format(drawn.number, drawn.picture);
+    LogNumberRange(source, documentId, number);
+    return number;
+}
+
+qint64 TJEXClients::IncrementNumberRange(int source, const QString& key, int documentId)
+{
+    if (source >= 11 && source <= 19)
+        source = 10;
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source));
+    LogNumberRange(source, documentId, QString::number(drawn.number));
+    return drawn.number;
+}
+
+QString TJEXClients::GetNumberFormat(int source)
+{
+    SqlQuery& q = *FQuery;
+    q.setSql(QStringLiteral("select VAL_INT AS QUELLE, VAL_CHAR AS FORMAT,\n"
+                            "VAL_INT2 AS NEXT_NUM, VAL_INT3 AS MAXLEN, MAINKEY, NAME\n"
+                            "from REGISTRY\n"
+                            "where MAINKEY= :MAINKEY\n"
+                            "and VAL_INT=:ID"));
+    q.bind(QStringLiteral("ID"), source);
+    q.bind(QStringLiteral("MAINKEY"), kNumbersKey);
+    q.open();
+    if (!q.eof()) {
+        const QString format = q.asString(QStringLiteral("FORMAT"));
+        q.close();
+        return format;
+    }
+    q.close();
+    SqlQuery::execute(Connection(),
+                      QStringLiteral("INSERT INTO REGISTRY (MAINKEY,NAME,VAL_CHAR,VAL_INT,VAL_INT2,CACHABLE,READONLY) "
+                                     "VALUES (:MAINKEY,:NAME,:VAL_CHAR,:VAL_INT,1,'N','N')"),
+                      {{QStringLiteral("MAINKEY"), kNumbersKey},
+                       {QStringLiteral("NAME"), QString::number(source)},
+                       {QStringLiteral("VAL_CHAR"), kDefaultPicture},
+                       {QStringLiteral("VAL_INT"), source}});
+    return kDefaultPicture;
+}
