@@ -248,10 +248,13 @@ void RtfReader::closeGroup()
     }
     if (top().destination == Destination::FontTable)
         finishFontEntry();
-    if (m_groups.size() > 1)
-        m_groups.removeLast();
-    if (m_groups.size() <= 1)
-        m_finished = true;  // the document's outermost group has closed
+    if (m_groups.size() <= 2) {
+        // The document's outermost group closes; its state still applies to
+        // the last paragraph, so it stays.
+        m_finished = true;
+        return;
+    }
+    m_groups.removeLast();
 }
 
 void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
