@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXDataSource.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 
 namespace {
@@ -55,12 +56,23 @@ bool TGUXDBDateTimePicker::enterEditMode() { return hasDataSet() && m_dataSource
 void TGUXDBDateTimePicker::writeField()
 {
     if (enterEditMode())
-        m_dataSource->setFieldValue(m_dataField, dateTime());
+        m_dataSource->setFieldValue(m_dataField, m_value);
+}
+
+void TGUXDBDateTimePicker::setValue(const QDateTime& value)
+{
+    m_value = value;
+    m_blank = false;
+    showValue(value);
 }
 
 void TGUXDBDateTimePicker::showValue(const QDateTime& value)
 {
     m_updating = true;
+    m_blank = false;
+    m_value = value;
+    setSpecialValueText(QString());
+    setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     RestoreFormat();
     setDateTime(value);
     m_updating = false;
@@ -68,9 +80,13 @@ void TGUXDBDateTimePicker::showValue(const QDateTime& value)
 
 void TGUXDBDateTimePicker::showBlank()
 {
+    // The lowest value shows the blank special text.
     m_updating = true;
-    setDisplayFormat(QStringLiteral(" "));
-    setDateTime(QDateTime::currentDateTime());
+    m_blank = true;
+    m_value = QDateTime::currentDateTime();
+    setSpecialValueText(QStringLiteral(" "));
+    setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    setDateTime(minimumDateTime());
     m_updating = false;
     m_keySet = false;
 }
@@ -90,6 +106,8 @@ void TGUXDBDateTimePicker::userChange()
 {
     if (m_updating || isBlank())
         return;
+    // The editor shows only the date: keep the time of the value.
+    m_value = QDateTime(date(), m_value.isValid() ? m_value.time() : QTime(0, 0));
     writeField();
 }
 
@@ -110,6 +128,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     if (typing && !m_keySet && hasFocus()) {
         m_keySet = true;
         if (hasDataSet() && fieldEmpty()) {
+            setValue(m_value.isValid() ? m_value : QDateTime::currentDateTime());
             writeField();
             setSelectedSection(currentSection());
             setCurrentSectionIndex(qMin(currentSectionIndex() + 1, sectionCount() - 1));
@@ -132,10 +151,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_T || key == Qt::Key_F5) {
-        m_updating = true;
-        RestoreFormat();
-        setDateTime(QDateTime::currentDateTime());
-        m_updating = false;
+        setValue(QDateTime::currentDateTime());
         writeField();
         event->accept();
         return;
@@ -148,10 +164,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     }
     if (isPlusKey(key) || isMinusKey(key)) {
         // Whole days: a daylight-saving change keeps the time of day.
-        m_updating = true;
-        RestoreFormat();
-        setDateTime(dateTime().addDays(isPlusKey(key) ? 1 : -1));
-        m_updating = false;
+        setValue(m_value.addDays(isPlusKey(key) ? 1 : -1));
         writeField();
         event->accept();
         return;
@@ -176,9 +189,7 @@ void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 void TGUXDBDateTimePicker::calendarDateChosen(const QDate& date)
 {
     // Only a chosen date is written; opening and closing the calendar is not.
-    m_updating = true;
-    RestoreFormat();
-    m_updating = false;
-    TGUXCustomDateTimePicker::calendarDateChosen(date);
+    setValue(QDateTime(date, m_value.isValid() ? m_value.time() : QTime(0, 0)));
+    calendarWidget()->window()->hide();
     writeField();
 }

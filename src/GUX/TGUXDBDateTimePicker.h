@@ -22,7 +22,10 @@ public:
     void setDataField(const QString& field);
 
     // The picker shows no date (its field is empty).
-    bool isBlank() const { return displayFormat() == QLatin1String(" "); }
+    bool isBlank() const { return m_blank; }
+    // The full value (the editor shows only its date).
+    QDateTime value() const { return m_value; }
+    void setValue(const QDateTime& value);
     bool keySet() const { return m_keySet; }
 
 protected:
@@ -45,4 +48,6 @@ private:
     QString m_dataField;
     bool m_keySet = false;
     bool m_updating = false;
+    bool m_blank = false;
+    QDateTime m_value = QDateTime::currentDateTime();
 };

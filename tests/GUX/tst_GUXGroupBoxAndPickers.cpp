@@ -1,0 +1,241 @@
+#include "GUX/GUXBase.h"
+#include "GUX/TGUXMemoryDataSource.h"
+#include "GUX/TGUXResources.h"
+
+#include <QCalendarWidget>
+#include <QPainter>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// Group box folding and the date picker's keyboard rules.
+class tst_GUXGroupBoxAndPickers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void foldTwiceKeepsHeight();
+    void storedFoldAppliesAtFirstPaint();
+    void withoutExpandButtonStaysExpanded();
+    void pressInsideReleaseOutsideToggles();
+    void onePixelGradientBand();
+    void anchorsStretchTaggedChildren();
+    void pickerKeys_data();
+    void pickerKeys();
+    void calendarOpenAndCloseKeepsEmpty();
+    void comboItemValues();
+};
+
+void tst_GUXGroupBoxAndPickers::initTestCase()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+void tst_GUXGroupBoxAndPickers::foldTwiceKeepsHeight()
+{
+    TGUXGroupBox box(QStringLiteral("Zeiten"));
+    box.setExpandedBox(true);
+    box.resize(300, 180);
+    box.grab();
+    QSignalSpy spy(&box, &TGUXGroupBox::OnExpand);
+    box.setExpanded(false);
+    QCOMPARE(box.height(), box.headerHeight());
+    box.setExpanded(false); // twice in a row, as a client change does
+    box.setExpanded(true);
+    QCOMPARE(box.height(), 180);
+    box.setExpanded(true);
+    QCOMPARE(box.height(), 180);
+    QCOMPARE(spy.count(), 2);
+    box.setExpandedHeight(250);
+    box.setExpanded(false);
+    box.setExpanded(true);
+    QCOMPARE(box.height(), 250);
+}
+
+void tst_GUXGroupBoxAndPickers::storedFoldAppliesAtFirstPaint()
+{
+    TGUXGroupBox box(QStringLiteral("Zeiten"));
+    box.setExpandedBox(true);
+    box.resize(300, 180);
+    box.setExpanded(false);
+    QCOMPARE(box.height(), 180);
+    QSignalSpy spy(&box, &TGUXGroupBox::OnExpand);
+    box.grab();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(box.height(), box.headerHeight());
+    QCOMPARE(box.expandBitmapName(), QStringLiteral("GUX_BUTTON_DOWN"));
+    QVERIFY(!TGUXResources::bitmap(QStringLiteral("GUX_BUTTON_DOWN")).isNull());
+    QVERIFY(!TGUXResources::bitmap(QStringLiteral("GUX_BUTTON_UP_HOVER")).isNull());
+}
+
+void tst_GUXGroupBoxAndPickers::withoutExpandButtonStaysExpanded()
+{
+    TGUXGroupBox box;
+    box.resize(200, 100);
+    box.grab();
+    QSignalSpy spy(&box, &TGUXGroupBox::OnExpand);
+    box.setExpanded(false);
+    QVERIFY(box.Expanded());
+    QCOMPARE(box.height(), 100);
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_GUXGroupBoxAndPickers::pressInsideReleaseOutsideToggles()
+{
+    TGUXGroupBox box(QStringLiteral("x"));
+    box.setExpandedBox(true);
+    box.resize(300, 180);
+    box.grab();
+    const QPoint inside = box.buttonRect().center();
+    QTest::mousePress(&box, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!box.Expanded());
+    box.setExpanded(true);
+    box.setExpandOnHeaderClick(true);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(20, 10));
+    QVERIFY(!box.Expanded());
+}
+
+void tst_GUXGroupBoxAndPickers::onePixelGradientBand()
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    TGUXGroupBox::DrawGradient(painter, {Qt::white, Qt::gray}, QRect(0, 0, 10, 1), false);
+    painter.end();
+    QCOMPARE(image.pixelColor(5, 0), QColor(Qt::white));
+    QPainter p2(&image);
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, TGUXGroupBox::DrawGradient(p2, {Qt::white}, QRect(0, 0, 5, 5), true));
+}
+
+void tst_GUXGroupBoxAndPickers::anchorsStretchTaggedChildren()
+{
+    TGUXGroupBox box;
+    auto* edit = new QWidget(&box);
+    edit->setProperty("Tag", 2);
+    edit->setGeometry(117, 30, 50, 20);
+    auto* fixed = new QWidget(&box);
+    fixed->setGeometry(10, 30, 50, 20);
+    box.show();
+    box.resize(400, 120);
+    QCOMPARE(edit->width(), 275);
+    QCOMPARE(fixed->width(), 50);
+}
+
+struct KeyStep {
+    int key;
+    Qt::KeyboardModifiers mods;
+};
+
+void tst_GUXGroupBoxAndPickers::pickerKeys_data()
+{
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("modifiers");
+    QTest::addColumn<QVariant>("expected"); // QDate, or an invalid QVariant for an empty field
+    QTest::addColumn<bool>("keepsTime");
+    const QDateTime d(QDate(2024, 3, 30), QTime(10, 30));
+    const QDate today = QDate::currentDate();
+    QTest::newRow("empty, digit fills today") << QVariant() << QList<int>{Qt::Key_1} << QList<int>{0}
+                                              << QVariant(today) << false;
+    QTest::newRow("empty, Shift alone stays empty") << QVariant() << QList<int>{Qt::Key_Shift}
+                                                    << QList<int>{int(Qt::ShiftModifier)} << QVariant() << false;
+    QTest::newRow("empty, Ctrl+C stays empty") << QVariant() << QList<int>{Qt::Key_C}
+                                               << QList<int>{int(Qt::ControlModifier)} << QVariant() << false;
+    QTest::newRow("empty, Shift+Tab stays empty") << QVariant() << QList<int>{Qt::Key_Backtab}
+                                                  << QList<int>{int(Qt::ShiftModifier)} << QVariant() << false;
+    QTest::newRow("empty, Esc stays empty") << QVariant() << QList<int>{Qt::Key_Escape} << QList<int>{0}
+                                            << QVariant() << false;
+    QTest::newRow("empty, T is now") << QVariant() << QList<int>{Qt::Key_T} << QList<int>{0} << QVariant(today)
+                                     << false;
+    QTest::newRow("date, F5 is now") << QVariant(d) << QList<int>{Qt::Key_F5} << QList<int>{0} << QVariant(today)
+                                     << false;
+    QTest::newRow("date, Delete empties") << QVariant(d) << QList<int>{Qt::Key_Delete} << QList<int>{0}
+                                          << QVariant() << false;
+    QTest::newRow("date, Backspace empties") << QVariant(d) << QList<int>{Qt::Key_Backspace} << QList<int>{0}
+                                             << QVariant() << false;
+    QTest::newRow("plus over DST keeps time") << QVariant(d) << QList<int>{Qt::Key_Plus} << QList<int>{0}
+                                              << QVariant(QDate(2024, 3, 31)) << true;
+    QTest::newRow("two minus") << QVariant(d) << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << QList<int>{0, 0}
+                               << QVariant(QDate(2024, 3, 28)) << true;
+    QTest::newRow("Ctrl+plus does nothing") << QVariant(d) << QList<int>{Qt::Key_Plus}
+                                            << QList<int>{int(Qt::ControlModifier)} << QVariant(d.date()) << true;
+    QTest::newRow("Delete then digit fills today") << QVariant(d) << QList<int>{Qt::Key_Delete, Qt::Key_2}
+                                                   << QList<int>{0, 0} << QVariant(today) << false;
+}
+
+void tst_GUXGroupBoxAndPickers::pickerKeys()
+{
+    QFETCH(QVariant, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, modifiers);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, keepsTime);
+    const QString field = QStringLiteral("FAELLIG");
+    TGUXMemoryDataSource data({field});
+    data.setRecords({{{field, start}}});
+    QWidget window;
+    TGUXDBDateTimePicker picker(&window);
+    picker.setDataSource(&data);
+    picker.setDataField(field);
+    window.show();
+    picker.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window) || picker.hasFocus());
+    QVERIFY(picker.hasFocus());
+    QCOMPARE(picker.isBlank(), !start.isValid());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QTest::keyClick(&picker, Qt::Key(keys.at(i)), Qt::KeyboardModifiers(modifiers.at(i)));
+    const QVariant value = data.fieldValue(field);
+    if (!expected.isValid()) {
+        QVERIFY2(value.isNull(), qPrintable(value.toString()));
+        QVERIFY(picker.isBlank());
+        return;
+    }
+    QCOMPARE(value.toDateTime().date(), expected.toDate());
+    QVERIFY(!picker.isBlank());
+    if (keepsTime)
+        QCOMPARE(value.toDateTime().time(), QTime(10, 30));
+}
+
+void tst_GUXGroupBoxAndPickers::calendarOpenAndCloseKeepsEmpty()
+{
+    const QString field = QStringLiteral("FAELLIG");
+    TGUXMemoryDataSource data({field});
+    data.setRecords({{{field, QVariant()}}});
+    TGUXDBDateTimePicker picker;
+    picker.setDataSource(&data);
+    picker.setDataField(field);
+    picker.calendarWidget()->window()->show();
+    picker.calendarWidget()->window()->hide();
+    QVERIFY(data.fieldValue(field).isNull());
+    emit picker.calendarWidget()->clicked(QDate(2024, 5, 2));
+    QCOMPARE(data.fieldValue(field).toDateTime().date(), QDate(2024, 5, 2));
+    auto* today = picker.calendarWidget()->findChild<QWidget*>(QStringLiteral("gux_calendar_today"));
+    QVERIFY(today);
+    picker.setShowToday(false);
+    QVERIFY(today->isHidden());
+}
+
+void tst_GUXGroupBoxAndPickers::comboItemValues()
+{
+    TGUXComboBox combo;
+    combo.AddItemValue(QStringLiteral("A4"), 9);
+    combo.AddItemValue(QStringLiteral("Brief"), 15);
+    QCOMPARE(combo.GetItemValue(QStringLiteral("Brief")), 15);
+    QCOMPARE(combo.GetItemValue(0), 9);
+    combo.SetIndex(15);
+    QCOMPARE(combo.currentIndex(), 1);
+    QVERIFY(!combo.Modified()); // code, not the user
+    combo.SetIndex(99);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.SetIndex(QStringLiteral("A4"));
+    QCOMPARE(combo.currentIndex(), 0);
+    QCOMPARE(combo.GetItem(combo.count()), QString());
+    QCOMPARE(combo.GetItemByValue(15), QStringLiteral("Brief"));
+    emit combo.activated(1);
+    QVERIFY(combo.Modified());
+}
+
+QTEST_MAIN(tst_GUXGroupBoxAndPickers)
+#include "tst_GUXGroupBoxAndPickers.moc"
