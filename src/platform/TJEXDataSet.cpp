@@ -1,0 +1,1187 @@
+#include "platform/TJEXDataSet.h"
+
+#include "platform/EAbort.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlTrace.h"
+#include "platform/TJEXDisplayFormat.h"
+#include "platform/TJEXSqlText.h"
+#include "platform/TJEXTableInfo.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+TJEXFieldKind kindOf(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Bool:
+        return TJEXFieldKind::Boolean;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        // TINYINT(1) is the server's boolean.
+        return f.length() == 1 ? TJEXFieldKind::Boolean : TJEXFieldKind::Integer;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+        return TJEXFieldKind::Integer;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TJEXFieldKind::LargeInt;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return TJEXFieldKind::Float;
+    case QMetaType::QDateTime:
+        return TJEXFieldKind::DateTime;
+    case QMetaType::QDate:
+        return TJEXFieldKind::Date;
+    case QMetaType::QTime:
+        return TJEXFieldKind::Time;
+    case QMetaType::QByteArray:
+        return TJEXFieldKind::Blob;
+    default:
+        return TJEXFieldKind::String;
+    }
+}
+
+int storedTypeId(TJEXFieldKind kind)
+{
+    switch (kind) {
+    case TJEXFieldKind::String: return QMetaType::QString;
+    case TJEXFieldKind::Integer: return QMetaType::Int;
+    case TJEXFieldKind::LargeInt: return QMetaType::LongLong;
+    case TJEXFieldKind::Float: return QMetaType::Double;
+    case TJEXFieldKind::Boolean: return QMetaType::Bool;
+    case TJEXFieldKind::DateTime: return QMetaType::QDateTime;
+    case TJEXFieldKind::Date: return QMetaType::QDate;
+    case TJEXFieldKind::Time: return QMetaType::QTime;
+    case TJEXFieldKind::Blob: return QMetaType::QByteArray;
+    }
+    return QMetaType::QString;
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+
+QString quoted(const QString& identifier)
+{
+    QString id = identifier;
+    id.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + id + QLatin1Char('`');
+}
+
+EDatabaseError notFound(const QString& name)
+{
+    return EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+}
+
+}  // namespace
+
+TJEXDataSet::TJEXDataSet(QObject* parent) : QObject(parent), m_db(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false))
+{
+}
+
+TJEXDataSet::TJEXDataSet(const QSqlDatabase& db, QObject* parent) : QObject(parent), m_db(db)
+{
+}
+
+TJEXDataSet::~TJEXDataSet() = default;
+
+// ---------------------------------------------------------------- SQL
+
+void TJEXDataSet::setSql(const QString& sql)
+{
+    m_baseSql = sql;
+    const TJEXSqlText parts(sql);
+    m_head = parts.head();
+    m_groupTail = parts.groupTail();
+    m_limitTail = parts.limitTail();
+    m_conditions.clear();
+    if (!parts.where().isEmpty())
+        m_conditions << parts.where();
+    m_orderBy = parts.orderBy();
+}
+
+QString TJEXDataSet::sql() const
+{
+    return TJEXSqlText::compose(m_head, m_conditions, m_groupTail, m_orderBy, m_limitTail);
+}
+
+void TJEXDataSet::addWhere(const QString& condition)
+{
+    if (!condition.trimmed().isEmpty())
+        m_conditions << condition.trimmed();
+}
+
+void TJEXDataSet::deleteWhere()
+{
+    m_conditions.clear();
+}
+
+void TJEXDataSet::setOrderBy(const QString& orderBy)
+{
+    m_orderBy = orderBy.trimmed();
+}
+
+void TJEXDataSet::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert((name.startsWith(QLatin1Char(':')) ? name.mid(1) : name).toUpper(), value);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TJEXDataSet::setUpdatingTable(const QString& table)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_$]+$"));
+    if (!table.isEmpty() && !identifier.match(table).hasMatch())
+        throw EDatabaseError(QStringLiteral("Ungültiger Tabellenname '%1'").arg(table));
+    m_updatingTable = table;
+}
+
+QStringList TJEXDataSet::keyFields() const
+{
+    if (!m_keyFields.isEmpty() || m_updatingTable.isEmpty() || !m_db.isOpen())
+        return m_keyFields;
+    return TJEXTableInfo::of(m_db, m_updatingTable).primaryKey();
+}
+
+void TJEXDataSet::setReadOnly(bool on)
+{
+    if (m_readOnly == on)
+        return;
+    m_readOnly = on;
+    emit readOnlyChanged(on);
+}
+
+QString TJEXDataSet::sqlRefresh() const
+{
+    if (!m_sqlRefresh.isEmpty())
+        return m_sqlRefresh;
+    const QStringList keys = keyFields();
+    if (m_updatingTable.isEmpty() || keys.isEmpty())
+        return {};
+    const QString qualifier = TJEXSqlText::tableQualifier(m_head, m_updatingTable);
+    if (qualifier.isEmpty())
+        return {};
+    QStringList conditions;
+    for (const QString& k : keys)
+        conditions << qualifier + QLatin1Char('.') + quoted(k) + QStringLiteral(" = :") + k;
+    return TJEXSqlText::compose(m_head, {conditions.join(QStringLiteral(" AND "))}, m_groupTail, {}, {});
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TJEXDataSet::runHandler(const Handler& h)
+{
+    if (h)
+        h(*this);
+}
+
+bool TJEXDataSet::runBefore(const Handler& h)
+{
+    try {
+        runHandler(h);
+    } catch (const EAbort&) {
+        return false;
+    }
+    return true;
+}
+
+void TJEXDataSet::runAfter(const Handler& h)
+{
+    try {
+        runHandler(h);
+    } catch (const EAbort&) {
+    }
+}
+
+// ---------------------------------------------------------------- running statements
+
+void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& param) const
+{
+    if (!m_db.isOpen())
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
+    qCDebug(lcSql).noquote() << sql;
+    QString positional;
+    const QStringList names = TJEXSqlText::parameterNames(sql, &positional);
+    bool ok;
+    if (names.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(positional);
+        if (ok) {
+            for (const QString& n : names)
+                q.addBindValue(param(n));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw EDatabaseError::fromSqlError(q.lastError());
+}
+
+QVariant TJEXDataSet::resolveParam(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+QVariant TJEXDataSet::resolveRowParam(const QString& name, const QVariantList& newValues,
+                                      const QVariantList& oldValues) const
+{
+    if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+        const int i = fieldIndex(name.mid(4));
+        if (i >= 0)
+            return oldValues.value(i);
+    }
+    const int i = fieldIndex(name);
+    if (i >= 0)
+        return newValues.value(i);
+    return resolveParam(name);
+}
+
+// ---------------------------------------------------------------- fields
+
+void TJEXDataSet::buildFields(const QSqlRecord& record)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        QString name = record.fieldName(i);
+        for (int n = 1; m_fieldIndex.contains(name.toUpper()); ++n)
+            name = record.fieldName(i) + QLatin1Char('_') + QString::number(n);
+        TJEXFieldDef& def = m_defs[name.toUpper()];
+        def.name = name;
+        def.calculated = false;
+        def.sqlIndex = i;
+        if (!def.kindFixed)
+            def.kind = kindOf(record.field(i));
+        m_fieldIndex.insert(name.toUpper(), int(m_fields.size()));
+        m_fields.push_back(&def);
+    }
+    m_dataFieldCount = int(m_fields.size());
+    for (const QString& calc : std::as_const(m_calcOrder)) {
+        if (m_fieldIndex.contains(calc.toUpper()))
+            continue;
+        TJEXFieldDef& def = m_defs[calc.toUpper()];
+        def.sqlIndex = -1;
+        m_fieldIndex.insert(calc.toUpper(), int(m_fields.size()));
+        m_fields.push_back(&def);
+    }
+}
+
+QStringList TJEXDataSet::fieldNames() const
+{
+    QStringList names;
+    for (const TJEXFieldDef* f : m_fields)
+        names << f->name;
+    return names;
+}
+
+int TJEXDataSet::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
+
+TJEXFieldDef& TJEXDataSet::fieldDef(const QString& name)
+{
+    TJEXFieldDef& def = m_defs[name.toUpper()];
+    if (def.name.isEmpty())
+        def.name = name;
+    return def;
+}
+
+void TJEXDataSet::setFieldKind(const QString& name, TJEXFieldKind kind)
+{
+    TJEXFieldDef& def = fieldDef(name);
+    def.kind = kind;
+    def.kindFixed = true;
+}
+
+void TJEXDataSet::addCalculatedField(const QString& name, TJEXFieldKind kind, const QString& label)
+{
+    TJEXFieldDef& def = fieldDef(name);
+    def.calculated = true;
+    def.kind = kind;
+    def.kindFixed = true;
+    def.readOnly = false;
+    if (!label.isEmpty())
+        def.displayLabel = label;
+    if (!m_calcOrder.contains(name, Qt::CaseInsensitive))
+        m_calcOrder << name;
+}
+
+TJEXField TJEXDataSet::field(const QString& name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    return TJEXField(this, i);
+}
+
+QVariant TJEXDataSet::normalized(const QVariant& v, const TJEXFieldDef& f) const
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == storedTypeId(f.kind))
+        return v;
+    return converted(v, f);
+}
+
+QVariant TJEXDataSet::converted(const QVariant& v, const TJEXFieldDef& f) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const bool emptyText = v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    switch (f.kind) {
+    case TJEXFieldKind::String:
+        return v.toString();
+    case TJEXFieldKind::Integer:
+        return emptyText ? QVariant() : QVariant(v.toInt());
+    case TJEXFieldKind::LargeInt:
+        return emptyText ? QVariant() : QVariant(v.toLongLong());
+    case TJEXFieldKind::Float:
+        return emptyText ? QVariant() : QVariant(v.toDouble());
+    case TJEXFieldKind::Boolean:
+        if (emptyText)
+            return {};
+        if (v.typeId() == QMetaType::QString)
+            return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return v.toLongLong() != 0 || v.toBool();
+    case TJEXFieldKind::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case TJEXFieldKind::Date: {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TJEXFieldKind::Time: {
+        const QTime t = v.toTime();
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case TJEXFieldKind::Blob:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TJEXDataSet::readResult(QSqlQuery& q)
+{
+    const int dataCount = m_dataFieldCount;
+    const int total = fieldCount();
+    std::vector<int> wanted(static_cast<size_t>(dataCount), 0);
+    for (int i = 0; i < dataCount; ++i)
+        wanted[size_t(i)] = storedTypeId(m_fields[size_t(i)]->kind);
+    m_rows.clear();
+    const int size = q.size();
+    if (size > 0)
+        m_rows.reserve(size_t(size));
+    while (q.next()) {
+        Row row;
+        row.values.reserve(total);
+        for (int i = 0; i < dataCount; ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                row.values.append(QVariant());
+            else if (v.typeId() == wanted[size_t(i)])
+                row.values.append(v);
+            else
+                row.values.append(converted(v, *m_fields[size_t(i)]));
+        }
+        for (int i = dataCount; i < total; ++i)
+            row.values.append(QVariant());
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void TJEXDataSet::open()
+{
+    if (isOpen())
+        return;
+    if (!runBefore(beforeOpen))
+        return;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    execQuery(q, sql(), [this](const QString& n) { return resolveParam(n); });
+    emit aboutToReset();
+    buildFields(q.record());
+    readResult(q);
+    sortRows();
+    m_state = TJEXDataSetState::Browse;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    emit resetDone();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+    runAfter(afterOpen);
+    runAfter(afterScroll);
+}
+
+void TJEXDataSet::close()
+{
+    if (!isOpen())
+        return;
+    runAfter(beforeClose);
+    emit aboutToReset();
+    m_rows.clear();
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = TJEXDataSetState::Inactive;
+    emit resetDone();
+    emit stateChanged(m_state);
+    emit currentRowChanged(-1);
+    runAfter(afterClose);
+}
+
+QVariantList TJEXDataSet::keyValues(int row) const
+{
+    QVariantList values;
+    if (row < 0 || row >= rowCount())
+        return values;
+    for (const QString& k : keyFields()) {
+        const int i = fieldIndex(k);
+        if (i < 0)
+            return {};
+        values << m_rows[size_t(row)].values.at(i);
+    }
+    return values;
+}
+
+void TJEXDataSet::reopen(bool keepPosition)
+{
+    const QStringList keys = keyFields();
+    const QVariantList keep = keepPosition ? keyValues(m_current) : QVariantList();
+    const int oldRow = m_current;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    execQuery(q, sql(), [this](const QString& n) { return resolveParam(n); });
+    emit aboutToReset();
+    buildFields(q.record());
+    readResult(q);
+    sortRows();
+    m_current = m_rows.empty() ? -1 : 0;
+    if (keepPosition && !m_rows.empty()) {
+        m_current = std::clamp(oldRow, 0, rowCount() - 1);
+        if (!keep.isEmpty()) {
+            for (int r = 0; r < rowCount(); ++r) {
+                if (keyValues(r) == keep) {
+                    m_current = r;
+                    break;
+                }
+            }
+        }
+    }
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    emit resetDone();
+    emit currentRowChanged(m_current);
+}
+
+void TJEXDataSet::refresh()
+{
+    requireBrowsable("refresh");
+    if (!checkBrowseMode())
+        return;
+    if (!runBefore(beforeRefresh))
+        return;
+    reopen(true);
+    runAfter(afterRefresh);
+    runAfter(afterScroll);
+}
+
+bool TJEXDataSet::fetchRowInto(QVariantList& values)
+{
+    const QString refreshSql = sqlRefresh();
+    if (refreshSql.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    const QVariantList old = values;
+    execQuery(q, refreshSql, [&](const QString& n) { return resolveRowParam(n, values, old); });
+    if (!q.next())
+        return false;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        const int i = fieldIndex(rec.fieldName(c));
+        if (i >= 0 && i < m_dataFieldCount)
+            values[i] = normalized(q.value(c), *m_fields[size_t(i)]);
+    }
+    return true;
+}
+
+bool TJEXDataSet::refreshRecord()
+{
+    requireBrowsable("refreshRecord");
+    if (m_current < 0)
+        return false;
+    QVariantList& target = isEditing() ? m_buffer : m_rows[size_t(m_current)].values;
+    if (!fetchRowInto(target))
+        return false;
+    m_rows[size_t(m_current)].calcValid = false;
+    if (isEditing())
+        calculate(m_buffer, -1);
+    emit rowValuesChanged(m_current);
+    return true;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TJEXDataSet::requireBrowsable(const char* what) const
+{
+    if (!isOpen())
+        throw EDatabaseError(QStringLiteral("Datenmenge ist geschlossen (%1)").arg(QLatin1String(what)));
+}
+
+void TJEXDataSet::requireWritable() const
+{
+    if (m_readOnly)
+        throw EDatabaseError(QStringLiteral("Die Datenmenge ist schreibgeschützt"));
+}
+
+void TJEXDataSet::updateBofEof()
+{
+    m_bof = m_rows.empty();
+    m_eof = m_rows.empty();
+}
+
+void TJEXDataSet::setCurrent(int row, bool fireScroll)
+{
+    if (fireScroll && !runBefore(beforeScroll))
+        return;
+    m_current = row;
+    updateBofEof();
+    emit currentRowChanged(m_current);
+    if (fireScroll)
+        runAfter(afterScroll);
+}
+
+void TJEXDataSet::moveTo(int row)
+{
+    requireBrowsable("moveTo");
+    if (m_rows.empty())
+        return;
+    row = std::clamp(row, 0, rowCount() - 1);
+    if (row == m_current) {
+        updateBofEof();
+        return;
+    }
+    if (!checkBrowseMode())
+        return;
+    row = std::clamp(row, 0, rowCount() - 1);  // a cancelled insert may have removed a row
+    setCurrent(row, true);
+}
+
+void TJEXDataSet::first()
+{
+    moveTo(0);
+    m_bof = true;
+}
+
+void TJEXDataSet::last()
+{
+    moveTo(rowCount() - 1);
+    m_eof = true;
+}
+
+void TJEXDataSet::next()
+{
+    requireBrowsable("next");
+    if (m_current >= rowCount() - 1) {
+        if (!checkBrowseMode())
+            return;
+        m_eof = true;
+        return;
+    }
+    const int before = m_current;
+    moveTo(m_current + 1);
+    if (m_current == before)
+        m_eof = true;  // the move was refused: end loops instead of spinning
+}
+
+void TJEXDataSet::prior()
+{
+    requireBrowsable("prior");
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_current - 1);
+}
+
+bool TJEXDataSet::locate(const QString& fields, const QVariant& value)
+{
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() > 1 && value.typeId() == QMetaType::QVariantList)
+        return locate(names, value.toList());
+    return locate(names, QVariantList{value});
+}
+
+bool TJEXDataSet::locate(const QStringList& fields, const QVariantList& values)
+{
+    requireBrowsable("locate");
+    QList<int> indexes;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f.trimmed());
+        if (i < 0)
+            throw notFound(f);
+        indexes << i;
+    }
+    if (!checkBrowseMode())
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        bool match = true;
+        for (int k = 0; k < indexes.size() && match; ++k)
+            match = sameValue(value(r, indexes[k]), values.value(k));
+        if (match) {
+            if (r != m_current)
+                setCurrent(r, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TJEXDataSet::setIndexFieldNames(const QString& spec)
+{
+    m_indexFieldNames = spec.trimmed();
+    if (!isOpen() || m_rows.empty())
+        return;
+    if (!checkBrowseMode())
+        return;
+    emit aboutToReset();
+    sortRows();
+    emit resetDone();
+    emit currentRowChanged(m_current);
+}
+
+void TJEXDataSet::sortRows()
+{
+    if (m_indexFieldNames.isEmpty() || m_rows.size() < 2)
+        return;
+    struct Key {
+        int index;
+        bool descending;
+    };
+    QList<Key> keys;
+    for (const QString& part : m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const int i = fieldIndex(words.value(0));
+        if (i < 0)
+            continue;
+        keys << Key{i, words.size() > 1 && words.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+        if (i >= m_dataFieldCount)
+            for (int r = 0; r < rowCount(); ++r)
+                ensureCalc(r);
+    }
+    if (keys.isEmpty())
+        return;
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const Key& k : keys) {
+            const int c = compareValues(m_rows[size_t(a)].values.at(k.index), m_rows[size_t(b)].values.at(k.index));
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    int newCurrent = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == m_current)
+            newCurrent = int(i);
+        sorted.push_back(std::move(m_rows[size_t(order[i])]));
+    }
+    m_rows = std::move(sorted);
+    if (m_current >= 0)
+        m_current = newCurrent;
+}
+
+void TJEXDataSet::setMasterSource(TJEXDataSet* master, const QString& masterField, const QString& paramName)
+{
+    for (const auto& c : std::as_const(m_masterConnections))
+        disconnect(c);
+    m_masterConnections.clear();
+    m_master = master;
+    m_masterField = masterField;
+    m_masterParam = paramName;
+    if (!master)
+        return;
+    m_masterConnections << connect(master, &TJEXDataSet::currentRowChanged, this, &TJEXDataSet::onMasterChanged);
+    m_masterConnections << connect(master, &TJEXDataSet::resetDone, this, &TJEXDataSet::onMasterChanged);
+    m_masterConnections << connect(master, &TJEXDataSet::stateChanged, this, &TJEXDataSet::onMasterChanged);
+    if (master->isOpen() && master->currentRow() >= 0 && master->hasField(masterField))
+        setParam(paramName, master->value(masterField));
+}
+
+void TJEXDataSet::onMasterChanged()
+{
+    if (!m_master)
+        return;
+    if (!m_master->isOpen()) {
+        close();
+        return;
+    }
+    QVariant key;
+    if (m_master->currentRow() >= 0 && m_master->hasField(m_masterField))
+        key = m_master->value(m_masterField);
+    const QVariant before = param(m_masterParam);
+    setParam(m_masterParam, key);
+    if (!isOpen() || (sameValue(before, key) && before.isNull() == key.isNull()))
+        return;
+    if (!checkBrowseMode())
+        return;
+    reopen(false);
+    runAfter(afterOpen);
+    runAfter(afterScroll);
+}
+
+// ---------------------------------------------------------------- values
+
+QVariantList& TJEXDataSet::rowValuesForRead(int row) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer;
+    ensureCalc(row);
+    return m_rows[size_t(row)].values;
+}
+
+void TJEXDataSet::ensureCalc(int row) const
+{
+    Row& r = m_rows[size_t(row)];
+    if (r.calcValid)
+        return;
+    r.calcValid = true;
+    if (m_dataFieldCount < fieldCount())
+        calculate(r.values, row);
+}
+
+void TJEXDataSet::calculate(QVariantList& values, int row) const
+{
+    for (int i = m_dataFieldCount; i < fieldCount(); ++i)
+        values[i] = QVariant();
+    if (!onCalcFields)
+        return;
+    const int savedRow = m_calcRow;
+    QVariantList* savedValues = m_calcValues;
+    m_calcRow = row;
+    m_calcValues = &values;
+    try {
+        onCalcFields(const_cast<TJEXDataSet&>(*this));
+    } catch (...) {
+        m_calcRow = savedRow;
+        m_calcValues = savedValues;
+        throw;
+    }
+    m_calcRow = savedRow;
+    m_calcValues = savedValues;
+}
+
+QVariant TJEXDataSet::value(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return {};
+    if (m_calcValues)
+        return m_calcValues->value(index);
+    if (m_current < 0)
+        return {};
+    return rowValuesForRead(m_current).value(index);
+}
+
+QVariant TJEXDataSet::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    return value(i);
+}
+
+QVariant TJEXDataSet::oldValue(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    if (isEditing())
+        return m_oldValues.value(i);
+    return value(i);
+}
+
+QString TJEXDataSet::displayText(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    const TJEXFieldDef& f = *m_fields[size_t(i)];
+    const QVariant v = value(i);
+    return f.onGetText ? f.onGetText(v) : TJEXDisplayFormat::text(v, f.kind, f.displayFormat);
+}
+
+QVariant TJEXDataSet::value(int row, int index) const
+{
+    if (row < 0 || row >= rowCount() || index < 0 || index >= fieldCount())
+        return {};
+    return rowValuesForRead(row).at(index);
+}
+
+QString TJEXDataSet::displayText(int row, int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return {};
+    const TJEXFieldDef& f = *m_fields[size_t(index)];
+    const QVariant v = value(row, index);
+    return f.onGetText ? f.onGetText(v) : TJEXDisplayFormat::text(v, f.kind, f.displayFormat);
+}
+
+void TJEXDataSet::setValue(const QString& name, const QVariant& v)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    setValue(i, v);
+}
+
+void TJEXDataSet::setValue(int index, const QVariant& v)
+{
+    if (index < 0 || index >= fieldCount())
+        throw EDatabaseError(QStringLiteral("Feldindex %1 außerhalb des Bereichs").arg(index));
+    const TJEXFieldDef& f = *m_fields[size_t(index)];
+    if (m_calcValues) {
+        // Inside onCalcFields only calculated fields take values.
+        if (!f.calculated)
+            throw EDatabaseError(QStringLiteral("Feld '%1' kann hier nicht geändert werden").arg(f.name));
+        (*m_calcValues)[index] = converted(v, f);
+        return;
+    }
+    if (!isEditing())
+        throw EDatabaseError(QStringLiteral("Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus"));
+    if (f.readOnly)
+        throw EDatabaseError(QStringLiteral("Feld '%1' kann nicht geändert werden").arg(f.name));
+    m_buffer[index] = converted(v, f);
+    if (!f.calculated) {
+        m_assigned[size_t(index)] = true;
+        m_modified = true;
+        calculate(m_buffer, -1);
+    }
+    emit rowValuesChanged(m_current);
+}
+
+// ---------------------------------------------------------------- states
+
+void TJEXDataSet::setState(TJEXDataSetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+bool TJEXDataSet::checkBrowseMode()
+{
+    if (!isEditing())
+        return true;
+    if (m_modified)
+        return post();
+    cancel();
+    return !isEditing();
+}
+
+bool TJEXDataSet::edit()
+{
+    requireBrowsable("edit");
+    if (isEditing())
+        return true;
+    requireWritable();
+    if (m_rows.empty())
+        return insert();
+    if (!runBefore(beforeEdit))
+        return false;
+    ensureCalc(m_current);
+    m_buffer = m_rows[size_t(m_current)].values;
+    m_oldValues = m_buffer;
+    m_assigned.assign(size_t(fieldCount()), false);
+    m_modified = false;
+    setState(TJEXDataSetState::Edit);
+    try {
+        runHandler(afterEdit);
+    } catch (const EAbort&) {
+        if (m_state == TJEXDataSetState::Edit) {
+            m_buffer.clear();
+            m_modified = false;
+            setState(TJEXDataSetState::Browse);
+            emit rowValuesChanged(m_current);
+        }
+        return false;
+    }
+    return isEditing();
+}
+
+void TJEXDataSet::applyServerDefaults(QVariantList& values)
+{
+    if (!m_defaultValues || m_updatingTable.isEmpty())
+        return;
+    const TJEXTableInfo& info = TJEXTableInfo::of(m_db, m_updatingTable);
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXTableInfo::Column* c = info.column(m_fields[size_t(i)]->name);
+        if (c && c->defaultValue.isValid())
+            values[i] = converted(c->defaultValue, *m_fields[size_t(i)]);
+    }
+}
+
+bool TJEXDataSet::insert()
+{
+    return insertRow(false);
+}
+
+bool TJEXDataSet::append()
+{
+    return insertRow(true);
+}
+
+bool TJEXDataSet::insertRow(bool atEnd)
+{
+    requireBrowsable("insert");
+    requireWritable();
+    if (!checkBrowseMode())
+        return false;
+    if (!runBefore(beforeInsert))
+        return false;
+    const int pos = atEnd ? rowCount() : std::max(m_current, 0);
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i)
+        values.append(QVariant());
+    m_oldValues = values;
+    applyServerDefaults(values);
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_fields[size_t(i)]->defaultValue.isValid())
+            values[i] = converted(m_fields[size_t(i)]->defaultValue, *m_fields[size_t(i)]);
+    emit rowAboutToBeInserted(pos);
+    m_rows.insert(m_rows.begin() + pos, Row{m_oldValues, false});
+    emit rowInserted(pos);
+    m_current = pos;
+    m_bof = m_eof = false;
+    m_buffer = values;
+    m_assigned.assign(size_t(fieldCount()), false);
+    setState(TJEXDataSetState::Insert);
+    calculate(m_buffer, -1);
+    emit currentRowChanged(m_current);
+    if (!runBefore(onNewRecord)) {
+        cancel();
+        return false;
+    }
+    m_modified = false;  // the values of a new row alone don't make it worth saving
+    emit rowValuesChanged(m_current);
+    runAfter(afterInsert);
+    runAfter(afterScroll);
+    return true;
+}
+
+QStringList TJEXDataSet::writableFields() const
+{
+    QStringList names;
+    const bool haveTable = !m_updatingTable.isEmpty();
+    const TJEXTableInfo* info = haveTable ? &TJEXTableInfo::of(m_db, m_updatingTable) : nullptr;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXFieldDef& f = *m_fields[size_t(i)];
+        if (f.readOnly || f.calculated)
+            continue;
+        if (info && !info->isEmpty() && !info->hasColumn(f.name))
+            continue;
+        names << f.name;
+    }
+    return names;
+}
+
+void TJEXDataSet::execInsert()
+{
+    QString statement = m_sqlInsert;
+    if (statement.isEmpty()) {
+        if (m_updatingTable.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine Tabelle zum Speichern angegeben"));
+        QStringList columns, params;
+        for (const QString& name : writableFields()) {
+            const int i = fieldIndex(name);
+            if (m_buffer.at(i).isNull() && !m_assigned[size_t(i)])
+                continue;  // the server's default applies
+            columns << quoted(name);
+            params << QLatin1Char(':') + name;
+        }
+        statement = columns.isEmpty()
+                        ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quoted(m_updatingTable))
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(quoted(m_updatingTable), columns.join(QStringLiteral(", ")),
+                                   params.join(QStringLiteral(", ")));
+    }
+    QSqlQuery q(m_db);
+    execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, m_buffer, m_oldValues); });
+    const QVariant id = q.lastInsertId();
+    if (!id.isValid())
+        return;
+    m_lastInsertId = id.toLongLong();
+    QString autoField;
+    if (!m_updatingTable.isEmpty())
+        autoField = TJEXTableInfo::of(m_db, m_updatingTable).autoIncrementColumn();
+    if (autoField.isEmpty() && keyFields().size() == 1)
+        autoField = keyFields().first();
+    const int i = fieldIndex(autoField);
+    if (i >= 0 && i < m_dataFieldCount && (m_buffer.at(i).isNull() || m_buffer.at(i).toLongLong() == 0))
+        m_buffer[i] = converted(m_lastInsertId, *m_fields[size_t(i)]);
+}
+
+void TJEXDataSet::execUpdate()
+{
+    QString statement = m_sqlUpdate;
+    if (statement.isEmpty()) {
+        if (m_updatingTable.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine Tabelle zum Speichern angegeben"));
+        QStringList sets;
+        for (const QString& name : writableFields()) {
+            const int i = fieldIndex(name);
+            if (m_assigned[size_t(i)])
+                sets << quoted(name) + QStringLiteral(" = :") + name;
+        }
+        if (sets.isEmpty())
+            return;
+        const QStringList keys = keyFields();
+        if (keys.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
+        QStringList where;
+        for (const QString& k : keys)
+            where << quoted(k) + QStringLiteral(" = :Old_") + k;
+        statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    }
+    QSqlQuery q(m_db);
+    execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, m_buffer, m_oldValues); });
+}
+
+void TJEXDataSet::execDelete()
+{
+    QString statement = m_sqlDelete;
+    if (statement.isEmpty()) {
+        if (m_updatingTable.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine Tabelle zum Löschen angegeben"));
+        const QStringList keys = keyFields();
+        if (keys.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
+        QStringList where;
+        for (const QString& k : keys)
+            where << quoted(k) + QStringLiteral(" = :Old_") + k;
+        statement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_updatingTable), where.join(QStringLiteral(" AND ")));
+    }
+    const QVariantList& values = m_rows[size_t(m_current)].values;
+    QSqlQuery q(m_db);
+    execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, values, values); });
+}
+
+bool TJEXDataSet::post()
+{
+    if (!isEditing())
+        return true;
+    if (!runBefore(beforePost))
+        return false;
+    if (m_state == TJEXDataSetState::Insert)
+        execInsert();
+    else if (m_modified)
+        execUpdate();
+    if (m_refreshAfterPost)
+        fetchRowInto(m_buffer);
+    Row& row = m_rows[size_t(m_current)];
+    row.values = m_buffer;
+    row.calcValid = false;
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified = false;
+    setState(TJEXDataSetState::Browse);
+    emit rowValuesChanged(m_current);
+    runAfter(afterPost);
+    return true;
+}
+
+void TJEXDataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (!runBefore(beforeCancel))
+        return;
+    const bool wasInsert = m_state == TJEXDataSetState::Insert;
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified = false;
+    if (wasInsert) {
+        const int pos = m_current;
+        emit rowAboutToBeRemoved(pos);
+        m_rows.erase(m_rows.begin() + pos);
+        emit rowRemoved(pos);
+        m_current = std::min(pos, rowCount() - 1);
+        updateBofEof();
+    }
+    setState(TJEXDataSetState::Browse);
+    if (m_current >= 0)
+        emit rowValuesChanged(m_current);
+    emit currentRowChanged(m_current);
+    runAfter(afterCancel);
+    if (wasInsert)
+        runAfter(afterScroll);
+}
+
+bool TJEXDataSet::remove()
+{
+    requireBrowsable("remove");
+    requireWritable();
+    if (m_state == TJEXDataSetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_state == TJEXDataSetState::Edit)
+        cancel();
+    if (m_rows.empty())
+        return false;
+    if (!runBefore(beforeDelete))
+        return false;
+    execDelete();
+    const int pos = m_current;
+    emit rowAboutToBeRemoved(pos);
+    m_rows.erase(m_rows.begin() + pos);
+    emit rowRemoved(pos);
+    m_current = std::min(pos, rowCount() - 1);
+    updateBofEof();
+    emit currentRowChanged(m_current);
+    runAfter(afterDelete);
+    runAfter(afterScroll);
+    return true;
+}

@@ -1,0 +1,265 @@
+#pragma once
+
+// TJEXDataSet - the query-backed data set every list and editor works on.
+//
+// Reading
+//   TJEXDataSet ds(db);                         // a QSqlDatabase (the program's connection)
+//   ds.setSql("SELECT ... FROM ZEITEN_STEMPEL S ... WHERE ... GROUP BY ... ORDER BY ...");
+//   ds.deleteWhere();                           // drops every condition, the base's WHERE too
+//   ds.addWhere("S.ZP_ID = :ZP_ID");            // each condition in (), joined with AND,
+//   ds.addWhere("S.DEL_FLAG=0");                //   placed before GROUP BY / ORDER BY / LIMIT
+//   ds.setOrderBy("BEGINN DESC");               // "" removes the ORDER BY (also the base's)
+//   ds.setParam("ZP_ID", 15);                   // ":ZP_ID"; values are always bound, never pasted
+//   ds.open();                                  // all rows are read once into memory
+//   for (ds.first(); !ds.eof(); ds.next()) ds.field("NAME").asString();
+//   ds.refresh();                               // re-read, keeping the current row by key
+//   ds.locate("ZP_ID", 7); ds.moveTo(row); ds.currentRow(); ds.rowCount();
+//   ds.setIndexFieldNames("NAME DESC");         // re-sorts the loaded rows on the client
+//   ds.setMasterSource(&master, "ZP_ID", "ZP_ID");  // re-opens on the master's row change
+//
+// Writing (one table; statements generated with bound parameters)
+//   ds.setUpdatingTable("ZEITEN_STEMPEL");      // key fields default to its primary key
+//   ds.setKeyFields({"ZS_ID"});
+//   ds.setDefaultValues(true);                  // new rows start with the server's column defaults
+//   ds.insert()/append()/edit(); ds.setValue("BEGINN", now); ds.post(); ds.cancel(); ds.remove();
+//   ds.lastInsertId();                          // auto-increment key of the last insert (also set in the row)
+//   ds.setSqlInsert/Update/Delete/Refresh(...)  // own statements: ":F" new value, ":Old_F" old value,
+//                                               //   other names from setParam
+//   ds.refreshRecord();                         // re-reads the current row (refresh SQL); done after
+//                                               //   every post, so server-computed columns (STEMPEL) stay current
+//   ds.setReadOnly(true);                       // edit/insert/remove refused with EDatabaseError
+//   Generated UPDATE writes only the changed fields; INSERT the assigned and non-NULL ones.
+//   Moving to another row posts a modified row (cancels an unmodified one), like the platform did.
+//
+// Fields
+//   ds.fieldDef("BEGINN").displayFormat = "dd.MM.yyyy hh:mm";   // settings kept by name across opens
+//   ds.fieldDef("STEMPEL").readOnly = true;
+//   ds.addCalculatedField("ZEIT_STD", TJEXFieldKind::String, "Stunden");
+//   ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("ZEIT_STD", ...d.field("ZEIT").asInteger()...); };
+//   ds.displayText("BEGINN"); ds.value(row, column); ds.displayText(row, column)
+//
+// Events (std::function members, each gets the data set). A before-handler
+// refuses the operation by throwing EAbort (platform/EAbort.h): the operation
+// then returns false and nothing changes. Database failures throw
+// EDatabaseError and leave the row in its state; a lost connection is never
+// re-established silently.
+//   beforeOpen afterOpen beforeClose afterClose beforeScroll afterScroll
+//   beforeInsert onNewRecord afterInsert beforeEdit afterEdit beforePost afterPost
+//   beforeCancel afterCancel beforeDelete afterDelete beforeRefresh afterRefresh onCalcFields
+// Qt signals (for models and binders): see the signals section.
+//
+// Companions: TJEXDataSetModel (QAbstractTableModel for grids), TJEXFieldBinder
+// (editor widgets <-> fields), TJEXField (field accessor).
+
+#include "platform/TJEXField.h"
+#include "platform/TJEXFieldDef.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QSqlQuery;
+
+enum class TJEXDataSetState { Inactive, Browse, Edit, Insert };
+
+class TJEXDataSet : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(TJEXDataSet&)>;
+
+    explicit TJEXDataSet(QObject* parent = nullptr);
+    explicit TJEXDataSet(const QSqlDatabase& db, QObject* parent = nullptr);
+    ~TJEXDataSet() override;
+
+    void setConnection(const QSqlDatabase& db) { m_db = db; }
+    QSqlDatabase connection() const { return m_db; }
+
+    // --- SQL ---
+    void setSql(const QString& sql);          // base statement; conditions and order return to the base's
+    QString baseSql() const { return m_baseSql; }
+    QString sql() const;                      // the statement open() runs
+    void addWhere(const QString& condition);
+    void deleteWhere();
+    QStringList conditions() const { return m_conditions; }
+    void setOrderBy(const QString& orderBy);
+    QString orderBy() const { return m_orderBy; }
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const { return m_params.value(name.toUpper()); }
+    void clearParams() { m_params.clear(); }
+
+    // --- writing set-up ---
+    void setUpdatingTable(const QString& table);
+    QString updatingTable() const { return m_updatingTable; }
+    void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
+    QStringList keyFields() const;
+    void setDefaultValues(bool on) { m_defaultValues = on; }
+    void setRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
+    void setSqlInsert(const QString& sql) { m_sqlInsert = sql; }
+    void setSqlUpdate(const QString& sql) { m_sqlUpdate = sql; }
+    void setSqlDelete(const QString& sql) { m_sqlDelete = sql; }
+    void setSqlRefresh(const QString& sql) { m_sqlRefresh = sql; }
+    QString sqlRefresh() const;               // the own one or the generated one
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    // --- opening ---
+    void open();
+    void close();
+    bool isOpen() const { return m_state != TJEXDataSetState::Inactive; }
+    void refresh();
+    bool refreshRecord();                     // false when the row is no longer found
+
+    // --- rows ---
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int currentRow() const { return m_current; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+    bool locate(const QString& fields, const QVariant& value);
+    bool locate(const QStringList& fields, const QVariantList& values);
+    void setIndexFieldNames(const QString& spec);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+    void setMasterSource(TJEXDataSet* master, const QString& masterField, const QString& paramName);
+
+    // --- states ---
+    TJEXDataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == TJEXDataSetState::Edit || m_state == TJEXDataSetState::Insert; }
+    bool isModified() const { return m_modified; }
+    bool edit();
+    bool insert();
+    bool append();
+    bool post();
+    void cancel();
+    bool remove();
+    bool checkBrowseMode();               // posts a modified row, cancels an unmodified one; false when refused
+
+    // --- fields ---
+    int fieldCount() const { return int(m_fields.size()); }
+    QStringList fieldNames() const;
+    int fieldIndex(const QString& name) const;        // -1 when unknown
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const TJEXFieldDef& fieldAt(int index) const { return *m_fields.at(size_t(index)); }
+    TJEXFieldDef& fieldDef(const QString& name);      // settings of a field, kept by name (created on demand)
+    void setFieldKind(const QString& name, TJEXFieldKind kind);  // e.g. a CHAR(1) "Y"/"N" stays String
+    void addCalculatedField(const QString& name, TJEXFieldKind kind, const QString& label = {});
+    TJEXField field(const QString& name);             // throws EDatabaseError for an unknown name
+    TJEXField fieldByName(const QString& name) { return field(name); }
+
+    // Current row (the edit buffer while editing; the row being calculated inside onCalcFields).
+    QVariant value(const QString& name) const;
+    QVariant value(int fieldIndex) const;
+    QString displayText(const QString& name) const;
+    void setValue(const QString& name, const QVariant& value);
+    void setValue(int fieldIndex, const QVariant& value);
+    QVariant oldValue(const QString& name) const;
+
+    // Any row, for grids (row 'current' shows the edit buffer).
+    QVariant value(int row, int fieldIndex) const;
+    QString displayText(int row, int fieldIndex) const;
+
+    // --- events ---
+    Handler beforeOpen, afterOpen, beforeClose, afterClose, beforeScroll, afterScroll;
+    Handler beforeInsert, onNewRecord, afterInsert, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
+    Handler beforeRefresh, afterRefresh, onCalcFields;
+
+signals:
+    void aboutToReset();                  // rows are about to be replaced (open, close, refresh, sort)
+    void resetDone();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowValuesChanged(int row);       // values of a row changed (edit buffer, post, refresh)
+    void currentRowChanged(int row);
+    void stateChanged(TJEXDataSetState state);
+    void readOnlyChanged(bool readOnly);
+
+private:
+    struct Row {
+        QVariantList values;              // data fields, then calculated fields
+        bool calcValid = false;
+    };
+
+    void runHandler(const Handler& h);
+    bool runBefore(const Handler& h);     // false when the handler threw EAbort
+    void runAfter(const Handler& h);      // an EAbort only ends the handler
+    void readResult(QSqlQuery& q);
+    void buildFields(const QSqlRecord& record);
+    QVariant normalized(const QVariant& v, const TJEXFieldDef& f) const;
+    QVariant converted(const QVariant& v, const TJEXFieldDef& f) const;
+    void execQuery(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& param) const;
+    QVariant resolveParam(const QString& name) const;
+    QVariant resolveRowParam(const QString& name, const QVariantList& newValues, const QVariantList& oldValues) const;
+    void reopen(bool keepPosition);
+    bool insertRow(bool atEnd);
+    void setCurrent(int row, bool fireScroll);
+    void updateBofEof();
+    void setState(TJEXDataSetState s);
+    void ensureCalc(int row) const;
+    void calculate(QVariantList& values, int row) const;
+    QVariantList& rowValuesForRead(int row) const;
+    void requireBrowsable(const char* what) const;
+    void requireWritable() const;
+    QStringList writableFields() const;
+    void execInsert();
+    void execUpdate();
+    void execDelete();
+    void applyServerDefaults(QVariantList& values);
+    bool fetchRowInto(QVariantList& values);
+    void sortRows();
+    QVariantList keyValues(int row) const;
+    void onMasterChanged();
+
+    QSqlDatabase m_db;
+    QString m_baseSql;
+    QString m_head, m_groupTail, m_limitTail;
+    QStringList m_conditions;
+    QString m_orderBy;
+    QVariantMap m_params;                 // upper-case names
+
+    QString m_updatingTable;
+    QStringList m_keyFields;
+    bool m_defaultValues = false;
+    bool m_refreshAfterPost = true;
+    QString m_sqlInsert, m_sqlUpdate, m_sqlDelete, m_sqlRefresh;
+    bool m_readOnly = false;
+    qint64 m_lastInsertId = 0;
+
+    std::vector<TJEXFieldDef*> m_fields;  // fields of the open result, then calculated fields
+    QHash<QString, int> m_fieldIndex;     // upper-case name -> index
+    std::map<QString, TJEXFieldDef> m_defs;  // upper-case name -> settings (stable addresses)
+    QStringList m_calcOrder;              // calculated fields in the order added
+    int m_dataFieldCount = 0;
+
+    mutable std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    TJEXDataSetState m_state = TJEXDataSetState::Inactive;
+    mutable QVariantList m_buffer;        // edit buffer
+    QVariantList m_oldValues;             // the row before editing (NULLs for a new row)
+    std::vector<bool> m_assigned;
+    bool m_modified = false;
+    mutable int m_calcRow = -2;           // row being calculated; -1 = the edit buffer; -2 = none
+    mutable QVariantList* m_calcValues = nullptr;
+
+    QString m_indexFieldNames;
+    QPointer<TJEXDataSet> m_master;
+    QString m_masterField, m_masterParam;
+    QList<QMetaObject::Connection> m_masterConnections;
+};

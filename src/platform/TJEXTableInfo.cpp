@@ -1,0 +1,99 @@
+#include "platform/TJEXTableInfo.h"
+
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+
+#include <QRegularExpression>
+
+namespace {
+QHash<QString, TJEXTableInfo>& cache()
+{
+    static QHash<QString, TJEXTableInfo> tables;
+    return tables;
+}
+}  // namespace
+
+const TJEXTableInfo& TJEXTableInfo::of(const QSqlDatabase& db, const QString& table)
+{
+    const QString key = db.connectionName() + QLatin1Char('/') + db.hostName() + QLatin1Char(':')
+                        + QString::number(db.port()) + QLatin1Char('/') + db.databaseName() + QLatin1Char('/')
+                        + table.toUpper();
+    auto it = cache().find(key);
+    if (it != cache().end())
+        return *it;
+
+    TJEXTableInfo info;
+    info.m_table = table;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral(
+        "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, COLUMN_KEY, EXTRA, COLUMN_TYPE "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
+        "ORDER BY ORDINAL_POSITION"));
+    q.bind(QStringLiteral("T"), table);
+    q.exec();
+    while (!q.eof()) {
+        Column c;
+        c.name = q.asString(QStringLiteral("COLUMN_NAME"));
+        c.defaultValue = parseDefault(q.value(QStringLiteral("COLUMN_DEFAULT")));
+        c.nullable = q.asString(QStringLiteral("IS_NULLABLE")) == QLatin1String("YES");
+        c.primaryKey = q.asString(QStringLiteral("COLUMN_KEY")) == QLatin1String("PRI");
+        c.autoIncrement = q.asString(QStringLiteral("EXTRA")).contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
+        c.columnType = q.asString(QStringLiteral("COLUMN_TYPE"));
+        info.m_index.insert(c.name.toUpper(), int(info.m_columns.size()));
+        info.m_columns << c;
+        q.next();
+    }
+    return *cache().insert(key, info);
+}
+
+void TJEXTableInfo::forgetAll()
+{
+    cache().clear();
+}
+
+const TJEXTableInfo::Column* TJEXTableInfo::column(const QString& name) const
+{
+    const auto it = m_index.constFind(name.toUpper());
+    return it == m_index.cend() ? nullptr : &m_columns.at(*it);
+}
+
+QStringList TJEXTableInfo::primaryKey() const
+{
+    QStringList keys;
+    for (const Column& c : m_columns)
+        if (c.primaryKey)
+            keys << c.name;
+    return keys;
+}
+
+QString TJEXTableInfo::autoIncrementColumn() const
+{
+    for (const Column& c : m_columns)
+        if (c.autoIncrement)
+            return c.name;
+    return {};
+}
+
+QVariant TJEXTableInfo::parseDefault(const QVariant& columnDefault)
+{
+    if (columnDefault.isNull())
+        return {};
+    const QString text = columnDefault.toString();
+    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\''))) {
+        QString body = text.mid(1, text.size() - 2);
+        body.replace(QLatin1String("''"), QLatin1String("'"));
+        body.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        return body;
+    }
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?$"));
+    if (number.match(text).hasMatch()) {
+        bool ok = false;
+        const qlonglong whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        return text.toDouble();
+    }
+    return {};  // an expression such as current_timestamp(): the server fills it in
+}
