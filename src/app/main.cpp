@@ -6,8 +6,12 @@
 #include "platform/SystemInfo.h"
 #include "signin/JexFunctions.h"
 #include "signin/TJEXClients.h"
+#include "signin/TfrmLogin.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <memory>
 
@@ -30,32 +34,23 @@ void CreateDataModule()
     }
 }
 
-// Until the sign-in form exists: connect to the remembered client, else the
-// first one, and say how that went.
-int ConnectFirstClient()
+// ---- Sign-in (until the main window takes it over) --------------------------
+// The sign-in form with the remembered user and client. Returns true when the
+// user signed in; false means the program ends (closed, Esc, deprecated
+// database, client not selectable).
+bool SignInWithForm()
 {
-    if (Clients->ClientCount() == 0) {
-        StartupMessages::error(Clients->LastError());
-        return 1;
-    }
-    QString name = Clients->Settings.RegClient;
-    if (name.isEmpty() || !Clients->SetConnect(name))
-        name = Clients->ClientNames().first();
-    if (!Clients->SetConnect(name)) {
-        StartupMessages::error(QStringLiteral("Datenbankparamter nicht zuweisbar, oder kein Mandant vorhanden!"));
-        return 1;
-    }
-    if (!Clients->Connect()) {
-        StartupMessages::error(QStringLiteral("Verbindung zu Mandant \"%1\" fehlgeschlagen:\n%2")
-                                   .arg(name, Clients->LastError()));
-        return 1;
-    }
-    if (Clients->DBDeprecated())
-        return 1;
-    StartupMessages::info(QStringLiteral("Verbindung zu Mandant \"%1\" hergestellt (Datenbank %2, Datenbankversion %3).")
-                              .arg(name, Clients->ActiveClient().sDatabase, Clients->Settings.DBVersion));
-    return 0;
+    Clients->ReadUserConfigRegistry();
+    TfrmLogin form(*Clients);
+    form.edUserName->setText(Clients->Settings.RegUser);
+    form.cbSave->setChecked(Clients->Settings.RegAutoLogin);
+    const int remembered = form.cboClient->findText(Clients->Settings.RegClient);
+    if (remembered >= 0)
+        form.cboClient->setCurrentIndex(remembered);
+    const int modalResult = form.exec();
+    return modalResult == TfrmLogin::mrOk && !form.TerminateRequested();
 }
+// ---- end of sign-in ------------------------------------------------------------
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -106,7 +101,16 @@ int main(int argc, char* argv[])
     // and signs the user in; until it exists the start ends here.
     delete StartBox;
     StartBox = nullptr;
-    const int result = ConnectFirstClient();
+    // Sign-in form; the main window follows here once it exists.
+    int result = 0;
+    if (Clients->ClientCount() == 0) {
+        StartupMessages::error(Clients->LastError());
+        result = 1;
+    } else if (SignInWithForm()) {
+        StartupMessages::info(QStringLiteral("Angemeldet als %1 (%2) bei Mandant \"%3\".")
+                                  .arg(Clients->Settings.ActiveUserName, Clients->Settings.ActiveUser,
+                                       Clients->ActiveClient().sName));
+    }
     Clients.reset();
     return result;
 }
