@@ -1,0 +1,216 @@
+#include "signin/TJEXLocalRegistry.h"
+
+#include "platform/DbConnection.h"
+#include "platform/EDatabaseError.h"
+#include "signin/ClientsLog.h"
+#include "signin/JexFunctions.h"
+#include "signin/TJEXClients.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kCreateTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS REGISTRY ( [REGKEY] VARCHAR(250)  NULL, [NAME] VARCHAR(250)  NULL, [STR_VALUE] "
+    "VARCHAR(250)  NULL, [INT_VALUE] INTEGER  NULL, [FLOAT_VALUE] FLOAT  NULL, [BOOL_VALUE] BOOLEAN  NULL)");
+const QString kStandingSql = QStringLiteral("SELECT * FROM REGISTRY WHERE REGKEY = :KEY AND NAME = :NAME");
+const QString kDeleteSql = QStringLiteral("DELETE FROM REGISTRY WHERE REGKEY = :KEY AND NAME = :NAME");
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tempalo_localregistry_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// Creates the empty file with owner-only rights before SQLite opens it, so
+// the remembered sign-in is never readable by other accounts.
+void createPrivateFile(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (QFileInfo::exists(file))
+        return;
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.close();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+}  // namespace
+
+TJEXLocalRegistry::TJEXLocalRegistry() : TJEXLocalRegistry(DefaultFile())
+{
+}
+
+TJEXLocalRegistry::TJEXLocalRegistry(const QString& file) : FFile(file), FConnectionName(nextConnectionName())
+{
+    Open();
+}
+
+TJEXLocalRegistry::~TJEXLocalRegistry()
+{
+    FQuery.reset();
+    DbConnection::remove(FConnectionName);
+}
+
+QString TJEXLocalRegistry::DefaultFile()
+{
+    return GetSpecialFolder(CSIDL_COMMON_DOCUMENTS) + QStringLiteral("Orbeka/registry.jex");
+}
+
+QString TJEXLocalRegistry::LoginSuffix()
+{
+    return GetWindowsUserName() + QLatin1Char('_') + GetWindowsComputerName() + QLatin1Char('_')
+        + GetProgramFolderName();
+}
+
+void TJEXLocalRegistry::Open()
+{
+    createPrivateFile(FFile);
+    const QSqlDatabase db = DbConnection::openSqlite(FConnectionName, FFile);
+    SqlQuery::execute(db, kCreateTable);
+    FQuery = std::make_unique<SqlQuery>(db);
+    FQuery->setSql(kStandingSql);
+}
+
+QVariant TJEXLocalRegistry::ReadValue(const QString& key, const QString& name, const char* column,
+                                      const QVariant& defaultValue)
+{
+    FQuery->setSql(kStandingSql);
+    FQuery->bind(QStringLiteral("KEY"), key);
+    FQuery->bind(QStringLiteral("NAME"), name);
+    FQuery->open();
+    QVariant result = defaultValue;
+    // SQLite cannot tell the size of a result: rowCount() walks it.
+    if (FQuery->rowCount() == 1) {
+        FQuery->first();
+        const QVariant stored = FQuery->value(QString::fromLatin1(column));
+        result = stored.isNull() ? QVariant() : stored;
+    }
+    FQuery->close();
+    return result;
+}
+
+QString TJEXLocalRegistry::Read(const QString& key, const QString& name, const QString& defaultValue)
+{
+    const QVariant v = ReadValue(key, name, "STR_VALUE", defaultValue);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString TJEXLocalRegistry::Read(const QString& key, const QString& name, const char* defaultValue)
+{
+    return Read(key, name, QString::fromUtf8(defaultValue));
+}
+
+int TJEXLocalRegistry::Read(const QString& key, const QString& name, int defaultValue)
+{
+    const QVariant v = ReadValue(key, name, "INT_VALUE", defaultValue);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+bool TJEXLocalRegistry::Read(const QString& key, const QString& name, bool defaultValue)
+{
+    const QVariant v = ReadValue(key, name, "BOOL_VALUE", defaultValue);
+    return v.isNull() ? false : v.toBool();
+}
+
+double TJEXLocalRegistry::Read(const QString& key, const QString& name, double defaultValue)
+{
+    const QVariant v = ReadValue(key, name, "FLOAT_VALUE", defaultValue);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool TJEXLocalRegistry::WriteValue(const QString& key, const QString& name, const char* column, const QVariant& value)
+{
+    const QString col = QString::fromLatin1(column);
+    const QVariantMap params{{QStringLiteral("KEY"), key}, {QStringLiteral("NAME"), name}, {QStringLiteral("VALUE"), value}};
+    try {
+        FQuery->setSql(kStandingSql);
+        FQuery->bind(QStringLiteral("KEY"), key);
+        FQuery->bind(QStringLiteral("NAME"), name);
+        FQuery->open();
+        const bool exists = !FQuery->eof();
+        FQuery->close();
+        const QSqlDatabase db = FQuery->database();
+        if (exists) {
+            SqlQuery::execute(db,
+                              QStringLiteral("UPDATE REGISTRY SET %1 = :VALUE WHERE rowid = (SELECT rowid FROM REGISTRY "
+                                             "WHERE REGKEY = :KEY AND NAME = :NAME LIMIT 1)")
+                                  .arg(col),
+                              params);
+        } else {
+            SqlQuery::execute(db,
+                              QStringLiteral("INSERT INTO REGISTRY (REGKEY, NAME, %1) VALUES (:KEY, :NAME, :VALUE)").arg(col),
+                              params);
+        }
+        return true;
+    } catch (const EDatabaseError& e) {
+        FQuery->close();
+        qCWarning(lcClients).noquote() << "Lokale Einstellung nicht gespeichert:" << key << "-" << e.message();
+        return false;
+    }
+}
+
+bool TJEXLocalRegistry::Write(const QString& key, const QString& name, const QString& value)
+{
+    return WriteValue(key, name, "STR_VALUE", value);
+}
+
+bool TJEXLocalRegistry::Write(const QString& key, const QString& name, const char* value)
+{
+    return Write(key, name, QString::fromUtf8(value));
+}
+
+bool TJEXLocalRegistry::Write(const QString& key, const QString& name, int value)
+{
+    return WriteValue(key, name, "INT_VALUE", value);
+}
+
+bool TJEXLocalRegistry::Write(const QString& key, const QString& name, bool value)
+{
+    return WriteValue(key, name, "BOOL_VALUE", value ? 1 : 0);
+}
+
+bool TJEXLocalRegistry::Write(const QString& key, const QString& name, double value)
+{
+    return WriteValue(key, name, "FLOAT_VALUE", value);
+}
+
+void TJEXLocalRegistry::Delete(const QString& key, const QString& name)
+{
+    const QString previous = FQuery->sql();
+    struct Restore {
+        SqlQuery& q;
+        QString sql;
+        ~Restore() { q.setSql(sql); }
+    } restore{*FQuery, previous};
+    FQuery->setSql(kDeleteSql);
+    FQuery->bind(QStringLiteral("KEY"), key);
+    FQuery->bind(QStringLiteral("NAME"), name);
+    FQuery->exec();
+}
+
+void TJEXLocalRegistry::WriteLogin(const QString& appName, const QString& userName, const QString& password)
+{
+    WriteLogin(appName, userName, password, LoginSuffix());
+}
+
+void TJEXLocalRegistry::WriteLogin(const QString& appName, const QString& userName, const QString& password,
+                                   const QString& suffix)
+{
+    const QString userKey = QStringLiteral("LOGIN_USER_") + suffix;
+    const QString passKey = QStringLiteral("LOGIN_PASS_") + suffix;
+    Delete(userKey, appName);
+    Delete(passKey, appName);
+    Write(userKey, appName, userName);
+    if (password.isEmpty())
+        return;
+    // The scrambler works on 8-bit sums: a password it cannot carry back would
+    // be stored but never sign in again, so it is not remembered at all.
+    const QString scrambled = TJEXClients::EncodeString(password);
+    if (TJEXClients::DecodeString(scrambled) != password) {
+        qCWarning(lcClients) << "Kennwort enthält Zeichen, die nicht gespeichert werden können; es wird nicht gemerkt";
+        return;
+    }
+    Write(passKey, appName, scrambled);
+}
