@@ -69,8 +69,9 @@ private slots:
 
     void cleanup()
     {
-        SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'MAIN\\\\\\\\NUMBERS' "
-                                                 "OR MAINKEY LIKE 'OTHER%' OR MAINKEY LIKE 'ZEITEN_STEMPEL%'"));
+        SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY = :K OR MAINKEY LIKE 'OTHER%' "
+                                                 "OR MAINKEY LIKE 'ZEITEN_STEMPEL%'"),
+                          {{QStringLiteral("K"), numbers}});
         SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM NUMMERN_LOG"));
         SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM REGISTRY_LOG"));
         m_db.runSql(QStringLiteral("DROP TRIGGER IF EXISTS `%1`.fail_update; DROP TRIGGER IF EXISTS `%1`.fail_insert;")
