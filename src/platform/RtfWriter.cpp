@@ -74,12 +74,13 @@ QByteArray RtfWriter::run()
 {
     collectTables();
     QByteArray out = header();
-    bool first = true;
+    // Every paragraph ends with its mark, the last one too, as RichEdit writes it.
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        if (!first)
-            out += block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\r\n" : "\\par\r\n";
-        first = false;
         out += paragraph(block);
+        const QTextBlock next = block.next();
+        const bool pageBreak = next.isValid()
+            && (next.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        out += pageBreak ? "\\page\r\n" : "\\par\r\n";
     }
     out += "}";
     return out;

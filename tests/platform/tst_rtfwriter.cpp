@@ -82,6 +82,7 @@ private slots:
     void writesSevenBitWithCodePageAndUnicode();
     void writtenTwiceIsStable();
     void emptyDocumentRoundTrips();
+    void trailingEmptyParagraphsRoundTrip();
 };
 
 void TestRtfWriter::roundTripKeepsTextAndFormats()
@@ -162,6 +163,18 @@ void TestRtfWriter::emptyDocumentRoundTrips()
     RtfReader::read(RtfWriter::write(&doc), &copy);
     QVERIFY(copy.isEmpty());
     QCOMPARE(copy.blockCount(), 1);
+}
+
+void TestRtfWriter::trailingEmptyParagraphsRoundTrip()
+{
+    for (const QString& text : {QStringLiteral("a\n"), QStringLiteral("a\n\n"), QStringLiteral("\n"), QStringLiteral("a")}) {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        QTextDocument copy;
+        RtfReader::read(RtfWriter::write(&doc), &copy);
+        QCOMPARE(copy.blockCount(), doc.blockCount());
+        QCOMPARE(copy.toPlainText(), text);
+    }
 }
 
 QTEST_MAIN(TestRtfWriter)

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds the libFuzzer target of the RTF reader with clang and runs it.
+# Not part of the normal build or the test run.
+#   tools/fuzz/build_and_run.sh [seconds]      (default 180)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${FUZZ_OUT:-$root/build-fuzz}
+seconds=${1:-180}
+mkdir -p "$out/corpus"
+cp "$root"/tests/fixtures/rtf/*.rtf "$out/corpus/"
+
+sources="$root/src/platform/RtfReader.cpp $root/src/platform/RtfTokenizer.cpp
+         $root/src/platform/RtfCodePage.cpp $root/src/platform/RtfWriter.cpp
+         $root/src/platform/RtfPlainText.cpp $root/src/platform/Windows1252.cpp"
+# shellcheck disable=SC2086
+clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
+    -I"$root/src" $(pkg-config --cflags Qt6Gui) \
+    "$here/rtf_reader_fuzzer.cpp" $sources \
+    $(pkg-config --libs Qt6Gui) -o "$out/rtf_reader_fuzzer"
+
+QT_QPA_PLATFORM=offscreen "$out/rtf_reader_fuzzer" -max_total_time="$seconds" -max_len=16384 \
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$out/" -dict="$here/rtf.dict" "$out/corpus"
