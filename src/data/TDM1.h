@@ -1,0 +1,105 @@
+#pragma once
+
+#include "crypto/TJEXSearchCondition.h"
+#include "data/TUpdateType.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXRichEditStyle.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class EDatabaseError;
+class TGUXDialog;
+class TJEXClients;
+class TJEXGridHelper;
+class TJEXRichEditActions;
+
+// The shared data module: the client manager with the program's one database
+// connection, the shared queries, the record locks (MySQL advisory locks in
+// the ERP's naming), the project open counter and a few small services that
+// many forms use. Services run on fresh queries and let database errors pass
+// (EDatabaseError); the calling form reports them, ShowDatabaseError helps.
+class TDM1 : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* DefaultConnectionName = "tempalo";
+
+    explicit TDM1(QObject* owner = nullptr, const QString& connectionName = QLatin1String(DefaultConnectionName));
+    ~TDM1() override;
+
+    // ---- components ----------------------------------------------------------
+    std::unique_ptr<TJEXClients> Clients;
+    QSqlDatabase Connection() const;
+    std::unique_ptr<SqlQuery> Query;            // general query for short statements
+    std::unique_ptr<TJEXDataSet> qryCustomerGroups;
+    std::unique_ptr<TJEXDataSet> qryCompany;
+    std::unique_ptr<TJEXDataSet> qryStaff;      // MA_ID and ANZEIGE_NAME only
+    std::unique_ptr<TJEXDataSet> qryTradeGroups;
+    std::unique_ptr<SqlQuery> qryLock;
+    std::unique_ptr<TGUXDialog> Dialog;         // the one message dialog of the program
+    std::unique_ptr<TJEXRichEditActions> ActionList;  // the rich-text editing actions forms link
+    TJEXRichEditStyle RVStyle;                  // style of the program's rich-text editors
+    // The grid set-up service; its owner installs it (the data module frees it).
+    std::shared_ptr<TJEXGridHelper> GridHelper;
+
+    // ---- properties ------------------------------------------------------------
+    bool InClose = false;
+    void SetInClose(bool value) { InClose = value; }
+    bool DisconnectDB = false;
+    void SetDisconnectDB(bool value) { DisconnectDB = value; }
+    void SetGridHelper(std::shared_ptr<TJEXGridHelper> helper) { GridHelper = std::move(helper); }
+    bool IsDoubleBuffered = false;
+    void SetIsDoubleBuffered(bool value) { IsDoubleBuffered = value; }
+    QColor RichTextColor;
+    QString RichTextFont;
+    int RichTextSize = 0;
+    double ScaleFontFaktor = 1.0;
+
+    // ---- record locks ------------------------------------------------------------
+    // "<database>_MOD_<module>_RECID_<id>"; taken with a zero timeout.
+    QString LockName(int ModulId, int RecordId) const;
+    bool Lock(int ModulId, int RecordId);
+    bool ReleaseLock(int ModulId, int RecordId);
+    bool IsUsedLock(int ModulId, int RecordId);
+    int GetLockSession(int ModulId, int RecordId);
+
+    // ---- project open counter and small services ----------------------------------
+    void UpdateProjectCount(int RecordId, int Counter);
+    int GetProjectCount(int RecordId);
+    void DeleteUserLock();
+    void UpdateReceiptArticles(TUpdateType ut, int id);
+    bool TodoExists(int id);
+    bool IsOpenTime(int RecordId);
+    QString GetProjectDescription(int id, const QString& artno);
+    int GetResourceCount();
+    static QString GetHourMinuteString(int Minute);
+    std::unique_ptr<SqlQuery> GetQuery() const;
+    // The search condition over the columns Felder with bound words (see TJEXSearchCondition).
+    static TJEXSearchCondition GetSearchSQL(const QStringList& Felder, const QString& Suchbegriff,
+                                            const QString& Prefix, const QString& Suffix);
+
+    // ---- SQL monitor -----------------------------------------------------------------
+    bool SQLMonitorActive() const;
+    void SetSQLMonitorActive(bool on);
+    void SQlMonitorOff();
+    void SQLMonitorOn();
+
+    // Tells the user about a failed database operation through the dialog
+    // service; a lost connection is named as such (nothing reconnects).
+    void ShowDatabaseError(const EDatabaseError& error);
+
+private:
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    bool LockStatement(const QString& sql, int ModulId, int RecordId, QVariant* result);
+
+    QString FConnectionName;
+    bool FSQLMonitorWasActive = false;
+};
+
+// The program's data module (created first at start-up, destroyed last).
+extern TDM1* DM1;

@@ -1,0 +1,281 @@
+#include "TestDatabase.h"
+
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+class TstDM1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void emptyClientListIsReported();
+    void lockNameFollowsErpScheme();
+    void locksBetweenTwoSessions();
+    void recordIdZeroSendsNothing();
+    void lostConnectionIsReportedNotRepaired();
+    void projectCounter();
+    void updateReceiptArticles_data();
+    void updateReceiptArticles();
+    void updateReceiptArticlesIsAllOrNothing();
+    void smallServices();
+    void hourMinuteString_data();
+    void hourMinuteString();
+    void searchSqlBindsWords();
+    void sharedQueriesOpen();
+
+private:
+    int exec(const QString& sql) { return SqlQuery::execute(m_db, sql); }
+    int scalarInt(const QString& sql) { return SqlQuery::scalar(m_db, sql).toInt(); }
+
+    TestDatabase m_test;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TDM1> m_other;  // a second program instance: its own session
+    QSqlDatabase m_db;
+    TGUXScriptedPresenter m_script;
+};
+
+void TstDM1::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    TGUXDialog::setDefaultPresenter(&m_script);
+    m_test = TestDatabase::create(QStringLiteral("dm1"), TestDatabase::SchemaOnly);
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("dm1"));
+    m_other = std::make_unique<TDM1>(nullptr, QStringLiteral("dm1_other"));
+    m_test.connect(QStringLiteral("dm1"));
+    m_test.connect(QStringLiteral("dm1_other"));
+    m_db = m_dm->Connection();
+    QVERIFY(m_db.isOpen());
+}
+
+void TstDM1::init()
+{
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT", "JOURNALPOS"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    m_script.clear();
+}
+
+void TstDM1::cleanupTestCase()
+{
+    m_db = QSqlDatabase();
+    m_other.reset();
+    m_dm.reset();
+    TGUXDialog::setDefaultPresenter(nullptr);
+}
+
+void TstDM1::emptyClientListIsReported()
+{
+    QCOMPARE(m_dm->Clients->GetClientCount(), 0);
+    QCOMPARE(m_dm->Clients->LastError(), QStringLiteral("Keine Mandanten vorhanden!"));
+    QCOMPARE(m_dm->Clients->LastErrorCode(), QStringLiteral("NO_CLIENTS"));
+}
+
+void TstDM1::lockNameFollowsErpScheme()
+{
+    QCOMPARE(m_dm->LockName(12010, 15), QStringLiteral("t_dm1_MOD_12010_RECID_15"));
+    QCOMPARE(m_dm->LockName(2040, 7), QStringLiteral("t_dm1_MOD_2040_RECID_7"));
+}
+
+void TstDM1::locksBetweenTwoSessions()
+{
+    const int firstSession = SqlQuery::scalar(m_db, "SELECT CONNECTION_ID()").toInt();
+    QCOMPARE(m_dm->GetLockSession(12010, 7), -1);
+    QVERIFY(!m_dm->IsUsedLock(12010, 7));
+    QVERIFY(m_dm->Lock(12010, 7));
+    QVERIFY(!m_other->Lock(12010, 7));            // held elsewhere: refused at once
+    QVERIFY(m_other->Lock(12020, 7));             // another module is another lock
+    QCOMPARE(m_other->GetLockSession(12010, 7), firstSession);
+    QCOMPARE(m_dm->GetLockSession(12010, 7), firstSession);
+    QVERIFY(m_other->IsUsedLock(12010, 7));
+    QVERIFY(!m_other->ReleaseLock(12010, 7));     // not the holder
+    QVERIFY(m_dm->ReleaseLock(12010, 7));
+    QVERIFY(m_other->Lock(12010, 7));
+    QVERIFY(!m_dm->ReleaseLock(12030, 99));       // never taken
+    QVERIFY(m_other->ReleaseLock(12010, 7));
+    QVERIFY(m_other->ReleaseLock(12020, 7));
+    QCOMPARE(m_dm->GetLockSession(12010, 7), -1);
+}
+
+void TstDM1::recordIdZeroSendsNothing()
+{
+    // A module whose connection was never opened: any statement would throw.
+    TDM1 closed(nullptr, QStringLiteral("dm1_never_opened"));
+    QVERIFY(!closed.Lock(12010, 0));
+    QVERIFY(!closed.Lock(12010, -3));
+    QVERIFY(closed.qryLock->sql().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, closed.Lock(12010, 5));
+    TGUXDialog::setInstance(m_dm->Dialog.get());
+}
+
+void TstDM1::lostConnectionIsReportedNotRepaired()
+{
+    TDM1 victim(nullptr, QStringLiteral("dm1_victim"));
+    m_test.connect(QStringLiteral("dm1_victim"));
+    QVERIFY(victim.Lock(12010, 42));
+    const int session = SqlQuery::scalar(victim.Connection(), "SELECT CONNECTION_ID()").toInt();
+    exec(QStringLiteral("KILL %1").arg(session));
+    try {
+        victim.Lock(12010, 43);
+        QFAIL("no error on a lost connection");
+    } catch (const EDatabaseError& e) {
+        QVERIFY2(e.isConnectionLost(), qPrintable(QString::number(e.nativeCode()) + " " + e.message()));
+        victim.ShowDatabaseError(e);
+    }
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith("Die Verbindung zur Datenbank ist unterbrochen."));
+    // Nothing reconnected behind the program's back: the lock went with the session.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, victim.Lock(12010, 42));
+    QCOMPARE(m_dm->GetLockSession(12010, 42), -1);
+    TGUXDialog::setInstance(m_dm->Dialog.get());
+}
+
+void TstDM1::projectCounter()
+{
+    exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME, ZAEHLER) VALUES (5, 'p', 0), (6, 'q', 3)");
+    m_dm->UpdateProjectCount(5, -1);
+    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), -1);
+    QCOMPARE(m_dm->GetProjectCount(5), 0);
+    m_dm->UpdateProjectCount(5, 1);   // the guard applies to the old value: -1 counts as 0
+    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), 1);
+    m_other->UpdateProjectCount(5, 1);
+    QCOMPARE(m_dm->GetProjectCount(5), 2);
+    QCOMPARE(m_dm->GetProjectCount(999), 0);
+    m_dm->DeleteUserLock();
+    QCOMPARE(m_dm->GetProjectCount(5), 0);
+    QCOMPARE(m_dm->GetProjectCount(6), 0);
+}
+
+namespace {
+void fillReceipt(const QSqlDatabase& db)
+{
+    // Document 500 has tasks 1 and 2; task 3 belongs to document 600.
+    SqlQuery::execute(db, "INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, MA_ID, POS_ID, VORGANG_ID) VALUES "
+                          "(1, 9, 1, 11, 500), (2, 9, 1, 12, 500), (3, 9, 1, 13, 600)");
+    SqlQuery::execute(db, "INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ERSTELLT) VALUES "
+                          "(101, 9, 1, 1, 11, 'A', NOW(), NOW()), (102, 9, 2, 1, 12, 'A', NOW(), NOW()), "
+                          "(103, 9, 3, 1, 13, 'A', NOW(), NOW()), (104, 9, -1, 1, -1, 'P', NOW(), NOW())");
+}
+
+QString rows(const QSqlDatabase& db, const QString& sql)
+{
+    SqlQuery q(db);
+    q.exec(sql);
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString();
+        out << cols.join(',');
+    }
+    return out.join(' ');
+}
+}  // namespace
+
+void TstDM1::updateReceiptArticles_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tasks");   // ZA_ID,POS_ID,VORGANG_ID
+    QTest::addColumn<QString>("stamps");  // ZS_ID,ZA_ID,POS_ID,TYP
+    QTest::newRow("utMove") << int(TUpdateType::utMove) << "3,13,600"
+                            << "101,-1,-1,P 102,-1,-1,P 103,3,13,A 104,-1,-1,P";
+    QTest::newRow("utDelete") << int(TUpdateType::utDelete) << "3,13,600" << "103,3,13,A 104,-1,-1,P";
+    QTest::newRow("utErase") << int(TUpdateType::utErase) << "1,-1,-1 2,-1,-1 3,13,600"
+                             << "101,1,-1,A 102,2,-1,A 103,3,13,A 104,-1,-1,P";
+}
+
+void TstDM1::updateReceiptArticles()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, tasks);
+    QFETCH(QString, stamps);
+    fillReceipt(m_db);
+    m_dm->UpdateReceiptArticles(TUpdateType(mode), 500);
+    QCOMPARE(rows(m_db, "SELECT ZA_ID, POS_ID, VORGANG_ID FROM ZEITEN_AUFGABEN ORDER BY ZA_ID"), tasks);
+    QCOMPARE(rows(m_db, "SELECT ZS_ID, ZA_ID, POS_ID, TYP FROM ZEITEN_STEMPEL ORDER BY ZS_ID"), stamps);
+}
+
+void TstDM1::updateReceiptArticlesIsAllOrNothing()
+{
+    fillReceipt(m_db);
+    // The last statement (deleting the tasks) fails: the stamps must keep their task.
+    exec("CREATE TRIGGER T_NO_TASK_DELETE BEFORE DELETE ON ZEITEN_AUFGABEN FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kein Loeschen'");
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_dm->UpdateReceiptArticles(TUpdateType::utMove, 500));
+    exec("DROP TRIGGER T_NO_TASK_DELETE");
+    QCOMPARE(rows(m_db, "SELECT ZS_ID, ZA_ID, POS_ID, TYP FROM ZEITEN_STEMPEL ORDER BY ZS_ID"),
+             QStringLiteral("101,1,11,A 102,2,12,A 103,3,13,A 104,-1,-1,P"));
+    QCOMPARE(scalarInt("SELECT COUNT(*) FROM ZEITEN_AUFGABEN"), 3);
+}
+
+void TstDM1::smallServices()
+{
+    fillReceipt(m_db);
+    QVERIFY(m_dm->TodoExists(12));
+    QVERIFY(!m_dm->TodoExists(77));
+    exec("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG = 1 WHERE ZA_ID = 2");
+    QVERIFY(m_dm->TodoExists(12));  // deleted tasks count too
+
+    QVERIFY(m_dm->IsOpenTime(9));
+    exec("UPDATE ZEITEN_STEMPEL SET ABGERECHNET = 1 WHERE ZS_ID IN (101, 102, 103)");
+    exec("UPDATE ZEITEN_STEMPEL SET DEL_FLAG = 1 WHERE ZS_ID = 104");
+    QVERIFY(!m_dm->IsOpenTime(9));
+
+    exec("INSERT INTO JOURNALPOS (JOURNAL_ID, ARTNUM, BEZEICHNUNG) VALUES (70, 'ZEIT', 'Erste'), (70, 'ZEIT', 'Zweite'), "
+         "(70, 'ANDERS', 'Nein'), (71, 'ZEIT', 'Nein')");
+    QCOMPARE(m_dm->GetProjectDescription(70, "ZEIT"), QStringLiteral("Erste\r\nZweite\r\n"));
+    QCOMPARE(m_dm->GetProjectDescription(72, "ZEIT"), QString());
+
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME) VALUES (1, 'a'), (1, 'b'), (2, 'c')");
+    QCOMPARE(m_dm->GetResourceCount(), 2);
+}
+
+void TstDM1::hourMinuteString_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "00:00";
+    QTest::newRow("61") << 61 << "01:01";
+    QTest::newRow("6000") << 6000 << "100:00";
+    QTest::newRow("-90") << -90 << "-01:-30";
+    QTest::newRow("59") << 59 << "00:59";
+}
+
+void TstDM1::hourMinuteString()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(TDM1::GetHourMinuteString(minutes), text);
+}
+
+void TstDM1::searchSqlBindsWords()
+{
+    const TJEXSearchCondition c = TDM1::GetSearchSQL({"NAME1", "NAME2"}, "garten bau", "%", "%");
+    QCOMPARE(c.sql, QStringLiteral("(((NAME1 like :SUCH_0) and (NAME1 like :SUCH_1))) or "
+                                   "(((NAME2 like :SUCH_0) and (NAME2 like :SUCH_1)))"));
+    QCOMPARE(c.params.value("SUCH_0").toString(), QStringLiteral("%garten%"));
+    QCOMPARE(c.params.value("SUCH_1").toString(), QStringLiteral("%bau%"));
+}
+
+void TstDM1::sharedQueriesOpen()
+{
+    exec("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD) VALUES (3, 'x', 'Xaver', 'abc')");
+    m_dm->qryStaff->open();
+    QCOMPARE(m_dm->qryStaff->fieldNames(), (QStringList{"MA_ID", "ANZEIGE_NAME"}));
+    QVERIFY(m_dm->qryStaff->locate("MA_ID", 3));
+    QCOMPARE(m_dm->qryStaff->field("ANZEIGE_NAME").asString(), QStringLiteral("Xaver"));
+    m_dm->qryCustomerGroups->open();
+    QVERIFY(m_dm->qryCustomerGroups->hasField("LANGBEZ"));
+    m_dm->qryCompany->open();
+    QVERIFY(m_dm->qryCompany->rowCount() <= 1);
+    m_dm->qryStaff->close();
+}
+
+QTEST_MAIN(TstDM1)
+#include "tst_dm1.moc"
