@@ -2,73 +2,10 @@
 #include "remote/ETeamviewerError.h"
 #include "remote/TJEXTeamviewer.h"
 
+#include "LocalHttpServer.h"
+
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
-
-// A one-request-per-connection HTTP server on 127.0.0.1 that answers from a
-// queue of canned responses and keeps every request it received.
-class LocalHttpServer : public QObject {
-    Q_OBJECT
-
-public:
-    LocalHttpServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
-        m_server.listen(QHostAddress::LocalHost);
-    }
-
-    quint16 port() const { return m_server.serverPort(); }
-    void respond(int status, const QByteArray& reason, const QByteArray& body)
-    {
-        m_responses << "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: application/json"
-                           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
-                           + body;
-    }
-    const QList<QByteArray>& requests() const { return m_requests; }
-    QByteArray requestLine(int i = -1) const
-    {
-        const QByteArray r = i < 0 ? m_requests.last() : m_requests.at(i);
-        return r.left(r.indexOf("\r\n"));
-    }
-    QList<QByteArray> headers(const QByteArray& name, int i = -1) const
-    {
-        QList<QByteArray> found;
-        const QByteArray r = i < 0 ? m_requests.last() : m_requests.at(i);
-        for (const QByteArray& line : r.split('\n')) {
-            const int colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
-                found << line.mid(colon + 1).trimmed();
-        }
-        return found;
-    }
-
-private slots:
-    void accept()
-    {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                QByteArray& buffer = m_buffers[socket];
-                buffer += socket->readAll();
-                if (!buffer.contains("\r\n\r\n"))
-                    return;
-                m_requests << buffer;
-                socket->write(m_responses.isEmpty() ? QByteArray("HTTP/1.1 500 Nothing Scripted\r\n"
-                                                                 "Content-Length: 0\r\nConnection: close\r\n\r\n")
-                                                    : m_responses.takeFirst());
-                socket->disconnectFromHost();
-            });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-private:
-    QTcpServer m_server;
-    QList<QByteArray> m_responses;
-    QList<QByteArray> m_requests;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
 
 class TstTeamviewer : public QObject {
     Q_OBJECT

@@ -1,0 +1,53 @@
+#include "workspace/TJEXFontDialog.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TJEXFontDialog::TJEXFontDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Schriftart"));
+    auto* layout = new QVBoxLayout(this);
+
+    // The font dialog is embedded as a plain widget, without its own buttons.
+    FFonts = new QFontDialog(this);
+    FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    FFonts->setWindowFlags(Qt::Widget);
+    layout->addWidget(FFonts);
+
+    FColorButton = new QPushButton(QStringLiteral("Farbe..."), this);
+    layout->addWidget(FColorButton, 0, Qt::AlignLeft);
+    connect(FColorButton, &QPushButton::clicked, this, &TJEXFontDialog::ChooseColor);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setColor(FColor);
+}
+
+QFont TJEXFontDialog::Font() const
+{
+    return FFonts->currentFont();
+}
+
+void TJEXFontDialog::setFont(const QFont& font)
+{
+    FFonts->setCurrentFont(font);
+}
+
+void TJEXFontDialog::setColor(TColor color)
+{
+    FColor = color;
+    const QColor shown = GUXColor::toQColor(color);
+    FColorButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(shown.name()));
+}
+
+void TJEXFontDialog::ChooseColor()
+{
+    const QColor chosen = QColorDialog::getColor(GUXColor::toQColor(FColor), this);
+    if (chosen.isValid())
+        setColor(GUXColor::fromQColor(chosen));
+}

@@ -1,0 +1,403 @@
+#include "workspace/TfrmSettings.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXComboBox.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "signin/TJEXClients.h"
+#include "workspace/TJEXTimeCodes.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString MainKey = QStringLiteral("ZEITEN_STEMPEL");
+
+TGUXGroupBox* group(const QString& caption, QWidget* parent)
+{
+    auto* box = new TGUXGroupBox(caption, parent);
+    new QVBoxLayout(box);
+    return box;
+}
+
+QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    parent->layout()->addWidget(box);
+    return box;
+}
+
+QLabel* titleLine(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    parent->layout()->addWidget(label);
+    return label;
+}
+
+}  // namespace
+
+TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setFixedSize(880, 438);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlHeader = new TGUXInfoPanel(this);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setHeadline(QStringLiteral("allgemeine Einstellungen"));
+    layout->addWidget(pnlHeader);
+
+    pcSettings = new TGUXPageControl(this);
+    pcSettings->setObjectName(QStringLiteral("pcSettings"));
+    pcSettings->setTabPosition(QTabWidget::West);
+    pcSettings->addTab(BuildPage1(), QStringLiteral("Einstellung -1-"));
+    pcSettings->addTab(BuildPage2(), QStringLiteral("Einstellung -2-"));
+    layout->addWidget(pcSettings, 1);
+
+    pnlBottom = new TGUXPanel(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), pnlBottom);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    pnlBottom->addControl(btnSave);
+    layout->addWidget(pnlBottom);
+
+    connect(btnSave, &QAbstractButton::clicked, this, &TfrmSettings::btnSaveClick);
+    connect(btnSort, &QAbstractButton::clicked, this, &TfrmSettings::btnSortClick);
+    connect(cbSubjectText1, &QAbstractButton::clicked, this, &TfrmSettings::cbSubjectText1Click);
+    connect(cbSubjectText, &QAbstractButton::clicked, this, &TfrmSettings::cbSubjectTextClick);
+    memTodoTime->installEventFilter(this);
+}
+
+QWidget* TfrmSettings::BuildPage1()
+{
+    tsSettings1 = new QWidget;
+    tsSettings1->setObjectName(QStringLiteral("tsSettings1"));
+    auto* grid = new QGridLayout(tsSettings1);
+
+    TGUXGroupBox* takeOver = group(QStringLiteral("Übernahmeeinstellungen"), tsSettings1);
+    titleLine(QStringLiteral(" Aufgabe aus Vorgang übernehmen "), takeOver);
+    auto* articles = new QFormLayout;
+    edDescriptionArticle = new QLineEdit(takeOver);
+    edDescriptionArticle->setObjectName(QStringLiteral("edDescriptionArticle"));
+    edDefaultInvoiceArtikel = new QLineEdit(takeOver);
+    edDefaultInvoiceArtikel->setObjectName(QStringLiteral("edDefaultInvoiceArtikel"));
+    articles->addRow(QStringLiteral("Artikelnummer für Übergabe \r\nProjektbeschreibung aus Vorgang"),
+                     edDescriptionArticle);
+    articles->addRow(QStringLiteral("Standard-Artikelnummer für\r\nZeitenabrechnung"), edDefaultInvoiceArtikel);
+    static_cast<QVBoxLayout*>(takeOver->layout())->addLayout(articles);
+    cbSubjectText1 = checkBox(QStringLiteral("Betreff aus Artikelposition"), "cbSubjectText1", takeOver);
+    cbSubjectText = checkBox(QStringLiteral("Betreff aus Kurztext des Artikels"), "cbSubjectText", takeOver);
+    cbDueDateAsBegin = checkBox(QStringLiteral("Termin aus Vorgang als geplanter Beginn des Projekts"),
+                                "cbDueDateAsBegin", takeOver);
+    grid->addWidget(takeOver, 0, 0);
+
+    TGUXGroupBox* deletion = group(QStringLiteral("Löschen"), tsSettings1);
+    cbDeleteProject = checkBox(QStringLiteral("Projekt:  Löschmarkierung setzen, nicht direkt löschen"),
+                               "cbDeleteProject", deletion);
+    cbDeleteToDo = checkBox(QStringLiteral("Aufgabe:  Löschmarkierung setzen, nicht direkt löschen"), "cbDeleteToDo",
+                            deletion);
+    cbDeleteTime = checkBox(QStringLiteral("Zeit:  Löschmarkierung setzen, nicht direkt löschen"), "cbDeleteTime",
+                            deletion);
+    grid->addWidget(deletion, 1, 0);
+
+    TGUXGroupBox* todos = group(QStringLiteral("Aufgaben"), tsSettings1);
+    titleLine(QStringLiteral(" Fälligkeiten anzeigen "), todos);
+    auto* due = new QHBoxLayout;
+    cbSetDueTodo = new QCheckBox(todos);
+    cbSetDueTodo->setObjectName(QStringLiteral("cbSetDueTodo"));
+    edTodoDue = new QSpinBox(todos);
+    edTodoDue->setObjectName(QStringLiteral("edTodoDue"));
+    edTodoDue->setRange(0, 9999);
+    due->addWidget(cbSetDueTodo);
+    due->addWidget(new QLabel(QStringLiteral("Aufgabenfälligkeit Heute plus Tage:"), todos));
+    due->addWidget(edTodoDue);
+    due->addStretch(1);
+    static_cast<QVBoxLayout*>(todos->layout())->addLayout(due);
+    cbDueNoCheck = checkBox(QStringLiteral("Aufgabenstatus in Prüfung ausschließen"), "cbDueNoCheck", todos);
+    cbDueNoEdit = checkBox(QStringLiteral("Aufgabenstatus in Bearbeitung ausschließen"), "cbDueNoEdit", todos);
+    cbDueNoDeferred = checkBox(QStringLiteral("Aufgabenstatus Zurückgestellt ausschließen"), "cbDueNoDeferred", todos);
+    cbDueNoReply = checkBox(QStringLiteral("Aufgabenstatus Warte auf Rückantwort ausschließen"), "cbDueNoReply", todos);
+    cbDueNoReject = checkBox(QStringLiteral("Aufgabenstatus Zurückgewiesen ausschließen"), "cbDueNoReject", todos);
+    cbProjectNoInterrupt =
+        checkBox(QStringLiteral("Projekstatus Unterbrochen ausschließen"), "cbProjectNoInterrupt", todos);
+    grid->addWidget(todos, 0, 1);
+
+    TGUXGroupBox* billing = group(QStringLiteral("Abrechnen"), tsSettings1);
+    billing->layout()->addWidget(
+        new QLabel(QStringLiteral("Datum und/oder Zeit beim Abrechnen in die Artikelpositionen übernehmen"), billing));
+    cbSetDateTime = new TGUXComboBox(billing);
+    cbSetDateTime->setObjectName(QStringLiteral("cbSetDateTime"));
+    cbSetDateTime->addItems({QStringLiteral("Keine Übernahme"), QStringLiteral("Enddatum"),
+                             QStringLiteral("Enddatum u. Zeit"), QStringLiteral("Anfangs- u. Enddatum"),
+                             QStringLiteral("Anfangs-, Enddat. u. Zeit")});
+    billing->layout()->addWidget(cbSetDateTime);
+    billing->layout()->addWidget(
+        new QLabel(QStringLiteral("Projektname beim Abrechnen in die Artikelpositionen übernehmen"), billing));
+    cbSetProjectName = new TGUXComboBox(billing);
+    cbSetProjectName->setObjectName(QStringLiteral("cbSetProjectName"));
+    cbSetProjectName->addItems({QStringLiteral("Keine Übernahme"), QStringLiteral("in Zeiten"),
+                                QStringLiteral("in Aufgaben"), QStringLiteral("in Zeiten und Aufgaben")});
+    billing->layout()->addWidget(cbSetProjectName);
+    grid->addWidget(billing, 1, 1);
+    return tsSettings1;
+}
+
+QWidget* TfrmSettings::BuildPage2()
+{
+    tsSettings2 = new QWidget;
+    tsSettings2->setObjectName(QStringLiteral("tsSettings2"));
+    auto* row = new QHBoxLayout(tsSettings2);
+
+    TGUXGroupBox* times = group(QStringLiteral("Zeit geschätzt (Angabe in Minuten,  pro Zeile ein Eintrag)"), tsSettings2);
+    memTodoTime = new QPlainTextEdit(times);
+    memTodoTime->setObjectName(QStringLiteral("memTodoTime"));
+    times->layout()->addWidget(memTodoTime);
+    btnSort = new TGUXButton(QStringLiteral("Sortieren"), times);
+    btnSort->setObjectName(QStringLiteral("btnSort"));
+    times->layout()->addWidget(btnSort);
+    row->addWidget(times);
+
+    TGUXGroupBox* view = group(QStringLiteral("Ansicht"), tsSettings2);
+    cbZusatzinfo = checkBox(QStringLiteral("Zusatzinfo anzeigen"), "cbZusatzinfo", view);
+    static_cast<QVBoxLayout*>(view->layout())->addStretch(1);
+    row->addWidget(view);
+    return tsSettings2;
+}
+
+void TfrmSettings::showEvent(QShowEvent* event)
+{
+    pcSettings->setCurrentWidget(tsSettings1);
+    LoadSettings();
+    QDialog::showEvent(event);
+}
+
+void TfrmSettings::LoadSettings()
+{
+    // Without a client every setting shows its default.
+    const auto text = [this](const char* name) {
+        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), QString()) : QString();
+    };
+    const auto flag = [this](const char* name, bool fallback) {
+        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), fallback) : fallback;
+    };
+    const auto number = [this](const char* name) {
+        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), 0) : 0;
+    };
+
+    edDescriptionArticle->setText(text("ARTNUM_DESCRIPTION"));
+    edTodoDue->setValue(number("TODO_DUEDAYS"));
+    cbDeleteProject->setChecked(flag("DELETE_PROJECT", true));
+    cbDeleteToDo->setChecked(flag("DELETE_TODO", true));
+    cbDeleteTime->setChecked(flag("DELETE_TIME", true));
+    edDefaultInvoiceArtikel->setText(text("DEFAULT_ARTNUM"));
+    cbSubjectText->setChecked(flag("TODO_SUBJECT", false));
+    cbSubjectText1->setChecked(!cbSubjectText->isChecked());
+    cbSetDueTodo->setChecked(flag("SET_DUE_TODO", false));
+    cbDueDateAsBegin->setChecked(flag("SET_DUE_AS_BEGIN", false));
+    cbSetDateTime->setCurrentIndex(number("SET_DATETIME"));
+    cbSetProjectName->setCurrentIndex(number("SET_PROJECTNAME"));
+    cbDueNoCheck->setChecked(flag("DUE_NOCHECK", true));
+    cbDueNoEdit->setChecked(flag("DUE_NOEDIT", true));
+    cbDueNoDeferred->setChecked(flag("DUE_NODEFERRED", true));
+    cbDueNoReply->setChecked(flag("DUE_NOREPLY", true));
+    cbDueNoReject->setChecked(flag("DUE_NOREJECT", true));
+    cbProjectNoInterrupt->setChecked(flag("PROJECT_NOINTERRUPT", true));
+    cbZusatzinfo->setChecked(flag("SHOW_INFO_PANEL", false));
+
+    memTodoTime->clear();
+    SetTimeListText(FClients ? FClients->GetRegValueLong(MainKey, QStringLiteral("TODO_TIME"), QString()) : QString());
+    if (memTodoTime->toPlainText().isEmpty())
+        memTodoTime->setPlainText(DefaultTodoTimes().join(QLatin1Char('\n')));
+}
+
+void TfrmSettings::btnSaveClick()
+{
+    if (FClients) {
+        TJEXClients& c = *FClients;
+        const auto name = [](const char* n) { return QString::fromLatin1(n); };
+        c.setRegValue(MainKey, name("ARTNUM_DESCRIPTION"), edDescriptionArticle->text(), false);
+        c.setRegValue(MainKey, name("TODO_DUEDAYS"), edTodoDue->value(), false);
+        c.setRegValue(MainKey, name("DELETE_PROJECT"), cbDeleteProject->isChecked(), false);
+        c.setRegValue(MainKey, name("DELETE_TODO"), cbDeleteToDo->isChecked(), false);
+        c.setRegValue(MainKey, name("DELETE_TIME"), cbDeleteTime->isChecked(), false);
+        c.setRegValue(MainKey, name("DEFAULT_ARTNUM"), edDefaultInvoiceArtikel->text(), false);
+        c.setRegValue(MainKey, name("TODO_SUBJECT"), cbSubjectText->isChecked(), false);
+        c.setRegValue(MainKey, name("SET_DUE_TODO"), cbSetDueTodo->isChecked(), false);
+        c.setRegValue(MainKey, name("SET_DUE_AS_BEGIN"), cbDueDateAsBegin->isChecked(), false);
+        c.setRegValue(MainKey, name("SET_DATETIME"), cbSetDateTime->currentIndex(), false);
+        c.setRegValue(MainKey, name("DUE_NOCHECK"), cbDueNoCheck->isChecked(), false);
+        c.setRegValue(MainKey, name("DUE_NOEDIT"), cbDueNoEdit->isChecked(), false);
+        c.setRegValue(MainKey, name("DUE_NODEFERRED"), cbDueNoDeferred->isChecked(), false);
+        c.setRegValue(MainKey, name("DUE_NOREPLY"), cbDueNoReply->isChecked(), false);
+        c.setRegValue(MainKey, name("DUE_NOREJECT"), cbDueNoReject->isChecked(), false);
+        c.setRegValue(MainKey, name("PROJECT_NOINTERRUPT"), cbProjectNoInterrupt->isChecked(), false);
+        c.setRegValue(MainKey, name("SET_PROJECTNAME"), cbSetProjectName->currentIndex(), false);
+        c.setRegValueLong(MainKey, name("TODO_TIME"), TimeListText(), false);
+        c.setRegValue(MainKey, name("SHOW_INFO_PANEL"), cbZusatzinfo->isChecked(), false);
+    }
+    accept();
+}
+
+// The stored text carries Windows line breaks like every other client of
+// the table; the memo works with plain line feeds.
+void TfrmSettings::SetTimeListText(const QString& stored)
+{
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memTodoTime->setPlainText(text);
+}
+
+QString TfrmSettings::TimeListText() const
+{
+    return memTodoTime->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void TfrmSettings::cbSubjectText1Click()
+{
+    cbSubjectText->setChecked(!cbSubjectText1->isChecked());
+}
+
+void TfrmSettings::cbSubjectTextClick()
+{
+    cbSubjectText1->setChecked(!cbSubjectText->isChecked());
+}
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memTodoTime && event->type() == QEvent::KeyPress && memTodoTimeKeyPress(event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// True when the key is dropped: only backspace, Enter and digits type into
+// the time list. Keys without text (cursor keys, Delete) and shortcuts such
+// as paste pass unchanged.
+bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
+{
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return false;
+    default: break;
+    }
+    const QChar c = key->text().at(0);
+    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+void TfrmSettings::btnSortClick()
+{
+    QStringList lines = memTodoTime->toPlainText().split(QLatin1Char('\n'));
+    SortTimeLines(lines);
+    memTodoTime->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+const QStringList& TfrmSettings::DefaultTodoTimes()
+{
+    static const QStringList times{"5", "10", "15", "30", "45", "60", "120", "180", "240", "360", "480"};
+    return times;
+}
+
+bool TfrmSettings::IsIntegerText(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+int TfrmSettings::CompareTimeLines(const QStringList& list, int a, int b)
+{
+    const QString& left = list.at(a);
+    const QString& right = list.at(b);
+    int leftValue = 0;
+    int rightValue = 0;
+    const bool leftNumber = left.isEmpty() || IsIntegerText(left, leftValue);
+    const bool rightNumber = right.isEmpty() || IsIntegerText(right, rightValue);
+    if (leftNumber && rightNumber)
+        return leftValue < rightValue ? -1 : (leftValue > rightValue ? 1 : 0);
+    if (leftNumber != rightNumber)
+        return leftNumber ? -1 : 1;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const int result = collator.compare(left, right);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+void TfrmSettings::SortTimeLines(QStringList& lines)
+{
+    QList<int> order(lines.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&lines](int a, int b) { return CompareTimeLines(lines, a, b) < 0; });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (int i : std::as_const(order))
+        sorted << lines.at(i);
+    lines = sorted;
+}
+
+QString TfrmSettings::DescriptionArticle() const { return edDescriptionArticle->text(); }
+QString TfrmSettings::DefaultInvoiceArticle() const { return edDefaultInvoiceArtikel->text(); }
+bool TfrmSettings::SubjectFromArticleShortText() const { return cbSubjectText->isChecked(); }
+bool TfrmSettings::DueDateAsBegin() const { return cbDueDateAsBegin->isChecked(); }
+bool TfrmSettings::SoftDeleteProject() const { return cbDeleteProject->isChecked(); }
+bool TfrmSettings::SoftDeleteTodo() const { return cbDeleteToDo->isChecked(); }
+bool TfrmSettings::SoftDeleteTime() const { return cbDeleteTime->isChecked(); }
+bool TfrmSettings::SetDueTodo() const { return cbSetDueTodo->isChecked(); }
+int TfrmSettings::TodoDueDays() const { return edTodoDue->value(); }
+bool TfrmSettings::DueNoCheck() const { return cbDueNoCheck->isChecked(); }
+bool TfrmSettings::DueNoEdit() const { return cbDueNoEdit->isChecked(); }
+bool TfrmSettings::DueNoDeferred() const { return cbDueNoDeferred->isChecked(); }
+bool TfrmSettings::DueNoReply() const { return cbDueNoReply->isChecked(); }
+bool TfrmSettings::DueNoReject() const { return cbDueNoReject->isChecked(); }
+bool TfrmSettings::ProjectNoInterrupt() const { return cbProjectNoInterrupt->isChecked(); }
+int TfrmSettings::SetDateTimeMode() const { return cbSetDateTime->currentIndex(); }
+int TfrmSettings::SetProjectNameMode() const { return cbSetProjectName->currentIndex(); }
+bool TfrmSettings::ShowInfoPanel() const { return cbZusatzinfo->isChecked(); }
+
+QStringList TfrmSettings::TodoTimeLines() const
+{
+    return memTodoTime->toPlainText().split(QLatin1Char('\n'));
+}
+
+QList<int> TfrmSettings::ExcludedDueStates() const
+{
+    using namespace TJEXTimeCodes;
+    QList<int> states;
+    if (DueNoCheck())
+        states << TodoInReview;
+    if (DueNoEdit())
+        states << TodoInProgress;
+    if (DueNoDeferred())
+        states << TodoDeferred;
+    if (DueNoReply())
+        states << TodoWaitingForReply;
+    if (DueNoReject())
+        states << TodoRejected;
+    states << TodoDone;
+    return states;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class TGUXButton;
+class TGUXComboBox;
+class TGUXGroupBox;
+class TGUXInfoPanel;
+class TGUXPageControl;
+class TGUXPanel;
+class TGUXToolbutton;
+class TJEXClients;
+
+// The settings every user of the client shares, stored in the ERP's REGISTRY
+// under "ZEITEN_STEMPEL". The form lives for the whole run and is the live
+// settings object: other forms ask its getters, which read the controls, so
+// values edited in the dialog act at once even when not saved.
+class TfrmSettings : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmSettings(QWidget* owner = nullptr);
+
+    void setClients(TJEXClients* clients) { FClients = clients; }
+
+    // Loads every setting into its control (missing rows give the defaults).
+    void LoadSettings();
+
+    // ---- What the other forms read -------------------------------------------
+    QString DescriptionArticle() const;      // article whose position text becomes the description
+    QString DefaultInvoiceArticle() const;   // article number of billed positions
+    bool SubjectFromArticleShortText() const;
+    bool DueDateAsBegin() const;
+    bool SoftDeleteProject() const;          // deleting only sets DEL_FLAG
+    bool SoftDeleteTodo() const;
+    bool SoftDeleteTime() const;
+    bool SetDueTodo() const;                 // new tasks get a due date
+    int TodoDueDays() const;                 // ... today plus this many days
+    bool DueNoCheck() const;
+    bool DueNoEdit() const;
+    bool DueNoDeferred() const;
+    bool DueNoReply() const;
+    bool DueNoReject() const;
+    // Task statuses left out of the due views: the ticked ones and always 60.
+    QList<int> ExcludedDueStates() const;
+    bool ProjectNoInterrupt() const;
+    int SetDateTimeMode() const;             // 0 none .. 4 start/end date and time
+    int SetProjectNameMode() const;          // 0 none, 1 times, 2 tasks, 3 both
+    QStringList TodoTimeLines() const;       // estimated times in minutes, one per line
+    bool ShowInfoPanel() const;
+
+    static const QStringList& DefaultTodoTimes();
+    static bool IsIntegerText(const QString& text, int& value);
+    // Order of two lines of the time list: numbers (an empty line as 0) by
+    // value before other texts, which compare locale-aware. A total order,
+    // so sorting a pasted list can never misbehave.
+    static int CompareTimeLines(const QStringList& list, int a, int b);
+    static void SortTimeLines(QStringList& lines);
+
+    // ---- Controls ----------------------------------------------------------------
+    TGUXInfoPanel* pnlHeader = nullptr;
+    TGUXPageControl* pcSettings = nullptr;
+    QWidget* tsSettings1 = nullptr;
+    QWidget* tsSettings2 = nullptr;
+    QLineEdit* edDescriptionArticle = nullptr;
+    QLineEdit* edDefaultInvoiceArtikel = nullptr;
+    QCheckBox* cbSubjectText1 = nullptr;
+    QCheckBox* cbSubjectText = nullptr;
+    QCheckBox* cbDueDateAsBegin = nullptr;
+    QCheckBox* cbDeleteProject = nullptr;
+    QCheckBox* cbDeleteToDo = nullptr;
+    QCheckBox* cbDeleteTime = nullptr;
+    QCheckBox* cbSetDueTodo = nullptr;
+    QSpinBox* edTodoDue = nullptr;
+    QCheckBox* cbDueNoCheck = nullptr;
+    QCheckBox* cbDueNoEdit = nullptr;
+    QCheckBox* cbDueNoDeferred = nullptr;
+    QCheckBox* cbDueNoReply = nullptr;
+    QCheckBox* cbDueNoReject = nullptr;
+    QCheckBox* cbProjectNoInterrupt = nullptr;
+    TGUXComboBox* cbSetDateTime = nullptr;
+    TGUXComboBox* cbSetProjectName = nullptr;
+    QPlainTextEdit* memTodoTime = nullptr;
+    TGUXButton* btnSort = nullptr;
+    QCheckBox* cbZusatzinfo = nullptr;
+    TGUXPanel* pnlBottom = nullptr;
+    TGUXToolbutton* btnSave = nullptr;
+
+    void btnSaveClick();
+    void btnSortClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildPage1();
+    QWidget* BuildPage2();
+    void cbSubjectText1Click();
+    void cbSubjectTextClick();
+    bool memTodoTimeKeyPress(QEvent* event) const;
+    void SetTimeListText(const QString& stored);
+    QString TimeListText() const;
+
+    TJEXClients* FClients = nullptr;
+};

@@ -1,0 +1,245 @@
+#include "workspace/TfrmUserSettings.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "remote/ETeamviewerError.h"
+#include "remote/TJEXTeamviewer.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXFontDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+const char* const TfrmUserSettings::DarkStyleName = "JEX Dark";
+const char* const TfrmUserSettings::DefaultStyleName = "Windows";
+const char* const TfrmUserSettings::RestartText = "Nach einem Themewechsel müssen Sie die Anwendung neu starten!";
+
+namespace {
+
+const QString Section = QStringLiteral("ZEITEN_STEMPEL");
+const QString DefaultFontName = QStringLiteral("Segoe UI");
+constexpr int DefaultFontSize = 9;
+
+QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    parent->layout()->addWidget(box);
+    return box;
+}
+
+}  // namespace
+
+TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmUserSettings"));
+    setWindowTitle(QStringLiteral("Benutzereinstellung"));
+    setFixedSize(556, 361);
+    BuildLayout();
+    FontDialog = new TJEXFontDialog(this);
+    FontDialog->setObjectName(QStringLiteral("FontDialog"));
+    SetRichTextFont(DefaultFontName, DefaultFontSize, clWindowText);
+
+    connect(btnSave, &QAbstractButton::clicked, this, &TfrmUserSettings::btnSaveClick);
+    connect(btnTestTV, &QAbstractButton::clicked, this, &TfrmUserSettings::btnTestTVClick);
+    connect(btnRichtext, &QAbstractButton::clicked, this, &TfrmUserSettings::btnRichtextClick);
+}
+
+void TfrmUserSettings::BuildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlHeader = new TGUXInfoPanel(this);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setHeadline(QStringLiteral("benutzerdefinierte Einstellungen"));
+    layout->addWidget(pnlHeader);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(body, 1);
+
+    grpUserSettings = new QGroupBox(this);
+    grpUserSettings->setObjectName(QStringLiteral("grpUserSettings"));
+    new QVBoxLayout(grpUserSettings);
+    cbShowTimeOnTodoClick = checkBox(QStringLiteral("Bei Klick auf Aufgabe Zeiten der Aufgabe anzeigen"),
+                                     "cbShowTimeOnTodoClick", grpUserSettings);
+    cbMinimizeOnTimestart = checkBox(QStringLiteral("Anwendung minimieren, wenn Zeitstempel gestartet wird"),
+                                     "cbMinimizeOnTimestart", grpUserSettings);
+    cbTodoTo100Percent = checkBox(QStringLiteral("Fortschritt der Aufgabe auf 100%, wenn Aufgabe erledigt"),
+                                  "cbTodoTo100Percent", grpUserSettings);
+    cbSetSubjectToBody =
+        checkBox(QStringLiteral("Beim Erstellen der Aufgabe den Betreff in die Beschreibung übernehmen"),
+                 "cbSetSubjectToBody", grpUserSettings);
+    chkDarkTheme = checkBox(QStringLiteral("JEX Dark Theme nutzen"), "chkDarkTheme", grpUserSettings);
+    static_cast<QVBoxLayout*>(grpUserSettings->layout())->addStretch(1);
+    body->addWidget(grpUserSettings, 1);
+
+    auto* right = new QVBoxLayout;
+    body->addLayout(right, 1);
+    gbTV = new QGroupBox(QStringLiteral("Teamviewer Integration"), this);
+    gbTV->setObjectName(QStringLiteral("gbTV"));
+    gbTV->setCheckable(true);
+    auto* tv = new QVBoxLayout(gbTV);
+    tv->addWidget(new QLabel(QStringLiteral("Access-Token"), gbTV));
+    tvAccessToken = new QLineEdit(gbTV);
+    tvAccessToken->setObjectName(QStringLiteral("tvAccessToken"));
+    // The token grants access to the company's remote-support account.
+    tvAccessToken->setEchoMode(QLineEdit::Password);
+    tv->addWidget(tvAccessToken);
+    tv->addWidget(new QLabel(QStringLiteral("TV Benutzername"), gbTV));
+    tvUsername = new QLineEdit(gbTV);
+    tvUsername->setObjectName(QStringLiteral("tvUsername"));
+    tv->addWidget(tvUsername);
+    btnTestTV = new TGUXButton(QStringLiteral("Testen"), gbTV);
+    btnTestTV->setObjectName(QStringLiteral("btnTestTV"));
+    tv->addWidget(btnTestTV, 0, Qt::AlignRight);
+    right->addWidget(gbTV);
+
+    grpRichText = new QGroupBox(QStringLiteral("RichText Standardschriftart"), this);
+    grpRichText->setObjectName(QStringLiteral("grpRichText"));
+    auto* rich = new QVBoxLayout(grpRichText);
+    btnRichtext = new TGUXButton(QStringLiteral("RichText Schriftart"), grpRichText);
+    btnRichtext->setObjectName(QStringLiteral("btnRichtext"));
+    rich->addWidget(btnRichtext);
+    right->addWidget(grpRichText);
+    right->addStretch(1);
+
+    pnlBottom = new TGUXPanel(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), pnlBottom);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    pnlBottom->addControl(btnSave);
+    layout->addWidget(pnlBottom);
+}
+
+bool TfrmUserSettings::IsDarkStyleActive() const
+{
+    return FClients && FClients->Settings.Theme == QLatin1String(DarkStyleName);
+}
+
+void TfrmUserSettings::showEvent(QShowEvent* event)
+{
+    LoadSettings();
+    FDarkTheme = IsDarkStyleActive();
+    QDialog::showEvent(event);
+}
+
+void TfrmUserSettings::LoadSettings()
+{
+    const auto flag = [this](const char* name) {
+        return FClients ? FClients->GetUserValue(Section, QString::fromLatin1(name), false) : false;
+    };
+    const auto text = [this](const char* name) {
+        return FClients ? FClients->GetUserValue(Section, QString::fromLatin1(name), QString()) : QString();
+    };
+    cbMinimizeOnTimestart->setChecked(flag("MINIMIZE_TIME_START"));
+    cbShowTimeOnTodoClick->setChecked(flag("SHOWTIME_ON_TODOCLICK"));
+    cbTodoTo100Percent->setChecked(flag("TODO_TO_100"));
+    cbSetSubjectToBody->setChecked(flag("SUBJECT_TO_BODY"));
+    tvUsername->setText(text("TVUSER"));
+    tvAccessToken->setText(text("TVTOKEN"));
+    gbTV->setChecked(flag("TVUSE"));
+
+    QString fontName = DefaultFontName;
+    int fontSize = DefaultFontSize;
+    TColor color = clWindowText;
+    if (FClients) {
+        fontName = FClients->GetUserValue(Section, QStringLiteral("RICHTEXTFONT"), DefaultFontName);
+        fontSize = FClients->GetUserValue(Section, QStringLiteral("RICHTEXTSIZE"), DefaultFontSize);
+        color = TColor(FClients->GetUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(clWindowText)));
+    }
+    SetRichTextFont(fontName, fontSize, color);
+    chkDarkTheme->setChecked(IsDarkStyleActive());
+}
+
+void TfrmUserSettings::SetRichTextFont(const QString& name, int size, TColor color)
+{
+    QFont font(name);
+    font.setPointSize(size > 0 ? size : DefaultFontSize);
+    FontDialog->setFont(font);
+    FontDialog->setColor(color);
+    btnRichtext->setFont(font);
+}
+
+void TfrmUserSettings::btnRichtextClick()
+{
+    const TColor before = FontDialog->Color();
+    if (FontDialog->exec() == QDialog::Accepted)
+        btnRichtext->setFont(FontDialog->Font());
+    else
+        FontDialog->setColor(before);
+}
+
+void TfrmUserSettings::btnSaveClick()
+{
+    if (FClients) {
+        TJEXClients& c = *FClients;
+        c.setUserValue(Section, QStringLiteral("MINIMIZE_TIME_START"), cbMinimizeOnTimestart->isChecked());
+        c.setUserValue(Section, QStringLiteral("SHOWTIME_ON_TODOCLICK"), cbShowTimeOnTodoClick->isChecked());
+        c.setUserValue(Section, QStringLiteral("TODO_TO_100"), cbTodoTo100Percent->isChecked());
+        c.setUserValue(Section, QStringLiteral("SUBJECT_TO_BODY"), cbSetSubjectToBody->isChecked());
+        c.setUserValue(Section, QStringLiteral("TVUSER"), tvUsername->text());
+        c.setUserValue(Section, QStringLiteral("TVTOKEN"), tvAccessToken->text());
+        c.setUserValue(Section, QStringLiteral("TVUSE"), gbTV->isChecked());
+
+        c.Settings.Theme = QString::fromLatin1(chkDarkTheme->isChecked() ? DarkStyleName : DefaultStyleName);
+        if (chkDarkTheme->isChecked() != FDarkTheme) {
+            c.WriteUserConfigRegistry();
+            TGUXDialog::instance().Info(QString::fromUtf8(RestartText));
+        }
+
+        c.setUserValue(Section, QStringLiteral("RICHTEXTFONT"), RichTextFontName());
+        c.setUserValue(Section, QStringLiteral("RICHTEXTSIZE"), RichTextFontSize());
+        c.setUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(RichTextColor()));
+    }
+    if (OnRichTextDefaults)
+        OnRichTextDefaults(RichTextFontName(), RichTextFontSize(), RichTextColor());
+    accept();
+}
+
+void TfrmUserSettings::btnTestTVClick()
+{
+    TGUXDialog& dialog = TGUXDialog::instance();
+    try {
+        // Tested as typed, before it is saved.
+        TJEXTeamviewer client;
+        client.SetaccessToken(tvAccessToken->text());
+        if (client.PingAPI()) {
+            if (client.isValidToken()) {
+                dialog.setErrorType(TGUXErrorType::etSuccess);
+                dialog.Show(QStringLiteral("Access-Token ist Valide"));
+            } else {
+                dialog.setErrorType(TGUXErrorType::etFatal);
+                dialog.Show(QStringLiteral("Access-Token ist nicht Valide"));
+            }
+        } else {
+            dialog.setErrorType(TGUXErrorType::etFatal);
+            dialog.Show(QStringLiteral("Teamviewer API nicht erreichbar."));
+        }
+    } catch (const ETeamviewerError& error) {
+        // The plain message, without heading or icon.
+        dialog.setErrorType(TGUXErrorType::etEmpty);
+        dialog.setInstructionText(QString());
+        dialog.Show(error.message());
+    }
+}
+
+bool TfrmUserSettings::MinimizeOnTimeStart() const { return cbMinimizeOnTimestart->isChecked(); }
+bool TfrmUserSettings::ShowTimeOnTodoClick() const { return cbShowTimeOnTodoClick->isChecked(); }
+bool TfrmUserSettings::TodoTo100Percent() const { return cbTodoTo100Percent->isChecked(); }
+bool TfrmUserSettings::SetSubjectToBody() const { return cbSetSubjectToBody->isChecked(); }
+QString TfrmUserSettings::TeamviewerToken() const { return tvAccessToken->text(); }
+QString TfrmUserSettings::TeamviewerUser() const { return tvUsername->text(); }
+bool TfrmUserSettings::UseTeamviewer() const { return gbTV->isChecked(); }
+QString TfrmUserSettings::RichTextFontName() const { return btnRichtext->font().family(); }
+int TfrmUserSettings::RichTextFontSize() const { return btnRichtext->font().pointSize(); }
+TColor TfrmUserSettings::RichTextColor() const { return FontDialog->Color(); }

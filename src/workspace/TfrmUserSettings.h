@@ -1,0 +1,82 @@
+#pragma once
+
+#include "GUX/GUXColor.h"
+
+#include <QDialog>
+#include <QFont>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class TGUXButton;
+class TGUXInfoPanel;
+class TGUXPanel;
+class TGUXToolbutton;
+class TJEXClients;
+class TJEXFontDialog;
+
+// The signed-in user's own settings (per-user values under "ZEITEN_STEMPEL"):
+// behaviour switches, the remote-support access, the default font of new
+// rich texts and the dark style. Lives for the whole run; other forms read
+// its getters as the current settings.
+class TfrmUserSettings : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmUserSettings(QWidget* owner = nullptr);
+
+    void setClients(TJEXClients* clients) { FClients = clients; }
+    // Told the saved rich-text default (name, size, colour), for the data module.
+    std::function<void(const QString&, int, TColor)> OnRichTextDefaults;
+
+    void LoadSettings();
+
+    bool MinimizeOnTimeStart() const;
+    bool ShowTimeOnTodoClick() const;
+    bool TodoTo100Percent() const;
+    bool SetSubjectToBody() const;
+    QString TeamviewerToken() const;
+    QString TeamviewerUser() const;
+    bool UseTeamviewer() const;
+    QString RichTextFontName() const;
+    int RichTextFontSize() const;
+    TColor RichTextColor() const;
+    // Puts a font into the font dialog and onto btnRichtext.
+    void SetRichTextFont(const QString& name, int size, TColor color);
+
+    static const char* const DarkStyleName;     // "JEX Dark"
+    static const char* const DefaultStyleName;  // "Windows"
+    static const char* const RestartText;
+
+    TGUXInfoPanel* pnlHeader = nullptr;
+    QGroupBox* grpUserSettings = nullptr;
+    QCheckBox* cbShowTimeOnTodoClick = nullptr;
+    QCheckBox* cbMinimizeOnTimestart = nullptr;
+    QCheckBox* cbTodoTo100Percent = nullptr;
+    QCheckBox* cbSetSubjectToBody = nullptr;
+    QCheckBox* chkDarkTheme = nullptr;
+    QGroupBox* gbTV = nullptr;  // checkable: its check box is "Teamviewer Integration"
+    QLineEdit* tvAccessToken = nullptr;
+    QLineEdit* tvUsername = nullptr;
+    TGUXButton* btnTestTV = nullptr;
+    QGroupBox* grpRichText = nullptr;
+    TGUXButton* btnRichtext = nullptr;
+    TJEXFontDialog* FontDialog = nullptr;
+    TGUXPanel* pnlBottom = nullptr;
+    TGUXToolbutton* btnSave = nullptr;
+
+    void btnSaveClick();
+    void btnTestTVClick();
+    void btnRichtextClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    bool IsDarkStyleActive() const;
+
+    TJEXClients* FClients = nullptr;
+    bool FDarkTheme = false;
+};
