@@ -1,0 +1,256 @@
+#pragma once
+
+#include "GUX/TDBJEXGridColumn.h"
+#include "GUX/TJEXColumnStates.h"
+
+#include "platform/TJEXDataSet.h"
+
+#include <QColor>
+#include <QMenu>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDBJEXGridModel;
+
+// The data grid of every list. The form defines its columns and binds a data
+// set; the grid service (TJEXGridHelper) sets it up and keeps its layout.
+//
+//   grd = new TDBJEXGrid(this);
+//   grd->setRegistryKey("ZEITEN_PROJEKTE");             // name of the stored layout
+//   grd->AddColumn("NAME", "Projekt", 180);
+//   grd->AddColumn("CALC_STATUS", "Status", 80);
+//   grd->AddColumn("EK_PREIS", "EK", 70, 10);           // optional purchase-price column
+//   grd->setDataSet(&qryProjects);
+//   grd->OnCanSort = [this](int) { qryProjects.setOrderBy(grd->OrderByText()); qryProjects.open(); };
+//
+// Rows are counted as the platform grid counts them: row 0 is the header,
+// data rows start at 1 (GetValue, CellColor). Column 0 is the fixed
+// indicator column; data columns start at 1.
+//
+// The sort state is text for an ORDER BY. OrderByText() gives it only when
+// the sort expression is one of this grid's own column sort expressions and
+// the direction is "" or " DESC"; SetSort refuses anything else.
+class TDBJEXGrid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(QString RegistryKey READ RegistryKey WRITE setRegistryKey)
+    Q_PROPERTY(QString JEXColumnStates READ JEXColumnStates WRITE setJEXColumnStates)
+    Q_PROPERTY(QString JEXSortField READ JEXSortField WRITE setJEXSortField)
+    Q_PROPERTY(QString JEXFieldName READ JEXFieldName WRITE setJEXFieldName)
+    Q_PROPERTY(QString JEXSortDirection READ JEXSortDirection WRITE setJEXSortDirection)
+    Q_PROPERTY(int JEXMinRowHeight READ JEXMinRowHeight WRITE setJEXMinRowHeight)
+    Q_PROPERTY(int JEXMaxRowHeight READ JEXMaxRowHeight WRITE setJEXMaxRowHeight)
+    Q_PROPERTY(bool JEXStadiumElipse READ JEXStadiumElipse WRITE setJEXStadiumElipse)
+    Q_PROPERTY(int JEXStadiumBorder READ JEXStadiumBorder WRITE setJEXStadiumBorder)
+    Q_PROPERTY(bool JEXActiveRowShow READ JEXActiveRowShow WRITE setJEXActiveRowShow)
+
+public:
+    explicit TDBJEXGrid(QWidget* parent = nullptr);
+    ~TDBJEXGrid() override;
+
+    // ---- data and columns ------------------------------------------------
+    void setDataSet(TJEXDataSet* dataSet);
+    TJEXDataSet* DataSet() const { return m_dataSet; }
+    bool HasOpenDataSet() const;
+    int RecordCount() const;  // rows of the open data set, 0 otherwise
+
+    // Adds a data column; returns its index (1 for the first data column).
+    int AddColumn(const QString& fieldName, const QString& header, int width = 64, int tag = 0,
+                  const QString& name = {});
+    void ClearColumns();      // keeps the fixed column 0
+    int ColumnCount() const { return int(m_columns.size()); }  // fixed column included
+    const TDBJEXGridColumn& Column(int index) const { return m_columns.at(size_t(index)); }
+    int ColumnTag(int index) const { return Column(index).Tag; }
+    void setColumnTag(int index, int tag);
+    void setColumnHeader(int index, const QString& header);
+    int ColumnByName(const QString& name) const;      // -1 when missing
+    int ColumnOfField(const QString& fieldName) const;  // -1 when no column is bound to it
+    // Columns created and removed to match the data set's visible fields when it opens.
+    bool AutoCreateColumns() const { return m_autoCreateColumns; }
+    void setAutoCreateColumns(bool on);
+
+    // ---- column state ----------------------------------------------------
+    bool IsColumnSuppressed(int index) const { return isColumnHidden(index); }
+    void SuppressColumn(int index, bool suppressed);
+    void ShowAllColumns();
+    void ResetColumnOrder();
+    QList<int> ColumnOrder() const;  // column index at each visual position
+    QString ColumnStatesToString() const;
+    // Widths (0 hides), order (a wrong one gives the designed order). Lists
+    // longer or shorter than the grid are fitted by the caller.
+    void ApplyColumnStates(const TJEXColumnStates& states);
+    // False (and nothing changed) when the text is damaged.
+    bool StringToColumnStates(const QString& text);
+    // Design tags, widths, order and visibility as the form made them.
+    void RestoreDesign();
+
+    // ---- stored layout and sort state -----------------------------------
+    QString RegistryKey() const { return m_registryKey; }
+    void setRegistryKey(const QString& key) { m_registryKey = key; }
+    QString JEXColumnStates() const { return m_columnStates; }
+    void setJEXColumnStates(const QString& text) { m_columnStates = text; }
+    QString JEXSortField() const { return m_sortField; }
+    void setJEXSortField(const QString& field);  // JEXSort := field + direction
+    QString JEXFieldName() const { return m_fieldName; }
+    void setJEXFieldName(const QString& name) { m_fieldName = name; }
+    QString JEXSortDirection() const { return m_sortDirection; }
+    void setJEXSortDirection(const QString& direction) { m_sortDirection = direction; }  // JEXSort stays
+    QString JEXSort() const { return m_sort; }
+    void setJEXSort(const QString& sort) { m_sort = sort; }
+
+    // Header click: toggles the sort state (see the class comment), then OnCanSort.
+    void DoCanSort(int column);
+    // Sort state from stored values; refused (false, nothing changed) unless
+    // the field is one of the grid's sort expressions and the direction "" or " DESC".
+    bool SetSort(const QString& sortField, const QString& sortDirection, const QString& fieldName);
+    QStringList SortExpressions() const;  // the sort expression of every data column
+    bool IsAllowedSort(const QString& sortField, const QString& sortDirection) const;
+    // "<expression><direction>" for an ORDER BY, or empty when the state is not allowed.
+    QString OrderByText() const;
+    // The sort glyph in the header (the service's Sort).
+    bool SortIndicatorShown() const { return m_sortIndicatorShown; }
+    void setSortIndicatorShown(bool on);
+    int SortIndicatorColumn() const { return m_sortColumn; }
+    bool SortIndicatorAscending() const { return m_sortAscending; }
+
+    // ---- look -------------------------------------------------------------
+    int JEXMinRowHeight() const { return m_minRowHeight; }
+    void setJEXMinRowHeight(int h) { m_minRowHeight = h; }
+    int JEXMaxRowHeight() const { return m_maxRowHeight; }
+    void setJEXMaxRowHeight(int h) { m_maxRowHeight = h; }
+    // All rows have one height; a user resize is kept within JEXMinRowHeight
+    // and JEXMaxRowHeight (-1: no upper limit).
+    int RowHeight() const;
+    void setRowHeight(int height);
+    bool JEXStadiumElipse() const { return m_stadiumElipse; }
+    void setJEXStadiumElipse(bool on) { m_stadiumElipse = on; }
+    int JEXStadiumBorder() const { return m_stadiumBorder; }
+    void setJEXStadiumBorder(int px) { m_stadiumBorder = px; }
+    bool JEXActiveRowShow() const { return m_activeRowShowRule; }
+    void setJEXActiveRowShow(bool on);
+    bool JEXGridEnabled() const { return m_gridEnabled; }
+    void setJEXGridEnabled(bool on);
+    // "status=colour" comma lists; a value may be "caption|colour".
+    QString JEXStadiumFarben() const { return m_stadiumFarben; }
+    void setJEXStadiumFarben(const QString& text);
+    QString JEXLiefStadiumFarben() const { return m_liefStadiumFarben; }
+    void setJEXLiefStadiumFarben(const QString& text);
+    // Colour of a status value ($BBGGRR as stored); white for an unknown value.
+    QColor StatusColor(bool delivery, const QString& value) const;
+    bool HasStatusList(bool delivery) const { return delivery ? m_hasLiefList : m_hasStadiumList; }
+
+    bool ActiveRowShown() const { return m_activeRowShown; }
+    void setActiveRowShown(bool on);  // the set-up's choice; an open data set applies its own rule
+    QColor ActiveRowColor() const { return m_activeRowColor; }
+    void setActiveRowColor(const QColor& c) { m_activeRowColor = c; viewport()->update(); }
+    bool Bands() const { return m_bands; }
+    void setBands(bool on);
+    QColor PrimaryBandColor() const { return m_band1; }
+    QColor SecondaryBandColor() const { return m_band2; }
+    void setBandColors(const QColor& primary, const QColor& secondary);
+    bool Ellipsis() const { return textElideMode() != Qt::ElideNone; }
+    void setEllipsis(bool on) { setTextElideMode(on ? Qt::ElideRight : Qt::ElideNone); }
+    bool EnterAdvances() const { return m_enterAdvances; }
+    void setEnterAdvances(bool on) { m_enterAdvances = on; }
+    bool Editing() const { return m_editing; }
+    void setEditing(bool on);
+    bool ColumnMoving() const;
+    void setColumnMoving(bool on);
+
+    // Per cell, for the model and the painter (row 0 = header).
+    struct CellLook {
+        QColor text;
+        QColor brush;
+        bool strikeOut = false;
+        bool bold = false;
+    };
+    CellLook CellColor(int row, int column) const;
+    bool CellTextHidden(int row, int column) const;  // a status mark is drawn instead
+
+    // ---- values --------------------------------------------------------
+    QString GetValue(const QString& fieldName, int row, const QString& defaultValue) const;
+    QString GetValue(const QString& fieldName, int row, const char* defaultValue) const;
+    int GetValue(const QString& fieldName, int row, int defaultValue) const;
+    double GetValue(const QString& fieldName, int row, double defaultValue) const;
+    int Row() const;  // current data row, 1-based; 0 without rows
+
+    // ---- context menu and clipboard ------------------------------------
+    QMenu* PopupMenu() const { return m_popup; }
+    void setPopupMenu(QMenu* menu) { m_popup = menu; }
+    // Called with the menu before it shows (the form's or the service's handler).
+    std::function<void(QMenu*)> PopupHandler;
+    // The menu ready to show for this grid, or nullptr when it is suppressed
+    // (no menu; an open data set without records).
+    QMenu* PreparePopup();
+    // Selected cells as text: visible columns in visual order, tab-separated,
+    // one line per row; the current cell when nothing is selected.
+    QString SelectionText() const;
+    void CopyToClipboard() const;
+
+    // ---- events forms hook ----------------------------------------------
+    std::function<void(int column)> OnCanSort;                   // after a header click
+    std::function<void(int row, int column, CellLook&)> OnGetCellColor;
+    std::function<void(int column, bool& allow)> OnColumnSize;    // a user resize of a column
+    std::function<void(int count)> OnGetRecordCount;             // after the grid counted the records
+    std::function<void(int row)> OnRowChanged;                    // current data row (1-based)
+    std::function<void(int row, int column)> OnDblClickCell;
+
+    static QColor FromStoredColor(quint32 bgr);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildColumnsFromDataSet();
+    void GridGetRecordCount();
+    void syncCurrentFromDataSet(int row);
+    void onSectionResized(int column, int oldSize, int newSize);
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
+    void onRowResized(int row, int oldSize, int newSize);
+    void columnsChanged();
+    QHash<QString, QColor> parseStatusList(const QString& text) const;
+    QString cellText(int dataRow, int column) const;
+
+    std::vector<TDBJEXGridColumn> m_columns;
+    QPointer<TJEXDataSet> m_dataSet;
+    std::unique_ptr<TDBJEXGridModel> m_model;
+    QPointer<QMenu> m_popup;
+    bool m_autoCreateColumns = false;
+
+    QString m_registryKey;
+    QString m_columnStates;
+    QString m_sortField;
+    QString m_sortDirection;
+    QString m_fieldName;
+    QString m_sort;
+    bool m_sortIndicatorShown = false;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+
+    int m_minRowHeight = 22;
+    int m_maxRowHeight = -1;
+    bool m_stadiumElipse = false;
+    int m_stadiumBorder = 4;
+    bool m_activeRowShowRule = false;
+    bool m_activeRowShown = false;
+    bool m_gridEnabled = false;
+    QString m_stadiumFarben;
+    QString m_liefStadiumFarben;
+    QHash<QString, QColor> m_stadiumList;
+    QHash<QString, QColor> m_liefList;
+    bool m_hasStadiumList = false;
+    bool m_hasLiefList = false;
+    QColor m_activeRowColor;
+    QColor m_band1;
+    QColor m_band2;
+    bool m_bands = false;
+    bool m_enterAdvances = true;
+    bool m_editing = false;
+    bool m_adjusting = false;
+};

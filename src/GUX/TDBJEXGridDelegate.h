@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TDBJEXGrid;
+
+// Paints the cells of a data grid: bands and the active row behind the
+// text, the row indicator in the fixed column, and the status marks in the
+// "STADIUM" and "LIEF_STATUS" columns.
+class TDBJEXGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TDBJEXGridDelegate(TDBJEXGrid* grid);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The status mark of a cell (row 1-based); nothing when none is drawn there.
+    void DrawStatusMark(QPainter* painter, const QRect& rect, int row, int column) const;
+
+private:
+    void paintIndicator(QPainter* painter, const QRect& rect, bool current) const;
+
+    TDBJEXGrid* m_grid;
+};
