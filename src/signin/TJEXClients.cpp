@@ -64,6 +64,7 @@ TJEXClients::TJEXClients(QObject* owner) : QObject(owner)
     FDBConfig = FPublicDirectory + QStringLiteral("/JEXConfig.db");
     FServerNoticeHook = showPlainMessageBox;
     BindQueries();
+    InstallRegValueLog();
 }
 
 TJEXClients::~TJEXClients()

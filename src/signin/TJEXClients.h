@@ -245,7 +245,6 @@ public:
 
 private:
     void BindQueries();
-    void ClearConnectionState();
     QString ClientListFolder() const;
     bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client) const;
     void CheckSchemaVersion();

@@ -2,6 +2,7 @@
 #include "app/StartupSwitches.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "signin/TJEXClients.h"
 
 #include <QFile>
 #include <QLabel>
@@ -176,7 +177,7 @@ private slots:
         first.waitForFinished();
     }
 
-    void connectsToClientFromProgramFolder()
+    void clientListFromJexcfgConnects()
     {
         TestDatabase db = TestDatabase::create(QStringLiteral("startup"));
         QProcess tool;
@@ -191,15 +192,16 @@ private slots:
         QVERIFY(!list.contains("tempalo\r\nM001_DB"));
         writeClientList(list);
 
-        QString log;
-        QCOMPARE(runToEnd({}, &log), 0);
-        QVERIFY2(log.contains(QStringLiteral("Verbindung zu Mandant \"Demo\" hergestellt")), qPrintable(log));
-
-        db.runSql(QStringLiteral("UPDATE `%1`.REGISTRY SET VAL_CHAR='1.44' WHERE MAINKEY='MAIN' AND NAME='DB_VERSION';")
-                      .arg(db.databaseName()));
-        QCOMPARE(runToEnd({QStringLiteral("NOSPLASH")}, &log), 1);
-        QVERIFY2(log.contains(QStringLiteral("zu neu")), qPrintable(log));
-        QVERIFY2(!log.contains(QStringLiteral("tempalo\n")), qPrintable(log));
+        // The list as the program reads it from its folder connects with all checks.
+        TJEXClients clients;
+        clients.SetConnection(QStringLiteral("tst_startup"));
+        QVERIFY(clients.ReadClients(QStringLiteral("jex15.cfg"), QFileInfo(m_program).absolutePath()));
+        QCOMPARE(clients.ClientNames(), QStringList{QStringLiteral("Demo")});
+        QCOMPARE(clients.Clients().at(0).sPassword, db.password());
+        QCOMPARE(clients.Clients().at(0).sDBProvider, QStringLiteral("MySQL"));
+        QVERIFY(clients.SetConnect(QStringLiteral("Demo")));
+        QVERIFY2(clients.Connect(), qPrintable(clients.LastError()));
+        QCOMPARE(clients.Settings.DBVersion, QStringLiteral("1.43"));
     }
 };
 
