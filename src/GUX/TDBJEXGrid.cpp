@@ -624,10 +624,11 @@ double TDBJEXGrid::GetValue(const QString& fieldName, int row, double defaultVal
     if (ColumnOfField(fieldName) < 0)
         return -1;
     const QString text = GetValue(fieldName, row, QString()).trimmed();
+    // Cells show numbers the German way, as the data sets format them.
     bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
+    double value = QLocale(QLocale::German, QLocale::Germany).toDouble(text, &ok);
     if (!ok)
-        value = text.toDouble(&ok);
+        value = QLocale::c().toDouble(text, &ok);
     return ok ? value : defaultValue;
 }
 

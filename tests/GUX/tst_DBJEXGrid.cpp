@@ -1,0 +1,391 @@
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TDBJEXGridModel.h"
+#include "GUX/TJEXColumnStates.h"
+#include "GUX/TJEXGridBitmaps.h"
+#include "GUX/TJEXSortFieldMap.h"
+#include "TestDatabase.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXDataSet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QtTest>
+
+// The data grid over a small table of the test's own database.
+class TestDBJEXGrid : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    std::unique_ptr<TJEXDataSet> m_ds;
+    std::unique_ptr<TDBJEXGrid> m_grid;
+
+    enum Col { cId = 1, cName, cStadium, cBetrag, cEk, cAktiv, cCalc };
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int row = 1; row <= m_grid->model()->rowCount(); ++row)
+            list << m_grid->GetValue(QStringLiteral("NAME"), row, QString());
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = TestDatabase::create(QStringLiteral("dbjexgrid"));
+        m_conn = m_db.connect(QStringLiteral("tst_dbjexgrid"));
+        SqlQuery::execute(m_conn, QStringLiteral("CREATE TABLE GRID_FIX (ID INT NOT NULL PRIMARY KEY, "
+                                                 "NAME VARCHAR(40), STADIUM INT, BETRAG DOUBLE, EK_PREIS DOUBLE, "
+                                                 "AKTIV TINYINT(1), NOTIZ TEXT)"));
+        SqlQuery::execute(m_conn, QStringLiteral("INSERT INTO GRID_FIX VALUES "
+                                                 "(1, 'Cäsar', 0, 10.5, 3, 1, 'erste'), "
+                                                 "(2, 'Anton', 127, 20, 4, 0, 'zwei\\nZeilen'), "
+                                                 "(3, 'Berta', 126, 30.25, 5, 1, NULL)"));
+    }
+
+    void init()
+    {
+        m_grid.reset();
+        m_ds = std::make_unique<TJEXDataSet>(m_conn);
+        m_ds->setSql(QStringLiteral("SELECT ID, NAME, STADIUM, BETRAG, EK_PREIS, AKTIV, NOTIZ FROM GRID_FIX"));
+        m_ds->setUpdatingTable(QStringLiteral("GRID_FIX"));
+        m_ds->setOrderBy(QStringLiteral("ID"));
+        m_grid = std::make_unique<TDBJEXGrid>();
+        m_grid->AddColumn(QStringLiteral("ID"), QStringLiteral("Nr."), 40);
+        m_grid->AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
+        m_grid->AddColumn(QStringLiteral("STADIUM"), QStringLiteral("Status"), 60);
+        m_grid->AddColumn(QStringLiteral("BETRAG"), QStringLiteral("Betrag"), 80);
+        m_grid->AddColumn(QStringLiteral("EK_PREIS"), QStringLiteral("EK"), 70, 10);
+        m_grid->AddColumn(QStringLiteral("AKTIV"), QStringLiteral("Aktiv"), 40);
+        m_grid->AddColumn(QString(), QStringLiteral("Calc_Stadium"), 60, 0, QStringLiteral("CALC"));
+        m_grid->setDataSet(m_ds.get());
+        m_ds->open();
+        // The form's part: re-read the query ordered as the grid says.
+        m_grid->OnCanSort = [this](int) {
+            m_ds->setOrderBy(m_grid->OrderByText());
+            m_ds->close();
+            m_ds->open();
+        };
+    }
+
+    void cleanup()
+    {
+        m_grid.reset();
+        m_ds.reset();
+    }
+
+    void headerClicksToggleAndReorder()
+    {
+        QCOMPARE(names(), QStringList({"Cäsar", "Anton", "Berta"}));
+        m_grid->DoCanSort(cName);
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("NAME"));
+        QCOMPARE(m_grid->OrderByText(), QStringLiteral("NAME"));
+        QCOMPARE(names(), QStringList({"Anton", "Berta", "Cäsar"}));
+        QVERIFY(m_grid->SortIndicatorAscending());
+
+        m_grid->DoCanSort(cName);
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("NAME DESC"));
+        QCOMPARE(m_grid->JEXSortDirection(), QStringLiteral(" DESC"));
+        QVERIFY(!m_grid->SortIndicatorAscending());
+        QCOMPARE(names(), QStringList({"Cäsar", "Berta", "Anton"}));
+
+        m_grid->DoCanSort(cName);
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("NAME"));
+        QCOMPARE(names(), QStringList({"Anton", "Berta", "Cäsar"}));
+
+        m_grid->DoCanSort(cName);  // descending again, then a new column starts ascending
+        m_grid->DoCanSort(cBetrag);
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("BETRAG"));
+        QCOMPARE(m_grid->JEXFieldName(), QStringLiteral("BETRAG"));
+        QCOMPARE(m_grid->SortIndicatorColumn(), int(cBetrag));
+        QCOMPARE(names(), QStringList({"Cäsar", "Anton", "Berta"}));
+
+        // The header of the sorted column is bold and carries the glyph.
+        QVERIFY(m_grid->model()->headerData(cBetrag, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!m_grid->model()->headerData(cName, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    }
+
+    void unboundColumnSortsByDesignedHeader()
+    {
+        m_grid->setColumnHeader(cCalc, QStringLiteral("ID; DELETE FROM GRID_FIX"));
+        m_grid->DoCanSort(cCalc);
+        QCOMPARE(m_grid->JEXSortField(), QStringLiteral("STADIUM"));
+        QCOMPARE(m_grid->OrderByText(), QStringLiteral("STADIUM"));
+        QCOMPARE(names(), QStringList({"Cäsar", "Berta", "Anton"}));
+    }
+
+    void mapSortField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("table entry") << "calc_process" << "VORGANG_ID";
+        QTest::newRow("table with blanks") << "RGW" << " (PREIS - EK_PREIS) ";
+        QTest::newRow("CALC_ removed") << "CALC_STATUS" << "STATUS";
+        QTest::newRow("_STRING removed") << "NAME_STRING" << "NAME";
+        QTest::newRow("_STR removed") << "ORT_STR" << "ORT";
+        QTest::newRow("street kept") << "KUN_STRASSE" << "KUN_STRASSE";
+        QTest::newRow("ZEIT_STD") << "ZEIT_STD" << "ZEIT";
+        QTest::newRow("dash entry") << "WV_DATUM-STR" << "TERMIN";
+        QTest::newRow("plain") << "name" << "NAME";
+    }
+
+    void mapSortField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expression);
+        QCOMPARE(TJEXSortFieldMap::MapSortField(name), expression);
+    }
+
+    void hostileSortIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("direct");  // ORDER BY text when the same values are set directly
+        QTest::newRow("statement after field") << "NAME; DROP TABLE GRID_FIX" << "" << "NAME" << "";
+        QTest::newRow("statement after direction") << "NAME" << " DESC; DROP TABLE GRID_FIX" << "NAME" << "";
+        QTest::newRow("subquery") << "(SELECT USER_PASSWORD FROM MITARBEITER LIMIT 1)" << "" << "" << "";
+        QTest::newRow("direction without blank") << "NAME" << "DESC" << "NAME" << "";
+        QTest::newRow("direction ASC") << "NAME" << " ASC" << "NAME" << "";
+        QTest::newRow("lower-case field") << "name" << "" << "" << "";
+        QTest::newRow("column of another grid") << "NOTIZ" << "" << "" << "";
+        QTest::newRow("empty field") << "" << " DESC" << "" << "";
+        QTest::newRow("unknown field name") << "NAME" << "" << "PASSWORT" << "NAME";
+        QTest::newRow("comment") << "NAME -- " << "" << "" << "";
+    }
+
+    void hostileSortIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, direction);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, direct);
+        m_grid->DoCanSort(cBetrag);
+        QVERIFY(!m_grid->SetSort(field, direction, fieldName));
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("BETRAG"));
+        QCOMPARE(m_grid->OrderByText(), QStringLiteral("BETRAG"));
+        // Even text set directly never reaches an ORDER BY.
+        m_grid->setJEXSortDirection(direction);
+        m_grid->setJEXSortField(field);
+        QCOMPARE(m_grid->OrderByText(), direct);
+    }
+
+    void storedSortIsTaken()
+    {
+        QVERIFY(m_grid->SetSort(QStringLiteral("STADIUM"), QStringLiteral(" DESC"), QStringLiteral("STADIUM")));
+        QCOMPARE(m_grid->OrderByText(), QStringLiteral("STADIUM DESC"));
+        QCOMPARE(m_grid->SortIndicatorColumn(), int(cStadium));
+        QVERIFY(!m_grid->SortIndicatorAscending());
+        // A header click on that column after a stored descending sort goes ascending.
+        m_grid->DoCanSort(cStadium);
+        QCOMPARE(m_grid->JEXSort(), QStringLiteral("STADIUM"));
+    }
+
+    void statusRowsAndMarks()
+    {
+        QAbstractItemModel* model = m_grid->model();
+        // Row 2 (Anton) has status 127, row 3 (Berta) 126.
+        const QModelIndex anton = model->index(1, cName);
+        QCOMPARE(anton.data(Qt::ForegroundRole).value<QColor>(), QColor(0xC0, 0xC0, 0xC0));
+        QVERIFY(anton.data(Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(model->index(2, cBetrag).data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x00, 0x80));
+        QVERIFY(!model->index(0, cName).data(Qt::ForegroundRole).isValid());
+
+        QVERIFY(!m_grid->CellTextHidden(1, cStadium));
+        m_grid->setJEXStadiumFarben(QStringLiteral("0=Offen|32768,126=$0000FF,127=keine Zahl"));
+        QVERIFY(m_grid->CellTextHidden(1, cStadium));
+        QVERIFY(!m_grid->CellTextHidden(1, cName));
+        QVERIFY(!model->index(0, cStadium).data(Qt::DisplayRole).isValid());
+        QCOMPARE(model->index(0, cStadium).data(TDBJEXGridModel::CellTextRole).toString(), QStringLiteral("0"));
+        QCOMPARE(m_grid->StatusColor(false, QStringLiteral("0")), QColor(0, 0x80, 0));
+        QCOMPARE(m_grid->StatusColor(false, QStringLiteral("126")), QColor(0xFF, 0, 0));
+        QCOMPARE(m_grid->StatusColor(false, QStringLiteral("127")), QColor(Qt::white));
+        QCOMPARE(m_grid->StatusColor(false, QStringLiteral("5")), QColor(Qt::white));
+
+        // The mark is painted inside the cell, shrunk by the border.
+        m_grid->setBands(true);
+        QImage image(60, 22, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 60, 22);
+        m_grid->itemDelegate()->paint(&painter, option, model->index(0, cStadium));
+        painter.end();
+        QCOMPARE(image.pixelColor(30, 11), QColor(0, 0x80, 0));
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));  // band colour, not the mark
+    }
+
+    void flagsAreCheckBoxes()
+    {
+        QAbstractItemModel* model = m_grid->model();
+        QCOMPARE(model->index(0, cAktiv).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->index(1, cAktiv).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!model->index(0, cAktiv).data(Qt::DisplayRole).isValid());
+    }
+
+    void emptyDataSet()
+    {
+        QMenu menu;
+        m_grid->setPopupMenu(&menu);
+        QVERIFY(m_grid->PreparePopup() != nullptr);
+        m_ds->close();
+        m_ds->addWhere(QStringLiteral("ID < 0"));
+        m_ds->open();
+        QVERIFY(m_grid->PreparePopup() == nullptr);
+        QVERIFY(!m_grid->isEnabled());
+        m_grid->DoCanSort(cName);
+        QVERIFY(!m_grid->model()->headerData(cName, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        m_grid->setJEXGridEnabled(true);
+        QVERIFY(m_grid->isEnabled());
+    }
+
+    void activeRowNeedsTwoRows()
+    {
+        m_grid->setJEXActiveRowShow(true);
+        QVERIFY(m_grid->ActiveRowShown());
+        m_ds->close();
+        m_ds->addWhere(QStringLiteral("ID = 1"));
+        m_ds->open();
+        QVERIFY(!m_grid->ActiveRowShown());
+    }
+
+    void getValue()
+    {
+        QCOMPARE(m_grid->GetValue(QStringLiteral("NAME"), 2, QStringLiteral("x")), QStringLiteral("Anton"));
+        QCOMPARE(m_grid->GetValue(QStringLiteral("FEHLT"), 2, QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(m_grid->GetValue(QStringLiteral("FEHLT"), 2, 7), -1);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("FEHLT"), 2, 7.5), -1.0);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("ID"), 3, 0), 3);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("NAME"), 3, 9), 9);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("NAME"), 3, 2.5), 2.5);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("BETRAG"), 3, 0.0), 30.25);
+    }
+
+    void savedTextLosesLineFeeds()
+    {
+        m_grid->AddColumn(QStringLiteral("NOTIZ"), QStringLiteral("Notiz"), 100);
+        m_grid->setEditing(true);
+        const QModelIndex cell = m_grid->model()->index(0, m_grid->ColumnOfField(QStringLiteral("NOTIZ")));
+        QVERIFY(m_grid->model()->setData(cell, QStringLiteral("eins\r\nzwei")));
+        QVERIFY(m_ds->post());
+        QCOMPARE(SqlQuery::scalar(m_conn, QStringLiteral("SELECT NOTIZ FROM GRID_FIX WHERE ID=1")).toString(),
+                 QStringLiteral("eins\rzwei"));
+        SqlQuery::execute(m_conn, QStringLiteral("UPDATE GRID_FIX SET NOTIZ='erste' WHERE ID=1"));
+    }
+
+    void columnStatesText()
+    {
+        // Hide the purchase price, move Betrag in front of Name.
+        m_grid->SuppressColumn(cEk, true);
+        m_grid->horizontalHeader()->moveSection(cBetrag, cName);
+        QCOMPARE(m_grid->ColumnStatesToString(),
+                 QStringLiteral("8#20,40,120,60,80,0,40,60#0,1,4,2,3,5,6,7#1,1,1,1,1,1,1,1"));
+        const QString text = m_grid->ColumnStatesToString();
+        m_grid->RestoreDesign();
+        QCOMPARE(m_grid->ColumnStatesToString(),
+                 QStringLiteral("8#20,40,120,60,80,70,40,60#0,1,2,3,4,5,6,7#1,1,1,1,1,1,1,1"));
+        QVERIFY(m_grid->StringToColumnStates(text));
+        QCOMPARE(m_grid->ColumnStatesToString(), text);
+        // The fixed column cannot leave the front.
+        m_grid->horizontalHeader()->moveSection(0, 3);
+        QCOMPARE(m_grid->ColumnOrder().first(), 0);
+    }
+
+    void parseIsDefensive_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("garbage") << "kein Layout" << false;
+        QTest::newRow("three parts") << "4#20,1#0,1" << false;
+        QTest::newRow("five parts") << "4#20#0#1#1" << false;
+        QTest::newRow("count no number") << "x#20#0#1" << false;
+        QTest::newRow("count huge") << "99999999#20#0#1" << false;
+        QTest::newRow("count negative") << "-3#20#0#1" << false;
+        QTest::newRow("width no number") << "2#20,abc#0,1#1,1" << false;
+        QTest::newRow("good") << "4#20,120,80,0#0,1,2,3#1,1,1,1" << true;
+        QTest::newRow("huge width clamped") << "2#20,2147483647#0,1#1,1" << true;
+    }
+
+    void parseIsDefensive()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        const auto states = TJEXColumnStates::Parse(text);
+        QCOMPARE(states.has_value(), ok);
+        if (states)
+            for (const int w : states->Widths)
+                QVERIFY(w >= 0 && w <= TJEXColumnStates::kMaxWidth);
+    }
+
+    void badOrderFallsBackToDesignedOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("duplicate") << "0,1,1,3,4,5,6,7";
+        QTest::newRow("out of range") << "0,1,2,3,4,5,6,99";
+        QTest::newRow("negative") << "0,-1,2,3,4,5,6,7";
+        QTest::newRow("fixed column moved") << "1,0,2,3,4,5,6,7";
+        QTest::newRow("too short") << "0,2,1";
+    }
+
+    void badOrderFallsBackToDesignedOrder()
+    {
+        QFETCH(QString, order);
+        m_grid->horizontalHeader()->moveSection(cBetrag, cName);
+        QVERIFY(m_grid->StringToColumnStates(QStringLiteral("8#20,40,120,60,80,70,40,60#%1#1,1,1,1,1,1,1,1").arg(order)));
+        QCOMPARE(m_grid->ColumnOrder(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+
+    void copyTakesVisibleColumnsInVisualOrder()
+    {
+        m_grid->SuppressColumn(cEk, true);
+        m_grid->SuppressColumn(cAktiv, true);
+        m_grid->SuppressColumn(cCalc, true);
+        m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(cBetrag), cId);
+        m_grid->selectAll();
+        m_grid->CopyToClipboard();
+        const QString expected = QStringLiteral("10,5\t1\tCäsar\t0\n20\t2\tAnton\t127\n30,25\t3\tBerta\t126");
+        QCOMPARE(m_grid->SelectionText(), expected);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // Only the selected cells' rows and columns.
+        m_grid->clearSelection();
+        m_grid->selectionModel()->select(m_grid->model()->index(1, cName), QItemSelectionModel::Select);
+        m_grid->selectionModel()->select(m_grid->model()->index(2, cEk), QItemSelectionModel::Select);
+        QCOMPARE(m_grid->SelectionText(), QStringLiteral("Anton\nBerta"));
+    }
+
+    void rowHeightsAreUniformAndLimited()
+    {
+        m_grid->setJEXMaxRowHeight(40);
+        m_grid->verticalHeader()->resizeSection(1, 90);
+        QCOMPARE(m_grid->RowHeight(), 40);
+        QCOMPARE(m_grid->rowHeight(0), 40);
+        QCOMPARE(m_grid->rowHeight(2), 40);
+        m_grid->verticalHeader()->resizeSection(0, 5);
+        QCOMPARE(m_grid->rowHeight(2), 22);
+    }
+
+    void glyphsArePainted()
+    {
+        for (const QString& name : TJEXGridBitmaps::names()) {
+            const QImage image = TJEXGridBitmaps::bitmap(name).toImage();
+            QCOMPARE(image.size(), QSize(16, 16));
+            bool painted = false;
+            for (int y = 0; y < 16 && !painted; ++y)
+                for (int x = 0; x < 16 && !painted; ++x)
+                    painted = qAlpha(image.pixel(x, y)) > 0;
+            QVERIFY2(painted, qPrintable(name));
+        }
+        QVERIFY(TJEXGridBitmaps::bitmap(QStringLiteral("UNBEKANNT")).isNull());
+    }
+};
+
+QTEST_MAIN(TestDBJEXGrid)
+#include "tst_DBJEXGrid.moc"
