@@ -1,5 +1,7 @@
 #include "GUX/TGUXInfoPanel.h"
 
+#include <QRegularExpression>
+
 #include "GUX/TGUXImageList.h"
 
 #include <QLabel>
@@ -39,21 +41,31 @@ TGUXInfoPanel::TGUXInfoPanel(QWidget* parent)
     layoutParts();
 }
 
+// The caption's font sizes are points; Qt reads <font size> as the HTML
+// scale 1 to 7, so the label gets them as a style.
+QString TGUXInfoPanel::displayMarkup(const QString& caption)
+{
+    static const QRegularExpression fontSize(QStringLiteral("<font size=\"(\\d+)\">"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString markup = caption;
+    markup.replace(fontSize, QStringLiteral("<font style=\"font-size:\\1pt\">"));
+    return markup;
+}
+
 void TGUXInfoPanel::setHeadline(const QString& text)
 {
     m_headline = text;
-    // Headline and text can come from data (project names): shown literally.
-    m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline.toHtmlEscaped() + QStringLiteral("</font></b><br>")
+    m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline + QStringLiteral("</font></b><br>")
         + m_headtext.toHtmlEscaped();
-    m_captionLabel->setText(m_caption);
+    m_captionLabel->setText(displayMarkup(m_caption));
 }
 
 void TGUXInfoPanel::setHeadtext(const QString& text)
 {
     m_headtext = text;
-    m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline.toHtmlEscaped() + QStringLiteral("</FONT></b><br>")
+    m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline + QStringLiteral("</FONT></b><br>")
         + m_headtext.toHtmlEscaped();
-    m_captionLabel->setText(m_caption);
+    m_captionLabel->setText(displayMarkup(m_caption));
 }
 
 void TGUXInfoPanel::setHeaderImageCollection(TGUXImageList* images)

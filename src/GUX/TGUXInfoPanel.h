@@ -22,11 +22,14 @@ class TGUXInfoPanel : public QFrame, public TGUXTagged {
 public:
     explicit TGUXInfoPanel(QWidget* parent = nullptr);
 
+    static QString displayMarkup(const QString& caption);
     QString Headline() const { return m_headline; }
     void setHeadline(const QString& text);
     QString Headtext() const { return m_headtext; }
     void setHeadtext(const QString& text);
-    // The rich text the header shows; both texts appear literally.
+    // The rich text the header shows. The headline is the form's own markup
+    // (a coloured welcome line, for example); the head text carries data such as
+    // project names and always appears literally.
     QString Caption() const { return m_caption; }
 
     int HeaderHeight() const { return m_headerHeight; }

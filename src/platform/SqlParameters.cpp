@@ -116,12 +116,13 @@ QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
     default:
         break;
     }
-    QSqlField field(QStringLiteral("p"), value.metaType());
-    field.setValue(value);
-    if (value.typeId() != QMetaType::QByteArray) {
-        field = QSqlField(QStringLiteral("p"), QMetaType(QMetaType::QString));
-        field.setValue(value.toString());
+    if (value.typeId() == QMetaType::QByteArray) {
+        // Bytes travel as a hex literal: no escaping, no text conversion.
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
     }
+    QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::QString));
+    field.setValue(value.toString());
     if (!driver)
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
     return driver->formatValue(field);

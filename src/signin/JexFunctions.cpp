@@ -46,17 +46,22 @@ TJEXVersionInfo ProgramVersionInfo()
     return info;
 }
 
+QString VersionNumberText(const TJEXVersionInfo& info, bool Short, bool WithBuild)
+{
+    if (!info.valid)
+        return QStringLiteral("??");
+    if (Short)
+        return QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.release);
+    if (WithBuild)
+        return QStringLiteral("%1.%2.%3 Build %4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    return QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+}
+
 QString GetVersionText(const TJEXVersionInfo& info, bool Short, bool WithBuild)
 {
     if (!info.valid)
         return QStringLiteral("??");
-    QString text;
-    if (Short)
-        text = QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.release);
-    else if (WithBuild)
-        text = QStringLiteral("%1.%2.%3 Build %4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
-    else
-        text = QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    QString text = VersionNumberText(info, Short, WithBuild);
     if (info.fileFlags & BuildInfo::flagDebug)
         text += QStringLiteral(" DEBUG");
     if (info.fileFlags & BuildInfo::flagPrivateBuild)
@@ -75,7 +80,7 @@ QString GetFullVersionText(const TJEXVersionInfo& info)
 {
     if (!info.valid)
         return QStringLiteral("??");
-    QString text = QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    QString text = VersionNumberText(info, false, false);
     if (info.fileFlags & BuildInfo::flagDebug)
         text += QStringLiteral(" debug");
     if (info.fileFlags & BuildInfo::flagPrivateBuild)

@@ -27,6 +27,8 @@ bool OpenDocument(const QString& target);
 void ExecuteFile(const QString& file, const QString& parameters = {}, const QString& folder = {});
 
 TJEXVersionInfo ProgramVersionInfo();
+// The version numbers alone ("1.5.2", "1.5.2 Build 17", "1.5.2.17"); "??" when unreadable.
+QString VersionNumberText(const TJEXVersionInfo& info, bool Short, bool WithBuild);
 QString GetVersionText(bool Short, bool WithBuild);
 QString GetVersionText(const TJEXVersionInfo& info, bool Short, bool WithBuild);
 QString GetFullVersionText();

@@ -60,13 +60,8 @@ QString TGUXDialog::DialogVersionText(const TJEXVersionInfo& info, bool Short, b
 {
     if (!info.valid)
         return QStringLiteral("??");
-    QString text;
-    if (Short)
-        text = QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.release);
-    else if (WithBuild)
-        text = QStringLiteral("%1.%2.%3 Build %4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
-    else
-        text = QStringLiteral("%1.%2.%3.%4").arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
+    // The dialog's flag words differ from GetVersionText's: pre-release reads BETA here.
+    QString text = VersionNumberText(info, Short, WithBuild);
     if (info.fileFlags & BuildInfo::flagDebug)
         text += QStringLiteral(" DEBUG");
     if (info.fileFlags & BuildInfo::flagPreRelease)

@@ -23,7 +23,7 @@ private slots:
     void toolButtonWarnLookAndRounded();
     void dbToolButtonFollowsDataSource();
     void panelSmallHeightHidesPlainToolCaptions();
-    void infoPanelEscapesHeaderTexts();
+    void infoPanelEscapesTheHeadText();
     void infoPanelImageIndexProducesOnce();
     void resetNaviButtonsPressesOnlyActive();
     void baseTextHelpers();
@@ -277,7 +277,7 @@ void tst_GUXButtons::panelSmallHeightHidesPlainToolCaptions()
     QVERIFY(t->ShowCaption());
 }
 
-void tst_GUXButtons::infoPanelEscapesHeaderTexts()
+void tst_GUXButtons::infoPanelEscapesTheHeadText()
 {
     TGUXInfoPanel panel;
     panel.setHeadline(QStringLiteral("Projekt zuweisen"));
@@ -285,8 +285,13 @@ void tst_GUXButtons::infoPanelEscapesHeaderTexts()
     panel.setHeadtext(QStringLiteral("<b>Müller & Söhne</b>"));
     QCOMPARE(panel.Caption(), QStringLiteral("<b><font size=\"14\">Projekt zuweisen</FONT></b><br>"
                                              "&lt;b&gt;Müller &amp; Söhne&lt;/b&gt;"));
-    panel.setHeadline(QStringLiteral("a<br>b"));
-    QVERIFY(panel.Caption().startsWith(QStringLiteral("<b><font size=\"14\">a&lt;br&gt;b</font>")));
+    // The headline is designed markup, not data.
+    panel.setHeadline(QStringLiteral("<FONT color=\"#3E79B2\">Willkommen</FONT>"));
+    QVERIFY(panel.Caption().startsWith(QStringLiteral("<b><font size=\"14\"><FONT color=\"#3E79B2\">Willkommen</FONT></font>")));
+    QVERIFY(panel.Caption().endsWith(QStringLiteral("&lt;b&gt;Müller &amp; Söhne&lt;/b&gt;")));
+    // Point sizes reach the label as a style (Qt reads <font size> as the scale 1 to 7).
+    QCOMPARE(TGUXInfoPanel::displayMarkup(QStringLiteral("<b><font size=\"14\">X</FONT></b>")),
+             QStringLiteral("<b><font style=\"font-size:14pt\">X</FONT></b>"));
 }
 
 void tst_GUXButtons::infoPanelImageIndexProducesOnce()

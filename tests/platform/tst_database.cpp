@@ -74,6 +74,17 @@ private slots:
         QCOMPARE(echoed.toString(), QString("o'brien \\ back"));
     }
 
+    void bytesSurviveTheRoundTrip()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BIN, VAL_TYP) VALUES (:K, 'B', :B, 6)",
+                           {{"K", "TEST\\BIN"}, {"B", all}});
+        const QVariant stored = SqlQuery::scalar(m_conn, "SELECT VAL_BIN FROM REGISTRY WHERE MAINKEY = :K", {{"K", "TEST\\BIN"}});
+        QCOMPARE(stored.toByteArray(), all);
+    }
+
     void serverErrorsCarryTextAndCode()
     {
         try {

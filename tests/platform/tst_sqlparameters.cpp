@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("double large") << QVariant(1234567.25) << "1234567.25";
         QTest::newRow("nan is null") << QVariant(std::nan("")) << "NULL";
         QTest::newRow("date") << QVariant(QDate(2026, 3, 1)) << "'2026-03-01'";
+        QTest::newRow("bytes as hex") << QVariant(QByteArray("\x00\xff'\\", 4)) << "X'00ff275c'";
+        QTest::newRow("no bytes") << QVariant(QByteArray()) << "''";
         QTest::newRow("date-time whole seconds") << QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 5, 9, 999))) << "'2026-03-01 08:05:09'";
     }
     void literalsOfPlainTypesNeedNoDriver()
