@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+TfrmSettings* frmSettings = nullptr;
+
 namespace {
 
 const QString MainKey = QStringLiteral("ZEITEN_STEMPEL");

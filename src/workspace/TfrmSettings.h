@@ -112,3 +112,6 @@ private:
 
     TJEXClients* FClients = nullptr;
 };
+
+// The instance created at start-up; the main window and other forms read it.
+extern TfrmSettings* frmSettings;

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+TfrmUserSettings* frmUserSettings = nullptr;
+
 const char* const TfrmUserSettings::DarkStyleName = "JEX Dark";
 const char* const TfrmUserSettings::DefaultStyleName = "Windows";
 const char* const TfrmUserSettings::RestartText = "Nach einem Themewechsel müssen Sie die Anwendung neu starten!";

@@ -80,3 +80,6 @@ private:
     TJEXClients* FClients = nullptr;
     bool FDarkTheme = false;
 };
+
+// The instance created at start-up; the main window and other forms read it.
+extern TfrmUserSettings* frmUserSettings;

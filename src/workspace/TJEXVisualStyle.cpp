@@ -1,0 +1,59 @@
+#include "workspace/TJEXVisualStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPalette>
+#include <QStyleFactory>
+
+const char* const TJEXVisualStyle::DarkName = "JEX Dark";
+const char* const TJEXVisualStyle::DefaultName = "Windows";
+const char* const TJEXVisualStyle::FileName = "JEX_Dark.qss";
+
+bool TJEXVisualStyle::Load(const QString& folder)
+{
+    FStyleSheet.clear();
+    QFile file(QDir(folder).filePath(QString::fromLatin1(FileName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    FStyleSheet = QString::fromUtf8(file.readAll());
+    return !FStyleSheet.isEmpty();
+}
+
+void TJEXVisualStyle::ActivateDark()
+{
+    if (!IsLoaded())
+        return;
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::AlternateBase, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Button, QColor(0x38, 0x38, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Highlight, Highlight());
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    QApplication::setPalette(dark);
+    qApp->setStyleSheet(FStyleSheet);
+    FActive = QString::fromLatin1(DarkName);
+}
+
+QColor TJEXVisualStyle::ProgressFill() const
+{
+    return QColor(0x1E, 0x1E, 0x1E);
+}
+
+QColor TJEXVisualStyle::ProgressBorder() const
+{
+    return QColor(0x4A, 0x4A, 0x4A);
+}
+
+QColor TJEXVisualStyle::Highlight() const
+{
+    return QColor(0x3D, 0x6A, 0xA8);
+}

@@ -1,0 +1,817 @@
+#include "workspace/TfrmProject.h"
+
+#include "GUX/TGUXBase.h"
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/Paths.h"
+#include "platform/ProgramSettings.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXRichEdit.h"
+#include "signin/JexFunctions.h"
+#include "signin/TJEXClients.h"
+#include "signin/TfrmLogin.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/TJEXVisualStyle.h"
+#include "workspace/TfrmAbout.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmUserSettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmProject* frmProject = nullptr;
+
+const char* const TfrmProject::NoRightText = "Sie haben keine Berechtigung die Tempalo zu nutzen!";
+const char* const TfrmProject::DeleteLocksText =
+    "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
+    "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
+const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
+
+namespace {
+
+const QString StampSection = QStringLiteral("ZEITEN_STEMPEL");
+const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
+
+TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* button = new TGUXToolbutton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+TGUXGroupBox* groupBox(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* box = new TGUXGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    new QVBoxLayout(box);
+    return box;
+}
+
+QAction* checkableState(const QString& caption, const char* name, QObject* parent)
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    return action;
+}
+
+}  // namespace
+
+TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm), FStyle(new TJEXVisualStyle)
+{
+    setObjectName(QStringLiteral("frmProject"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    BuildHeader(central);
+    BuildPages();
+    layout->addWidget(pnlHeader);
+    layout->addWidget(ProjectPager, 1);
+    BuildMenus();
+    BuildStatusBar();
+    BuildTrayIcon();
+    resize(1280, 800);
+    FormCreate();
+}
+
+TfrmProject::~TfrmProject()
+{
+    delete FQuery;
+    delete FStyle;
+    if (frmProject == this)
+        frmProject = nullptr;
+}
+
+// ---- Layout ------------------------------------------------------------------------
+
+void TfrmProject::BuildHeader(QWidget* parent)
+{
+    pnlHeader = new QFrame(parent);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setAutoFillBackground(true);
+    QPalette palette = pnlHeader->palette();
+    palette.setColor(QPalette::Window, QColor(0x3C, 0x3C, 0x3C));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    pnlHeader->setPalette(palette);
+    pnlHeader->setFixedHeight(48);
+    auto* row = new QHBoxLayout(pnlHeader);
+    row->setContentsMargins(4, 4, 8, 4);
+
+    lbHeader = new QLabel(QStringLiteral("  JEX-Tempalo"), pnlHeader);
+    lbHeader->setObjectName(QStringLiteral("lbHeader"));
+    QFont bold = lbHeader->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    lbHeader->setFont(bold);
+    lblHeaderExtended = new QLabel(pnlHeader);
+    lblHeaderExtended->setObjectName(QStringLiteral("lblHeaderExtended"));
+    lblStatus = new QLabel(pnlHeader);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblFilter = new QLabel(pnlHeader);
+    lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    row->addWidget(lbHeader);
+    row->addWidget(lblHeaderExtended);
+    row->addWidget(lblStatus);
+    row->addStretch(1);
+    row->addWidget(lblFilter);
+
+    const auto navigation = [this](const QString& caption, const char* name) {
+        auto* button = new TGUXButton(caption, pnlHeader);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setNavigationButton(true);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { ChangePage(button); });
+        return button;
+    };
+    btnProjectDetails = navigation(QStringLiteral("Projekt"), "btnProjectDetails");
+    btnProjectList = navigation(QStringLiteral("Übersicht"), "btnProjectList");
+    btnCalendar = navigation(QStringLiteral("Kalender"), "btnCalendar");
+    row->addWidget(btnProjectDetails);
+    row->addWidget(btnProjectList);
+    row->addWidget(btnCalendar);
+}
+
+void TfrmProject::BuildPages()
+{
+    ProjectPager = new TGUXPageControl(centralWidget());
+    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
+    ProjectPager->addTab(BuildListPage(), QStringLiteral("Auswahl"));
+    ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
+    pCalendar = new QWidget;
+    pCalendar->setObjectName(QStringLiteral("pCalendar"));
+    ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
+    ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
+    ProjectPager->setHideAllTabs(true);
+    connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
+}
+
+QWidget* TfrmProject::BuildListPage()
+{
+    pProjectList = new QWidget;
+    pProjectList->setObjectName(QStringLiteral("pProjectList"));
+    auto* column = new QVBoxLayout(pProjectList);
+    auto* tools = new TGUXPanel(pProjectList);
+    btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", tools);
+    btnListTodoOnOff->setCheckable(true);
+    tools->addControlRight(btnListTodoOnOff);
+    column->addWidget(tools);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);  // the project grid's place
+    grpListTodo = groupBox(QStringLiteral("Aufgaben"), "grpListTodo", pProjectList);
+    grpListTodo->setFixedWidth(370);
+    row->addWidget(grpListTodo);
+    column->addLayout(row, 1);
+    connect(btnListTodoOnOff, &QAbstractButton::toggled, this, [this] { btnListTodoOnOffClick(); });
+    return pProjectList;
+}
+
+QWidget* TfrmProject::BuildProjectPage()
+{
+    pProjectDetails = new QWidget;
+    pProjectDetails->setObjectName(QStringLiteral("pProjectDetails"));
+    auto* column = new QVBoxLayout(pProjectDetails);
+    pnlProjectTools = new TGUXPanel(pProjectDetails);
+    pnlProjectTools->setObjectName(QStringLiteral("pnlProjectTools"));
+    btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
+    btnProjectTodoOnOff->setCheckable(true);
+    btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
+    btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
+    btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
+    btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
+    // Printing, deleting and the customer information come with the project record.
+    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo})
+        later->setEnabled(false);
+    for (TGUXToolbutton* button : {btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo})
+        pnlProjectTools->addControl(button);
+    column->addWidget(pnlProjectTools);
+
+    auto* row = new QHBoxLayout;
+    pnlProjectLeft = new QWidget(pProjectDetails);
+    pnlProjectLeft->setObjectName(QStringLiteral("pnlProjectLeft"));
+    auto* left = new QVBoxLayout(pnlProjectLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    grpDetails = groupBox(QStringLiteral("Zeiten"), "grpDetails", pnlProjectLeft);
+    grpDetails->setExpandedBox(true);
+    grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
+    rvText = new TJEXRichEdit(grpDescription);
+    rvText->setObjectName(QStringLiteral("rvText"));
+    grpDescription->layout()->addWidget(rvText);
+    grpInfo = groupBox(QStringLiteral("Zusatzinfo"), "grpInfo", pnlProjectLeft);
+    for (const char* name : {"edInfo1", "edInfo2"}) {
+        auto* edit = new QLineEdit(grpInfo);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(250);
+        grpInfo->layout()->addWidget(edit);
+    }
+    grpInfo->setVisible(false);
+    KundatGB = groupBox(QStringLiteral("Kundendaten"), "KundatGB", pnlProjectLeft);
+    left->addWidget(grpDetails);
+    left->addWidget(grpDescription, 1);
+    left->addWidget(grpInfo);
+    left->addWidget(KundatGB);
+    pnlProjectLeft->installEventFilter(this);
+    row->addWidget(pnlProjectLeft, 1);
+
+    grpTodo = groupBox(QStringLiteral("Aufgaben"), "grpTodo", pProjectDetails);
+    static_cast<QVBoxLayout*>(grpTodo->layout())->addStretch(1);
+    rvTodoDescription = new QTextEdit(grpTodo);
+    rvTodoDescription->setObjectName(QStringLiteral("rvTodoDescription"));
+    rvTodoDescription->setReadOnly(true);
+    grpTodo->layout()->addWidget(rvTodoDescription);
+    row->addWidget(grpTodo);
+    column->addLayout(row, 1);
+
+    connect(btnProjectTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectTodoOnOffClick(); });
+    connect(btnToList, &QAbstractButton::clicked, this, [this] { ChangePage(btnProjectList); });
+    connect(grpDetails, &TGUXGroupBox::OnExpand, this, [this] { grpDetailsExpand(); });
+    return pProjectDetails;
+}
+
+QWidget* TfrmProject::BuildArchivePage()
+{
+    pArchive = new QWidget;
+    pArchive->setObjectName(QStringLiteral("pArchive"));
+    auto* column = new QVBoxLayout(pArchive);
+    auto* tools = new TGUXPanel(pArchive);
+    btnProjectArchivTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
+    btnProjectArchivTodoOnOff->setCheckable(true);
+    tools->addControl(btnProjectArchivTodoOnOff);
+    cbStatusArchiv = new QComboBox(tools);
+    cbStatusArchiv->setObjectName(QStringLiteral("cbStatusArchiv"));
+    cbStatusArchiv->addItems(TJEXTimeCodes::ProjectStatusItems());
+    cbStatusArchiv->setEnabled(false);
+    tools->addControlRight(cbStatusArchiv);
+    column->addWidget(tools);
+
+    auto* row = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    grpDetailsArchiv = groupBox(QStringLiteral("Zeiten"), "grpDetailsArchiv", pArchive);
+    grpDetailsArchiv->setExpandedBox(true);
+    left->addWidget(grpDetailsArchiv);
+    left->addStretch(1);
+    row->addLayout(left, 1);
+    grpArchivTodo = groupBox(QStringLiteral("Aufgaben"), "grpArchivTodo", pArchive);
+    static_cast<QVBoxLayout*>(grpArchivTodo->layout())->addStretch(1);
+    rvTodoArchivDescription = new QTextEdit(grpArchivTodo);
+    rvTodoArchivDescription->setObjectName(QStringLiteral("rvTodoArchivDescription"));
+    rvTodoArchivDescription->setReadOnly(true);
+    grpArchivTodo->layout()->addWidget(rvTodoArchivDescription);
+    row->addWidget(grpArchivTodo);
+    column->addLayout(row, 1);
+
+    connect(btnProjectArchivTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectArchivTodoOnOffClick(); });
+    connect(grpDetailsArchiv, &TGUXGroupBox::OnExpand, this, [this] { grpDetailsArchivExpand(); });
+    return pArchive;
+}
+
+void TfrmProject::BuildMenus()
+{
+    miFile = menuBar()->addMenu(QStringLiteral("&Datei"));
+    miChangeClient = miFile->addAction(QStringLiteral("Mandant- / Benutzerwechsel"), this, [this] { miChangeClientClick(); });
+    miSettings = miFile->addAction(QStringLiteral("allgemeine Einstellungen"), this, [this] { miSettingsClick(); });
+    miUserSettings =
+        miFile->addAction(QStringLiteral("benutzerdefinierte Einstellungen"), this, [this] { miUserSettingsClick(); });
+    miFile->addSeparator();
+    miClose = miFile->addAction(QStringLiteral("B&eenden"), this, [this] { close(); });
+
+    miEdit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    miEdit->menuAction()->setVisible(false);
+
+    miView = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    auto* pages = new QActionGroup(this);
+    miProjectList = miView->addAction(QStringLiteral("Übersicht"));
+    miProjectList->setObjectName(QStringLiteral("miProjectList"));
+    miProjectList->setShortcut(Qt::Key_F6);
+    miProjectDetails = miView->addAction(QStringLiteral("Projekt"));
+    miProjectDetails->setObjectName(QStringLiteral("miProjectDetails"));
+    miProjectDetails->setShortcut(Qt::Key_F7);
+    for (QAction* page : {miProjectList, miProjectDetails}) {
+        page->setCheckable(true);
+        pages->addAction(page);
+        connect(page, &QAction::triggered, this, [this, page] { ChangePage(page); });
+    }
+    miFilter = miView->addMenu(QStringLiteral("Filter"));
+    miFilter->setObjectName(QStringLiteral("miFilter"));
+    miFilter->menuAction()->setEnabled(false);  // its items come with the project list
+    miRefresh = miView->addAction(QStringLiteral("Aktualisieren"));
+    miRefresh->setShortcut(Qt::Key_F5);
+    miRefresh->setEnabled(false);  // reloads the project list, which brings its own handler
+
+    miExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
+    miDeleteUserLocks =
+        miExtras->addAction(QStringLiteral("Nutzersperre löschen"), this, [this] { miDeleteUserLocksClick(); });
+    miHelp = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    miInfo = miHelp->addAction(QStringLiteral("Info"), this, [this] { miInfoClick(); });
+
+    miHideClosedProjects = checkableState(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", this);
+    miShowDeleteProjects = checkableState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", this);
+    miNoInvoiceTime = checkableState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
+    miNoFinishTodo = checkableState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
+}
+
+void TfrmProject::BuildStatusBar()
+{
+    const int widths[4] = {286, 244, 326, 122};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(statusBar());
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanel[i]->setFixedWidth(widths[i]);
+        StatusPanel[i]->setTextFormat(Qt::RichText);
+        statusBar()->addWidget(StatusPanel[i]);
+    }
+}
+
+void TfrmProject::BuildTrayIcon()
+{
+    // Offscreen and on desktops without a tray there is no icon at all.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    TrayIcon = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+}
+
+// ---- Creation, first show, sign-in --------------------------------------------------
+
+void TfrmProject::FormCreate()
+{
+    LoadWindowPosition();
+    FLogout = false;
+    TJEXClients& clients = *DM.Clients;
+    clients.SetLocalRegistry(true);
+    clients.ReadUserConfigRegistry();
+    clients.SetCheckDBVersion(true);
+    // The SQL monitor records statements (never bound values); only on request.
+    DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
+    ApplyStyle();
+}
+
+void TfrmProject::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    // Signed in from the running event loop, so ending the program can quit it.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TfrmProject::FormShow()
+{
+    if (FreeStartBox) {
+        FreeStartBox();
+        FreeStartBox = nullptr;
+    }
+    DM.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
+    if (!DM.InClose)
+        Login();
+    if (FLogout) {
+        close();
+        return;
+    }
+    InitGrids();
+    if (TrayIcon)
+        TrayIcon->setToolTip(QStringLiteral("JEX-Projekt: Zeit gestartet"));
+    DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
+    LoadSettings();
+    FIsProjectOpen = false;
+}
+
+void TfrmProject::Login()
+{
+    FLogout = false;
+    TJEXClients& clients = *DM.Clients;
+    TfrmLogin form(clients, this, DM.Dialog.get());
+    form.edUserName->setText(clients.Settings.RegUser);
+    form.edPassWord->setText(clients.Settings.RegPassword);
+    form.cbSave->setChecked(!clients.Settings.RegPassword.isEmpty());
+    const int remembered = form.cboClient->findText(clients.Settings.RegClient);
+    if (remembered >= 0)
+        form.cboClient->setCurrentIndex(remembered);
+
+    bool signedIn = false;
+    if (!form.edPassWord->text().isEmpty()) {
+        // Silent sign-in with the remembered values. A database flagged as
+        // deprecated ends the program as the sign-in form does: it runs
+        // without ERP settings and VAT rates.
+        signedIn = clients.SetConnect(clients.Settings.RegClient) && clients.Connect() && !clients.DBDeprecated()
+            && clients.Login(clients.Settings.RegUser, clients.Settings.RegPassword, true);
+        if (clients.DBDeprecated()) {
+            EndProgram();
+            return;
+        }
+    }
+    if (signedIn) {
+        if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
+            ShowNoRight();
+            EndProgram();
+        }
+        return;
+    }
+    const int result = form.exec();
+    if (result != TfrmLogin::mrOk || form.TerminateRequested()) {
+        EndProgram();
+        return;
+    }
+    // A refused sign-in needs no second message; a signed-in user without
+    // the right to the projects module learns why the program ends.
+    if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
+        ShowNoRight();
+        EndProgram();
+        return;
+    }
+    clients.Settings.RegUser = clients.Settings.ActiveUser;
+    clients.Settings.RegClient = clients.ActiveClient().sName;
+    clients.Settings.RegPassword = form.cbSave->isChecked() ? form.edPassWord->text() : QString();
+    clients.Settings.RegAutoLogin = !clients.Settings.RegPassword.isEmpty();
+    clients.WriteUserConfigRegistry();
+}
+
+void TfrmProject::ShowNoRight()
+{
+    TGUXDialog& dialog = *DM.Dialog;
+    dialog.setErrorType(TGUXErrorType::etFatal);
+    dialog.setDialogType(TGUXDialogTyp::dtCustom);
+    dialog.setCustomButton(QStringLiteral("Schade"));
+    dialog.Show(QString::fromUtf8(NoRightText));
+}
+
+void TfrmProject::EndProgram()
+{
+    FLogout = true;
+    if (OnTerminate)
+        OnTerminate();
+    QCoreApplication::quit();
+}
+
+void TfrmProject::InitGrids()
+{
+    // The grids of the list, time and task pages are set up by their lists
+    // with the layout keys "ZEITEN_PROJEKTE", "ZEITEN_STEMPEL",
+    // "ZEITEN_STEMPEL_ARCHIV", "ZEITEN_AUFGABEN" and "ZEITEN_AUFGABEN_ARCHIV";
+    // the frame itself holds no grid yet.
+}
+
+void TfrmProject::LoadSettings()
+{
+    lblStatus->clear();
+    lblFilter->clear();
+    if (FLogout)
+        return;
+    TJEXClients& clients = *DM.Clients;
+    delete FQuery;
+    FQuery = clients.GetQuery().release();
+    if (frmSettings)
+        frmSettings->LoadSettings();
+    if (frmUserSettings)
+        frmUserSettings->LoadSettings();
+
+    btnCalendar->setVisible(false);
+    ProjectPager->setCurrentWidget(pProjectList);
+    {
+        const QSignalBlocker list(btnListTodoOnOff);
+        const QSignalBlocker project(btnProjectTodoOnOff);
+        btnListTodoOnOff->setChecked(false);
+        btnProjectTodoOnOff->setChecked(true);
+    }
+    btnListTodoOnOffClick();
+    btnProjectTodoOnOffClick();
+    ProjectPagerChange();
+
+    miHideClosedProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_CLOSED"), false));
+    miShowDeleteProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_DELETE"), false));
+    miNoInvoiceTime->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), false));
+    miNoFinishTodo->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_FINISH_TODO"), false));
+    FTimeView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), 1);
+    FTodoView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TODO"), 1);
+    FProjectFilter = clients.GetUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), 99);
+    lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
+
+    StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
+
+    {
+        const QSignalBlocker list(btnListTodoOnOff);
+        const QSignalBlocker project(btnProjectTodoOnOff);
+        const QSignalBlocker archive(btnProjectArchivTodoOnOff);
+        btnProjectTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("PROJECT_TODO"), true));
+        btnListTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("LIST_TODO"), false));
+        btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
+    }
+    grpDetails->setExpanded(clients.GetUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), true));
+    FTimeHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), 160);
+    FTimeArchivHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), 160);
+    FTodoWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), 370);
+    FTodoArchivWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), 370);
+    FTodoDescriptionHeight = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), 119);
+    FTodoArchivDescriptionHeight =
+        clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"), 119);
+    grpTodo->setFixedWidth(FTodoWidth);
+    grpArchivTodo->setFixedWidth(FTodoArchivWidth);
+    rvTodoDescription->setFixedHeight(FTodoDescriptionHeight);
+    rvTodoArchivDescription->setFixedHeight(FTodoArchivDescriptionHeight);
+    btnListTodoOnOffClick();
+    btnProjectTodoOnOffClick();
+    btnProjectArchivTodoOnOffClick();
+    grpDetailsExpand();
+
+    grpInfo->setVisible(frmSettings && frmSettings->ShowInfoPanel());
+
+    DM.RichTextFont = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTFONT"), QStringLiteral("Segoe UI"));
+    DM.RichTextSize = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTSIZE"), 9);
+    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(
+        quint32(clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTCOLOR"), int(TJEXRichEditStyle::kWindowTextColor))));
+    FIsNewRecord = false;
+}
+
+void TfrmProject::ApplyStyle()
+{
+    TJEXClients& clients = *DM.Clients;
+    if (!FStyle->Load(Paths::programFolder())) {
+        clients.Settings.Theme = QString::fromLatin1(TJEXVisualStyle::DefaultName);
+        return;
+    }
+    if (clients.Settings.Theme == QLatin1String(TJEXVisualStyle::DarkName))
+        FStyle->ActivateDark();
+}
+
+void TfrmProject::ApplyRichTextFont()
+{
+    TJEXRichEditStyle style;
+    style.fontName = DM.RichTextFont.isEmpty() ? QStringLiteral("Segoe UI") : DM.RichTextFont;
+    style.fontSize = DM.RichTextSize > 0 ? DM.RichTextSize : 9;
+    style.color = DM.RichTextColor;
+    rvText->setDefaultRichText(style);
+}
+
+void TfrmProject::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ApplyRichTextFont();
+    QMainWindow::changeEvent(event);
+}
+
+// ---- Pages and panels ----------------------------------------------------------------
+
+void TfrmProject::ChangePage(QObject* sender)
+{
+    const QString name = sender ? sender->objectName() : QString();
+    if (name == QLatin1String("btnProjectList") || name == QLatin1String("miProjectList")) {
+        ProjectPager->setCurrentWidget(pProjectList);
+        miProjectList->setChecked(true);
+    } else if (name == QLatin1String("btnProjectDetails") || name == QLatin1String("miProjectDetails")) {
+        // Without a project (an empty list) the list stays.
+        if (FCurrentProjectId <= 0) {
+            miProjectList->setChecked(true);
+            ProjectPagerChange();
+            return;
+        }
+        ProjectPager->setCurrentWidget(btnProjectDetails->property("Tag").toInt() != 0 ? pArchive : pProjectDetails);
+        miProjectDetails->setChecked(true);
+    } else if (name == QLatin1String("btnCalendar")) {
+        ProjectPager->setCurrentWidget(pCalendar);
+    }
+    ProjectPagerChange();
+}
+
+void TfrmProject::ProjectPagerChange()
+{
+    QWidget* page = ProjectPager->currentWidget();
+    try {
+        if (page == pProjectList) {
+            FMenuButton = btnProjectList;
+            if (FIsProjectOpen) {
+                DM.UpdateProjectCount(FCurrentProjectId, -1);
+                FIsProjectOpen = false;
+            }
+        } else if (page == pProjectDetails || page == pArchive) {
+            FMenuButton = btnProjectDetails;
+            if (FCurrentProjectId > 0 && !FIsProjectOpen) {
+                DM.UpdateProjectCount(FCurrentProjectId, 1);
+                FIsProjectOpen = true;
+            }
+        } else if (page == pCalendar) {
+            FMenuButton = btnCalendar;
+        }
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    miFilter->menuAction()->setVisible(page == pProjectList);
+    if (FMenuButton)
+        TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
+}
+
+void TfrmProject::btnListTodoOnOffClick()
+{
+    grpListTodo->setVisible(btnListTodoOnOff->isChecked());
+}
+
+void TfrmProject::btnProjectTodoOnOffClick()
+{
+    grpTodo->setVisible(btnProjectTodoOnOff->isChecked());
+    if (btnProjectArchivTodoOnOff->isChecked() != btnProjectTodoOnOff->isChecked())
+        btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
+}
+
+void TfrmProject::btnProjectArchivTodoOnOffClick()
+{
+    grpArchivTodo->setVisible(btnProjectArchivTodoOnOff->isChecked());
+    if (btnProjectTodoOnOff->isChecked() != btnProjectArchivTodoOnOff->isChecked())
+        btnProjectTodoOnOff->setChecked(btnProjectArchivTodoOnOff->isChecked());
+}
+
+void TfrmProject::ApplyTimeGroupHeight(TGUXGroupBox* group, int height)
+{
+    group->setFixedHeight(group->Expanded() ? height : group->headerHeight());
+}
+
+void TfrmProject::grpDetailsExpand()
+{
+    if (grpDetailsArchiv->Expanded() != grpDetails->Expanded())
+        grpDetailsArchiv->setExpanded(grpDetails->Expanded());
+    ApplyTimeGroupHeight(grpDetails, FTimeHeight);
+    ApplyTimeGroupHeight(grpDetailsArchiv, FTimeArchivHeight);
+}
+
+void TfrmProject::grpDetailsArchivExpand()
+{
+    if (grpDetails->Expanded() != grpDetailsArchiv->Expanded())
+        grpDetails->setExpanded(grpDetailsArchiv->Expanded());
+    ApplyTimeGroupHeight(grpDetails, FTimeHeight);
+    ApplyTimeGroupHeight(grpDetailsArchiv, FTimeArchivHeight);
+}
+
+void TfrmProject::pnlProjectLeftResize()
+{
+    if (pnlProjectLeft->height() < grpDetails->height() + grpDescription->height() && grpDetails->Expanded()) {
+        FTimeHeight = 200;
+        ApplyTimeGroupHeight(grpDetails, FTimeHeight);
+    }
+}
+
+bool TfrmProject::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnlProjectLeft && event->type() == QEvent::Resize)
+        pnlProjectLeftResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Menu commands -------------------------------------------------------------------
+
+void TfrmProject::miSettingsClick()
+{
+    if (!frmSettings)
+        return;
+    frmSettings->exec();
+    grpInfo->setVisible(frmSettings->ShowInfoPanel());
+}
+
+void TfrmProject::miUserSettingsClick()
+{
+    if (!frmUserSettings)
+        return;
+    const QString font = DM.RichTextFont;
+    const int size = DM.RichTextSize;
+    const QColor color = DM.RichTextColor;
+    const int result = frmUserSettings->exec();
+    if (result == QDialog::Accepted && (font != DM.RichTextFont || size != DM.RichTextSize || color != DM.RichTextColor)
+        && rvText->isEmptyText())
+        ApplyRichTextFont();
+}
+
+void TfrmProject::miInfoClick()
+{
+    TfrmAbout about(this);
+    about.exec();
+}
+
+void TfrmProject::ReleaseShownProject()
+{
+    if (FCurrentProjectId <= 0)
+        return;
+    try {
+        if (DM.Connection().isOpen())
+            DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, FCurrentProjectId);
+    } catch (const EDatabaseError&) {
+        // A lost connection took the lock with it.
+    }
+    if (FIsProjectOpen) {
+        try {
+            DM.UpdateProjectCount(FCurrentProjectId, -1);
+        } catch (const EDatabaseError&) {
+        }
+        FIsProjectOpen = false;
+    }
+}
+
+void TfrmProject::miChangeClientClick()
+{
+    // The shown project is let go first, as at closing.
+    ReleaseShownProject();
+    TJEXClients& clients = *DM.Clients;
+    clients.Settings.RegPassword.clear();
+    clients.Settings.RegAutoLogin = false;
+    clients.SetLocalRegistry(true);
+    clients.WriteUserConfigRegistry();
+    Login();
+    if (FLogout) {
+        close();
+        return;
+    }
+    InitGrids();
+    FormShow();
+}
+
+void TfrmProject::miDeleteUserLocksClick()
+{
+    TGUXDialog& dialog = *DM.Dialog;
+    dialog.setErrorType(TGUXErrorType::etWarning);
+    dialog.setDialogType(TGUXDialogTyp::dtOKCancel);
+    if (dialog.Show(QString::fromUtf8(DeleteLocksText)) != TGUXButtonId::OK)
+        return;
+    try {
+        DM.DeleteUserLock();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+// ---- Closing ---------------------------------------------------------------------------
+
+void TfrmProject::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmProject::FormClose()
+{
+    if (!FLogout) {
+        SaveWindowPosition();
+        SaveLayoutValues();
+    }
+    ReleaseShownProject();
+    delete FQuery;
+    FQuery = nullptr;
+}
+
+void TfrmProject::SaveLayoutValues()
+{
+    TJEXClients& clients = *DM.Clients;
+    clients.setUserValue(StampSection, QStringLiteral("PROJECT_TODO"), btnProjectTodoOnOff->isChecked());
+    clients.setUserValue(StampSection, QStringLiteral("LIST_TODO"), btnListTodoOnOff->isChecked());
+    clients.setUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), grpDetails->Expanded());
+    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), FTimeHeight);
+    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), FTimeArchivHeight);
+    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), FTodoWidth);
+    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), FTodoArchivWidth);
+    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), FTodoDescriptionHeight);
+    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"),
+                         FTodoArchivDescriptionHeight);
+}
+
+// ---- Window position ----------------------------------------------------------------------
+
+void TfrmProject::LoadWindowPosition()
+{
+    const QString key = QString::fromLatin1(PositionKey);
+    const QRect stored = ProgramSettings::value(key + QStringLiteral("/Geometry"), QRect()).toRect();
+    if (!stored.isValid())
+        return;
+    // A position from a monitor that is gone is not restored.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(stored)) {
+            setGeometry(stored);
+            break;
+        }
+    }
+    if (ProgramSettings::value(key + QStringLiteral("/Maximized"), false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmProject::SaveWindowPosition()
+{
+    const QString key = QString::fromLatin1(PositionKey);
+    ProgramSettings::setValue(key + QStringLiteral("/Geometry"), normalGeometry());
+    ProgramSettings::setValue(key + QStringLiteral("/Maximized"), isMaximized());
+}

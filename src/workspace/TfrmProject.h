@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTextEdit;
+class QWidget;
+class SqlQuery;
+class TDM1;
+class TGUXButton;
+class TGUXGroupBox;
+class TGUXPageControl;
+class TGUXPanel;
+class TGUXToolbutton;
+class TJEXRichEdit;
+class TJEXVisualStyle;
+
+// The main window's frame: header with the navigation buttons, the page
+// stack, menus, status bar and tray icon; the sign-in at first show, the
+// user's layout values, the page switching with the project open counter,
+// and closing. The lists and editors on the pages are added by their own
+// classes through the names below.
+class TfrmProject : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmProject(TDM1& dm, QWidget* parent = nullptr);
+    ~TfrmProject() override;
+
+    // Frees the start box (set by the main block; run once at first show).
+    std::function<void()> FreeStartBox;
+    // Called once the window wants the program to end (sign-in refused).
+    std::function<void()> OnTerminate;
+
+    // The project the lists show as current (set by the project list); 0 none.
+    int CurrentProjectId() const { return FCurrentProjectId; }
+    void SetCurrentProject(int projectId) { FCurrentProjectId = projectId; }
+    bool IsProjectOpen() const { return FIsProjectOpen; }
+    bool Logout() const { return FLogout; }
+
+    // The first-show sequence (run once, queued, after the window is first shown).
+    void FormShow();
+    void Login();
+    void LoadSettings();
+    void InitGrids();
+    void ApplyStyle();
+    void ApplyRichTextFont();
+    void ChangePage(QObject* sender);
+    void ProjectPagerChange();
+
+    // Menu commands.
+    void miSettingsClick();
+    void miUserSettingsClick();
+    void miInfoClick();
+    void miChangeClientClick();
+    void miDeleteUserLocksClick();
+
+    static const char* const NoRightText;
+    static const char* const DeleteLocksText;
+
+    // ---- Header and pages ---------------------------------------------------------
+    QFrame* pnlHeader = nullptr;
+    QLabel* lbHeader = nullptr;
+    QLabel* lblHeaderExtended = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* lblFilter = nullptr;
+    TGUXButton* btnProjectDetails = nullptr;
+    TGUXButton* btnProjectList = nullptr;
+    TGUXButton* btnCalendar = nullptr;
+    TGUXPageControl* ProjectPager = nullptr;
+    QWidget* pProjectList = nullptr;
+    QWidget* pProjectDetails = nullptr;
+    QWidget* pCalendar = nullptr;
+    QWidget* pArchive = nullptr;
+
+    // List page.
+    TGUXToolbutton* btnListTodoOnOff = nullptr;
+    TGUXGroupBox* grpListTodo = nullptr;
+    // Project page.
+    TGUXPanel* pnlProjectTools = nullptr;
+    TGUXToolbutton* btnProjectTodoOnOff = nullptr;
+    TGUXToolbutton* btnPrintProject2 = nullptr;
+    TGUXToolbutton* btnDelete = nullptr;
+    TGUXToolbutton* btnToList = nullptr;
+    TGUXToolbutton* btnInfo = nullptr;
+    QWidget* pnlProjectLeft = nullptr;
+    TGUXGroupBox* grpDetails = nullptr;
+    TGUXGroupBox* grpDescription = nullptr;
+    TJEXRichEdit* rvText = nullptr;
+    TGUXGroupBox* grpInfo = nullptr;
+    TGUXGroupBox* KundatGB = nullptr;
+    TGUXGroupBox* grpTodo = nullptr;
+    QTextEdit* rvTodoDescription = nullptr;
+    // Archive page.
+    TGUXToolbutton* btnProjectArchivTodoOnOff = nullptr;
+    TGUXGroupBox* grpDetailsArchiv = nullptr;
+    TGUXGroupBox* grpArchivTodo = nullptr;
+    QTextEdit* rvTodoArchivDescription = nullptr;
+    QComboBox* cbStatusArchiv = nullptr;
+
+    // ---- Menus, status bar, tray --------------------------------------------------
+    QMenu* miFile = nullptr;
+    QMenu* miEdit = nullptr;
+    QMenu* miView = nullptr;
+    QMenu* miExtras = nullptr;
+    QMenu* miHelp = nullptr;
+    QMenu* miFilter = nullptr;
+    QAction* miChangeClient = nullptr;
+    QAction* miSettings = nullptr;
+    QAction* miUserSettings = nullptr;
+    QAction* miClose = nullptr;
+    QAction* miProjectList = nullptr;
+    QAction* miProjectDetails = nullptr;
+    QAction* miRefresh = nullptr;
+    QAction* miDeleteUserLocks = nullptr;
+    QAction* miInfo = nullptr;
+    // States kept per user; the list, time and task views act on them.
+    QAction* miHideClosedProjects = nullptr;
+    QAction* miShowDeleteProjects = nullptr;
+    QAction* miNoInvoiceTime = nullptr;
+    QAction* miNoFinishTodo = nullptr;
+    QLabel* StatusPanel[4] = {};
+    QSystemTrayIcon* TrayIcon = nullptr;  // none where the platform has no tray
+
+    int ProjectFilter() const { return FProjectFilter; }
+    int TimeView() const { return FTimeView; }
+    int TodoView() const { return FTodoView; }
+    TGUXButton* MenuButton() const { return FMenuButton; }
+
+    static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void BuildHeader(QWidget* parent);
+    void BuildPages();
+    QWidget* BuildListPage();
+    QWidget* BuildProjectPage();
+    QWidget* BuildArchivePage();
+    void BuildMenus();
+    void BuildStatusBar();
+    void BuildTrayIcon();
+    void SaveLayoutValues();
+    void LoadWindowPosition();
+    void SaveWindowPosition();
+    void EndProgram();
+    void ShowNoRight();
+    void ReleaseShownProject();
+
+    void btnListTodoOnOffClick();
+    void btnProjectTodoOnOffClick();
+    void btnProjectArchivTodoOnOffClick();
+    void grpDetailsExpand();
+    void grpDetailsArchivExpand();
+    void pnlProjectLeftResize();
+    void ApplyTimeGroupHeight(TGUXGroupBox* group, int height);
+
+    TDM1& DM;
+    TGUXButton* FMenuButton = nullptr;
+    bool FLogout = false;
+    bool FShown = false;
+    bool FIsProjectOpen = false;
+    bool FIsNewRecord = false;
+    int FCurrentProjectId = 0;
+    int FProjectFilter = 99;
+    int FTimeView = 1;
+    int FTodoView = 1;
+    int FTimeHeight = 160;
+    int FTimeArchivHeight = 160;
+    int FTodoWidth = 370;
+    int FTodoArchivWidth = 370;
+    int FTodoDescriptionHeight = 119;
+    int FTodoArchivDescriptionHeight = 119;
+    SqlQuery* FQuery = nullptr;
+    TJEXVisualStyle* FStyle = nullptr;
+};
+
+extern TfrmProject* frmProject;

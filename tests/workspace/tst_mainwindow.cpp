@@ -1,0 +1,215 @@
+#include "TestDatabase.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXPageControl.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TfrmProject.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The main window's frame against the private MariaDB: silent sign-in with
+// the remembered values, the module right, the layout values written at
+// close, the open counter and the removal of all user locks.
+class TstMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstSignInWritesDefaultLayoutValuesAtClose();
+    void userWithoutProjectRightEndsWithoutSaving();
+    void openCounterFollowsThePages();
+    void deleteUserLocksAsksFirst();
+
+private:
+    std::unique_ptr<TfrmProject> signIn(const QString& user, const QString& password);
+    int counter(int projectId);
+    int userRows(const QString& user);
+
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+};
+
+void TstMainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("mainwindow"));
+    m_conn = m_db.connect(QStringLiteral("mainwindow_check"));
+    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
+                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
+                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
+                   .arg(m_db.port())
+                   .toLatin1());
+    list.close();
+    // A member of a group without any right on the projects module.
+    SqlQuery::execute(m_conn, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+                              "VALUES (50, 'ohne', 'Otto Ohne', MD5('ohne'), 0)");
+    SqlQuery::execute(m_conn, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
+                              "VALUES (9, 50, 0, 0, 0)");
+    SqlQuery::execute(m_conn, "INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, ZAEHLER) VALUES (1, 'Zähler', 0)");
+    m_project = SqlQuery::scalar(m_conn, "SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+}
+
+void TstMainWindow::init()
+{
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("mainwindow"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+}
+
+void TstMainWindow::cleanup()
+{
+    m_dm.reset();
+    SqlQuery::execute(m_conn, "DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
+    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=0");
+}
+
+std::unique_ptr<TfrmProject> TstMainWindow::signIn(const QString& user, const QString& password)
+{
+    // The remembered sign-in of the machine-local store: the silent path.
+    TJEXClients& clients = *m_dm->Clients;
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = user;
+    clients.Settings.RegPassword = password;
+    clients.Settings.RegAutoLogin = true;
+    clients.WriteUserConfigRegistry();
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->show();
+    QTest::qWait(0);
+    return window;
+}
+
+int TstMainWindow::counter(int projectId)
+{
+    return SqlQuery::scalar(m_conn, "SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", projectId}}).toInt();
+}
+
+int TstMainWindow::userRows(const QString& user)
+{
+    return SqlQuery::scalar(m_conn, "SELECT COUNT(*) FROM REGISTRY WHERE MAINKEY=:K",
+                            {{"K", "USERSETTINGS\\" + user + "\\ZEITEN_STEMPEL"}})
+        .toInt();
+}
+
+void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
+{
+    auto window = signIn("demo", "demo");
+    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QVERIFY(!window->Logout());
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QVERIFY(!window->grpListTodo->isVisibleTo(window->pProjectList));
+    QVERIFY(window->grpTodo->isVisibleTo(window->pProjectDetails));
+    QCOMPARE(window->ProjectFilter(), 99);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(userRows("demo"), 0);
+
+    window->close();
+    const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
+    const QList<QPair<QString, int>> expected{
+        {"PROJECT_TODO", 1},           {"LIST_TODO", 0},
+        {"TIME_EXPANDED", 1},          {"TIME_SIZE_HEIGHT", 160},
+        {"TIME_SIZE_ARCHIV_HEIGHT", 160}, {"TODO_SIZE_WIDTH", 370},
+        {"TODO_SIZE_ARCHIV_WIDTH", 370},  {"TODO_SIZE_DESCRIPTION_HEIGHT", 119},
+        {"TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT", 119}};
+    QCOMPARE(userRows("demo"), expected.size());
+    for (const auto& [name, value] : expected) {
+        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+                                  {{"K", key}, {"N", name}})
+                     .toInt(),
+                 value);
+        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT VAL_TYP FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+                                  {{"K", key}, {"N", name}})
+                     .toInt(),
+                 3);
+    }
+}
+
+void TstMainWindow::userWithoutProjectRightEndsWithoutSaving()
+{
+    bool terminated = false;
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->OnTerminate = [&] { terminated = true; };
+    TJEXClients& clients = *m_dm->Clients;
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = QStringLiteral("ohne");
+    clients.Settings.RegPassword = QStringLiteral("ohne");
+    window->show();
+    QTRY_VERIFY(terminated);
+    QVERIFY(window->Logout());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung die Tempalo zu nutzen!"));
+    QCOMPARE(m_script.last().customButtons, QStringList{QStringLiteral("Schade")});
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(userRows("ohne"), 0);
+}
+
+void TstMainWindow::openCounterFollowsThePages()
+{
+    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=2 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    auto window = signIn("demo", "demo");
+    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+
+    // Without a project the list stays.
+    window->ChangePage(window->btnProjectDetails);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(counter(m_project), 2);
+
+    window->SetCurrentProject(m_project);
+    window->ChangePage(window->btnProjectDetails);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    QCOMPARE(window->MenuButton(), window->btnProjectDetails);
+    QCOMPARE(counter(m_project), 3);
+    window->ChangePage(window->miProjectDetails);
+    QCOMPARE(counter(m_project), 3);
+
+    window->ChangePage(window->btnProjectList);
+    window->ChangePage(window->miProjectList);
+    QCOMPARE(counter(m_project), 2);
+
+    // Closing on the project page lowers the counter once more.
+    window->ChangePage(window->btnProjectDetails);
+    QCOMPARE(counter(m_project), 3);
+    window->close();
+    QCOMPARE(counter(m_project), 2);
+    QVERIFY(!window->IsProjectOpen());
+}
+
+void TstMainWindow::deleteUserLocksAsksFirst()
+{
+    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=4");
+    auto window = signIn("demo", "demo");
+    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+
+    m_script.answer(TGUXButtonId::Cancel);
+    window->miDeleteUserLocks->trigger();
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TfrmProject::DeleteLocksText));
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Warning);
+    QCOMPARE(counter(m_project), 4);
+
+    m_script.answer(TGUXButtonId::OK);
+    window->miDeleteUserLocks->trigger();
+    QCOMPARE(counter(m_project), 0);
+    window->close();
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
