@@ -36,9 +36,10 @@ TfrmDbGridLayoutDialog::TfrmDbGridLayoutDialog(QWidget* owner) : QDialog(owner, 
     btnOk->setFixedWidth(100);
     btnAbort = new TGUXToolbutton(QStringLiteral("Abbrechen"), Panel1);
     btnAbort->setFixedWidth(100);
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
+    // The bar panel brings its own row layout; the buttons sit at its right edge.
+    auto* buttons = qobject_cast<QHBoxLayout*>(Panel1->layout());
+    if (!buttons)
+        buttons = new QHBoxLayout(Panel1);
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnAbort);
