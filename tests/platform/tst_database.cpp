@@ -131,7 +131,8 @@ private slots:
             QVERIFY2(e.isConnectionLost(), qPrintable(QString::number(e.nativeCode()) + " " + e.message()));
         }
         // The lock is gone with the session, and no silent reconnect took its place.
-        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT IS_FREE_LOCK('tempalo_test_lock')").toInt(), 1);
+        // (The server frees it when the killed thread has wound down.)
+        QTRY_COMPARE_WITH_TIMEOUT(SqlQuery::scalar(m_conn, "SELECT IS_FREE_LOCK('tempalo_test_lock')").toInt(), 1, 10000);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, SqlQuery::execute(victim, "SELECT 1"));
         DbConnection::remove("victim");
     }
