@@ -1,7 +1,6 @@
 #include "app/StartupMessages.h"
 
 #include "signin/JexFunctions.h"
-#include "ui/TGUXDialog.h"
 
 #include <QMessageBox>
 #include <QtGlobal>
@@ -20,20 +19,6 @@ void plainInfo(const QString& text)
         return;
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok);
     box.exec();
-}
-
-void error(const QString& text)
-{
-    qWarning().noquote() << text;
-    if (!autoConfirm())
-        TGUXDialog::instance().Error(text);
-}
-
-void info(const QString& text)
-{
-    qInfo().noquote() << text;
-    if (!autoConfirm())
-        TGUXDialog::instance().Info(text);
 }
 
 }  // namespace StartupMessages

@@ -2,60 +2,79 @@
 #include "app/StartupSwitches.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "app/TLoggingPresenter.h"
+#include "data/TDM1.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
 #include "signin/JexFunctions.h"
 #include "signin/TJEXClients.h"
-#include "signin/TfrmLogin.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXQtPresenter.h"
+#include "GUX/GUXColor.h"
+#include "workspace/TfrmProject.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <memory>
 
 namespace {
-// The long-lived objects created at start-up.
 TStartBox* StartBox = nullptr;
-std::unique_ptr<TJEXClients> Clients;  // stands in for the data module until it exists
 
-// The data module's part of the start: the client list is read once.
 void CreateDataModule()
 {
-    Clients = std::make_unique<TJEXClients>();
-    Clients->SetConnection(QStringLiteral("tempalo"));
-    Clients->SetJEXVersion(15);
+    DM1 = new TDM1;  // reads the client list; installs the dialog and grid services
+    DM1->Clients->SetJEXVersion(15);
     if (StartupMessages::autoConfirm())
-        Clients->SetServerNoticeHook([](TJEXClients::ServerNotice, const QString& text) { qWarning().noquote() << text; });
-    if (!Clients->ReadClientsFromConfig()) {
-        Clients->SetLastError(QStringLiteral("Keine Mandanten vorhanden!"));
-        Clients->SetLastErrorCode(QStringLiteral("NO_CLIENTS"));
-    }
+        DM1->Clients->SetServerNoticeHook(
+            [](TJEXClients::ServerNotice, const QString& text) { qWarning().noquote() << text; });
 }
 
-// ---- Sign-in (until the main window takes it over) --------------------------
-// The sign-in form with the remembered user and client. Returns true when the
-// user signed in; false means the program ends (closed, Esc, deprecated
-// database, client not selectable).
-bool SignInWithForm()
+void CreateMainWindow()
 {
-    Clients->ReadUserConfigRegistry();
-    TfrmLogin form(*Clients);
-    form.edUserName->setText(Clients->Settings.RegUser);
-    form.cbSave->setChecked(Clients->Settings.RegAutoLogin);
-    const int remembered = form.cboClient->findText(Clients->Settings.RegClient);
-    if (remembered >= 0)
-        form.cboClient->setCurrentIndex(remembered);
-    const int modalResult = form.exec();
-    return modalResult == TfrmLogin::mrOk && !form.TerminateRequested();
+    frmProject = new TfrmProject(*DM1);
+    // The main window frees the start box when it is first shown.
+    frmProject->FreeStartBox = [] {
+        delete StartBox;
+        StartBox = nullptr;
+    };
 }
-// ---- end of sign-in ------------------------------------------------------------
+
+void CreateSettingsForm()
+{
+    frmSettings = new TfrmSettings(frmProject);
+    frmSettings->setClients(DM1->Clients.get());
+}
+
+void CreateUserSettingsForm()
+{
+    frmUserSettings = new TfrmUserSettings(frmProject);
+    frmUserSettings->setClients(DM1->Clients.get());
+    // The rich-text default font of the user applies to every editor of the program.
+    frmUserSettings->OnRichTextDefaults = [](const QString& font, int size, TColor color) {
+        DM1->RichTextFont = font;
+        DM1->RichTextSize = size;
+        DM1->RichTextColor = GUXColor::toQColor(color);
+    };
+}
+
+void DestroyModules()
+{
+    delete frmProject;  // owns the settings forms
+    frmProject = nullptr;
+    frmSettings = nullptr;
+    frmUserSettings = nullptr;
+    delete DM1;
+    DM1 = nullptr;
+}
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    TGUXQtPresenter shownDialogs;
+    TLoggingPresenter dialogs(&shownDialogs);
+    TGUXDialog::setDefaultPresenter(&dialogs);
     const QStringList arguments = QCoreApplication::arguments();
 
     // Single-instance guard: not under a debugger, not with NOMUTEX.
@@ -86,31 +105,26 @@ int main(int argc, char* argv[])
     // appended to every window caption.
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
-    // The creation table. Forms join it in this order as they are built:
-    // 2 TfrmProject (the main window), 3 TdmMenu, 4 TfrmAddress, 5 TfrmTime,
-    // 6 TfrmTodo, 7 TfrmPrint, 8 TfrmTeamviewer, 9 TfrmFinish, 10 TfrmSettings,
-    // 11 TfrmAssignProject, 12 TfrmCustomerInfo, 13 TfrmTodoDueDate,
-    // 14 TfrmUserSettings; the image module (no step) comes right after TDM1.
+    // The creation table: data module first, then the main window, then the
+    // forms that refer to it. Forms still to come join at their step numbers:
+    // 3 TdmMenu, 4 TfrmAddress, 5 TfrmTime, 6 TfrmTodo, 7 TfrmPrint,
+    // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
+    // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
+    sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
+    sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();
 
     QApplication::restoreOverrideCursor();
 
-    // The main window closes and frees the start box when it is first shown
-    // and signs the user in; until it exists the start ends here.
+    // Showing the main window signs the user in; it closes when the user
+    // leaves or has no right to the projects module.
+    frmProject->show();
+    const int result = frmProject->Logout() ? 0 : app.exec();
+    DestroyModules();
     delete StartBox;
-    StartBox = nullptr;
-    // Sign-in form; the main window follows here once it exists.
-    int result = 0;
-    if (Clients->ClientCount() == 0) {
-        StartupMessages::error(Clients->LastError());
-        result = 1;
-    } else if (SignInWithForm()) {
-        StartupMessages::info(QStringLiteral("Angemeldet als %1 (%2) bei Mandant \"%3\".")
-                                  .arg(Clients->Settings.ActiveUserName, Clients->Settings.ActiveUser,
-                                       Clients->ActiveClient().sName));
-    }
-    Clients.reset();
+    TGUXDialog::setDefaultPresenter(nullptr);
     return result;
 }

@@ -1,4 +1,5 @@
 #include "data/TDM1.h"
+#include "ui/TJEXGridHelper.h"
 
 #include "platform/EDatabaseError.h"
 #include "platform/SqlTrace.h"
@@ -57,6 +58,8 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
     Dialog = std::make_unique<TGUXDialog>();
     TGUXDialog::setInstance(Dialog.get());
     ActionList = std::make_unique<TJEXRichEditActions>();
+    GridHelper = std::make_shared<TJEXGridHelper>(Clients.get());
+    TJEXGridHelper::setInstance(GridHelper.get());
 
     DataModuleCreate();
 }
@@ -82,6 +85,8 @@ void TDM1::DataModuleCreate()
 void TDM1::DataModuleDestroy()
 {
     if (GridHelper) {
+        if (&TJEXGridHelper::instance() == GridHelper.get())
+            TJEXGridHelper::setInstance(nullptr);
         auto helper = std::move(GridHelper);
         GridHelper.reset();
         helper.reset();

@@ -43,7 +43,7 @@ public:
     std::unique_ptr<TGUXDialog> Dialog;         // the one message dialog of the program
     std::unique_ptr<TJEXRichEditActions> ActionList;  // the rich-text editing actions forms link
     TJEXRichEditStyle RVStyle;                  // style of the program's rich-text editors
-    // The grid set-up service; its owner installs it (the data module frees it).
+    // The grid set-up service of the whole run (with the one column chooser).
     std::shared_ptr<TJEXGridHelper> GridHelper;
 
     // ---- properties ------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TfrmAbout.h"
+#include "ui/TJEXGridHelper.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 
@@ -738,6 +739,9 @@ void TfrmProject::miChangeClientClick()
         close();
         return;
     }
+    // Grids of the previous user must not keep columns the new user may not see.
+    if (DM.GridHelper)
+        DM.GridHelper->SignInChanged();
     InitGrids();
     FormShow();
 }

@@ -50,6 +50,22 @@ private:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
+    // Starts the program and waits until its log shows the text (or it ended).
+    void startUntilLogged(QProcess& p, const QStringList& args, bool autoConfirm, const QString& text, QString* log)
+    {
+        p.setProcessEnvironment(environment(autoConfirm));
+        connect(&p, &QProcess::readyReadStandardError, this, [&p, log] { *log += QString::fromUtf8(p.readAllStandardError()); });
+        p.start(m_program, args);
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(log->contains(text) || p.state() != QProcess::Running, qPrintable(*log), 30000);
+    }
+
+    static void stop(QProcess& p)
+    {
+        p.kill();
+        p.waitForFinished();
+    }
+
     void writeClientList(const QByteArray& content)
     {
         QFile f(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
@@ -141,26 +157,25 @@ private slots:
         QCOMPARE(hidden.PBar->value(), 0);
     }
 
-    void withoutClientListTheStartEndsWithItsError()
+    void withoutClientListTheSignInSaysSo()
     {
         QFile::remove(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        QProcess p;
         QString log;
-        QCOMPARE(runToEnd({QStringLiteral("NOSPLASH")}, &log), 1);
+        startUntilLogged(p, {QStringLiteral("NOSPLASH")}, true, QStringLiteral("Keine Mandanten vorhanden!"), &log);
         QVERIFY2(log.contains(QStringLiteral("Keine Mandanten vorhanden!")), qPrintable(log));
+        // The sign-in form stays open with an empty client list until closed.
+        QCOMPARE(p.state(), QProcess::Running);
+        stop(p);
     }
 
     void secondInstanceStopsWithMessage()
     {
-        // The first instance waits on its (unconfirmed) message and holds the guard.
+        QFile::remove(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        // The first instance waits in its sign-in and holds the guard.
         QProcess first;
-        first.setProcessEnvironment(environment(false));
-        first.start(m_program, {QStringLiteral("nosplash")});
         QString firstLog;
-        connect(&first, &QProcess::readyReadStandardError, this,
-                [&] { firstLog += QString::fromUtf8(first.readAllStandardError()); });
-        QVERIFY(first.waitForStarted());
-        QTRY_VERIFY2_WITH_TIMEOUT(firstLog.contains(QStringLiteral("Keine Mandanten")) || first.state() != QProcess::Running,
-                                  qPrintable(firstLog), 30000);
+        startUntilLogged(first, {QStringLiteral("nosplash")}, true, QStringLiteral("Keine Mandanten"), &firstLog);
         QCOMPARE(first.state(), QProcess::Running);
 
         QString log;
@@ -168,13 +183,16 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("Es läuft bereits eine Instanz der JEX-Projektverwaltung")), qPrintable(log));
 
         // "nomutex" (any case) skips the guard: this one gets as far as the client list.
-        QCOMPARE(runToEnd({QStringLiteral("nomutex"), QStringLiteral("NOSPLASH")}, &log), 1);
-        QVERIFY2(!log.contains(QStringLiteral("Es läuft bereits")), qPrintable(log));
-        QVERIFY2(log.contains(QStringLiteral("Keine Mandanten vorhanden!")), qPrintable(log));
+        QProcess third;
+        QString thirdLog;
+        startUntilLogged(third, {QStringLiteral("nomutex"), QStringLiteral("NOSPLASH")}, true,
+                         QStringLiteral("Keine Mandanten vorhanden!"), &thirdLog);
+        QVERIFY2(!thirdLog.contains(QStringLiteral("Es läuft bereits")), qPrintable(thirdLog));
+        QVERIFY2(thirdLog.contains(QStringLiteral("Keine Mandanten vorhanden!")), qPrintable(thirdLog));
+        stop(third);
 
         QCOMPARE(first.state(), QProcess::Running);
-        first.kill();
-        first.waitForFinished();
+        stop(first);
     }
 
     void clientListFromJexcfgConnects()
