@@ -56,9 +56,13 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
     qryTradeGroups->setSql(kTradeGroupsSql);
 
     Dialog = std::make_unique<TGUXDialog>();
+    Dialog->setButtons(cbNone);
+    Dialog->setDefaultButton(TGUXButtonId::None);
+    Dialog->setDefaultRadioButton(TGUXButtonId::FirstRadio);
     TGUXDialog::setInstance(Dialog.get());
     ActionList = std::make_unique<TJEXRichEditActions>();
     GridHelper = std::make_shared<TJEXGridHelper>(Clients.get());
+    GridHelper->setScaleFontFaktorSource([this] { return ScaleFontFaktor; });
     TJEXGridHelper::setInstance(GridHelper.get());
 
     DataModuleCreate();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "GUX/TGUXTagged.h"
 #include "signin/JexFunctions.h"
 #include "ui/TGUXDialogPresenter.h"
 #include "ui/TGUXDialogRequest.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The one message dialog service of the program. Every form tells the user
 // something or asks a question through it:
@@ -30,7 +32,7 @@
 //
 // Drawing is done by a TGUXDialogPresenter: the Qt task dialog by default,
 // a TGUXScriptedPresenter in tests (see TGUXPresenterGuard).
-class TGUXDialog {
+class TGUXDialog : public TGUXTagged {
 public:
     TGUXDialog();
     ~TGUXDialog();
@@ -71,6 +73,12 @@ public:
     TGUXDialogTyp DialogType() const { return m_dialogType; }
     void setDialogType(TGUXDialogTyp value);
     void setButtons(TGUXCommonButtons buttons) { m_shown.commonButtons = buttons; }
+    // Button that Enter presses (0: the first shown); the dialog types set it too.
+    int DefaultButton() const { return m_shown.defaultButton; }
+    void setDefaultButton(int id) { m_shown.defaultButton = id; }
+    // Radio button preselected when radio buttons are shown (200: the first).
+    int DefaultRadioButton() const { return m_shown.defaultRadioButton; }
+    void setDefaultRadioButton(int id) { m_shown.defaultRadioButton = id; }
     void setInstructionText(const QString& value);
     bool DontAsk() const { return m_dontAsk; }
     void setDontAsk(bool value);
@@ -85,6 +93,10 @@ public:
     void setVerificationText(const QString& value) { m_shown.verificationText = value; }
     QString FooterText() const { return m_footerText; }
     void setFooterText(const QString& value) { m_footerText = value; }
+
+    // A clicked link in a dialog text goes here instead of being opened.
+    using HyperlinkHandler = std::function<void(const QString& link)>;
+    void setOnDialogHyperlinkClick(HyperlinkHandler handler) { m_shown.onHyperlinkClick = std::move(handler); }
 
     // The dialog as it would be shown now (read access for callers and tests).
     const TGUXDialogRequest& Dialog() const { return m_shown; }

@@ -50,6 +50,14 @@ int TGUXDialogRequest::effectiveDefaultButton() const
     return ids.contains(defaultButton) ? defaultButton : ids.first();
 }
 
+int TGUXDialogRequest::effectiveDefaultRadioButton() const
+{
+    if (radioButtons.isEmpty())
+        return TGUXButtonId::None;
+    const int index = defaultRadioButton - TGUXButtonId::FirstRadio;
+    return index >= 0 && index < radioButtons.size() ? defaultRadioButton : int(TGUXButtonId::FirstRadio);
+}
+
 int TGUXDialogRequest::buttonIdByCaption(const QString& caption) const
 {
     for (int id : buttonIds()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Kind of a message: chooses icon and heading of the shown dialog.
 enum class TGUXErrorType { etEmpty, etInfo, etWarning, etFatal, etSuccess, etQuestion };
@@ -50,9 +51,13 @@ struct TGUXDialogRequest {
     QString expandedText;
     TGUXCommonButtons commonButtons = cbNone;
     int defaultButton = TGUXButtonId::None;
+    int defaultRadioButton = TGUXButtonId::FirstRadio;  // preselected radio button (falls back to the first)
     QString verificationText;  // non-empty: the check box is offered (unchecked)
     QStringList customButtons;
-    QStringList radioButtons;  // the first one is preselected
+    QStringList radioButtons;  // defaultRadioButton, else the first one, is preselected
+    // Called for a clicked link instead of opening it; empty: allowed links
+    // (http, https, mailto) are opened.
+    std::function<void(const QString& link)> onHyperlinkClick;
 
     // The buttons really shown, in display order: custom buttons first, then the
     // common ones; with neither, the single OK button a task dialog falls back to.
@@ -61,6 +66,8 @@ struct TGUXDialogRequest {
     QString buttonCaption(int id) const;
     // The button that Enter presses: the default when shown, else the first one.
     int effectiveDefaultButton() const;
+    // The radio button preselected when the dialog opens (200 + index), or 0 without radio buttons.
+    int effectiveDefaultRadioButton() const;
     // The id of a shown button with this caption (custom or common), or 0.
     int buttonIdByCaption(const QString& caption) const;
     bool hasVerification() const { return !verificationText.isEmpty(); }

@@ -20,7 +20,8 @@ TGUXDialogAnswer TGUXScriptedPresenter::present(const TGUXDialogRequest& request
 
     TGUXDialogAnswer result;
     result.buttonId = request.effectiveDefaultButton();
-    result.radioButtonId = TGUXButtonId::FirstRadio;
+    if (const int preselected = request.effectiveDefaultRadioButton())
+        result.radioButtonId = preselected;
     if (m_script.isEmpty()) {
         if (m_strict)
             m_problems << QStringLiteral("unscripted dialog: %1 / %2").arg(request.heading, request.content);

@@ -32,14 +32,20 @@ QStyle::StandardPixmap pixmapFor(TGUXDialogIcon icon)
     return QStyle::SP_CustomBase;
 }
 
-QLabel* textLabel(const QString& text, QWidget* parent)
+QLabel* textLabel(const QString& text, const TGUXDialogRequest& request, QWidget* parent)
 {
     auto* label = new QLabel(TGUXDialogText::toHtml(text), parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     label->setOpenExternalLinks(false);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { DocumentOpener::open(link); });
+    const auto handler = request.onHyperlinkClick;
+    QObject::connect(label, &QLabel::linkActivated, label, [handler](const QString& link) {
+        if (handler)
+            handler(link);
+        else
+            DocumentOpener::open(link);
+    });
     return label;
 }
 }  // namespace
@@ -91,7 +97,7 @@ QWidget* TGUXTaskDialog::buildMessageArea()
         heading->setStyleSheet(QStringLiteral("color: #003399;"));
         column->addWidget(heading);
     }
-    m_content = textLabel(m_request.content, area);
+    m_content = textLabel(m_request.content, m_request, area);
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setMinimumWidth(340);
     m_content->setMaximumWidth(560);
@@ -104,7 +110,7 @@ QWidget* TGUXTaskDialog::buildMessageArea()
             m_radios->addButton(radio, TGUXButtonId::FirstRadio + i);
             column->addWidget(radio);
         }
-        m_radios->button(TGUXButtonId::FirstRadio)->setChecked(true);
+        m_radios->button(m_request.effectiveDefaultRadioButton())->setChecked(true);
     }
 
     if (!m_request.expandedText.isEmpty() || !m_request.expandControlText.isEmpty()) {
@@ -116,7 +122,7 @@ QWidget* TGUXTaskDialog::buildMessageArea()
         m_expandButton->setText(m_request.expandControlText.isEmpty() ? tr("Details") : m_request.expandControlText);
         connect(m_expandButton, &QToolButton::clicked, this, &TGUXTaskDialog::toggleExpanded);
         column->addWidget(m_expandButton, 0, Qt::AlignLeft);
-        m_expanded = textLabel(m_request.expandedText, area);
+        m_expanded = textLabel(m_request.expandedText, m_request, area);
         m_expanded->setObjectName(QStringLiteral("expandedText"));
         m_expanded->setMaximumWidth(560);
         m_expanded->setVisible(false);

@@ -39,6 +39,8 @@ private slots:
     void textIsPlainExceptSafeLinks_data();
     void textIsPlainExceptSafeLinks();
     void qtDialogShowsRequestAndAnswers();
+    void defaultRadioButtonAndLinkHandlerReachTheDialog();
+    void tagsAreCopied();
 
 private:
     TGUXScriptedPresenter m_script;
@@ -363,6 +365,45 @@ void TestDialogService::qtDialogShowsRequestAndAnswers()
     TGUXTaskDialog single(okOnly);
     single.reject();  // a single button answers Esc
     QCOMPARE(single.answer().buttonId, OK);
+}
+
+
+void TestDialogService::defaultRadioButtonAndLinkHandlerReachTheDialog()
+{
+    TGUXDialog dlg;
+    QCOMPARE(dlg.DefaultRadioButton(), FirstRadio);
+    QStringList clicked;
+    dlg.setOnDialogHyperlinkClick([&clicked](const QString& link) { clicked << link; });
+    dlg.setDefaultRadioButton(201);
+    dlg.AddRadioButton("A");
+    dlg.AddRadioButton("B");
+    dlg.Show(R"(Siehe <a href="https://example.org/hilfe">Hilfe</a>)");  // unscripted: takes the defaults
+    m_script.clear();
+    QCOMPARE(dlg.RadioResult(), 2);
+
+    TGUXDialogRequest shown = dlg.Dialog();
+    shown.content = R"(Siehe <a href="https://example.org/hilfe">Hilfe</a>)";
+    shown.radioButtons = QStringList{"A", "B"};
+    TGUXTaskDialog dialog(shown);
+    QVERIFY(dialog.radioButton(1)->isChecked());
+    emit dialog.contentLabel()->linkActivated(QStringLiteral("https://example.org/hilfe"));
+    QCOMPARE(clicked, QStringList{"https://example.org/hilfe"});
+
+    shown.defaultRadioButton = 205;  // out of range: the first one
+    TGUXTaskDialog fallback(shown);
+    QVERIFY(fallback.radioButton(0)->isChecked());
+}
+
+void TestDialogService::tagsAreCopied()
+{
+    TGUXDialog dlg;
+    TGUXTags tags;
+    tags.Int32 = 12010;
+    tags.Text = "Projekt";
+    dlg.setGUXTags(tags);
+    tags.Int32 = 0;
+    QCOMPARE(dlg.GUXTags()->Int32, 12010);
+    QCOMPARE(dlg.GUXTags()->Text, QStringLiteral("Projekt"));
 }
 
 QTEST_MAIN(TestDialogService)
