@@ -1,5 +1,8 @@
 #include "signin/TTranslation.h"
 
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXGlowButton.h"
+#include "GUX/TGUXGroupBox.h"
 #include "platform/EDatabaseError.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -7,13 +10,13 @@
 #include "signin/TranslateText.h"
 #include "ui/TGUXDialog.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -65,13 +68,116 @@ QTabWidget* tabWidgetOfPage(QObject* component)
     return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
 }
 
-// In-house controls publish their caption texts as properties.
-const char* const labelCaptionProperty = "LabelCaption";
-const char* const captionTextProperty = "CaptionText";
+// The in-house label and group box keep their text in the property Caption.
+const char* const captionProperty = "Caption";
 
-bool hasProperty(QObject* component, const char* name)
+bool hasCaptionProperty(QObject* component)
 {
-    return component->metaObject()->indexOfProperty(name) >= 0;
+    return component->metaObject()->indexOfProperty(captionProperty) >= 0;
+}
+
+QString labelCaption(QLabel* label)
+{
+    return hasCaptionProperty(label) ? label->property(captionProperty).toString() : label->text();
+}
+
+void setLabelCaption(QLabel* label, const QString& text)
+{
+    if (hasCaptionProperty(label))
+        label->setProperty(captionProperty, text);
+    else
+        label->setText(text);
+}
+
+bool isGroupBox(QObject* component)
+{
+    return qobject_cast<QGroupBox*>(component) || qobject_cast<TGUXGroupBox*>(component);
+}
+
+QString groupBoxCaption(QObject* component)
+{
+    if (auto* group = qobject_cast<QGroupBox*>(component))
+        return group->title();
+    return component->property(captionProperty).toString();
+}
+
+void setGroupBoxCaption(QObject* component, const QString& text)
+{
+    if (auto* group = qobject_cast<QGroupBox*>(component))
+        group->setTitle(text);
+    else
+        component->setProperty(captionProperty, text);
+}
+
+// An edit with label: a line edit and the label whose buddy it is.
+QLabel* editLabel(QObject* component, const QWidget* form)
+{
+    auto* edit = qobject_cast<QLineEdit*>(component);
+    if (!edit || !form)
+        return nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->buddy() == edit)
+            return label;
+    }
+    return nullptr;
+}
+
+// Column headers are stored as comma text: items separated by commas or
+// blanks, double quotes around an item that holds either ("" inside for a quote).
+QStringList fromCommaText(const QString& text)
+{
+    QStringList items;
+    qsizetype i = 0;
+    const auto isSeparatorSpace = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
+    while (i < text.size() && isSeparatorSpace(text.at(i)))
+        ++i;
+    while (i < text.size()) {
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < text.size()) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        } else {
+            while (i < text.size() && text.at(i) != QLatin1Char(',') && !isSeparatorSpace(text.at(i)))
+                item += text.at(i++);
+        }
+        items << item;
+        while (i < text.size() && isSeparatorSpace(text.at(i)))
+            ++i;
+        if (i < text.size() && text.at(i) == QLatin1Char(',')) {
+            ++i;
+            while (i < text.size() && isSeparatorSpace(text.at(i)))
+                ++i;
+            if (i == text.size())
+                items << QString();  // a trailing comma ends with an empty item
+        }
+    }
+    return items;
+}
+
+void setColumnHeaders(QObject* component, const QString& headerText)
+{
+    const QStringList headers = fromCommaText(headerText);
+    if (auto* grid = qobject_cast<TDBJEXGrid*>(component)) {
+        // Column 0 is the grid's fixed indicator column: the headers name the data columns.
+        for (int i = 0; i < headers.size(); ++i)
+            grid->setColumnHeader(i + 1, headers.at(i));
+        return;
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(component); view && view->model()) {
+        for (int column = 0; column < headers.size() && column < view->model()->columnCount(); ++column)
+            view->model()->setHeaderData(column, Qt::Horizontal, headers.at(column));
+    }
 }
 }  // namespace
 
@@ -271,43 +377,47 @@ void TTranslation::Translate()
     }
 }
 
+// Each kind is tested on its own, so a component derived from several gets
+// every matching text. Panels are not translated: the tool bar panels hide
+// their caption and the info panel draws its own headline.
 void TTranslation::ApplyTexts(QObject* component, const TTranslationResult& row)
 {
     if (auto* action = qobject_cast<QAction*>(component))
         action->setText(row.Caption);
-    if (hasProperty(component, labelCaptionProperty))
-        component->setProperty(labelCaptionProperty, row.Caption);
-    if (hasProperty(component, captionTextProperty))
-        component->setProperty(captionTextProperty, row.Caption);
+    if (QLabel* label = editLabel(component, FFormHandle))
+        setLabelCaption(label, row.Caption);
     if (QTabWidget* tabs = tabWidgetOfPage(component))
         tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(component)), row.Caption);
-    if (auto* group = qobject_cast<QGroupBox*>(component))
-        group->setTitle(row.Caption);
-    if (auto* grid = qobject_cast<QAbstractItemView*>(component); grid && grid->model()) {
-        const QStringList headers = row.Header.split(QLatin1Char(','));
-        for (int column = 0; column < headers.size() && column < grid->model()->columnCount(); ++column)
-            grid->model()->setHeaderData(column, Qt::Horizontal, headers.at(column).trimmed());
-    }
+    if (isGroupBox(component))
+        setGroupBoxCaption(component, row.Caption);
+    if (qobject_cast<QAbstractItemView*>(component))
+        setColumnHeaders(component, row.Header);
     if (auto* label = qobject_cast<QLabel*>(component))
-        label->setText(row.Caption);
+        setLabelCaption(label, row.Caption);
 }
 
-QString TTranslation::GermanText(QObject* component) const
+// The German text the developer database receives for a component; empty
+// for components of other kinds. A label that belongs to an edit is written
+// with its edit, not on its own.
+QString TTranslation::GermanText(QObject* component, const QWidget* form) const
 {
     if (auto* action = qobject_cast<QAction*>(component)) {
         const QString text = action->text();
         return action->isSeparator() || text == QLatin1String("-") ? QString() : text;
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(component))
+    if (auto* button = qobject_cast<TGUXGlowButton*>(component))
         return button->text();
-    if (hasProperty(component, captionTextProperty))
-        return component->property(captionTextProperty).toString();
-    if (auto* group = qobject_cast<QGroupBox*>(component))
-        return group->title();
-    if (hasProperty(component, labelCaptionProperty))
-        return component->property(labelCaptionProperty).toString();
-    if (auto* label = qobject_cast<QLabel*>(component))
-        return label->text();
+    if (isGroupBox(component))
+        return groupBoxCaption(component);
+    if (QLabel* label = editLabel(component, form))
+        return labelCaption(label);
+    if (QTabWidget* tabs = tabWidgetOfPage(component))
+        return tabs->tabText(tabs->indexOf(static_cast<QWidget*>(component)));
+    if (auto* label = qobject_cast<QLabel*>(component)) {
+        if (qobject_cast<QLineEdit*>(label->buddy()))
+            return {};
+        return labelCaption(label);
+    }
     return {};
 }
 
@@ -340,7 +450,7 @@ void TTranslation::WriteFormTranslations(QWidget* Form)
                                 "NULL,[header] VARCHAR(150)  NULL,[hint] VARCHAR(100)  NULL,[comment] VARCHAR(255)  NULL)")
                      .arg(table));
     for (QObject* component : Form->findChildren<QObject*>()) {
-        const QString text = GermanText(component);
+        const QString text = GermanText(component, Form);
         if (text.isEmpty() || component->objectName().isEmpty())
             continue;
         try {

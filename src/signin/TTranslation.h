@@ -66,7 +66,7 @@ private:
     explicit TTranslation(QWidget* Form);
     bool GetComponentTexts(const QString& componentName, TTranslationResult& result);
     void ApplyTexts(QObject* component, const TTranslationResult& row);
-    QString GermanText(QObject* component) const;
+    QString GermanText(QObject* component, const QWidget* form) const;
     void OpenConnection(const QString& file, bool forceCreate);
     void CloseConnection();
     void ReportError(const QString& text);

@@ -1,5 +1,6 @@
 #include "signin/TfrmLogin.h"
 
+#include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -11,7 +12,6 @@
 #include "ui/TGUXDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,7 +72,7 @@ void TfrmLogin::BuildControls()
     edPassWord->setEchoMode(QLineEdit::Password);
     lblClient = new QLabel(QStringLiteral("Mandant:"), this);
     lblClient->setObjectName(QStringLiteral("lblClient"));
-    cboClient = new QComboBox(this);
+    cboClient = new TGUXComboBox(this);
     cboClient->setObjectName(QStringLiteral("cboClient"));
     cboClient->setEditable(false);
     cbSave = new QCheckBox(QStringLiteral("Anmeldedaten speichern"), this);

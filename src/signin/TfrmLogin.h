@@ -1,15 +1,15 @@
 #pragma once
 
+#include "GUX/TGUXComboBox.h"
+#include "GUX/TGUXInfoPanel.h"
 #include "signin/IJEXInterface.h"
 
 #include <QDialog>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class TGUXDialog;
-class TGUXInfoPanel;
 class TGUXToolbutton;
 class TJEXClients;
 
@@ -47,12 +47,14 @@ public:
 
     TGUXInfoPanel* pnlMain = nullptr;
     QLabel* imgLogo = nullptr;
+    // The edits carry their label as buddy (an edit with label: translation
+    // rows name the edit and set its label).
     QLabel* lblUserName = nullptr;
     QLineEdit* edUserName = nullptr;
     QLabel* lblPassWord = nullptr;
     QLineEdit* edPassWord = nullptr;
     QLabel* lblClient = nullptr;
-    QComboBox* cboClient = nullptr;
+    TGUXComboBox* cboClient = nullptr;
     QCheckBox* cbSave = nullptr;
     TGUXToolbutton* btnLogin = nullptr;
     TGUXToolbutton* btnClose = nullptr;

@@ -1,10 +1,17 @@
 #include "signin/TTranslation.h"
 #include "signin/TranslateText.h"
 #include "platform/EDatabaseError.h"
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXGlowButton.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXLabel.h"
 
 #include <QDir>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -50,6 +57,8 @@ private slots:
     void brokenDatabaseReportsOnce();
     void missingLanguageFileIsSilent();
     void developerDatabaseSwitchesBack();
+    void inHouseControlsAndEditLabels();
+    void developerDatabaseTakesKindsOfTheWriter();
 
 private:
     void makeLanguage(const QString& ident);
@@ -90,7 +99,12 @@ void TestTranslation::makeLanguage(const QString& ident)
             "INSERT INTO frmTest VALUES ('grpBox', 'Options', NULL, NULL, NULL)",
             "INSERT INTO frmTest VALUES ('grdList', '', 'Name,Date', NULL, NULL)",
             "INSERT INTO frmTest VALUES ('wOther', 'ignored', NULL, NULL, NULL)",
-            "INSERT INTO frmTest VALUES ('lblEmpty', NULL, NULL, NULL, NULL)"});
+            "INSERT INTO frmTest VALUES ('lblEmpty', NULL, NULL, NULL, NULL)",
+            "INSERT INTO frmTest VALUES ('edUser', 'Login:', NULL, NULL, NULL)",
+            "INSERT INTO frmTest VALUES ('lblGux', 'Customer', NULL, NULL, NULL)",
+            "INSERT INTO frmTest VALUES ('grpGux', 'Address', NULL, NULL, NULL)",
+            "INSERT INTO frmTest VALUES ('btnGlow', 'Close', NULL, NULL, NULL)",
+            "INSERT INTO frmTest VALUES ('grdJex', NULL, '\"Start date\",End', NULL, NULL)"});
 }
 
 void TestTranslation::languageIdentifierIsLettersOnly_data()
@@ -233,6 +247,80 @@ void TestTranslation::developerDatabaseSwitchesBack()
     QSqlDatabase::removeDatabase("dev_check");
     translation->DeleteDeveloperDB();
     QVERIFY(!QFile::exists(translation->DeveloperDatabase()));
+}
+
+void TestTranslation::inHouseControlsAndEditLabels()
+{
+    makeLanguage("EN");
+    QWidget form;
+    form.setObjectName("frmTest");
+    auto* editLabel = new QLabel("Benutzername:", &form);
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName("edUser");
+    editLabel->setBuddy(edit);
+    auto* label = new TGUXLabel("Kunde", &form);
+    label->setObjectName("lblGux");
+    auto* group = new TGUXGroupBox("Anschrift", &form);
+    group->setObjectName("grpGux");
+    auto* glow = new TGUXGlowButton(&form);
+    glow->setObjectName("btnGlow");
+    glow->setText("Schließen");
+    auto* grid = new TDBJEXGrid(&form);
+    grid->setObjectName("grdJex");
+    grid->AddColumn("BEGINN", "Beginn");
+    grid->AddColumn("ENDE", "Ende");
+    grid->AddColumn("DAUER", "Dauer");
+
+    TTranslation::GetInstance(&form)->Translate();
+    QCOMPARE(editLabel->text(), QStringLiteral("Login:"));  // the edit's row sets its label
+    QCOMPARE(label->Caption(), QStringLiteral("Customer"));
+    QCOMPARE(group->Caption(), QStringLiteral("Address"));
+    QCOMPARE(glow->text(), QStringLiteral("Schließen"));  // glow buttons are not translated
+    QCOMPARE(grid->Column(1).Header, QStringLiteral("Start date"));
+    QCOMPARE(grid->Column(2).Header, QStringLiteral("End"));
+    QCOMPARE(grid->Column(3).Header, QStringLiteral("Dauer"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestTranslation::developerDatabaseTakesKindsOfTheWriter()
+{
+    makeLanguage("EN");
+    QWidget form;
+    form.setObjectName("frmWriter");
+    auto* editLabel = new QLabel("Kennwort:", &form);
+    editLabel->setObjectName("lblPassWord");
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName("edPassWord");
+    editLabel->setBuddy(edit);
+    auto* glow = new TGUXGlowButton(&form);
+    glow->setObjectName("btnLogin");
+    glow->setText("Anmelden");
+    auto* check = new QCheckBox("Anmeldedaten speichern", &form);
+    check->setObjectName("cbSave");
+    auto* group = new TGUXGroupBox("Anschrift", &form);
+    group->setObjectName("grpAddress");
+    auto* tabs = new QTabWidget(&form);
+    auto* page = new QWidget;
+    page->setObjectName("tsTimes");
+    tabs->addTab(page, "Zeiten");
+
+    TTranslation* translation = TTranslation::GetInstance(&form);
+    translation->WriteFormTranslations(&form);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "dev_writer");
+        db.setDatabaseName(translation->DeveloperDatabase());
+        QVERIFY(db.open());
+        QSqlQuery query("SELECT component, caption FROM frmWriter ORDER BY component", db);
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString() + "=" + query.value(1).toString();
+        QCOMPARE(rows, (QStringList{"btnLogin=Anmelden", "edPassWord=Kennwort:", "grpAddress=Anschrift",
+                                    "tsTimes=Zeiten"}));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("dev_writer");
+    translation->DeleteDeveloperDB();
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestTranslation)
