@@ -4,6 +4,7 @@
 #include "app/TStartupSequence.h"
 #include "app/TLoggingPresenter.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
 #include "signin/JexFunctions.h"
@@ -28,6 +29,11 @@ void CreateDataModule()
     if (StartupMessages::autoConfirm())
         DM1->Clients->SetServerNoticeHook(
             [](TJEXClients::ServerNotice, const QString& text) { qWarning().noquote() << text; });
+}
+
+void CreateImageModule()
+{
+    dmImages = new TdmImages;  // the forms' image lists refer to its collections
 }
 
 void CreateMainWindow()
@@ -64,6 +70,8 @@ void DestroyModules()
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
+    delete dmImages;
+    dmImages = nullptr;
     delete DM1;
     DM1 = nullptr;
 }
@@ -112,6 +120,7 @@ int main(int argc, char* argv[])
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
+    sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);

@@ -2,7 +2,9 @@
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXImageList.h"
 #include "GUX/TJEXPanel.h"
+#include "data/TdmImages.h"
 #include "workspace/TJEXAboutInfo.h"
 
 #include <QKeyEvent>
@@ -33,6 +35,24 @@ QPixmap logoPicture()
     painter.setPen(Qt::white);
     painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("JEX"));
     return logo;
+}
+
+// The small image in front of a line of the Info page.
+QLabel* lineImage(int index, QWidget* parent)
+{
+    auto* image = new QLabel(parent);
+    image->setFixedSize(16, 16);
+    if (dmImages)
+        image->setPixmap(dmImages->imgCollect16->pixmap(index));
+    return image;
+}
+
+QHBoxLayout* imageLine(QLabel* image, QLabel* text)
+{
+    auto* line = new QHBoxLayout;
+    line->addWidget(image, 0, Qt::AlignTop);
+    line->addWidget(text, 1);
+    return line;
 }
 
 QLabel* htmlLabel(QWidget* parent)
@@ -90,8 +110,12 @@ void TfrmAbout::BuildInfoPage()
     lblDeveloper->setObjectName(QStringLiteral("lblDeveloper"));
     lblCopyright = new QLabel(pInfo);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
-    layout->addWidget(lblVersion);
-    layout->addWidget(lblDeveloper);
+    imgVersion = lineImage(TdmImages::VersionImage, pInfo);
+    imgVersion->setObjectName(QStringLiteral("imgVersion"));
+    imgDeveloper = lineImage(TdmImages::DeveloperImage, pInfo);
+    imgDeveloper->setObjectName(QStringLiteral("imgDeveloper"));
+    layout->addLayout(imageLine(imgVersion, lblVersion));
+    layout->addLayout(imageLine(imgDeveloper, lblDeveloper));
     layout->addStretch(1);
     layout->addWidget(lblCopyright);
     pAbout->addTab(pInfo, QStringLiteral("Info"));

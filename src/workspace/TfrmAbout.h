@@ -37,6 +37,8 @@ public:
     TJEXPanel* pnlTools = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblDeveloper = nullptr;
+    QLabel* imgVersion = nullptr;    // image 18 of the 16-pixel collection
+    QLabel* imgDeveloper = nullptr;  // image 46
     QLabel* lblCopyright = nullptr;
     QList<QLabel*> ContactLinks;
     TGUXButton* btnCancel = nullptr;

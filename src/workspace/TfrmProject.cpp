@@ -3,10 +3,12 @@
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/Paths.h"
 #include "platform/ProgramSettings.h"
@@ -16,6 +18,7 @@
 #include "signin/TJEXClients.h"
 #include "signin/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/TJEXAppIcons.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TfrmAbout.h"
@@ -47,6 +50,11 @@ const char* const TfrmProject::DeleteLocksText =
     "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
     "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
 const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
+const char* const TfrmProject::ProjectsLayoutKey = "ZEITEN_PROJEKTE";
+const char* const TfrmProject::TimesLayoutKey = "ZEITEN_STEMPEL";
+const char* const TfrmProject::TimesArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
+const char* const TfrmProject::TodosLayoutKey = "ZEITEN_AUFGABEN";
+const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
 
@@ -345,11 +353,52 @@ void TfrmProject::BuildStatusBar()
 
 void TfrmProject::BuildTrayIcon()
 {
+    setWindowIcon(TJEXAppIcons::Icon1());
+    PlayTimer = new QTimer(this);
+    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
+    PlayTimer->setInterval(1000);
+    connect(PlayTimer, &QTimer::timeout, this, [this] { PlayTimerTimer(); });
+    TrayAnimateTimer = new QTimer(this);
+    TrayAnimateTimer->setObjectName(QStringLiteral("TrayAnimateTimer"));
+    connect(TrayAnimateTimer, &QTimer::timeout, this, [this] {
+        FTrayFrame = FTrayFrame == 1 ? 2 : 1;
+        if (TrayIcon)
+            TrayIcon->setIcon(TJEXAppIcons::Frame(FTrayFrame));
+    });
     // Offscreen and on desktops without a tray there is no icon at all.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    TrayIcon = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon = new QSystemTrayIcon(TJEXAppIcons::Icon1(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+}
+
+void TfrmProject::SetTrayAnimate(bool on)
+{
+    if (on) {
+        TrayAnimateTimer->start();
+        return;
+    }
+    TrayAnimateTimer->stop();
+    FTrayFrame = 1;
+    if (TrayIcon)
+        TrayIcon->setIcon(TJEXAppIcons::Icon1());
+}
+
+bool TfrmProject::TrayAnimate() const
+{
+    return TrayAnimateTimer->isActive();
+}
+
+void TfrmProject::ShowTrayBalloon(const QString& hint)
+{
+    if (TrayIcon)
+        TrayIcon->showMessage(TrayBalloonTitle, hint, QSystemTrayIcon::MessageIcon(TrayBalloonFlags));
+}
+
+void TfrmProject::PlayTimerTimer()
+{
+    PlayIcon = PlayIcon == 1 ? 2 : 1;
+    setWindowIcon(TJEXAppIcons::Frame(PlayIcon));
 }
 
 // ---- Creation, first show, sign-in --------------------------------------------------
@@ -373,6 +422,8 @@ void TfrmProject::showEvent(QShowEvent* event)
     if (FShown)
         return;
     FShown = true;
+    // The stored position once more, now that the window system placed the window.
+    LoadWindowPosition();
     // Signed in from the running event loop, so ending the program can quit it.
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
@@ -391,8 +442,12 @@ void TfrmProject::FormShow()
         return;
     }
     InitGrids();
+    TrayHint = QStringLiteral("JEX-Projekt: Zeit gestartet");
+    TrayBalloonTitle = QStringLiteral("Zeiterfassung gestartet");
+    TrayBalloonFlags = QSystemTrayIcon::Information;
+    TrayAnimateTimer->setInterval(1000);
     if (TrayIcon)
-        TrayIcon->setToolTip(QStringLiteral("JEX-Projekt: Zeit gestartet"));
+        TrayIcon->setToolTip(TrayHint);
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     LoadSettings();
     FIsProjectOpen = false;
@@ -403,6 +458,8 @@ void TfrmProject::Login()
     FLogout = false;
     TJEXClients& clients = *DM.Clients;
     TfrmLogin form(clients, this, DM.Dialog.get());
+    if (dmImages)
+        form.pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
     form.edUserName->setText(clients.Settings.RegUser);
     form.edPassWord->setText(clients.Settings.RegPassword);
     form.cbSave->setChecked(!clients.Settings.RegPassword.isEmpty());
@@ -430,14 +487,14 @@ void TfrmProject::Login()
         return;
     }
     const int result = form.exec();
-    if (result != TfrmLogin::mrOk || form.TerminateRequested()) {
+    // Whatever the form's result: without the right to the projects module
+    // (also when nobody signed in) the user is told and the program ends.
+    if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
+        ShowNoRight();
         EndProgram();
         return;
     }
-    // A refused sign-in needs no second message; a signed-in user without
-    // the right to the projects module learns why the program ends.
-    if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
-        ShowNoRight();
+    if (result != TfrmLogin::mrOk || form.TerminateRequested()) {
         EndProgram();
         return;
     }
@@ -467,10 +524,12 @@ void TfrmProject::EndProgram()
 
 void TfrmProject::InitGrids()
 {
-    // The grids of the list, time and task pages are set up by their lists
-    // with the layout keys "ZEITEN_PROJEKTE", "ZEITEN_STEMPEL",
-    // "ZEITEN_STEMPEL_ARCHIV", "ZEITEN_AUFGABEN" and "ZEITEN_AUFGABEN_ARCHIV";
-    // the frame itself holds no grid yet.
+    // One column chooser serves every grid of the run; the grid service keeps it.
+    if (DM.GridHelper)
+        DM.GridHelper->ColumnChooser();
+    // The grids of the list, time and task pages join here with their lists,
+    // under the layout keys above (project grid: active row shown, row height
+    // 22 to 150).
 }
 
 void TfrmProject::LoadSettings()

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class QTextEdit;
 class QWidget;
 class SqlQuery;
@@ -129,6 +130,27 @@ public:
     QAction* miNoFinishTodo = nullptr;
     QLabel* StatusPanel[4] = {};
     QSystemTrayIcon* TrayIcon = nullptr;  // none where the platform has no tray
+    // Tray texts set at first show; the balloon shows the running stamp.
+    QString TrayHint;
+    QString TrayBalloonTitle;
+    int TrayBalloonFlags = 0;        // QSystemTrayIcon::MessageIcon
+    QTimer* TrayAnimateTimer = nullptr;  // swaps the tray icon's frames while animated
+    void SetTrayAnimate(bool on);
+    bool TrayAnimate() const;
+    void ShowTrayBalloon(const QString& hint);
+    // The blinking application icon while a time stamp runs.
+    QTimer* PlayTimer = nullptr;
+    int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
+    void PlayTimerTimer();
+
+    // Layout keys of the page grids (their stored column layouts).
+    static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
+    static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
+    static const char* const TimesArchiveLayoutKey;  // "ZEITEN_STEMPEL_ARCHIV"
+    static const char* const TodosLayoutKey;         // "ZEITEN_AUFGABEN"
+    static const char* const TodosArchiveLayoutKey;  // "ZEITEN_AUFGABEN_ARCHIV"
+    static constexpr int ProjectsMinRowHeight = 22;
+    static constexpr int ProjectsMaxRowHeight = 150;
 
     int ProjectFilter() const { return FProjectFilter; }
     int TimeView() const { return FTimeView; }
@@ -187,6 +209,7 @@ private:
     int FTodoArchivDescriptionHeight = 119;
     SqlQuery* FQuery = nullptr;
     TJEXVisualStyle* FStyle = nullptr;
+    int FTrayFrame = 1;
 };
 
 extern TfrmProject* frmProject;

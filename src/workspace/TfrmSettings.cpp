@@ -7,6 +7,7 @@
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
+#include "data/TdmImages.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXTimeCodes.h"
 
@@ -68,6 +69,9 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     pnlHeader = new TGUXInfoPanel(this);
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setHeadline(QStringLiteral("allgemeine Einstellungen"));
+    if (dmImages)
+        pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
+    pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
     layout->addWidget(pnlHeader);
 
     pcSettings = new TGUXPageControl(this);

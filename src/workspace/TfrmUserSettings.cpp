@@ -6,6 +6,7 @@
 #include "GUX/TGUXToolbutton.h"
 #include "remote/ETeamviewerError.h"
 #include "remote/TJEXTeamviewer.h"
+#include "data/TdmImages.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXFontDialog.h"
@@ -63,6 +64,9 @@ void TfrmUserSettings::BuildLayout()
     pnlHeader = new TGUXInfoPanel(this);
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setHeadline(QStringLiteral("benutzerdefinierte Einstellungen"));
+    if (dmImages)
+        pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
+    pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
     layout->addWidget(pnlHeader);
 
     auto* body = new QHBoxLayout;

@@ -4,12 +4,18 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "signin/TfrmLogin.h"
+#include "ui/TJEXGridHelper.h"
+#include "ui/TfrmDbGridLayoutDialog.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmProject.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
@@ -28,6 +34,8 @@ private slots:
     void cleanup();
     void firstSignInWritesDefaultLayoutValuesAtClose();
     void userWithoutProjectRightEndsWithoutSaving();
+    void cancelledSignInFormEndsWithTheNoRightMessage();
+    void firstShowSetsUpTheOneColumnChooser();
     void openCounterFollowsThePages();
     void deleteUserLocksAsksFirst();
 
@@ -160,6 +168,58 @@ void TstMainWindow::userWithoutProjectRightEndsWithoutSaving()
     QCOMPARE(m_script.last().customButtons, QStringList{QStringLiteral("Schade")});
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(userRows("ohne"), 0);
+}
+
+void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
+{
+    TdmImages images;
+    dmImages = &images;
+    bool terminated = false;
+    bool headerImage = false;
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->OnTerminate = [&] { terminated = true; };
+    TJEXClients& clients = *m_dm->Clients;
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = QStringLiteral("demo");
+    clients.Settings.RegPassword.clear();
+    // No remembered password: the sign-in form opens; the user cancels it.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        headerImage = form->pnlMain->HeaderImageCollection() == images.imgCollect48
+            && form->pnlMain->HeaderImageIndex() == TdmImages::SignInImage;
+        form->reject();
+    });
+    closer.start(20);
+    window->show();
+    QTRY_VERIFY(terminated);
+    closer.stop();
+    dmImages = nullptr;
+    QVERIFY(headerImage);
+    QVERIFY(window->Logout());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung die Tempalo zu nutzen!"));
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(userRows("demo"), 0);
+}
+
+void TstMainWindow::firstShowSetsUpTheOneColumnChooser()
+{
+    const auto choosers = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<TfrmDbGridLayoutDialog*>(widget) ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(choosers(), 0);
+    auto window = signIn("demo", "demo");
+    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+    QCOMPARE(choosers(), 1);
+    window->InitGrids();
+    QCOMPARE(choosers(), 1);
+    window->close();
 }
 
 void TstMainWindow::openCounterFollowsThePages()

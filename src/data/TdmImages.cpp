@@ -1,0 +1,167 @@
+#include "data/TdmImages.h"
+
+#include "GUX/TGUXImageList.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+TdmImages* dmImages = nullptr;
+
+namespace {
+
+enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person };
+
+Glyph glyphFor(int size, int index)
+{
+    if (size >= 48) {
+        if (index == TdmImages::SignInImage)
+            return Glyph::Key;
+        if (index == TdmImages::SettingsImage)
+            return Glyph::Gear;
+        return Glyph::Tile;
+    }
+    switch (index) {
+    case TdmImages::StartImage:
+        return Glyph::Play;
+    case TdmImages::StopImage:
+        return Glyph::Stop;
+    case TdmImages::VersionImage:
+        return Glyph::Info;
+    case TdmImages::DeveloperImage:
+        return Glyph::Person;
+    default:
+        return Glyph::Tile;
+    }
+}
+
+void drawKey(QPainter& p, qreal s)
+{
+    p.setPen(QPen(QColor(0xC8, 0x8A, 0x12), s / 10, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(s * 0.12, s * 0.30, s * 0.36, s * 0.36));
+    p.drawLine(QPointF(s * 0.48, s * 0.48), QPointF(s * 0.90, s * 0.48));
+    p.drawLine(QPointF(s * 0.78, s * 0.48), QPointF(s * 0.78, s * 0.66));
+    p.drawLine(QPointF(s * 0.88, s * 0.48), QPointF(s * 0.88, s * 0.62));
+}
+
+void drawGear(QPainter& p, qreal s)
+{
+    const QPointF centre(s / 2, s / 2);
+    QPainterPath teeth;
+    for (int i = 0; i < 8; ++i) {
+        const qreal angle = i * M_PI / 4;
+        const QPointF at = centre + QPointF(qCos(angle), qSin(angle)) * s * 0.36;
+        teeth.addEllipse(at, s * 0.09, s * 0.09);
+    }
+    teeth.addEllipse(centre, s * 0.34, s * 0.34);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5A, 0x6E, 0x82));
+    p.drawPath(teeth.simplified());
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, s * 0.13, s * 0.13);
+}
+
+void drawPlay(QPainter& p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2E, 0x9B, 0x3E));
+    const QPointF points[3] = {{s * 0.22, s * 0.12}, {s * 0.88, s * 0.5}, {s * 0.22, s * 0.88}};
+    p.drawPolygon(points, 3);
+}
+
+void drawStop(QPainter& p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0x32, 0x2D));
+    p.drawRoundedRect(QRectF(s * 0.15, s * 0.15, s * 0.70, s * 0.70), s * 0.1, s * 0.1);
+}
+
+void drawInfo(QPainter& p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2B, 0x6C, 0xB0));
+    p.drawEllipse(QRectF(s * 0.05, s * 0.05, s * 0.90, s * 0.90));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.43, s * 0.42, s * 0.14, s * 0.36));
+    p.drawEllipse(QRectF(s * 0.42, s * 0.18, s * 0.16, s * 0.16));
+}
+
+void drawPerson(QPainter& p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x46, 0x55, 0x66));
+    p.drawEllipse(QRectF(s * 0.32, s * 0.06, s * 0.36, s * 0.36));
+    p.drawChord(QRectF(s * 0.12, s * 0.48, s * 0.76, s * 0.90), 0, 180 * 16);
+}
+
+// Any other index: a rounded tile in a colour of its own, so that neighbouring
+// images can be told apart.
+void drawTile(QPainter& p, qreal s, int index)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromHsv((index * 47) % 360, 110, 190));
+    p.drawRoundedRect(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76), s * 0.18, s * 0.18);
+}
+
+QPixmap drawImage(int size, int index)
+{
+    QPixmap image(size, size);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    switch (glyphFor(size, index)) {
+    case Glyph::Key:
+        drawKey(p, s);
+        break;
+    case Glyph::Gear:
+        drawGear(p, s);
+        break;
+    case Glyph::Play:
+        drawPlay(p, s);
+        break;
+    case Glyph::Stop:
+        drawStop(p, s);
+        break;
+    case Glyph::Info:
+        drawInfo(p, s);
+        break;
+    case Glyph::Person:
+        drawPerson(p, s);
+        break;
+    case Glyph::Tile:
+        drawTile(p, s, index);
+        break;
+    }
+    return image;
+}
+
+}  // namespace
+
+TdmImages::TdmImages(QObject* owner)
+    : QObject(owner)
+    , imgCollect48(new TGUXImageList(QSize(48, 48), this))
+    , imgCollect16(new TGUXImageList(QSize(16, 16), this))
+{
+    setObjectName(QStringLiteral("dmImages"));
+    imgCollect48->setObjectName(QStringLiteral("imgCollect48"));
+    imgCollect16->setObjectName(QStringLiteral("imgCollect16"));
+    FillCollection(imgCollect48, Count48);
+    FillCollection(imgCollect16, Count16);
+}
+
+TdmImages::~TdmImages()
+{
+    if (dmImages == this)
+        dmImages = nullptr;
+}
+
+void TdmImages::FillCollection(TGUXImageList* collection, int count)
+{
+    const int size = collection->imageSize().width();
+    for (int index = 0; index < count; ++index)
+        collection->add(QIcon(drawImage(size, index)));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class TGUXImageList;
+
+// The program's pictures, kept in two numbered collections that the forms
+// pick from by index: 48-pixel header images of the dialogs and 16-pixel
+// images of tool bars, labels and menus. All pictures are drawn here; the
+// module has no other code. Created right after the data module, before the
+// first form, and lives for the whole run.
+class TdmImages : public QObject {
+    Q_OBJECT
+public:
+    // Indexes the forms use by number.
+    static constexpr int SignInImage = 7;     // 48: header of the sign-in form
+    static constexpr int SettingsImage = 9;   // 48: header of both settings forms
+    static constexpr int StartImage = 10;     // 16: start a time stamp
+    static constexpr int StopImage = 11;      // 16: stop a running time stamp
+    static constexpr int VersionImage = 18;   // 16: version line of the about box
+    static constexpr int DeveloperImage = 46; // 16: developer line of the about box
+    static constexpr int Count48 = 12;
+    static constexpr int Count16 = 48;
+
+    explicit TdmImages(QObject* owner = nullptr);
+    ~TdmImages() override;
+
+    TGUXImageList* imgCollect48 = nullptr;
+    TGUXImageList* imgCollect16 = nullptr;
+
+private:
+    void FillCollection(TGUXImageList* collection, int count);
+};
+
+// The run's image module; null before start-up created it.
+extern TdmImages* dmImages;
