@@ -2,6 +2,7 @@
 
 #include "platform/EAbort.h"
 #include "platform/EDatabaseError.h"
+#include "platform/SqlParameters.h"
 #include "platform/SqlTrace.h"
 #include "platform/TJEXDisplayFormat.h"
 #include "platform/TJEXSqlText.h"
@@ -230,19 +231,13 @@ void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::functio
     if (!m_db.isOpen())
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
     qCDebug(lcSql).noquote() << sql;
-    QString positional;
-    const QStringList names = TJEXSqlText::parameterNames(sql, &positional);
-    bool ok;
-    if (names.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(positional);
-        if (ok) {
-            for (const QString& n : names)
-                q.addBindValue(param(n));
-            ok = q.exec();
-        }
-    }
+    // Like every query of the program: parameters become literals escaped by
+    // the connection's driver, so result columns read the same with or without them.
+    const QStringList names = TJEXSqlText::parameterNames(sql);
+    QVariantMap values;
+    for (const QString& n : names)
+        values.insert(n, param(n));
+    const bool ok = q.exec(names.isEmpty() ? sql : SqlParameters::substitute(sql, values, m_db.driver()));
     if (!ok)
         throw EDatabaseError::fromSqlError(q.lastError());
 }
