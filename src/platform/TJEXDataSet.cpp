@@ -669,9 +669,9 @@ bool TJEXDataSet::locate(const QStringList& fields, const QVariantList& values)
     return false;
 }
 
-void TJEXDataSet::setIndexFieldNames(const QString& spec)
+void TJEXDataSet::setIndexFieldNames(const QString& fields)
 {
-    m_indexFieldNames = spec.trimmed();
+    m_indexFieldNames = fields.trimmed();
     if (!isOpen() || m_rows.empty())
         return;
     if (!checkBrowseMode())

@@ -131,7 +131,7 @@ public:
     void moveTo(int row);
     bool locate(const QString& fields, const QVariant& value);
     bool locate(const QStringList& fields, const QVariantList& values);
-    void setIndexFieldNames(const QString& spec);
+    void setIndexFieldNames(const QString& fields);
     QString indexFieldNames() const { return m_indexFieldNames; }
     void setMasterSource(TJEXDataSet* master, const QString& masterField, const QString& paramName);
 
