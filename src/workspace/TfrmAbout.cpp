@@ -180,10 +180,13 @@ void TfrmAbout::FormShow()
 {
     pAbout->setCurrentWidget(pInfo);
     // Built anew from the base texts, so showing twice appends nothing twice.
-    lblVersion->setText(QString::fromUtf8(VersionCaption) + QStringLiteral("<font size=\"10\"> ")
-                        + GetVersionText(FVersionInfo, false, true).toHtmlEscaped() + QStringLiteral("</font>"));
-    lblDeveloper->setText(QString::fromUtf8(DeveloperCaption) + QStringLiteral("<font size=\"10\"> ")
-                          + QString::fromUtf8(TJEXAboutInfo::Developers).toHtmlEscaped() + QStringLiteral("</font>"));
+    // The form's sizes are point sizes; the label shows them as such.
+    lblVersion->setText(TGUXInfoPanel::displayMarkup(
+        QString::fromUtf8(VersionCaption) + QStringLiteral("<font size=\"10\"> ")
+        + GetVersionText(FVersionInfo, false, true).toHtmlEscaped() + QStringLiteral("</font>")));
+    lblDeveloper->setText(TGUXInfoPanel::displayMarkup(
+        QString::fromUtf8(DeveloperCaption) + QStringLiteral("<font size=\"10\"> ")
+        + QString::fromUtf8(TJEXAboutInfo::Developers).toHtmlEscaped() + QStringLiteral("</font>")));
     const QDate today = FToday.isValid() ? FToday : QDate::currentDate();
     lblCopyright->setText(CopyrightText(today.year()));
 }

@@ -72,6 +72,8 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     if (dmImages)
         pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
     pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
+    // The header keeps its height; the pages below take what is left.
+    pnlHeader->setFixedHeight(pnlHeader->sizeHint().height());
     layout->addWidget(pnlHeader);
 
     pcSettings = new TGUXPageControl(this);

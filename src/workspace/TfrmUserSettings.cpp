@@ -67,6 +67,8 @@ void TfrmUserSettings::BuildLayout()
     if (dmImages)
         pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
     pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
+    // The header keeps its height; the pages below take what is left.
+    pnlHeader->setFixedHeight(pnlHeader->sizeHint().height());
     layout->addWidget(pnlHeader);
 
     auto* body = new QHBoxLayout;

@@ -47,7 +47,7 @@ void TstAbout::missingVersionShowsQuestionMarks()
     TfrmAbout about;
     about.setVersionInfo(TJEXVersionInfo{});
     about.show();
-    QVERIFY(about.lblVersion->text().endsWith(QStringLiteral("<font size=\"10\"> ?\?</font>")));
+    QVERIFY(about.lblVersion->text().endsWith(QStringLiteral("<font style=\"font-size:10pt\"> ?\?</font>")));
 }
 
 void TstAbout::contactLinksInOrder()
