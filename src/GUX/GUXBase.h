@@ -7,6 +7,7 @@
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXDBDateTimePicker.h"
+#include "GUX/TGUXDBEditButton.h"
 #include "GUX/TGUXDBNavigator.h"
 #include "GUX/TGUXDBText.h"
 #include "GUX/TGUXDBToolbutton.h"

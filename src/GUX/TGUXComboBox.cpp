@@ -64,9 +64,9 @@ QString TGUXComboBox::GetItem(int Index) const
 
 QString TGUXComboBox::GetItemByValue(int AObject) const
 {
+    // An item added without a value counts as 0.
     for (int i = 0; i < count(); ++i) {
-        const QVariant data = itemData(i);
-        if (data.isValid() && data.toInt() == AObject)
+        if (itemData(i).toInt() == AObject)
             return itemText(i);
     }
     return {};
@@ -75,8 +75,7 @@ QString TGUXComboBox::GetItemByValue(int AObject) const
 void TGUXComboBox::SetIndex(int Value)
 {
     for (int i = 0; i < count(); ++i) {
-        const QVariant data = itemData(i);
-        if (data.isValid() && data.toInt() == Value) {
+        if (itemData(i).toInt() == Value) {
             setCurrentIndex(i);
             return;
         }

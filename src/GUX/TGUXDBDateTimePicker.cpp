@@ -1,9 +1,12 @@
 #include "GUX/TGUXDBDateTimePicker.h"
 
 #include "GUX/TGUXDataSource.h"
+#include "platform/EDatabaseError.h"
+#include "ui/TGUXDialog.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 bool isModifierKey(int key)
@@ -51,12 +54,43 @@ bool TGUXDBDateTimePicker::fieldEmpty() const
     return value.isNull() || !value.toDateTime().isValid();
 }
 
-bool TGUXDBDateTimePicker::enterEditMode() { return hasDataSet() && m_dataSource->edit(); }
+// A read-only data set is not asked: the picker then only shows its field.
+bool TGUXDBDateTimePicker::enterEditMode()
+{
+    return hasDataSet() && m_dataSource->canModify() && m_dataSource->edit();
+}
 
 void TGUXDBDateTimePicker::writeField()
 {
-    if (enterEditMode())
-        m_dataSource->setFieldValue(m_dataField, m_value);
+    if (!enterEditMode()) {
+        // Nothing takes the value (read-only data set): show the field again.
+        dataChange();
+        m_modified = false;
+        return;
+    }
+    m_dataSource->setFieldValue(m_dataField, m_value);
+    m_modified = false;
+}
+
+// Key presses and calendar clicks come from the event loop: a refusal is
+// reported here and the field keeps its value.
+void TGUXDBDateTimePicker::writeFieldReporting()
+{
+    try {
+        writeField();
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
+}
+
+void TGUXDBDateTimePicker::clearFieldReporting()
+{
+    try {
+        if (hasDataSet() && !fieldEmpty() && enterEditMode())
+            m_dataSource->setFieldValue(m_dataField, QVariant());
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
 }
 
 void TGUXDBDateTimePicker::setValue(const QDateTime& value)
@@ -95,6 +129,7 @@ void TGUXDBDateTimePicker::dataChange()
 {
     if (!hasDataSet())
         return;
+    m_modified = false;
     if (fieldEmpty() && Kind() == dtkDate)
         showBlank();
     else if (!fieldEmpty())
@@ -104,11 +139,21 @@ void TGUXDBDateTimePicker::dataChange()
 // The user changed the date in the editor.
 void TGUXDBDateTimePicker::userChange()
 {
-    if (m_updating || isBlank())
+    if (m_updating || isBlank() || !hasDataSet())
         return;
     // The editor shows only the date: keep the time of the value.
     m_value = QDateTime(date(), m_value.isValid() ? m_value.time() : QTime(0, 0));
-    writeField();
+    if (!m_dataSource->canModify()) {
+        dataChange(); // nothing to write into: show the field again
+        return;
+    }
+    // Written at once, so that saving from a button that takes no focus sees
+    // it; a refused value stays pending and is written again on focus loss.
+    m_modified = true;
+    try {
+        writeField();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
@@ -129,7 +174,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
         m_keySet = true;
         if (hasDataSet() && fieldEmpty()) {
             setValue(m_value.isValid() ? m_value : QDateTime::currentDateTime());
-            writeField();
+            writeFieldReporting();
             setSelectedSection(currentSection());
             setCurrentSectionIndex(qMin(currentSectionIndex() + 1, sectionCount() - 1));
             if (key != Qt::Key_T && key != Qt::Key_F5 && !isPlusKey(key) && !isMinusKey(key)) {
@@ -140,8 +185,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         m_keySet = false;
-        if (hasDataSet() && !fieldEmpty() && enterEditMode())
-            m_dataSource->setFieldValue(m_dataField, QVariant());
+        clearFieldReporting();
         event->accept();
         return;
     }
@@ -152,7 +196,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     }
     if (key == Qt::Key_T || key == Qt::Key_F5) {
         setValue(QDateTime::currentDateTime());
-        writeField();
+        writeFieldReporting();
         event->accept();
         return;
     }
@@ -165,7 +209,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     if (isPlusKey(key) || isMinusKey(key)) {
         // Whole days: a daylight-saving change keeps the time of day.
         setValue(m_value.addDays(isPlusKey(key) ? 1 : -1));
-        writeField();
+        writeFieldReporting();
         event->accept();
         return;
     }
@@ -183,6 +227,19 @@ void TGUXDBDateTimePicker::focusInEvent(QFocusEvent* event)
 void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
     m_keySet = false;
+    if (m_modified) {
+        try {
+            writeField();
+        } catch (const EDatabaseError& error) {
+            // The value is refused: the picker keeps the focus (Esc shows the
+            // field's value again) and the form's error report shows why.
+            QDateTimeEdit::focusOutEvent(event);
+            setFocus(Qt::OtherFocusReason);
+            const QString message = error.message();
+            QTimer::singleShot(0, this, [message] { TGUXDialog::instance().Error(message); });
+            return;
+        }
+    }
     TGUXCustomDateTimePicker::focusOutEvent(event);
 }
 
@@ -191,5 +248,5 @@ void TGUXDBDateTimePicker::calendarDateChosen(const QDate& date)
     // Only a chosen date is written; opening and closing the calendar is not.
     setValue(QDateTime(date, m_value.isValid() ? m_value.time() : QTime(0, 0)));
     calendarWidget()->window()->hide();
-    writeField();
+    writeFieldReporting();
 }

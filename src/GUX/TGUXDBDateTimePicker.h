@@ -27,6 +27,8 @@ public:
     QDateTime value() const { return m_value; }
     void setValue(const QDateTime& value);
     bool keySet() const { return m_keySet; }
+    // The user changed the date and the field has not taken it yet.
+    bool modified() const { return m_modified; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,7 +40,11 @@ private:
     bool hasDataSet() const;
     bool fieldEmpty() const;
     bool enterEditMode();
+    // Throws the data set's error when the field refuses the value.
     void writeField();
+    // For key and calendar actions: a refused value is reported at once.
+    void writeFieldReporting();
+    void clearFieldReporting();
     void dataChange();
     void userChange();
     void showValue(const QDateTime& value);
@@ -47,6 +53,7 @@ private:
     QPointer<TGUXDataSource> m_dataSource;
     QString m_dataField;
     bool m_keySet = false;
+    bool m_modified = false;
     bool m_updating = false;
     bool m_blank = false;
     QDateTime m_value = QDateTime::currentDateTime();

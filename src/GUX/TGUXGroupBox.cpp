@@ -341,7 +341,12 @@ void TGUXGroupBox::paintEvent(QPaintEvent*)
     }
     if (!m_painted) {
         m_painted = true;
-        applyExpanded(m_expanded);
+        // The stored value goes through the setter's rules: a box without an
+        // expand button stays open and reports nothing.
+        if (m_expandedBox)
+            applyExpanded(m_expanded);
+        else
+            m_expanded = true;
     }
 }
 

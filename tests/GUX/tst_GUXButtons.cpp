@@ -33,6 +33,7 @@ private slots:
     void navigatorMaskAndState();
     void pageControlHidesTabs();
     void navBarFindsFirstPanelWithTag();
+    void editButtonGlyphAndTransparentLook();
 };
 
 void tst_GUXButtons::colorsConvertFromBgrAndNames_data()
@@ -455,6 +456,42 @@ void tst_GUXButtons::navBarFindsFirstPanelWithTag()
     QCOMPARE(bar.lastItemIndex(), 1);
     QCOMPARE(bar.GetPanelIndexByItemTag(9), -1);
     QCOMPARE(bar.lastItemIndex(), -1);
+}
+
+void tst_GUXButtons::editButtonGlyphAndTransparentLook()
+{
+    TGUXDBEditButton plz;
+    plz.resize(80, 18);
+    plz.setImagesIndex(22); // no image list: own glyph and height stay
+    QCOMPARE(plz.button()->text(), QStringLiteral("..."));
+    QVERIFY(plz.button()->icon().isNull());
+    QCOMPARE(plz.height(), 18);
+
+    TGUXImageList images;
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::red);
+    for (int i = 0; i <= 22; ++i)
+        images.add(QIcon(glyph));
+    plz.setButtonStyle(TGUXDBEditButton::bsDropDown);
+    plz.setImages(&images);
+    QVERIFY(plz.button()->icon().isNull()); // a drop-down button keeps its glyph
+    plz.setButtonStyle(TGUXDBEditButton::bsButton);
+    QVERIFY(!plz.button()->icon().isNull());
+    QCOMPARE(plz.height(), 21);
+
+    const TGUXGlowAppearance own = plz.button()->Appearance();
+    QPalette pal = plz.palette();
+    pal.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));
+    plz.setPalette(pal);
+    plz.setButtonTransparent(true);
+    const TGUXGlowAppearance clear = plz.button()->Appearance();
+    QCOMPARE(clear.Color, TColor(0x302010));
+    QCOMPARE(clear.BorderColor, TColor(0x302010));
+    QCOMPARE(clear.ColorHot, TColor(0xFDD5AB));
+    QCOMPARE(clear.ColorDown, TColor(0xFDD5AB));
+    plz.setButtonTransparent(false);
+    QCOMPARE(plz.button()->Appearance().Color, own.Color);
+    QCOMPARE(plz.button()->Appearance().BorderColor, own.BorderColor);
 }
 
 QTEST_MAIN(tst_GUXButtons)

@@ -17,6 +17,8 @@ private slots:
     void foldTwiceKeepsHeight();
     void storedFoldAppliesAtFirstPaint();
     void withoutExpandButtonStaysExpanded();
+    void storedFoldWithoutButtonStaysOpen();
+    void expandButtonHover();
     void pressInsideReleaseOutsideToggles();
     void onePixelGradientBand();
     void anchorsStretchTaggedChildren();
@@ -79,6 +81,54 @@ void tst_GUXGroupBoxAndPickers::withoutExpandButtonStaysExpanded()
     QVERIFY(box.Expanded());
     QCOMPARE(box.height(), 100);
     QCOMPARE(spy.count(), 0);
+}
+
+void tst_GUXGroupBoxAndPickers::storedFoldWithoutButtonStaysOpen()
+{
+    TGUXGroupBox box(QStringLiteral("Kunde"));
+    box.resize(200, 100);
+    box.setExpanded(false);
+    QSignalSpy spy(&box, &TGUXGroupBox::OnExpand);
+    box.grab();
+    QVERIFY(box.Expanded());
+    QCOMPARE(box.height(), 100);
+    QCOMPARE(spy.count(), 0);
+}
+
+namespace {
+void moveMouse(QWidget& widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+} // namespace
+
+void tst_GUXGroupBoxAndPickers::expandButtonHover()
+{
+    TGUXGroupBox box(QStringLiteral("Zeiten"));
+    box.setExpandedBox(true);
+    box.setExpandOnHeaderClick(true);
+    box.resize(300, 180);
+    box.grab();
+    const QRect small = box.buttonRect(false);
+    QCOMPARE(small, QRect(QPoint(278, 1), QPoint(299, 18)));
+    moveMouse(box, QPoint(20, 10)); // in the header, off the button: no light
+    QVERIFY(!box.isHovered());
+    QCOMPARE(box.expandBitmapName(), QStringLiteral("GUX_BUTTON_UP"));
+    moveMouse(box, small.center());
+    QVERIFY(box.isHovered());
+    QCOMPARE(box.expandBitmapName(), QStringLiteral("GUX_BUTTON_UP_HOVER"));
+    // The hover image is what gets painted at (client right - 22, border + 1).
+    const QImage shot = box.grab().toImage();
+    const QImage hover = TGUXResources::bitmap(QStringLiteral("GUX_BUTTON_UP_HOVER")).toImage();
+    const QPoint probe(hover.width() / 2, hover.height() / 2);
+    QCOMPARE(shot.pixelColor(278 + probe.x(), 3 + probe.y()), hover.pixelColor(probe));
+    box.setExpanded(false);
+    QCOMPARE(box.expandBitmapName(), QStringLiteral("GUX_BUTTON_DOWN_HOVER"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&box, &leave);
+    QVERIFY(!box.isHovered());
+    QCOMPARE(box.expandBitmapName(), QStringLiteral("GUX_BUTTON_DOWN"));
 }
 
 void tst_GUXGroupBoxAndPickers::pressInsideReleaseOutsideToggles()
@@ -235,6 +285,11 @@ void tst_GUXGroupBoxAndPickers::comboItemValues()
     QCOMPARE(combo.GetItemByValue(15), QStringLiteral("Brief"));
     emit combo.activated(1);
     QVERIFY(combo.Modified());
+    // An item without a value counts as 0.
+    combo.addItem(QStringLiteral("Ohne"));
+    QCOMPARE(combo.GetItemByValue(0), QStringLiteral("Ohne"));
+    combo.SetIndex(0);
+    QCOMPARE(combo.currentIndex(), 2);
 }
 
 QTEST_MAIN(tst_GUXGroupBoxAndPickers)

@@ -55,8 +55,9 @@ GalleryWindow::GalleryWindow(QWidget* parent)
     label->setBorder(true);
     boxLayout->addWidget(label);
 
-    auto* data = new TGUXMemoryDataSource({QStringLiteral("NR"), QStringLiteral("FAELLIG")}, this);
-    data->setRecords({{{QStringLiteral("NR"), 4711}, {QStringLiteral("FAELLIG"), QDateTime::currentDateTime()}},
+    auto* data = new TGUXMemoryDataSource({QStringLiteral("NR"), QStringLiteral("FAELLIG"), QStringLiteral("ORT")}, this);
+    data->setRecords({{{QStringLiteral("NR"), 4711}, {QStringLiteral("FAELLIG"), QDateTime::currentDateTime()},
+                       {QStringLiteral("ORT"), QStringLiteral("Ulm")}},
                       {{QStringLiteral("NR"), 4712}, {QStringLiteral("FAELLIG"), QVariant()}}});
     auto* text = new TGUXDBText(box);
     text->setDataSource(data);
@@ -66,6 +67,12 @@ GalleryWindow::GalleryWindow(QWidget* parent)
     picker->setDataSource(data);
     picker->setDataField(QStringLiteral("FAELLIG"));
     boxLayout->addWidget(picker);
+    auto* town = new TGUXDBEditButton(box);
+    town->setDataSource(data);
+    town->setDataField(QStringLiteral("ORT"));
+    town->setButtonHint(QStringLiteral("Ortsverzeichnis aufrufen"));
+    town->setButtonTransparent(true);
+    boxLayout->addWidget(town);
     auto* navigator = new TGUXDBNavigator(box);
     navigator->setDataSource(data);
     navigator->setFlat(true);
