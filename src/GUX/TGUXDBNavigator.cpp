@@ -10,10 +10,11 @@
 #include <QPainter>
 
 namespace {
-const char* const captions[] = {"|◀", "◀", "▶", "▶|", "+", "−", "✓", "✗", "↻"};
+const char* const captions[] = {"|◀", "◀", "▶", "▶|", "+", "−", "✎", "✓", "✗", "↻"};
 const char* const hints[] = {"Erster Datensatz", "Vorheriger Datensatz", "Nächster Datensatz",
                              "Letzter Datensatz", "Datensatz einfügen", "Datensatz löschen",
-                             "Daten speichern", "Bearbeitung abbrechen", "Daten aktualisieren"};
+                             "Datensatz bearbeiten", "Daten speichern", "Bearbeitung abbrechen",
+                             "Daten aktualisieren"};
 } // namespace
 
 TGUXDBNavigator::TGUXDBNavigator(QWidget* parent)
@@ -22,13 +23,12 @@ TGUXDBNavigator::TGUXDBNavigator(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (int i = pbFirst; i <= pbRefresh; ++i) {
+    for (int i = nbFirst; i <= nbRefresh; ++i) {
         auto* button = new TGUXToolbutton(QString::fromUtf8(captions[i]), this);
         button->setCaptionAlignment(Qt::AlignCenter);
         button->setToolTip(QString::fromUtf8(hints[i]));
-        button->setIndex(TGUXPanelBtn(i));
         layout->addWidget(button);
-        connect(button, &QAbstractButton::clicked, this, [this, i] { BtnClick(TGUXPanelBtn(i)); });
+        connect(button, &QAbstractButton::clicked, this, [this, i] { BtnClick(TGUXNavigateBtn(i)); });
         m_buttons.append(button);
     }
     resize(240, 25);
@@ -65,26 +65,28 @@ void TGUXDBNavigator::setFlat(bool flat)
     update();
 }
 
-bool TGUXDBNavigator::possible(TGUXPanelBtn which) const
+bool TGUXDBNavigator::possible(TGUXNavigateBtn which) const
 {
     if (!m_dataSource || !m_dataSource->active())
         return false;
     const TGUXDataSource& ds = *m_dataSource;
     switch (which) {
-    case pbFirst:
-    case pbPrior:
+    case nbFirst:
+    case nbPrior:
         return !ds.bof();
-    case pbNext:
-    case pbLast:
+    case nbNext:
+    case nbLast:
         return !ds.eof();
-    case pbInsert:
+    case nbInsert:
         return ds.canModify();
-    case pbDelete:
+    case nbDelete:
         return ds.canModify() && !ds.isEmpty();
-    case pbPost:
-    case pbCancel:
+    case nbEdit:
+        return ds.canModify() && !ds.editing();
+    case nbPost:
+    case nbCancel:
         return ds.editing();
-    case pbRefresh:
+    case nbRefresh:
         return true;
     }
     return false;
@@ -92,32 +94,33 @@ bool TGUXDBNavigator::possible(TGUXPanelBtn which) const
 
 void TGUXDBNavigator::updateButtons()
 {
-    for (int i = pbFirst; i <= pbRefresh; ++i) {
-        const auto which = TGUXPanelBtn(i);
+    for (int i = nbFirst; i <= nbRefresh; ++i) {
+        const auto which = TGUXNavigateBtn(i);
         m_buttons.at(i)->setVisible(m_visible & maskOf(which));
         m_buttons.at(i)->setEnabled((m_enabled & maskOf(which)) && possible(which));
     }
 }
 
-void TGUXDBNavigator::BtnClick(TGUXPanelBtn which)
+void TGUXDBNavigator::BtnClick(TGUXNavigateBtn which)
 {
     if (!(m_enabled & maskOf(which)) || !possible(which))
         return;
     TGUXDataSource& ds = *m_dataSource;
     try {
         switch (which) {
-        case pbFirst: ds.first(); break;
-        case pbPrior: ds.prior(); break;
-        case pbNext: ds.next(); break;
-        case pbLast: ds.last(); break;
-        case pbInsert: ds.insert(); break;
-        case pbDelete:
+        case nbFirst: ds.first(); break;
+        case nbPrior: ds.prior(); break;
+        case nbNext: ds.next(); break;
+        case nbLast: ds.last(); break;
+        case nbInsert: ds.insert(); break;
+        case nbEdit: ds.edit(); break;
+        case nbDelete:
             if (!m_confirmDelete || TGUXDialog::instance().Question(QStringLiteral("Datensatz löschen?")) == 6)
                 ds.remove();
             break;
-        case pbPost: ds.post(); break;
-        case pbCancel: ds.cancel(); break;
-        case pbRefresh: ds.refresh(); break;
+        case nbPost: ds.post(); break;
+        case nbCancel: ds.cancel(); break;
+        case nbRefresh: ds.refresh(); break;
         }
     } catch (const EDatabaseError& error) {
         // The click comes from the event loop: report here.

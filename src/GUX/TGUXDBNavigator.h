@@ -11,6 +11,9 @@
 #include "GUX/TGUXDataSource.h"
 class TGUXToolbutton;
 
+// The navigator's buttons, in the platform navigator's order.
+enum TGUXNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+
 // The record navigator. A mask chooses which buttons are shown and which may
 // be used, so forms can apply the user's rights; the data source's state
 // decides the rest.
@@ -18,8 +21,14 @@ class TGUXDBNavigator : public QWidget, public TGUXTagged {
     Q_OBJECT
 
 public:
-    static constexpr unsigned allButtons = (1u << (pbRefresh + 1)) - 1;
-    static constexpr unsigned maskOf(TGUXPanelBtn button) { return 1u << button; }
+    static constexpr unsigned allButtons = (1u << (nbRefresh + 1)) - 1;
+    static constexpr unsigned maskOf(TGUXNavigateBtn button) { return 1u << button; }
+    static constexpr unsigned maskOf(TGUXPanelBtn button) { return maskOf(navigateBtn(button)); }
+    // The navigator button for a tool button's record operation.
+    static constexpr TGUXNavigateBtn navigateBtn(TGUXPanelBtn button)
+    {
+        return button <= pbDelete ? TGUXNavigateBtn(button) : TGUXNavigateBtn(button + 1);
+    }
 
     explicit TGUXDBNavigator(QWidget* parent = nullptr);
 
@@ -43,16 +52,18 @@ public:
     int BorderLinesWidth() const { return m_borderLinesWidth; }
     void setBorderLinesWidth(int width) { m_borderLinesWidth = width; }
 
-    TGUXToolbutton* button(TGUXPanelBtn which) const { return m_buttons.value(which); }
+    TGUXToolbutton* button(TGUXNavigateBtn which) const { return m_buttons.value(which); }
+    TGUXToolbutton* button(TGUXPanelBtn which) const { return button(navigateBtn(which)); }
     // Runs the button's operation, as a click does.
-    void BtnClick(TGUXPanelBtn which);
+    void BtnClick(TGUXNavigateBtn which);
+    void BtnClick(TGUXPanelBtn which) { BtnClick(navigateBtn(which)); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateButtons();
-    bool possible(TGUXPanelBtn which) const;
+    bool possible(TGUXNavigateBtn which) const;
 
     QPointer<TGUXDataSource> m_dataSource;
     QList<TGUXToolbutton*> m_buttons;

@@ -128,6 +128,7 @@ private slots:
         QVERIFY(!edit.isEnabled());
         QVERIFY(!navigator.button(pbInsert)->isEnabled());
         QVERIFY(!navigator.button(pbDelete)->isEnabled());
+        QVERIFY(!navigator.button(nbEdit)->isEnabled());
         QVERIFY(navigator.button(pbFirst)->isEnabled());
         QVERIFY(plz.isReadOnly());
         QCOMPARE(plz.text(), QStringLiteral("4711"));
@@ -189,6 +190,14 @@ private slots:
         navigator.setDataSource(&source);
         QSignalSpy clicks(&plz, &TGUXDBEditButton::ClickBtn);
         QCOMPARE(plz.text(), QString());
+        QVERIFY(navigator.button(nbEdit)->isEnabled());
+        QVERIFY(!navigator.button(nbPost)->isEnabled());
+        navigator.BtnClick(nbEdit);
+        QCOMPARE(ds.state(), TJEXDataSetState::Edit);
+        QVERIFY(!navigator.button(nbEdit)->isEnabled());
+        QVERIFY(navigator.button(nbPost)->isEnabled());
+        navigator.BtnClick(nbCancel);
+        QCOMPARE(ds.state(), TJEXDataSetState::Browse);
 
         focusInto(w, &plz);
         QTest::keyClicks(&plz, "8045");
