@@ -3,6 +3,7 @@
 #include "platform/EDatabaseError.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 QSqlDatabase connectionFor(const QString& driver, const QString& name)
@@ -18,6 +19,12 @@ QSqlDatabase connectionFor(const QString& driver, const QString& name)
     }
     return QSqlDatabase::addDatabase(driver, name);
 }
+
+bool isEncrypted(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next() && !q.value(1).toString().isEmpty();
+}
 }  // namespace
 
 QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConnectParams& params)
@@ -29,11 +36,18 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
     db.setPassword(params.password);
     db.setDatabaseName(params.database);
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(params.connectTimeoutSeconds);
+    // Any SSL_* option makes the driver negotiate TLS (CLIENT_SSL alone does
+    // not); the client library quietly falls back to plain text when the
+    // server offers none, so the session is checked after opening.
     if (params.useSsl)
-        options += QStringLiteral(";CLIENT_SSL=1");
+        options += QStringLiteral(";SSL_CIPHER=DEFAULT");
     db.setConnectOptions(options);
     if (!db.open())
         throw EDatabaseError::fromSqlError(db.lastError());
+    if (params.useSsl && !isEncrypted(db)) {
+        db.close();
+        throw EDatabaseError(QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung an.").arg(params.host));
+    }
     return db;
 }
 

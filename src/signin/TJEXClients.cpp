@@ -158,14 +158,17 @@ bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
                   != kMissing)
         ++count;
 
-    std::vector<TJEXClientStructure> clients;
-    clients.reserve(count);
-    for (int n = 1; n <= count; ++n) {
-        TJEXClientStructure client;
-        if (ReadClientEntry(ini, n, client))
-            clients.push_back(client);
+    // A file without clients leaves the list as it was.
+    if (count > 0) {
+        std::vector<TJEXClientStructure> clients;
+        clients.reserve(count);
+        for (int n = 1; n <= count; ++n) {
+            TJEXClientStructure client;
+            if (ReadClientEntry(ini, n, client))
+                clients.push_back(client);
+        }
+        FClients = std::move(clients);
     }
-    FClients = std::move(clients);
 
     const QString update = QStringLiteral("UPDATE");
     if (ini.hasSection(update)) {
@@ -277,15 +280,16 @@ QString TJEXClients::DecodeString(const QString& text, const QString& key)
     return result;
 }
 
+// Only the pairs DecodeString reads count: a single trailing character is
+// ignored there, as by the Windows tools.
 bool TJEXClients::IsScrambledText(const QString& text)
 {
-    if (text.size() % 2 != 0)
-        return false;
-    for (const QChar c : text) {
-        if (!c.isDigit() && !(c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-            && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
-            return false;
-        if (c.unicode() > 0x7F)
+    const auto isHexDigit = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    };
+    for (int i = 0; i + 1 < text.size(); i += 2) {
+        if (!isHexDigit(text.at(i)) || !isHexDigit(text.at(i + 1)))
             return false;
     }
     return true;

@@ -92,7 +92,7 @@ public:
     // the program's scrambler key (setting Security/ScrambleKey).
     static QString EncodeString(const QString& text, const QString& key = {});
     static QString DecodeString(const QString& text, const QString& key = {});
-    // True when text is pairs of hexadecimal digits (what DecodeString reads).
+    // True when every pair DecodeString reads is two hexadecimal digits.
     static bool IsScrambledText(const QString& text);
 
     // ---- Checks after connecting -------------------------------------------
@@ -107,13 +107,18 @@ public:
     enum class ServerNotice { MySqlEnded, MariaDbEnded };
     using ServerNoticeHook = std::function<void(ServerNotice kind, const QString& text)>;
     void SetServerNoticeHook(ServerNoticeHook hook);
+    // Where the server's full version text comes from: "SELECT VERSION()" on
+    // the program's connection unless replaced (tests pose as other servers).
+    using ServerVersionSource = std::function<QString(const QSqlDatabase& connection)>;
+    void SetServerVersionSource(ServerVersionSource source) { FServerVersionSource = std::move(source); }
 
     TJEXSettings Settings;
 
     // ---- REGISTRY settings and per-user values ------------------------------
     // Keys contain backslashes ("MAIN\MWST"); they are always bound, never
-    // written into SQL text. Reads throw EDatabaseError; writes never throw
-    // but return false (and log the driver's text) when nothing was stored.
+    // written into SQL text. Reads throw EDatabaseError; writes return false
+    // (and log the driver's text) when nothing was stored. Only a change-log
+    // row that cannot be written (log = true) throws, before anything changed.
     QString GetRegValue(const QString& key, const QString& name, const QString& defaultValue);
     QString GetRegValue(const QString& key, const QString& name, const char* defaultValue);
     bool GetRegValue(const QString& key, const QString& name, bool defaultValue);
@@ -287,5 +292,6 @@ protected:
     bool FDBDeprecated = false;
     QLocale FLocale;
     ServerNoticeHook FServerNoticeHook;
+    ServerVersionSource FServerVersionSource;
     RegValueLogger FRegValueLogger;
 };

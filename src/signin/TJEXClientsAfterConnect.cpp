@@ -23,7 +23,9 @@ void TJEXClients::ConnectionAfterConnect()
 
     // VERSION() names the product; the protocol greeting ("5.5.5-...") would
     // make every MariaDB look like a MySQL server.
-    const QString fullVersion = SqlQuery::scalar(Connection(), QStringLiteral("SELECT VERSION()")).toString();
+    const QString fullVersion = FServerVersionSource
+        ? FServerVersionSource(Connection())
+        : SqlQuery::scalar(Connection(), QStringLiteral("SELECT VERSION()")).toString();
     const QString shortVersion = ShortServerVersion(fullVersion);
     bool deprecated = false;
     const bool supported = CheckServerVersion(shortVersion, fullVersion, deprecated);

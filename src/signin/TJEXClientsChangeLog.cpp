@@ -8,6 +8,7 @@
 #include "crypto/TGUX_sha1.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Windows1252.h"
+#include "signin/TJEXServerLock.h"
 
 #include <QDateTime>
 
@@ -74,6 +75,14 @@ void execAndClear(SqlQuery& q)
         }
     } clear{q};
     q.exec();
+}
+
+// Reading the newest row and appending the next one must not interleave with
+// another program's append, or two rows would chain to the same predecessor.
+TJEXServerLock chainLock(const QSqlDatabase& db, const QString& table)
+{
+    return TJEXServerLock(db, table,
+                          QStringLiteral("Das Protokoll %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(table));
 }
 
 QString nowText(const QDateTime& now)
@@ -147,6 +156,7 @@ void TJEXClients::LogNumberRange(int source, int documentId, const QString& numb
 {
     if (!isLoggedSource(source))
         return;
+    const TJEXServerLock lock = chainLock(FLogSql->database(), QStringLiteral("NUMMERN_LOG"));
     const QString previous = previousChainValue(*FLogQuery, kLastNumberLogRow);
     const QString text = QStringLiteral("V1|%1|%2|%3|%4|%5|%6")
                              .arg(source)
@@ -176,6 +186,7 @@ static void writeRegLog(TJEXClients& clients, SqlQuery& registryRow, SqlQuery& l
                         QString& chain, const QString& key, const QString& name, const RegLogEntry& entry,
                         int valueType, TJEXLogType logType)
 {
+    const TJEXServerLock lock = chainLock(logSql.database(), QStringLiteral("REGISTRY_LOG"));
     const QString previous = previousChainValue(logQuery, kLastRegistryLogRow);
     registryRow.first();
     const QString rowHash = registryRow.asString(QStringLiteral("HASHSTRING"));

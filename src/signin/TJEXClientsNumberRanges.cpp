@@ -4,6 +4,7 @@
 
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXNumberPicture.h"
+#include "signin/TJEXServerLock.h"
 
 namespace {
 const QString kNumbersKey = QStringLiteral("MAIN\\NUMBERS");
@@ -17,37 +18,6 @@ const QString kSelectRange = QStringLiteral(
     "from REGISTRY\n"
     "where MAINKEY= :MAINKEY\n"
     "and VAL_INT=:ID");
-
-// Holds a server-side advisory lock on one number range for the duration of a
-// draw, so that programs sharing the database draw one after the other.
-class RangeLock {
-public:
-    RangeLock(const QSqlDatabase& db, int source) : m_db(db)
-    {
-        m_name = QStringLiteral("NUMRANGE_%1").arg(source);
-        const QVariant got = SqlQuery::scalar(
-            m_db, QStringLiteral("SELECT GET_LOCK(LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64), :TIMEOUT)"),
-            {{QStringLiteral("NAME"), m_name}, {QStringLiteral("TIMEOUT"), kLockTimeoutSeconds}});
-        if (got.isNull() || got.toInt() != 1)
-            throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.")
-                                     .arg(source));
-    }
-    ~RangeLock()
-    {
-        try {
-            SqlQuery::scalar(m_db, QStringLiteral("SELECT RELEASE_LOCK(LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64))"),
-                             {{QStringLiteral("NAME"), m_name}});
-        } catch (const EDatabaseError&) {
-            // A lost connection has released the lock already.
-        }
-    }
-    RangeLock(const RangeLock&) = delete;
-    RangeLock& operator=(const RangeLock&) = delete;
-
-private:
-    QSqlDatabase m_db;
-    QString m_name;
-};
 
 struct DrawnNumber {
     qint64 number = 0;
@@ -100,7 +70,9 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
 
 DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow)
 {
-    RangeLock lock(q.database(), source);
+    TJEXServerLock lock(q.database(), QStringLiteral("NUMRANGE_%1").arg(source),
+                        QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
+                        kLockTimeoutSeconds);
     DrawnNumber drawn;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
         if (tryDraw(q, source, key, nameForNewRow, drawn))

@@ -133,20 +133,23 @@ void TJEXClients::DeleteRegKey(const QString& key, const QString& name)
 // ---- Writes ---------------------------------------------------------------
 
 // Appends the row when it is missing; changes it when exactly one row holds a
-// different value; leaves equal values and duplicate rows alone. A failure is
-// logged and reported by the result only.
+// different value; leaves equal values and duplicate rows alone. A failed
+// write is logged and reported by the result only; a failed change-log row
+// (written first, when asked for) reaches the caller and nothing is changed.
 bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const char* column, const QVariant& value,
                                 int valTyp, bool changed, const QVariant& oldValue, TJEXRegValueLogType logType,
                                 bool log)
 {
     const QString col = QString::fromLatin1(column);
+    const int rows = FRegistryQuery->rowCount();
+    if (rows == 1 && changed && log && FRegValueLogger)
+        FRegValueLogger(key, name, oldValue, valTyp, logType);
     try {
         const QSqlDatabase db = Connection();
         const QVariantMap params{{QStringLiteral("KEY"), key},
                                  {QStringLiteral("NAME"), name},
                                  {QStringLiteral("VALUE"), value},
                                  {QStringLiteral("VAL_TYP"), valTyp}};
-        const int rows = FRegistryQuery->rowCount();
         if (rows == 0) {
             SqlQuery::execute(db,
                               QStringLiteral("INSERT INTO REGISTRY (MAINKEY,NAME,%1,VAL_TYP,CACHABLE,READONLY) "
@@ -154,8 +157,6 @@ bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const c
                                   .arg(col),
                               params);
         } else if (rows == 1 && changed) {
-            if (log && FRegValueLogger)
-                FRegValueLogger(key, name, oldValue, valTyp, logType);
             SqlQuery::execute(
                 db, QStringLiteral("UPDATE REGISTRY SET %1=:VALUE, VAL_TYP=:VAL_TYP WHERE MAINKEY=:KEY AND NAME=:NAME")
                         .arg(col),

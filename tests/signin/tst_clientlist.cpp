@@ -79,10 +79,10 @@ private slots:
         QTest::newRow("bad port skipped")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PORT=abc\r\nM002=B\r\nM002_PORT= 3310 \r\n")
             << QStringList{"B"} << QStringList{"MySQL"};
-        QTest::newRow("password not hex pairs skipped")
+        QTest::newRow("password not hex pairs skipped, trailing single digit ignored")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PASS_C=ZZ12\r\nM002=B\r\nM002_PASS_C=B8C\r\nM003=C\r\n"
-                          "M003_PASS_C=b8c498\r\n")
-            << QStringList{"C"} << QStringList{"MySQL"};
+                          "M003_PASS_C=b8c498\r\nM004=D\r\nM004_PASS_C=B8+1\r\n")
+            << QStringList{"B", "C"} << QStringList{"MySQL", "MySQL"};
         QTest::newRow("keys case-insensitive, first occurrence wins")
             << QByteArray("[mandanten]\r\nm001=Erster\r\nM001=Zweiter\r\n") << QStringList{"Erster"}
             << QStringList{"MySQL"};
@@ -121,6 +121,9 @@ private slots:
         QVERIFY(clients.ReadClients({}, writeList("[MANDANTEN]\r\nM001=A\r\n")));
         QTemporaryDir empty;
         QVERIFY(!clients.ReadClients(QStringLiteral("jex15.cfg"), empty.path()));
+        QCOMPARE(clients.ClientNames(), QStringList{"A"});
+        // A file without clients is read but leaves the list as well.
+        QVERIFY(clients.ReadClients({}, writeList("[MANDANTEN]\r\nM002=B\r\n")));
         QCOMPARE(clients.ClientNames(), QStringList{"A"});
     }
 

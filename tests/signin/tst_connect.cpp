@@ -13,13 +13,19 @@ class TestConnect : public QObject {
 private:
     TestDatabase m_db;
     int m_notices = 0;
+    QList<TJEXClients::ServerNotice> m_noticeKinds;
+    QStringList m_noticeTexts;
 
     std::unique_ptr<TJEXClients> clientsFor(const QString& password = QStringLiteral("tempalo"))
     {
         auto clients = std::make_unique<TJEXClients>();
         clients->SetConnection(QStringLiteral("tst_connect"));
         clients->SetLocale(QLocale::c());
-        clients->SetServerNoticeHook([this](TJEXClients::ServerNotice, const QString&) { ++m_notices; });
+        clients->SetServerNoticeHook([this](TJEXClients::ServerNotice kind, const QString& text) {
+            ++m_notices;
+            m_noticeKinds << kind;
+            m_noticeTexts << text;
+        });
         TJEXClientStructure client;
         client.sName = QStringLiteral("Test");
         client.sServer = m_db.host();
@@ -172,6 +178,103 @@ private slots:
         QCOMPARE(clients->LastError(), QStringLiteral("Folgende Tabellen fehlen\n\r\n\rADRESSEN_LOG, ZUSATZDATEN"));
         QCOMPARE(clients->LastErrorCode(), QString());
         QCOMPARE(clients->Settings.AnchorCurrency, QString());
+    }
+
+    // The server's own version text decides; the checks that follow run only
+    // on a supported server.
+    void serverKind_data()
+    {
+        QTest::addColumn<QString>("fullVersion");
+        QTest::addColumn<bool>("checkDBVersion");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("deprecated");
+        QTest::addColumn<int>("noticeKind");  // -1 none
+        QTest::addColumn<QString>("text");    // notice text, or LastError when not connected
+
+        const QString hint = QStringLiteral(
+            "Datensicherungen lassen sich über das Programm JEX-ADMIN durchführen, um auf eine neuere "
+            "Datenbankversion zu wechseln.");
+        QTest::newRow("MySQL") << "8.0.36" << true << true << true << int(TJEXClients::ServerNotice::MySqlEnded)
+                               << QStringLiteral("Die Unterstützung für MySQL ist eingestellt. \r\n"
+                                                 "Wechseln Sie auf MariaDB in Version 10.3.x oder höher.\r\n\r\n")
+                + hint;
+        QTest::newRow("MariaDB 10.2.44") << "10.2.44-MariaDB-log" << true << true << true
+                                         << int(TJEXClients::ServerNotice::MariaDbEnded)
+                                         << QStringLiteral("Die Unterstützung für MariaDB Version 10.2.44  ist "
+                                                           "eingestellt. \r\nBitte wechseln Sie auf MariaDB in "
+                                                           "Version 10.3.x oder höher.\r\n\r\n")
+                + hint;
+        QTest::newRow("MariaDB 12.0.0 refused")
+            << "12.0.0-MariaDB" << true << false << false << -1
+            << QStringLiteral("Der angewählte Server: 12.0.0 wird von Orbeka nicht unterstützt !");
+        QTest::newRow("MariaDB 12.0.0 without server check") << "12.0.0-MariaDB" << false << true << false << -1 << "";
+        QTest::newRow("MariaDB 10.3.0") << "10.3.0-MariaDB" << true << true << false << -1 << "";
+    }
+
+    void serverKind()
+    {
+        QFETCH(QString, fullVersion);
+        QFETCH(bool, checkDBVersion);
+        QFETCH(bool, connected);
+        QFETCH(bool, deprecated);
+        QFETCH(int, noticeKind);
+        QFETCH(QString, text);
+        m_noticeKinds.clear();
+        m_noticeTexts.clear();
+        auto clients = clientsFor();
+        clients->SetCheckDBVersion(checkDBVersion);
+        clients->SetServerVersionSource([fullVersion](const QSqlDatabase&) { return fullVersion; });
+
+        QCOMPARE(clients->Connect(), connected);
+        QCOMPARE(clients->DBDeprecated(), deprecated);
+        QCOMPARE(clients->LastErrorCode(), QString());
+        if (noticeKind < 0) {
+            QVERIFY(m_noticeKinds.isEmpty());
+        } else {
+            QCOMPARE(m_noticeKinds, (QList<TJEXClients::ServerNotice>{TJEXClients::ServerNotice(noticeKind)}));
+            QCOMPARE(m_noticeTexts.value(0), text);
+        }
+        if (!connected)
+            QCOMPARE(clients->LastError(), text);
+        else
+            QCOMPARE(clients->LastError(), QString());
+        // A deprecated or refused server gets no schema check and no ERP settings.
+        const bool checked = connected && !deprecated;
+        QCOMPARE(clients->Settings.DBVersion, checked ? QStringLiteral("1.43") : QString());
+        QCOMPARE(clients->Settings.VatTable, checked ? (TVATTable{0, 19, 7, 0}) : (TVATTable{0, 0, 0, 0}));
+
+        // The next connection classifies afresh.
+        clients->SetServerVersionSource({});
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QVERIFY(!clients->DBDeprecated());
+    }
+
+    // The SSL flag asks for an encrypted session; a server that offers none
+    // is refused instead of carrying the password in plain text.
+    void sslFlagAsksForEncryption()
+    {
+        auto clients = clientsFor();
+        TJEXClientStructure client = clients->ActiveClient();
+        client.UseSSL = true;
+        clients->SetActiveClient(client);
+        const bool serverHasSsl =
+            SqlQuery::scalar(m_db.connect(QStringLiteral("tst_connect_ssl")), QStringLiteral("SELECT @@have_ssl"))
+                .toString()
+            == QLatin1String("YES");
+        if (serverHasSsl) {
+            QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+            QVERIFY(!SqlQuery::scalar(clients->Connection(),
+                                      QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                                     "WHERE VARIABLE_NAME = 'SSL_CIPHER'"))
+                         .toString()
+                         .isEmpty());
+        } else {
+            QVERIFY(!clients->Connect());
+            QCOMPARE(clients->LastError(),
+                     QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung an.").arg(m_db.host()));
+            QCOMPARE(clients->LastErrorCode(), QString());
+            QVERIFY(!clients->IsConnected());
+        }
     }
 
     void nextConnectClosesTheOldConnectionFirst()

@@ -295,6 +295,74 @@ private slots:
         QVERIFY(second.endsWith("|" + TJEXClients::CryptHashString(firstLogHash)));
     }
 
+    // Two programs appending to the same log at the same time still leave one
+    // chain: every row refers to the row right before it.
+    void concurrentLogWritesKeepOneChain()
+    {
+        setRange(3, QStringLiteral("3"), QStringLiteral("000000"), 1, 6);
+        QString failure;
+        QMutex failureLock;
+        auto drawer = [&](const QString& connectionName) {
+            return QThread::create([&, connectionName] {
+                try {
+                    m_db.connect(connectionName);
+                    TJEXClients clients;
+                    clients.SetConnection(connectionName);
+                    clients.Settings.ActiveUser = connectionName;
+                    for (int i = 0; i < 25; ++i)
+                        clients.IncrementStringNumberRange(3, numbers, QString(), i);
+                } catch (const EDatabaseError& e) {
+                    QMutexLocker locker(&failureLock);
+                    failure = e.message();
+                }
+                QSqlDatabase::database(connectionName, false).close();
+            });
+        };
+        std::unique_ptr<QThread> a(drawer(QStringLiteral("logger_a")));
+        std::unique_ptr<QThread> b(drawer(QStringLiteral("logger_b")));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        QSqlDatabase::removeDatabase(QStringLiteral("logger_a"));
+        QSqlDatabase::removeDatabase(QStringLiteral("logger_b"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        SqlQuery q(m_conn);
+        q.setSql(QStringLiteral("SELECT HASHSUM, CONCAT_WS('|','V1',REC_ID,QUELLE,JOURNAL_ID,NUMMER,ANGELEGT,"
+                                "ANGELEGT_NAME) AS HS FROM NUMMERN_LOG ORDER BY REC_ID"));
+        q.open();
+        QCOMPARE(q.rowCount(), 50);
+        QByteArray previous = "$$";
+        for (bool row = !q.eof(); row; row = q.next()) {
+            const QByteArray text = TJEXClients::DecryptHashString(q.asString(QStringLiteral("HASHSUM")).toLatin1());
+            QVERIFY2(text.endsWith("|" + previous), text.constData());
+            previous = TJEXClients::CryptHashString(q.asString(QStringLiteral("HS")).toLatin1());
+        }
+    }
+
+    // The old value is logged before the setting changes: when the log row
+    // cannot be written the caller hears of it and the setting stays.
+    void failedChangeLogRowStopsTheWrite()
+    {
+        const QString key = QStringLiteral("ZEITEN_STEMPEL\\LOG");
+        m_clients->InstallRegValueLog();
+        QVERIFY(m_clients->setRegValue(key, QStringLiteral("TEXT"), QStringLiteral("alt"), true));
+        m_db.runSql(QStringLiteral("CREATE TRIGGER `%1`.fail_insert BEFORE INSERT ON `%1`.REGISTRY_LOG FOR EACH ROW "
+                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'log full';")
+                        .arg(m_db.databaseName()));
+        try {
+            m_clients->setRegValue(key, QStringLiteral("TEXT"), QStringLiteral("neu"), true);
+            QFAIL("the setting changed without its change-log row");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("log full")), qPrintable(e.message()));
+        }
+        QCOMPARE(m_clients->GetRegValue(key, QStringLiteral("TEXT"), QString()), QStringLiteral("alt"));
+        // Without the log flag the same write goes through.
+        QVERIFY(m_clients->setRegValue(key, QStringLiteral("TEXT"), QStringLiteral("neu")));
+        QCOMPARE(m_clients->GetRegValue(key, QStringLiteral("TEXT"), QString()), QStringLiteral("neu"));
+    }
+
     void logTextsAndStatements()
     {
         QCOMPARE(TJEXClients::GetLogRegText(ltNew), QStringLiteral("Einstellung angelegt"));
