@@ -19,12 +19,14 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace {
 const QString kStadium = QStringLiteral("STADIUM");
 const QString kLiefStatus = QStringLiteral("LIEF_STATUS");
 const QString kDesc = QStringLiteral(" DESC");
 constexpr int kFixedColumnWidth = 20;
+constexpr int kRowGrip = 3;  // pixels around a row border that take a drag
 
 QString oneLine(QString text)
 {
@@ -54,6 +56,7 @@ TDBJEXGrid::TDBJEXGrid(QWidget* parent) : QTableView(parent)
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    viewport()->setMouseTracking(true);  // the row-size cursor over row borders
 
     QHeaderView* header = horizontalHeader();
     header->setSectionsClickable(true);
@@ -343,6 +346,7 @@ void TDBJEXGrid::RestoreDesign()
         setColumnHidden(c, false);
         setColumnWidth(c, col.DesignWidth);
     }
+    setRowHeight(m_minRowHeight);  // the height every grid starts with
     m_model->headerChanged();
 }
 
@@ -660,15 +664,69 @@ void TDBJEXGrid::contextMenuEvent(QContextMenuEvent* event)
 
 void TDBJEXGrid::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const int border = RowBorderAt(pos);
+        if (border >= 0) {
+            m_rowDragStartY = pos.y();
+            m_rowDragStartHeight = rowHeight(border);
+            event->accept();
+            return;
+        }
+    }
     if (event->button() != Qt::RightButton) {
         QTableView::mousePressEvent(event);
         return;
     }
     // A right click selects the cell under the mouse unless it is part of the selection.
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex index = indexAt(pos);
     if (index.isValid() && !selectionModel()->isSelected(index))
         setCurrentIndex(index);
     event->accept();
+}
+
+void TDBJEXGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_rowDragStartY >= 0) {
+        setUserRowHeight(m_rowDragStartHeight + pos.y() - m_rowDragStartY);
+        event->accept();
+        return;
+    }
+    if (RowBorderAt(pos) >= 0)
+        viewport()->setCursor(Qt::SizeVerCursor);
+    else
+        viewport()->unsetCursor();
+    QTableView::mouseMoveEvent(event);
+}
+
+void TDBJEXGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_rowDragStartY < 0 || event->button() != Qt::LeftButton) {
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    m_rowDragStartY = -1;
+    event->accept();
+    if (OnEndRowSize)
+        OnEndRowSize();
+}
+
+int TDBJEXGrid::RowBorderAt(const QPoint& pos) const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    if (rows == 0 || columnAt(pos.x()) != 0)
+        return -1;
+    int row = rowAt(pos.y());
+    if (row < 0)
+        row = rows - 1;  // just below the last row
+    const int top = rowViewportPosition(row);
+    const int bottom = top + rowHeight(row);
+    if (std::abs(bottom - pos.y()) <= kRowGrip)
+        return row;
+    if (row > 0 && pos.y() - top <= kRowGrip)
+        return row - 1;
+    return -1;
 }
 
 void TDBJEXGrid::keyPressEvent(QKeyEvent* event)
@@ -751,7 +809,12 @@ void TDBJEXGrid::onRowResized(int row, int oldSize, int newSize)
     Q_UNUSED(oldSize);
     if (m_adjusting)
         return;
+    setUserRowHeight(newSize);
+}
+
+void TDBJEXGrid::setUserRowHeight(int height)
+{
     // Sizing one row sizes all rows alike, within the designed limits.
     const int upper = m_maxRowHeight > 0 ? m_maxRowHeight : INT_MAX;
-    setRowHeight(std::clamp(newSize, std::min(m_minRowHeight, upper), upper));
+    setRowHeight(std::clamp(height, std::min(m_minRowHeight, upper), upper));
 }

@@ -85,7 +85,7 @@ public:
     void ApplyColumnStates(const TJEXColumnStates& states);
     // False (and nothing changed) when the text is damaged.
     bool StringToColumnStates(const QString& text);
-    // Design tags, widths, order and visibility as the form made them.
+    // Design tags, widths, order, visibility and row height as the form made them.
     void RestoreDesign();
 
     // ---- stored layout and sort state -----------------------------------
@@ -122,10 +122,14 @@ public:
     void setJEXMinRowHeight(int h) { m_minRowHeight = h; }
     int JEXMaxRowHeight() const { return m_maxRowHeight; }
     void setJEXMaxRowHeight(int h) { m_maxRowHeight = h; }
-    // All rows have one height; a user resize is kept within JEXMinRowHeight
-    // and JEXMaxRowHeight (-1: no upper limit).
+    // All rows have one height. The user sizes them by dragging a row border
+    // in the fixed column; that height is kept within JEXMinRowHeight and
+    // JEXMaxRowHeight (-1: no upper limit) and given to every row.
     int RowHeight() const;
     void setRowHeight(int height);
+    // The row whose lower border lies under a viewport point of the fixed
+    // column, -1 elsewhere.
+    int RowBorderAt(const QPoint& pos) const;
     bool JEXStadiumElipse() const { return m_stadiumElipse; }
     void setJEXStadiumElipse(bool on) { m_stadiumElipse = on; }
     int JEXStadiumBorder() const { return m_stadiumBorder; }
@@ -198,12 +202,15 @@ public:
     std::function<void(int count)> OnGetRecordCount;             // after the grid counted the records
     std::function<void(int row)> OnRowChanged;                    // current data row (1-based)
     std::function<void(int row, int column)> OnDblClickCell;
+    std::function<void()> OnEndRowSize;                           // a row border drag ended
 
     static QColor FromStoredColor(quint32 bgr);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -213,6 +220,7 @@ private:
     void onSectionResized(int column, int oldSize, int newSize);
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onRowResized(int row, int oldSize, int newSize);
+    void setUserRowHeight(int height);
     void columnsChanged();
     QHash<QString, QColor> parseStatusList(const QString& text) const;
     QString cellText(int dataRow, int column) const;
@@ -253,4 +261,6 @@ private:
     bool m_enterAdvances = true;
     bool m_editing = false;
     bool m_adjusting = false;
+    int m_rowDragStartY = -1;  // viewport y where a row border drag began; -1: none
+    int m_rowDragStartHeight = 0;
 };

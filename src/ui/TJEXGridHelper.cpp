@@ -3,7 +3,9 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXStyle.h"
 #include "GUX/TJEXGridBitmaps.h"
+#include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "ui/TfrmDbGridLayoutDialog.h"
 
 #include <QAction>
@@ -103,6 +105,12 @@ void TJEXGridHelper::buildMenu()
         }
         m_popup->addAction(item);
     }
+}
+
+double TJEXGridHelper::ScaleFontFaktor() const
+{
+    const double factor = m_scaleSource ? m_scaleSource() : m_scale;
+    return factor > 0 ? factor : 1.0;
 }
 
 bool TJEXGridHelper::CanSeePurchasePrices() const
@@ -216,9 +224,10 @@ void TJEXGridHelper::Init(QTableWidget* grid, bool showBands)
         grid->setPalette(palette);
         grid->setAlternatingRowColors(true);
     }
-    grid->verticalHeader()->setMinimumSectionSize(int(std::lround(20 * m_scale)));
-    grid->verticalHeader()->setDefaultSectionSize(int(std::lround(22 * m_scale)));
-    grid->horizontalHeader()->setFixedHeight(int(std::lround(22 * m_scale)));
+    const double scale = ScaleFontFaktor();
+    grid->verticalHeader()->setMinimumSectionSize(int(std::lround(20 * scale)));
+    grid->verticalHeader()->setDefaultSectionSize(int(std::lround(22 * scale)));
+    grid->horizontalHeader()->setFixedHeight(int(std::lround(22 * scale)));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->setTabKeyNavigation(true);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -312,24 +321,30 @@ void TJEXGridHelper::PopupItemClick(QAction* item)
     auto* grid = menu ? qobject_cast<TDBJEXGrid*>(menu->property("PopupComponent").value<QObject*>()) : nullptr;
     if (!grid)
         return;
-    switch (item->data().toInt()) {
-    case kTagSave:
-        GridSaveLayout(grid);
-        break;
-    case kTagLoad:
-        GridLoadLayout(grid);
-        break;
-    case kTagReset:
-        GridDeleteLayout(grid);
-        break;
-    case kTagColumns:
-        GridDialogLayout(grid);
-        break;
-    case kTagCopy:
-        grid->CopyToClipboard();
-        break;
-    default:
-        break;
+    // The menu belongs to no form, so no form can catch what its items raise:
+    // a database failure is reported here instead of leaving the event loop.
+    try {
+        switch (item->data().toInt()) {
+        case kTagSave:
+            GridSaveLayout(grid);
+            break;
+        case kTagLoad:
+            GridLoadLayout(grid);
+            break;
+        case kTagReset:
+            GridDeleteLayout(grid);
+            break;
+        case kTagColumns:
+            GridDialogLayout(grid);
+            break;
+        case kTagCopy:
+            grid->CopyToClipboard();
+            break;
+        default:
+            break;
+        }
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -55,8 +56,11 @@ public:
 
     TJEXClients* Clients() const { return m_clients; }
     void setClients(TJEXClients* clients) { m_clients = clients; }
-    double ScaleFontFaktor() const { return m_scale; }
+    // The data module's font scale factor (row heights); the data module
+    // installs its source, tests may set a fixed value.
+    double ScaleFontFaktor() const;
     void setScaleFontFaktor(double factor) { m_scale = factor > 0 ? factor : 1.0; }
+    void setScaleFontFaktorSource(std::function<double()> source) { m_scaleSource = std::move(source); }
 
     QMenu* Popup() const { return m_popup; }
     QColor PrimaryRowColor() const { return m_primaryRowColor; }
@@ -117,6 +121,7 @@ private:
     QColor m_secondaryRowColor;
     bool m_isEditBlock = false;
     double m_scale = 1.0;
+    std::function<double()> m_scaleSource;
     QList<LiveGrid> m_grids;
     TfrmDbGridLayoutDialog* m_chooser = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TJEXColumnStates.h"
 #include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kLayoutValTyp = 6;
 constexpr int kDefaultRowHeight = 20;
 constexpr int kMaxRowHeight = 1000;
-constexpr int kMaxDuplicateRows = 100;
 const QString kSortSuffix = QStringLiteral("_SORT");
 }  // namespace
 
@@ -71,9 +71,12 @@ void TJEXGridHelper::DeleteLayout(const QString& regKey)
     const QString key = LayoutKey();
     if (!connected() || key.isEmpty() || regKey.isEmpty())
         return;
-    for (int n = 0; n < kMaxDuplicateRows && m_clients->RegKeyExists(key, regKey); ++n)
-        m_clients->DeleteRegKey(key, regKey);
-    m_clients->RegistryQuery().close();
+    // Every row of the layout goes, duplicates written by other programs too.
+    auto q = m_clients->GetQuery();
+    q->setSql(QStringLiteral("DELETE FROM REGISTRY where MAINKEY=:KEY and NAME=:RegKey"));
+    q->bind(QStringLiteral("KEY"), key);
+    q->bind(QStringLiteral("RegKey"), regKey);
+    q->exec();
 }
 
 void TJEXGridHelper::GridSaveLayout(TDBJEXGrid* grid)
@@ -109,7 +112,7 @@ void TJEXGridHelper::applyStoredLayout(TDBJEXGrid* grid, const QString& data, in
     if (states->Count == columns) {
         grid->ApplyColumnStates(*states);
         grid->setRowHeight(rowHeight);
-        grid->horizontalHeader()->setFixedHeight(int(std::lround(20 * m_scale)));
+        grid->horizontalHeader()->setFixedHeight(int(std::lround(20 * ScaleFontFaktor())));
         tagPass(grid);
         return;
     }

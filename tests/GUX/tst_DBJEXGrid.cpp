@@ -372,6 +372,76 @@ private slots:
         QCOMPARE(m_grid->rowHeight(2), 22);
     }
 
+    void rowBorderDragSizesAllRows()
+    {
+        m_grid->resize(400, 300);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        m_grid->setJEXMaxRowHeight(50);
+        QWidget* view = m_grid->viewport();
+        const int x = m_grid->columnViewportPosition(0) + 5;
+        const int border = m_grid->rowViewportPosition(0) + m_grid->rowHeight(0) - 1;
+        QCOMPARE(m_grid->RowBorderAt(QPoint(x, border)), 0);
+        QCOMPARE(m_grid->RowBorderAt(QPoint(m_grid->columnViewportPosition(cName) + 5, border)), -1);
+
+        bool ended = false;
+        m_grid->OnEndRowSize = [&] { ended = true; };
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, border));
+        QTest::mouseMove(view, QPoint(x, border + 10));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, border + 10));
+        QVERIFY(ended);
+        QCOMPARE(m_grid->RowHeight(), 32);
+        for (int r = 0; r < m_grid->model()->rowCount(); ++r)
+            QCOMPARE(m_grid->rowHeight(r), 32);
+
+        // Beyond the designed limits the drag stops at them.
+        const int second = m_grid->rowViewportPosition(1) + m_grid->rowHeight(1) - 1;
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, second));
+        QTest::mouseMove(view, QPoint(x, second + 100));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, second + 100));
+        QCOMPARE(m_grid->rowHeight(0), 50);
+        const int first = m_grid->rowViewportPosition(0) + m_grid->rowHeight(0) - 1;
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, first));
+        QTest::mouseMove(view, QPoint(x, first - 45));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, first - 45));
+        QCOMPARE(m_grid->rowHeight(2), 22);
+
+        // A press inside a data cell selects; it sizes nothing.
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(m_grid->columnViewportPosition(cName) + 5, first - 28));
+        QCOMPARE(m_grid->RowHeight(), 22);
+    }
+
+    void headerDragAsksTheForm()
+    {
+        m_grid->resize(600, 300);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        QList<int> asked;
+        bool allow = false;
+        m_grid->OnColumnSize = [&](int column, bool& ok) {
+            asked << column;
+            ok = allow;
+        };
+        QHeaderView* header = m_grid->horizontalHeader();
+        const int edge = header->sectionViewportPosition(cName) + header->sectionSize(cName) - 1;
+        const int y = header->height() / 2;
+        auto drag = [&](int by) {
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + by, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + by, y));
+        };
+        const int width = m_grid->columnWidth(cName);
+        drag(30);
+        QVERIFY(asked.contains(cName));
+        QCOMPARE(m_grid->columnWidth(cName), width);  // refused
+        allow = true;
+        drag(30);
+        QCOMPARE(m_grid->columnWidth(cName), width + 30);
+        asked.clear();
+        m_grid->setColumnWidth(cName, 90);  // the program's own change asks nobody
+        QVERIFY(asked.isEmpty());
+    }
+
     void glyphsArePainted()
     {
         for (const QString& name : TJEXGridBitmaps::names()) {

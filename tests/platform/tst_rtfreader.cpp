@@ -43,6 +43,7 @@ class TestRtfReader : public QObject {
 private slots:
     void readsWordPadSample();
     void readsTextBlockWithTablesAndCharsets();
+    void readsWhatWindowsEditorsWrite();
     void readsTextAndSpecialCharacters_data();
     void readsTextAndSpecialCharacters();
     void nestedGroupsRestoreFormats();
@@ -100,6 +101,44 @@ void TestRtfReader::readsTextBlockWithTablesAndCharsets()
     QCOMPARE(family(formatOf(doc, "Mit")), QString("Arial CE"));
     QCOMPARE(formatOf(doc, "Link").foreground().color(), QColor(128, 0, 0));
     QVERIFY(formatOf(doc, "Link").fontUnderline());
+}
+
+void TestRtfReader::readsWhatWindowsEditorsWrite()
+{
+    // A comment as the VCL rich edit (RichEdit 4.1) saves it, with the trailing empty line.
+    QTextDocument richEdit;
+    RtfReader::read(QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\r\n"
+                               "{\\colortbl ;\\red0\\green0\\blue128;}\r\n"
+                               "\\viewkind4\\uc1\\pard\\plain\\lang1031\\f0\\fs17\\cf1 Gr\\'fc\\'dfe an M\\u252?ller\\par\r\n"
+                               "\\pard\\plain\\f0\\fs17\\par\r\n}\r\n"),
+                    &richEdit);
+    QCOMPARE(blockTexts(richEdit), (QStringList{QString::fromUtf8("Grüße an Müller"), QString()}));
+    const QTextCharFormat comment = formatOf(richEdit, "Gr");
+    QCOMPARE(family(comment), QString("Tahoma"));
+    QCOMPARE(comment.fontPointSize(), 8.5);
+    QCOMPARE(comment.foreground().color(), QColor(0, 0, 128));
+
+    // A description as the rich-text view saves it: style sheet, page set-up, \pard\plain per paragraph.
+    QTextDocument richView;
+    RtfReader::read(QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1031"
+                               "{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}{\\f1\\fnil\\fcharset0 Segoe UI;}}\r\n"
+                               "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
+                               "{\\stylesheet{\\snext0 Normal;}{\\s1\\qc\\snext1 Centered;}}\r\n"
+                               "\\paperw11906\\paperh16838\\margl1440\\margr1440\r\n"
+                               "\\pard\\plain\\s1\\qc \\f1\\fs20\\b\\cf2 Titel\\par\r\n"
+                               "\\pard\\plain \\f0\\fs16\\cf1 Zeile mit \\'e4\\tab Tab\\par\r\n}"),
+                    &richView);
+    QCOMPARE(blockTexts(richView), (QStringList{"Titel", QString::fromUtf8("Zeile mit ä\tTab")}));
+    QCOMPARE(richView.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat title = formatOf(richView, "Titel");
+    QCOMPARE(family(title), QString("Segoe UI"));
+    QCOMPARE(title.fontPointSize(), 10.0);
+    QCOMPARE(title.fontWeight(), int(QFont::Bold));
+    QCOMPARE(title.foreground().color(), QColor(255, 0, 0));
+    const QTextCharFormat line = formatOf(richView, "Zeile");
+    QVERIFY(line.fontWeight() < QFont::DemiBold);
+    QCOMPARE(family(line), QString("Tahoma"));
+    QCOMPARE(richView.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 void TestRtfReader::readsTextAndSpecialCharacters_data()

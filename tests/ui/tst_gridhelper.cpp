@@ -1,5 +1,6 @@
 #include "GUX/TDBJEXGrid.h"
 #include "TestDatabase.h"
+#include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -431,6 +432,58 @@ private slots:
         auto fresh = formGrid();
         QCOMPARE(fresh->ColumnTag(cEk), -1);
         QVERIFY(fresh->IsColumnSuppressed(cEk));
+    }
+
+    void dataModuleServiceAcrossUserSwitch()
+    {
+        // The run's service is the data module's; after "Mandant- / Benutzerwechsel"
+        // the main window has it set every live grid up again.
+        m_db.connect(QStringLiteral("tst_gridhelper_dm"));
+        TDM1 dm(nullptr, QStringLiteral("tst_gridhelper_dm"));
+        TJEXClientStructure client;
+        client.sName = QStringLiteral("Testmandant");
+        dm.Clients->SetActiveClient(client);
+        QVERIFY2(dm.Clients->Login("demo", "demo", false), qPrintable(dm.Clients->LastError()));
+        TJEXGridHelper& service = TJEXGridHelper::instance();
+        QCOMPARE(&service, dm.GridHelper.get());
+        dm.ScaleFontFaktor = 1.5;
+
+        storeLayout("demo", kKey, QStringLiteral("5#20,120,80,70,0#0,1,2,3,4#1,1,1,1,1"), 26);
+        auto grid = makeGrid(kKey);
+        service.Init(grid.get());
+        service.GridLoadLayout(grid.get());
+        QVERIFY(!grid->IsColumnSuppressed(cEk));  // demo may see purchase prices and shows them
+        QCOMPARE(grid->ColumnTag(cEk), 11);
+        QCOMPARE(grid->RowHeight(), 26);
+        QCOMPARE(grid->horizontalHeader()->maximumHeight(), 30);  // 20 x the data module's scale factor
+
+        QVERIFY2(dm.Clients->Login("test", "test", false), qPrintable(dm.Clients->LastError()));
+        dm.GridHelper->SignInChanged();
+        QCOMPARE(grid->ColumnTag(cEk), -1);
+        QVERIFY(grid->IsColumnSuppressed(cEk));
+        QCOMPARE(grid->RowHeight(), 22);  // test has no layout of his own: the designed grid
+        service.ColumnChooser()->Fill(grid.get());
+        QStringList listed;
+        for (int i = 0; i < service.ColumnChooser()->List()->count(); ++i)
+            listed << service.ColumnChooser()->List()->item(i)->text();
+        QCOMPARE(listed, QStringList({"Name", "Ort", "Intern"}));
+        grid->selectAll();
+        QVERIFY(!grid->SelectionText().contains(QStringLiteral("EK")));
+    }
+
+    void menuReportsDatabaseErrors()
+    {
+        // The service's menu belongs to no form: a failing statement is reported, not thrown.
+        auto grid = formGrid();
+        QMenu* menu = grid->PreparePopup();
+        SqlQuery::execute(m_conn, QStringLiteral("RENAME TABLE REGISTRY TO REGISTRY_WEG"));
+        itemByTag(menu, TJEXGridHelper::kTagLoad)->trigger();
+        itemByTag(menu, TJEXGridHelper::kTagReset)->trigger();
+        SqlQuery::execute(m_conn, QStringLiteral("RENAME TABLE REGISTRY_WEG TO REGISTRY"));
+        QCOMPARE(m_script.count(), 2);
+        for (const QString& text : m_script.contents())
+            QVERIFY2(text.contains(QStringLiteral("REGISTRY")), qPrintable(text));
+        QCOMPARE(grid->ColumnStatesToString(), kDesigned);
     }
 
     void chooserRenamesHeadersButNotSorting()
