@@ -32,7 +32,9 @@ const QString MainKey = QStringLiteral("ZEITEN_STEMPEL");
 TGUXGroupBox* group(const QString& caption, QWidget* parent)
 {
     auto* box = new TGUXGroupBox(caption, parent);
-    new QVBoxLayout(box);
+    // Tight rows: the first page holds four groups in the dialog's fixed height.
+    auto* rows = new QVBoxLayout(box);
+    rows->setSpacing(2);
     return box;
 }
 
@@ -102,6 +104,8 @@ QWidget* TfrmSettings::BuildPage1()
     tsSettings1 = new QWidget;
     tsSettings1->setObjectName(QStringLiteral("tsSettings1"));
     auto* grid = new QGridLayout(tsSettings1);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
 
     TGUXGroupBox* takeOver = group(QStringLiteral("Übernahmeeinstellungen"), tsSettings1);
     titleLine(QStringLiteral(" Aufgabe aus Vorgang übernehmen "), takeOver);
