@@ -167,6 +167,56 @@ private slots:
         QCOMPARE(column(key, QStringLiteral("GLEICH"), QStringLiteral("VAL_TYP")).toInt(), 1);
     }
 
+    // The change test of each write: an existing row with VAL_TYP 9 keeps it
+    // when the write finds nothing to change, and takes the write's type when
+    // it does.
+    void changeTests_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("typAfter");
+        QTest::newRow("text equal") << "VAL_CHAR" << "'Abc'" << 0 << QVariant("Abc") << 9;
+        QTest::newRow("text other case") << "VAL_CHAR" << "'Abc'" << 0 << QVariant("abc") << 1;
+        QTest::newRow("text empty over NULL") << "VAL_INT" << "1" << 0 << QVariant("") << 9;
+        QTest::newRow("bool 1 is true") << "VAL_INT" << "1" << 1 << QVariant(true) << 9;
+        QTest::newRow("bool 2 is not true") << "VAL_INT" << "2" << 1 << QVariant(true) << 3;
+        QTest::newRow("bool NULL is false") << "VAL_CHAR" << "'x'" << 1 << QVariant(false) << 9;
+        QTest::newRow("int equal") << "VAL_INT" << "-5" << 2 << QVariant(-5) << 9;
+        QTest::newRow("int differs") << "VAL_INT" << "-5" << 2 << QVariant(5) << 3;
+        QTest::newRow("int64 equal") << "VAL_INT" << "-2" << 3 << QVariant(qint64(-2)) << 9;
+        QTest::newRow("int64 beyond 32 bits differs") << "VAL_INT" << "705032704" << 3
+                                                      << QVariant(qint64(5000000000LL)) << 3;
+        QTest::newRow("double equal") << "VAL_DOUBLE" << "0.1" << 4 << QVariant(0.1) << 9;
+        QTest::newRow("double differs") << "VAL_DOUBLE" << "0.1" << 4 << QVariant(0.2) << 4;
+        QTest::newRow("long equal") << "VAL_BLOB" << "'A\\nB'" << 5 << QVariant("A\nB") << 9;
+        QTest::newRow("long differs") << "VAL_BLOB" << "'A'" << 5 << QVariant("a") << 5;
+    }
+
+    void changeTests()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, values);
+        QFETCH(int, kind);
+        QFETCH(QVariant, value);
+        QFETCH(int, typAfter);
+        const QString name = QStringLiteral("AENDERUNG");
+        insertRaw(name, columns + QStringLiteral(",VAL_TYP"), values + QStringLiteral(",9"));
+        bool ok = false;
+        switch (kind) {
+        case 0: ok = m_clients->setRegValue(key, name, value.toString()); break;
+        case 1: ok = m_clients->setRegValue(key, name, value.toBool()); break;
+        case 2: ok = m_clients->setRegValue(key, name, value.toInt()); break;
+        case 3: ok = m_clients->setRegValue(key, name, value.toLongLong()); break;
+        case 4: ok = m_clients->setRegValue(key, name, value.toDouble()); break;
+        case 5: ok = m_clients->setRegValueLong(key, name, value.toString()); break;
+        }
+        QVERIFY(ok);
+        QCOMPARE(rowCount(key, name), 1);
+        QCOMPARE(column(key, name, QStringLiteral("VAL_TYP")).toInt(), typAfter);
+    }
+
     void duplicateRowsReadFirstAndAreNotWritten()
     {
         insertRaw(QStringLiteral("DOPPELT"), QStringLiteral("VAL_CHAR,VAL_INT"), QStringLiteral("'erste',1"));
