@@ -38,11 +38,18 @@ function(tempalo_test source)
   add_executable(${target} ${source})
   target_compile_options(${target} PRIVATE ${TEMPALO_WARNINGS})
   target_link_libraries(${target} PRIVATE tempalo_all testsupport Qt6::Test)
+  # Test programs run in parallel: each gets a program folder and a home of
+  # its own, so client lists, local stores and settings never meet.
+  set(home ${CMAKE_BINARY_DIR}/testhome/${target})
+  file(MAKE_DIRECTORY ${home}/run)
+  file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}-bin)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     FIXTURES_REQUIRED mariadb
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEMPALO_TEST_DB_DIR=${TEMPALO_TEST_DB_DIR};TEMPALO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;TEMPALO_TEST_NAME=${target}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEMPALO_TEST_DB_DIR=${TEMPALO_TEST_DB_DIR};TEMPALO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;TEMPALO_TEST_NAME=${target};HOME=${home};XDG_RUNTIME_DIR=${home}/run"
+    ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=unset:;XDG_CONFIG_HOME=unset:;XDG_CACHE_HOME=unset:;TEMPALO_AUTO_CONFIRM=unset:")
 endfunction()
 
 # Every .cpp of the calling folder whose name starts with tst_ becomes a test.

@@ -132,7 +132,8 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     QVERIFY(m_script.last().content.startsWith("Die Verbindung zur Datenbank ist unterbrochen."));
     // Nothing reconnected behind the program's back: the lock went with the session.
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, victim.Lock(12010, 42));
-    QCOMPARE(m_dm->GetLockSession(12010, 42), -1);
+    // (The server frees it once the killed thread has wound down.)
+    QTRY_COMPARE_WITH_TIMEOUT(m_dm->GetLockSession(12010, 42), -1, 10000);
     TGUXDialog::setInstance(m_dm->Dialog.get());
 }
 
