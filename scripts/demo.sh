@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" tempalo jexcfg
 
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
