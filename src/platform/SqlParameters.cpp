@@ -17,9 +17,13 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Walks the SQL text and calls onParameter(name) for every ":NAME" outside
-// string literals, quoted identifiers and comments; everything else is copied.
-QString walk(const QString& sql, const std::function<QString(const QString&)>& onParameter)
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+}  // namespace
+
+QString SqlParameters::replaceEach(const QString& sql, const std::function<QString(const QString&)>& replacement)
 {
     QString out;
     out.reserve(sql.size() + 32);
@@ -66,7 +70,7 @@ QString walk(const QString& sql, const std::function<QString(const QString&)>& o
             int end = i + 1;
             while (end < n && isNameChar(sql.at(end)))
                 ++end;
-            out += onParameter(sql.mid(i + 1, end - i - 1));
+            out += replacement(sql.mid(i + 1, end - i - 1));
             i = end;
             continue;
         }
@@ -75,12 +79,6 @@ QString walk(const QString& sql, const std::function<QString(const QString&)>& o
     }
     return out;
 }
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-}  // namespace
 
 QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
 {
@@ -130,7 +128,7 @@ QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
 
 QString SqlParameters::substitute(const QString& sql, const QVariantMap& params, const QSqlDriver* driver)
 {
-    return walk(sql, [&](const QString& name) {
+    return replaceEach(sql, [&](const QString& name) {
         const auto it = params.constFind(name);
         if (it == params.cend()) {
             // Names are case-insensitive as in the ERP's data access layer.
@@ -146,7 +144,7 @@ QString SqlParameters::substitute(const QString& sql, const QVariantMap& params,
 QStringList SqlParameters::names(const QString& sql)
 {
     QStringList found;
-    walk(sql, [&](const QString& name) {
+    replaceEach(sql, [&](const QString& name) {
         if (!found.contains(name, Qt::CaseInsensitive))
             found.append(name);
         return QString();

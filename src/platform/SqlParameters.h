@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class QSqlDriver;
 
@@ -16,5 +17,9 @@ public:
     static QString substitute(const QString& sql, const QVariantMap& params, const QSqlDriver* driver);
     // The parameter names the SQL text uses, in order of appearance, each once.
     static QStringList names(const QString& sql);
+    // The one reading of parameters in SQL text: puts replacement(name) in
+    // place of every ":NAME" outside string literals, quoted identifiers and
+    // comments; everything else is copied.
+    static QString replaceEach(const QString& sql, const std::function<QString(const QString&)>& replacement);
     static QString literal(const QVariant& value, const QSqlDriver* driver);
 };

@@ -233,7 +233,7 @@ void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::functio
     qCDebug(lcSql).noquote() << sql;
     // Like every query of the program: parameters become literals escaped by
     // the connection's driver, so result columns read the same with or without them.
-    const QStringList names = TJEXSqlText::parameterNames(sql);
+    const QStringList names = SqlParameters::names(sql);
     QVariantMap values;
     for (const QString& n : names)
         values.insert(n, param(n));

@@ -1,5 +1,7 @@
 #include "platform/TJEXSqlText.h"
 
+#include "platform/SqlParameters.h"
+
 #include <QRegularExpression>
 #include <functional>
 
@@ -159,32 +161,10 @@ QString TJEXSqlText::compose(const QString& head, const QStringList& conditions,
 QStringList TJEXSqlText::parameterNames(const QString& sql, QString* positional)
 {
     QStringList names;
-    QString out;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const qsizetype skipped = skipQuotedOrComment(sql, i);
-        if (skipped != i) {
-            out += sql.mid(i, skipped - i);
-            i = skipped;
-            continue;
-        }
-        const QChar c = sql.at(i);
-        const bool startsName = c == QLatin1Char(':') && i + 1 < n
-                                && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
-                                && (i == 0 || (sql.at(i - 1) != QLatin1Char(':') && !isIdentChar(sql.at(i - 1))));
-        if (startsName) {
-            qsizetype j = i + 1;
-            while (j < n && isIdentChar(sql.at(j)))
-                ++j;
-            names << sql.mid(i + 1, j - i - 1);
-            out += QLatin1Char('?');
-            i = j;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
+    const QString out = SqlParameters::replaceEach(sql, [&names](const QString& name) {
+        names << name;
+        return QStringLiteral("?");
+    });
     if (positional)
         *positional = out;
     return names;
