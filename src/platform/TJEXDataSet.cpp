@@ -304,6 +304,14 @@ int TJEXDataSet::fieldIndex(const QString& name) const
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 
+int TJEXDataSet::requiredFieldIndex(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw notFound(name);
+    return i;
+}
+
 TJEXFieldDef& TJEXDataSet::fieldDef(const QString& name)
 {
     TJEXFieldDef& def = m_defs[name.toUpper()];
@@ -334,10 +342,7 @@ void TJEXDataSet::addCalculatedField(const QString& name, TJEXFieldKind kind, co
 
 TJEXField TJEXDataSet::field(const QString& name)
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw notFound(name);
-    return TJEXField(this, i);
+    return TJEXField(this, requiredFieldIndex(name));
 }
 
 QVariant TJEXDataSet::normalized(const QVariant& v, const TJEXFieldDef& f) const
@@ -418,12 +423,8 @@ void TJEXDataSet::readResult(QSqlQuery& q)
     }
 }
 
-void TJEXDataSet::open()
+void TJEXDataSet::loadRows()
 {
-    if (isOpen())
-        return;
-    if (!runBefore(beforeOpen))
-        return;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     execQuery(q, sql(), [this](const QString& n) { return resolveParam(n); });
@@ -431,6 +432,15 @@ void TJEXDataSet::open()
     buildFields(q.record());
     readResult(q);
     sortRows();
+}
+
+void TJEXDataSet::open()
+{
+    if (isOpen())
+        return;
+    if (!runBefore(beforeOpen))
+        return;
+    loadRows();
     m_state = TJEXDataSetState::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -480,13 +490,7 @@ void TJEXDataSet::reopen(bool keepPosition)
     const QStringList keys = keyFields();
     const QVariantList keep = keepPosition ? keyValues(m_current) : QVariantList();
     const int oldRow = m_current;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    execQuery(q, sql(), [this](const QString& n) { return resolveParam(n); });
-    emit aboutToReset();
-    buildFields(q.record());
-    readResult(q);
-    sortRows();
+    loadRows();
     m_current = m_rows.empty() ? -1 : 0;
     if (keepPosition && !m_rows.empty()) {
         m_current = std::clamp(oldRow, 0, rowCount() - 1);
@@ -820,17 +824,12 @@ QVariant TJEXDataSet::value(int index) const
 
 QVariant TJEXDataSet::value(const QString& name) const
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw notFound(name);
-    return value(i);
+    return value(requiredFieldIndex(name));
 }
 
 QVariant TJEXDataSet::oldValue(const QString& name) const
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw notFound(name);
+    const int i = requiredFieldIndex(name);
     if (isEditing())
         return m_oldValues.value(i);
     return value(i);
@@ -838,9 +837,7 @@ QVariant TJEXDataSet::oldValue(const QString& name) const
 
 QString TJEXDataSet::displayText(const QString& name) const
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw notFound(name);
+    const int i = requiredFieldIndex(name);
     const TJEXFieldDef& f = *m_fields[size_t(i)];
     const QVariant v = value(i);
     return f.onGetText ? f.onGetText(v) : TJEXDisplayFormat::text(v, f.kind, f.displayFormat);
@@ -864,10 +861,7 @@ QString TJEXDataSet::displayText(int row, int index) const
 
 void TJEXDataSet::setValue(const QString& name, const QVariant& v)
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw notFound(name);
-    setValue(i, v);
+    setValue(requiredFieldIndex(name), v);
 }
 
 void TJEXDataSet::setValue(int index, const QVariant& v)
@@ -1057,6 +1051,17 @@ void TJEXDataSet::execInsert()
         m_buffer[i] = converted(m_lastInsertId, *m_fields[size_t(i)]);
 }
 
+QString TJEXDataSet::keyCondition() const
+{
+    const QStringList keys = keyFields();
+    if (keys.isEmpty())
+        throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
+    QStringList where;
+    for (const QString& k : keys)
+        where << quoted(k) + QStringLiteral(" = :Old_") + k;
+    return where.join(QStringLiteral(" AND "));
+}
+
 void TJEXDataSet::execUpdate()
 {
     QString statement = m_sqlUpdate;
@@ -1071,14 +1076,8 @@ void TJEXDataSet::execUpdate()
         }
         if (sets.isEmpty())
             return;
-        const QStringList keys = keyFields();
-        if (keys.isEmpty())
-            throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
-        QStringList where;
-        for (const QString& k : keys)
-            where << quoted(k) + QStringLiteral(" = :Old_") + k;
         statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")), keyCondition());
     }
     QSqlQuery q(m_db);
     execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, m_buffer, m_oldValues); });
@@ -1090,13 +1089,7 @@ void TJEXDataSet::execDelete()
     if (statement.isEmpty()) {
         if (m_updatingTable.isEmpty())
             throw EDatabaseError(QStringLiteral("Keine Tabelle zum Löschen angegeben"));
-        const QStringList keys = keyFields();
-        if (keys.isEmpty())
-            throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
-        QStringList where;
-        for (const QString& k : keys)
-            where << quoted(k) + QStringLiteral(" = :Old_") + k;
-        statement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_updatingTable), where.join(QStringLiteral(" AND ")));
+        statement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_updatingTable), keyCondition());
     }
     const QVariantList& values = m_rows[size_t(m_current)].values;
     QSqlQuery q(m_db);

@@ -198,6 +198,7 @@ private:
     void runHandler(const Handler& h);
     bool runBefore(const Handler& h);     // false when the handler threw EAbort
     void runAfter(const Handler& h);      // an EAbort only ends the handler
+    void loadRows();                      // runs the SELECT and reads its rows anew
     void readResult(QSqlQuery& q);
     void buildFields(const QSqlRecord& record);
     QVariant normalized(const QVariant& v, const TJEXFieldDef& f) const;
@@ -215,10 +216,12 @@ private:
     QVariantList& rowValuesForRead(int row) const;
     void requireBrowsable(const char* what) const;
     void requireWritable() const;
+    int requiredFieldIndex(const QString& name) const;  // throws when there is no such field
     QStringList writableFields() const;
     void execInsert();
     void execUpdate();
     void execDelete();
+    QString keyCondition() const;         // "`KEY` = :Old_KEY AND ..." of the updating table
     void applyServerDefaults(QVariantList& values);
     bool fetchRowInto(QVariantList& values);
     void sortRows();
