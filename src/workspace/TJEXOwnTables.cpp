@@ -2,13 +2,15 @@
 
 namespace {
 
-QString joinedParams(const QStringList& columns)
+// "INSERT INTO table (A,B) VALUES (:A,:B)": every column from its own parameter.
+QString insertStatement(const QString& table, const QStringList& columns)
 {
     QStringList params;
     params.reserve(columns.size());
     for (const QString& column : columns)
         params << QLatin1Char(':') + column;
-    return params.join(QLatin1Char(','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
 }
 
 }  // namespace
@@ -99,9 +101,7 @@ const QStringList& TJEXOwnTables::ProjectWriteColumns()
 
 QString TJEXOwnTables::ProjectInsertSql()
 {
-    const QStringList& columns = ProjectWriteColumns();
-    return QStringLiteral("INSERT INTO ZEITEN_PROJEKT (%1) VALUES (%2)")
-        .arg(columns.join(QLatin1Char(',')), joinedParams(columns));
+    return insertStatement(QStringLiteral("ZEITEN_PROJEKT"), ProjectWriteColumns());
 }
 
 QString TJEXOwnTables::ProjectUpdateSql()
@@ -127,9 +127,7 @@ const QStringList& TJEXOwnTables::TimeInsertColumns()
 
 QString TJEXOwnTables::TimeInsertSql()
 {
-    const QStringList& columns = TimeInsertColumns();
-    return QStringLiteral("INSERT INTO ZEITEN_STEMPEL (%1) VALUES (%2)")
-        .arg(columns.join(QLatin1Char(',')), joinedParams(columns));
+    return insertStatement(QStringLiteral("ZEITEN_STEMPEL"), TimeInsertColumns());
 }
 
 QString TJEXOwnTables::RightsInsertSql()
