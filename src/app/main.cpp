@@ -7,6 +7,7 @@
 #include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
+#include "platform/TJEXRichEditStyle.h"
 #include "signin/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -60,7 +61,8 @@ void CreateUserSettingsForm()
     frmUserSettings->OnRichTextDefaults = [](const QString& font, int size, TColor color) {
         DM1->RichTextFont = font;
         DM1->RichTextSize = size;
-        DM1->RichTextColor = GUXColor::toQColor(color);
+        // Read like the stored value at start-up: the window-text colour stays the palette's.
+        DM1->RichTextColor = TJEXRichEditStyle::colorFromStored(color);
     };
 }
 
