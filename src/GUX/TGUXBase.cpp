@@ -4,7 +4,6 @@
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXLabel.h"
 #include "platform/DocumentOpener.h"
-#include "platform/ProgramSettings.h"
 #include "platform/SystemInfo.h"
 #include "signin/JexFunctions.h"
 #include "signin/TJEXClients.h"
@@ -87,12 +86,12 @@ QString TGUXBase::CopyStr(const QString& Value, int StartIndex, int Count, bool 
 
 QString TGUXBase::EncodeString(const QString& StrValue, const QString& Key)
 {
-    return TJEXClients::EncodeString(StrValue, Key.isEmpty() ? ProgramSettings::scrambleKey() : Key);
+    return TJEXClients::EncodeString(StrValue, Key);
 }
 
 QString TGUXBase::DecodeString(const QString& CryptedString, const QString& Key)
 {
-    return TJEXClients::DecodeString(CryptedString, Key.isEmpty() ? ProgramSettings::scrambleKey() : Key);
+    return TJEXClients::DecodeString(CryptedString, Key);
 }
 
 QString TGUXBase::CryptString(const QString& Value, int Key)

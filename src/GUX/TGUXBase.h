@@ -22,7 +22,7 @@ public:
     static QString CombinePaths(const QStringList& Paths, bool WithTrailingPathDelimiter);
     static void ControlColor(QWidget* AForm, TColor AColor);
     static QString CopyStr(const QString& Value, int StartIndex, int Count, bool Elipsis);
-    // The client manager's scrambler with the program's key setting.
+    // The client manager's scrambler; it picks the program's key when none is given.
     static QString EncodeString(const QString& StrValue, const QString& Key = {});
     static QString DecodeString(const QString& CryptedString, const QString& Key = {});
     static QString CryptString(const QString& Value, int Key);
