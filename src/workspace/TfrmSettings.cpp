@@ -8,7 +8,9 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TdmImages.h"
+#include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include <algorithm>
 
 TfrmSettings* frmSettings = nullptr;
+
+const char* const TfrmSettings::SaveFailedText = "Die Einstellungen konnten nicht gespeichert werden.";
 
 namespace {
 
@@ -200,7 +204,12 @@ QWidget* TfrmSettings::BuildPage2()
 void TfrmSettings::showEvent(QShowEvent* event)
 {
     pcSettings->setCurrentWidget(tsSettings1);
-    LoadSettings();
+    // An event handler: a failed read is reported here, the rest keep their defaults.
+    try {
+        LoadSettings();
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
     QDialog::showEvent(event);
 }
 
@@ -248,25 +257,32 @@ void TfrmSettings::btnSaveClick()
     if (FClients) {
         TJEXClients& c = *FClients;
         const auto name = [](const char* n) { return QString::fromLatin1(n); };
-        c.setRegValue(MainKey, name("ARTNUM_DESCRIPTION"), edDescriptionArticle->text(), false);
-        c.setRegValue(MainKey, name("TODO_DUEDAYS"), edTodoDue->value(), false);
-        c.setRegValue(MainKey, name("DELETE_PROJECT"), cbDeleteProject->isChecked(), false);
-        c.setRegValue(MainKey, name("DELETE_TODO"), cbDeleteToDo->isChecked(), false);
-        c.setRegValue(MainKey, name("DELETE_TIME"), cbDeleteTime->isChecked(), false);
-        c.setRegValue(MainKey, name("DEFAULT_ARTNUM"), edDefaultInvoiceArtikel->text(), false);
-        c.setRegValue(MainKey, name("TODO_SUBJECT"), cbSubjectText->isChecked(), false);
-        c.setRegValue(MainKey, name("SET_DUE_TODO"), cbSetDueTodo->isChecked(), false);
-        c.setRegValue(MainKey, name("SET_DUE_AS_BEGIN"), cbDueDateAsBegin->isChecked(), false);
-        c.setRegValue(MainKey, name("SET_DATETIME"), cbSetDateTime->currentIndex(), false);
-        c.setRegValue(MainKey, name("DUE_NOCHECK"), cbDueNoCheck->isChecked(), false);
-        c.setRegValue(MainKey, name("DUE_NOEDIT"), cbDueNoEdit->isChecked(), false);
-        c.setRegValue(MainKey, name("DUE_NODEFERRED"), cbDueNoDeferred->isChecked(), false);
-        c.setRegValue(MainKey, name("DUE_NOREPLY"), cbDueNoReply->isChecked(), false);
-        c.setRegValue(MainKey, name("DUE_NOREJECT"), cbDueNoReject->isChecked(), false);
-        c.setRegValue(MainKey, name("PROJECT_NOINTERRUPT"), cbProjectNoInterrupt->isChecked(), false);
-        c.setRegValue(MainKey, name("SET_PROJECTNAME"), cbSetProjectName->currentIndex(), false);
-        c.setRegValueLong(MainKey, name("TODO_TIME"), TimeListText(), false);
-        c.setRegValue(MainKey, name("SHOW_INFO_PANEL"), cbZusatzinfo->isChecked(), false);
+        // Every value is written, also after a failed one; the client manager logs each failure.
+        bool saved = true;
+        saved = c.setRegValue(MainKey, name("ARTNUM_DESCRIPTION"), edDescriptionArticle->text(), false) && saved;
+        saved = c.setRegValue(MainKey, name("TODO_DUEDAYS"), edTodoDue->value(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DELETE_PROJECT"), cbDeleteProject->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DELETE_TODO"), cbDeleteToDo->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DELETE_TIME"), cbDeleteTime->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DEFAULT_ARTNUM"), edDefaultInvoiceArtikel->text(), false) && saved;
+        saved = c.setRegValue(MainKey, name("TODO_SUBJECT"), cbSubjectText->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_DUE_TODO"), cbSetDueTodo->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_DUE_AS_BEGIN"), cbDueDateAsBegin->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_DATETIME"), cbSetDateTime->currentIndex(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DUE_NOCHECK"), cbDueNoCheck->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DUE_NOEDIT"), cbDueNoEdit->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DUE_NODEFERRED"), cbDueNoDeferred->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DUE_NOREPLY"), cbDueNoReply->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("DUE_NOREJECT"), cbDueNoReject->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("PROJECT_NOINTERRUPT"), cbProjectNoInterrupt->isChecked(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_PROJECTNAME"), cbSetProjectName->currentIndex(), false) && saved;
+        saved = c.setRegValueLong(MainKey, name("TODO_TIME"), TimeListText(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SHOW_INFO_PANEL"), cbZusatzinfo->isChecked(), false) && saved;
+        if (!saved) {
+            // The user must not take unsaved settings for saved ones.
+            TGUXDialog::instance().Error(QString::fromUtf8(SaveFailedText));
+            return;
+        }
     }
     accept();
 }

@@ -64,6 +64,8 @@ public:
     // so sorting a pasted list can never misbehave.
     static int CompareTimeLines(const QStringList& list, int a, int b);
     static void SortTimeLines(QStringList& lines);
+    // Told when a setting could not be written; the dialog then stays open.
+    static const char* const SaveFailedText;
 
     // ---- Controls ----------------------------------------------------------------
     TGUXInfoPanel* pnlHeader = nullptr;

@@ -7,9 +7,11 @@
 #include "remote/ETeamviewerError.h"
 #include "remote/TJEXTeamviewer.h"
 #include "data/TdmImages.h"
+#include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXFontDialog.h"
+#include "workspace/TfrmSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -136,7 +138,12 @@ bool TfrmUserSettings::IsDarkStyleActive() const
 
 void TfrmUserSettings::showEvent(QShowEvent* event)
 {
-    LoadSettings();
+    // An event handler: a failed read is reported here, the rest keep their defaults.
+    try {
+        LoadSettings();
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
     FDarkTheme = IsDarkStyleActive();
     QDialog::showEvent(event);
 }
@@ -189,15 +196,17 @@ void TfrmUserSettings::btnRichtextClick()
 
 void TfrmUserSettings::btnSaveClick()
 {
+    bool saved = true;
     if (FClients) {
         TJEXClients& c = *FClients;
-        c.setUserValue(Section, QStringLiteral("MINIMIZE_TIME_START"), cbMinimizeOnTimestart->isChecked());
-        c.setUserValue(Section, QStringLiteral("SHOWTIME_ON_TODOCLICK"), cbShowTimeOnTodoClick->isChecked());
-        c.setUserValue(Section, QStringLiteral("TODO_TO_100"), cbTodoTo100Percent->isChecked());
-        c.setUserValue(Section, QStringLiteral("SUBJECT_TO_BODY"), cbSetSubjectToBody->isChecked());
-        c.setUserValue(Section, QStringLiteral("TVUSER"), tvUsername->text());
-        c.setUserValue(Section, QStringLiteral("TVTOKEN"), tvAccessToken->text());
-        c.setUserValue(Section, QStringLiteral("TVUSE"), gbTV->isChecked());
+        // Every value is written, also after a failed one; the client manager logs each failure.
+        saved = c.setUserValue(Section, QStringLiteral("MINIMIZE_TIME_START"), cbMinimizeOnTimestart->isChecked()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("SHOWTIME_ON_TODOCLICK"), cbShowTimeOnTodoClick->isChecked()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("TODO_TO_100"), cbTodoTo100Percent->isChecked()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("SUBJECT_TO_BODY"), cbSetSubjectToBody->isChecked()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("TVUSER"), tvUsername->text()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("TVTOKEN"), tvAccessToken->text()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("TVUSE"), gbTV->isChecked()) && saved;
 
         c.Settings.Theme = QString::fromLatin1(chkDarkTheme->isChecked() ? DarkStyleName : DefaultStyleName);
         if (chkDarkTheme->isChecked() != FDarkTheme) {
@@ -205,12 +214,18 @@ void TfrmUserSettings::btnSaveClick()
             TGUXDialog::instance().Info(QString::fromUtf8(RestartText));
         }
 
-        c.setUserValue(Section, QStringLiteral("RICHTEXTFONT"), RichTextFontName());
-        c.setUserValue(Section, QStringLiteral("RICHTEXTSIZE"), RichTextFontSize());
-        c.setUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(RichTextColor()));
+        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTFONT"), RichTextFontName()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTSIZE"), RichTextFontSize()) && saved;
+        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(RichTextColor())) && saved;
     }
     if (OnRichTextDefaults)
         OnRichTextDefaults(RichTextFontName(), RichTextFontSize(), RichTextColor());
+    // Without a signed-in user nothing is stored, and that is no failure.
+    if (!saved && FClients && !FClients->GetUserKey(Section).isEmpty()) {
+        // The user must not take unsaved settings for saved ones.
+        TGUXDialog::instance().Error(QString::fromUtf8(TfrmSettings::SaveFailedText));
+        return;
+    }
     accept();
 }
 

@@ -48,6 +48,11 @@ private slots:
     void tokenTest_data();
     void tokenTest();
 
+    void failedSaveIsReportedAndTheDialogStays_data();
+    void failedSaveIsReportedAndTheDialogStays();
+    void failedReadAtShowIsReported_data();
+    void failedReadAtShowIsReported();
+
 private:
     QVariant column(const QString& key, const QString& name, const QString& col);
     int rows(const QString& key);
@@ -400,6 +405,75 @@ void TstSettingsForms::tokenTest()
         QVERIFY(m_script.last().heading.isEmpty());
     QCOMPARE(server.headers("Authorization"), QList<QByteArray>{("Bearer " + token).toUtf8().trimmed()});
     QCOMPARE(rows("USERSETTINGS\\demo\\ZEITEN_STEMPEL"), 0);
+}
+
+void TstSettingsForms::failedSaveIsReportedAndTheDialogStays_data()
+{
+    QTest::addColumn<bool>("perUser");
+    QTest::newRow("global settings") << false;
+    QTest::newRow("user settings") << true;
+}
+
+// A refused write must not look like a saved setting.
+void TstSettingsForms::failedSaveIsReportedAndTheDialogStays()
+{
+    QFETCH(bool, perUser);
+    std::unique_ptr<QDialog> form;
+    QAbstractButton* save = nullptr;
+    if (perUser) {
+        auto* user = new TfrmUserSettings;
+        user->setClients(m_clients.get());
+        save = user->btnSave;
+        form.reset(user);
+    } else {
+        auto* global = new TfrmSettings;
+        global->setClients(m_clients.get());
+        save = global->btnSave;
+        form.reset(global);
+    }
+    form->show();
+    // Reads still work, every write is refused by the server.
+    SqlQuery::execute(m_conn, "SET SESSION TRANSACTION READ ONLY");
+    struct Writable {
+        QSqlDatabase db;
+        ~Writable() { SqlQuery::execute(db, "SET SESSION TRANSACTION READ WRITE"); }
+    } writable{m_conn};
+    save->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TfrmSettings::SaveFailedText));
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->result() != QDialog::Accepted);
+}
+
+void TstSettingsForms::failedReadAtShowIsReported_data()
+{
+    failedSaveIsReportedAndTheDialogStays_data();
+}
+
+// Showing is an event: a read failure is reported, not thrown into the event loop.
+void TstSettingsForms::failedReadAtShowIsReported()
+{
+    QFETCH(bool, perUser);
+    std::unique_ptr<QDialog> form;
+    if (perUser) {
+        auto* user = new TfrmUserSettings;
+        user->setClients(m_clients.get());
+        form.reset(user);
+    } else {
+        auto* global = new TfrmSettings;
+        global->setClients(m_clients.get());
+        form.reset(global);
+    }
+    m_conn.close();
+    struct Reopen {
+        QSqlDatabase& db;
+        ~Reopen() { db.open(); }
+    } reopen{m_conn};
+    form->show();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(TstSettingsForms)
