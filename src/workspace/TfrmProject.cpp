@@ -449,7 +449,13 @@ void TfrmProject::FormShow()
     if (TrayIcon)
         TrayIcon->setToolTip(TrayHint);
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
-    LoadSettings();
+    // Runs from the event loop: a failed read is reported here, the values
+    // not read keep their defaults.
+    try {
+        LoadSettings();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
     FIsProjectOpen = false;
 }
 
@@ -472,8 +478,14 @@ void TfrmProject::Login()
         // Silent sign-in with the remembered values. A database flagged as
         // deprecated ends the program as the sign-in form does: it runs
         // without ERP settings and VAT rates.
-        signedIn = clients.SetConnect(clients.Settings.RegClient) && clients.Connect() && !clients.DBDeprecated()
-            && clients.Login(clients.Settings.RegUser, clients.Settings.RegPassword, true);
+        try {
+            signedIn = clients.SetConnect(clients.Settings.RegClient) && clients.Connect() && !clients.DBDeprecated()
+                && clients.Login(clients.Settings.RegUser, clients.Settings.RegPassword, true);
+        } catch (const EDatabaseError&) {
+            // Any failure of the silent path leads to the sign-in form, which
+            // reports what goes wrong when the user signs in there.
+            signedIn = false;
+        }
         if (clients.DBDeprecated()) {
             EndProgram();
             return;

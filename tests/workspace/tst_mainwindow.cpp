@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +39,8 @@ private slots:
     void firstShowSetsUpTheOneColumnChooser();
     void openCounterFollowsThePages();
     void deleteUserLocksAsksFirst();
+    void refusedSilentSignInQueryOpensTheForm();
+    void failedSettingsReadAtFirstShowIsReported();
 
 private:
     std::unique_ptr<TfrmProject> signIn(const QString& user, const QString& password);
@@ -268,6 +271,57 @@ void TstMainWindow::deleteUserLocksAsksFirst()
     m_script.answer(TGUXButtonId::OK);
     window->miDeleteUserLocks->trigger();
     QCOMPARE(counter(m_project), 0);
+    window->close();
+}
+
+void TstMainWindow::refusedSilentSignInQueryOpensTheForm()
+{
+    // The server refuses the account query (a column is missing): a failure
+    // of the silent path like any other, so the sign-in form opens.
+    const QString table = m_db.databaseName() + QStringLiteral(".MITARBEITER");
+    m_db.runSql(QStringLiteral("ALTER TABLE %1 RENAME COLUMN MAX_POSRABATT TO MAX_POSRABATT_X").arg(table));
+    struct Restore {
+        const TestDatabase& db;
+        QString table;
+        ~Restore() { db.runSql(QStringLiteral("ALTER TABLE %1 RENAME COLUMN MAX_POSRABATT_X TO MAX_POSRABATT").arg(table)); }
+    } restore{m_db, table};
+
+    bool terminated = false;
+    QString formUser;
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->OnTerminate = [&] { terminated = true; };
+    TJEXClients& clients = *m_dm->Clients;
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = QStringLiteral("demo");
+    clients.Settings.RegPassword = QStringLiteral("demo");
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        formUser = form->edUserName->text();
+        form->reject();
+    });
+    closer.start(20);
+    window->show();
+    QTRY_VERIFY(terminated);
+    closer.stop();
+    QCOMPARE(formUser, QStringLiteral("demo"));
+}
+
+void TstMainWindow::failedSettingsReadAtFirstShowIsReported()
+{
+    auto window = signIn("demo", "demo");
+    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QCOMPARE(m_script.count(), 0);
+
+    // The first-show sequence once more, without signing in, on a lost connection.
+    m_dm->InClose = true;
+    m_dm->Connection().close();
+    window->FormShow();
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
+             qPrintable(m_script.last().content));
     window->close();
 }
 
