@@ -4,6 +4,7 @@
 #include "remote/ETeamviewerError.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -28,6 +29,18 @@ QString dateText(const QDate& date)
 QString queryItem(const QString& name, const QString& value)
 {
     return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// The token travels in a header: plain HTTP only to this machine (a local
+// relay or test service), never across the network.
+bool isAllowedBase(const QUrl& base)
+{
+    if (base.scheme() == QLatin1String("https"))
+        return true;
+    if (base.scheme() != QLatin1String("http"))
+        return false;
+    const QString host = base.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 bool hasControlCharacters(const QString& text)
@@ -77,7 +90,7 @@ void TJEXTeamviewer::Execute(const QString& resource, const QString& query)
     FContent.clear();
 
     const QUrl base = BaseAddress();
-    if (!base.isValid() || (base.scheme() != QLatin1String("https") && base.scheme() != QLatin1String("http")))
+    if (!base.isValid() || !isAllowedBase(base))
         throw ETeamviewerError(QStringLiteral("Ungültige Adresse des Webdienstes."));
     QUrl url = base.resolved(QUrl(resource, QUrl::StrictMode));
     if (!query.isEmpty())
@@ -90,6 +103,8 @@ void TJEXTeamviewer::Execute(const QString& resource, const QString& query)
     // HTTP/1.1 answers carry the status text the error messages quote.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(FTimeout);
+    // A redirect would carry the token along: only within the service's own origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = FManager->get(request);
     QEventLoop loop;

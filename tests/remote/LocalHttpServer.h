@@ -23,6 +23,12 @@ public:
                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
                            + body;
     }
+    // A redirect to another address (Location header).
+    void redirect(const QByteArray& location)
+    {
+        m_responses << "HTTP/1.1 302 Found\r\nLocation: " + location
+                           + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
     const QList<QByteArray>& requests() const { return m_requests; }
     QByteArray requestLine(int i = -1) const
     {

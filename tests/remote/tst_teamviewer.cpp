@@ -25,6 +25,8 @@ private slots:
     void sessionListResource();
     void twoCallsDoNotAccumulate();
     void baseAddressWithPath();
+    void plainHttpOnlyToThisMachine();
+    void redirectToAnotherOriginIsNotFollowed();
 
 private:
     void useServer(const QString& path = QStringLiteral("/"));
@@ -231,6 +233,37 @@ void TstTeamviewer::baseAddressWithPath()
     TJEXTeamviewer tv;
     QVERIFY(tv.PingAPI());
     QCOMPARE(m_server->requestLine(), QByteArray("GET /gateway/api/v1/ping HTTP/1.1"));
+}
+
+// The token travels in a header: never in plain text across the network.
+void TstTeamviewer::plainHttpOnlyToThisMachine()
+{
+    for (const QString& address : {QStringLiteral("http://example.invalid/"), QStringLiteral("ftp://127.0.0.1/")}) {
+        ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::BaseAddressKey), address);
+        TJEXTeamviewer tv;
+        tv.SetaccessToken(QStringLiteral("tok"));
+        try {
+            tv.GetSessionList();
+            QFAIL(qPrintable(address));
+        } catch (const ETeamviewerError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Unerwarteter Fehler: Ungültige Adresse des Webdienstes."));
+        }
+    }
+}
+
+void TstTeamviewer::redirectToAnotherOriginIsNotFollowed()
+{
+    LocalHttpServer elsewhere;
+    elsewhere.respond(200, "OK", R"({"token_valid":true})");
+    m_server->redirect("http://127.0.0.1:" + QByteArray::number(elsewhere.port()) + "/api/v1/ping");
+    TJEXTeamviewer tv;
+    tv.SetaccessToken(QStringLiteral("tok"));
+    try {
+        QVERIFY(!tv.PingAPI());  // the redirect itself is the answer, or no answer at all
+    } catch (const ETeamviewerError&) {
+    }
+    QCOMPARE(m_server->requests().size(), 1);
+    QVERIFY(elsewhere.requests().isEmpty());
 }
 
 QTEST_MAIN(TstTeamviewer)
