@@ -4,7 +4,9 @@
 #include "GUX/TDBJEXGridDelegate.h"
 #include "GUX/TDBJEXGridModel.h"
 #include "GUX/TJEXSortFieldMap.h"
+#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
+#include "ui/TGUXDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -115,8 +118,23 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
             [this](const QModelIndex& current) {
                 if (!current.isValid())
                     return;
-                if (m_dataSet && m_dataSet->isOpen() && m_dataSet->currentRow() != current.row())
-                    m_dataSet->moveTo(current.row());
+                if (m_dataSet && m_dataSet->isOpen() && m_dataSet->currentRow() != current.row()) {
+                    // Leaving an edited row posts it. A refused post comes from the
+                    // event loop, so it is reported here; the grid goes back to the
+                    // row the data set stays on.
+                    try {
+                        m_dataSet->moveTo(current.row());
+                    } catch (const EDatabaseError& error) {
+                        TGUXDialog::instance().Error(error.message());
+                    }
+                    if (m_dataSet->currentRow() != current.row()) {
+                        QTimer::singleShot(0, this, [this] {
+                            if (m_dataSet)
+                                syncCurrentFromDataSet(m_dataSet->currentRow());
+                        });
+                        return;
+                    }
+                }
                 viewport()->update();
                 if (OnRowChanged)
                     OnRowChanged(current.row() + 1);

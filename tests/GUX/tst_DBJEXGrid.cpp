@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
+#include "ui/TGUXScriptedPresenter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -454,6 +455,26 @@ private slots:
             QVERIFY2(painted, qPrintable(name));
         }
         QVERIFY(TJEXGridBitmaps::bitmap(QStringLiteral("UNBEKANNT")).isNull());
+    }
+
+    // Clicking another row posts the edited one; the server refuses it (a
+    // duplicate key): reported, and grid and data set stay on the edited row.
+    void refusedPostOnRowChangeIsReported()
+    {
+        TGUXScriptedPresenter script;
+        TGUXPresenterGuard guard(&script);
+        QCOMPARE(m_grid->currentIndex().row(), 0);
+        QVERIFY(m_ds->edit());
+        m_ds->setValue(QStringLiteral("ID"), 2);
+        m_grid->setCurrentIndex(m_grid->model()->index(1, cName));
+        QCOMPARE(script.count(), 1);
+        QVERIFY2(script.last().content.contains(QStringLiteral("Duplicate")), qPrintable(script.last().content));
+        QVERIFY(m_ds->isEditing());
+        QCOMPARE(m_ds->currentRow(), 0);
+        QTRY_COMPARE(m_grid->currentIndex().row(), 0);
+        m_ds->cancel();
+        QCOMPARE(SqlQuery::scalar(m_conn, QStringLiteral("SELECT NAME FROM GRID_FIX WHERE ID = 1")).toString(),
+                 QStringLiteral("Cäsar"));
     }
 };
 
