@@ -12,10 +12,15 @@ TJEXRichEditStyle TJEXRichEditStyle::userDefault()
 
 TJEXRichEditStyle TJEXRichEditStyle::fromUserValues(const QString& fontName, int fontSize, qint64 storedColor)
 {
+    return fromUserValues(fontName, fontSize, colorFromStored(storedColor));
+}
+
+TJEXRichEditStyle TJEXRichEditStyle::fromUserValues(const QString& fontName, int fontSize, const QColor& color)
+{
     TJEXRichEditStyle style;
     style.fontName = fontName.isEmpty() ? QStringLiteral("Segoe UI") : fontName;
     style.fontSize = fontSize > 0 ? fontSize : 9;
-    style.color = colorFromStored(storedColor);
+    style.color = color;
     return style;
 }
 

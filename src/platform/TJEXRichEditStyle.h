@@ -16,6 +16,8 @@ public:
     static TJEXRichEditStyle standard();
     // The user's defaults as stored: "RICHTEXTFONT", "RICHTEXTSIZE", "RICHTEXTCOLOR".
     static TJEXRichEditStyle fromUserValues(const QString& fontName, int fontSize, qint64 storedColor);
+    // The same with the colour already read; a missing name or size gives "Segoe UI" or 9.
+    static TJEXRichEditStyle fromUserValues(const QString& fontName, int fontSize, const QColor& color);
     static TJEXRichEditStyle userDefault();  // "Segoe UI", 9, window text
 
     // A colour stored as $BBGGRR; values with the high byte set name system

@@ -629,11 +629,7 @@ void TfrmProject::ApplyStyle()
 
 void TfrmProject::ApplyRichTextFont()
 {
-    TJEXRichEditStyle style;
-    style.fontName = DM.RichTextFont.isEmpty() ? QStringLiteral("Segoe UI") : DM.RichTextFont;
-    style.fontSize = DM.RichTextSize > 0 ? DM.RichTextSize : 9;
-    style.color = DM.RichTextColor;
-    rvText->setDefaultRichText(style);
+    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
 }
 
 void TfrmProject::changeEvent(QEvent* event)
