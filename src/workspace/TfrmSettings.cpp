@@ -66,7 +66,6 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
-    setFixedSize(880, 438);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +94,9 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     btnSave->setObjectName(QStringLiteral("btnSave"));
     pnlBottom->addControl(btnSave);
     layout->addWidget(pnlBottom);
+    // The designed size, grown where this machine's fonts need more room, so
+    // no caption is cut off.
+    setFixedSize(QSize(880, 438).expandedTo(sizeHint()));
 
     connect(btnSave, &QAbstractButton::clicked, this, &TfrmSettings::btnSaveClick);
     connect(btnSort, &QAbstractButton::clicked, this, &TfrmSettings::btnSortClick);

@@ -46,8 +46,10 @@ TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmUserSettings"));
     setWindowTitle(QStringLiteral("Benutzereinstellung"));
-    setFixedSize(556, 361);
     BuildLayout();
+    // The designed size, grown where this machine's fonts need more room, so
+    // no caption is cut off.
+    setFixedSize(QSize(556, 361).expandedTo(sizeHint()));
     FontDialog = new TJEXFontDialog(this);
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
     SetRichTextFont(DefaultFontName, DefaultFontSize, clWindowText);
