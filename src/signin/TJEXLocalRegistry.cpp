@@ -73,13 +73,18 @@ void TJEXLocalRegistry::Open()
     FQuery->setSql(kStandingSql);
 }
 
-QVariant TJEXLocalRegistry::ReadValue(const QString& key, const QString& name, const char* column,
-                                      const QVariant& defaultValue)
+void TJEXLocalRegistry::OpenRow(const QString& key, const QString& name)
 {
     FQuery->setSql(kStandingSql);
     FQuery->bind(QStringLiteral("KEY"), key);
     FQuery->bind(QStringLiteral("NAME"), name);
     FQuery->open();
+}
+
+QVariant TJEXLocalRegistry::ReadValue(const QString& key, const QString& name, const char* column,
+                                      const QVariant& defaultValue)
+{
+    OpenRow(key, name);
     QVariant result = defaultValue;
     // SQLite cannot tell the size of a result: rowCount() walks it.
     if (FQuery->rowCount() == 1) {
@@ -125,10 +130,7 @@ bool TJEXLocalRegistry::WriteValue(const QString& key, const QString& name, cons
     const QString col = QString::fromLatin1(column);
     const QVariantMap params{{QStringLiteral("KEY"), key}, {QStringLiteral("NAME"), name}, {QStringLiteral("VALUE"), value}};
     try {
-        FQuery->setSql(kStandingSql);
-        FQuery->bind(QStringLiteral("KEY"), key);
-        FQuery->bind(QStringLiteral("NAME"), name);
-        FQuery->open();
+        OpenRow(key, name);
         const bool exists = !FQuery->eof();
         FQuery->close();
         const QSqlDatabase db = FQuery->database();

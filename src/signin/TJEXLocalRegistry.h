@@ -53,6 +53,7 @@ public:
 
 private:
     void Open();
+    void OpenRow(const QString& key, const QString& name);  // the standing query on (key, name)
     QVariant ReadValue(const QString& key, const QString& name, const char* column, const QVariant& defaultValue);
     bool WriteValue(const QString& key, const QString& name, const char* column, const QVariant& value);
 
