@@ -7,10 +7,10 @@
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
-#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/TJEXSettingsParts.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QCheckBox>
@@ -33,20 +33,15 @@ namespace {
 
 const QString MainKey = QStringLiteral("ZEITEN_STEMPEL");
 
+// Check boxes as in the other settings dialog.
+constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
+
 TGUXGroupBox* group(const QString& caption, QWidget* parent)
 {
     auto* box = new TGUXGroupBox(caption, parent);
     // Tight rows: the first page holds four groups in the dialog's fixed height.
     auto* rows = new QVBoxLayout(box);
     rows->setSpacing(2);
-    return box;
-}
-
-QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    parent->layout()->addWidget(box);
     return box;
 }
 
@@ -71,14 +66,7 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlHeader = new TGUXInfoPanel(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setHeadline(QStringLiteral("allgemeine Einstellungen"));
-    if (dmImages)
-        pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
-    pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
-    // The header keeps its height; the pages below take what is left.
-    pnlHeader->setFixedHeight(pnlHeader->sizeHint().height());
+    pnlHeader = TJEXSettingsParts::Header(QStringLiteral("allgemeine Einstellungen"), this);
     layout->addWidget(pnlHeader);
 
     pcSettings = new TGUXPageControl(this);
@@ -88,15 +76,9 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     pcSettings->addTab(BuildPage2(), QStringLiteral("Einstellung -2-"));
     layout->addWidget(pcSettings, 1);
 
-    pnlBottom = new TGUXPanel(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), pnlBottom);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    pnlBottom->addControl(btnSave);
+    pnlBottom = TJEXSettingsParts::SaveBar(this, btnSave);
     layout->addWidget(pnlBottom);
-    // The designed size, grown where this machine's fonts need more room, so
-    // no caption is cut off.
-    setFixedSize(QSize(880, 438).expandedTo(sizeHint()));
+    TJEXSettingsParts::FixDesignedSize(this, QSize(880, 438));
 
     connect(btnSave, &QAbstractButton::clicked, this, &TfrmSettings::btnSaveClick);
     connect(btnSort, &QAbstractButton::clicked, this, &TfrmSettings::btnSortClick);

@@ -6,11 +6,11 @@
 #include "GUX/TGUXToolbutton.h"
 #include "remote/ETeamviewerError.h"
 #include "remote/TJEXTeamviewer.h"
-#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXFontDialog.h"
+#include "workspace/TJEXSettingsParts.h"
 #include "workspace/TfrmSettings.h"
 
 #include <QCheckBox>
@@ -32,13 +32,8 @@ const QString Section = QStringLiteral("ZEITEN_STEMPEL");
 const QString DefaultFontName = QStringLiteral("Segoe UI");
 constexpr int DefaultFontSize = 9;
 
-QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    parent->layout()->addWidget(box);
-    return box;
-}
+// Check boxes as in the other settings dialog.
+constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
 
 }  // namespace
 
@@ -47,9 +42,7 @@ TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmUserSettings"));
     setWindowTitle(QStringLiteral("Benutzereinstellung"));
     BuildLayout();
-    // The designed size, grown where this machine's fonts need more room, so
-    // no caption is cut off.
-    setFixedSize(QSize(556, 361).expandedTo(sizeHint()));
+    TJEXSettingsParts::FixDesignedSize(this, QSize(556, 361));
     FontDialog = new TJEXFontDialog(this);
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
     SetRichTextFont(DefaultFontName, DefaultFontSize, clWindowText);
@@ -65,14 +58,7 @@ void TfrmUserSettings::BuildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlHeader = new TGUXInfoPanel(this);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setHeadline(QStringLiteral("benutzerdefinierte Einstellungen"));
-    if (dmImages)
-        pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
-    pnlHeader->setHeaderImageIndex(TdmImages::SettingsImage);
-    // The header keeps its height; the pages below take what is left.
-    pnlHeader->setFixedHeight(pnlHeader->sizeHint().height());
+    pnlHeader = TJEXSettingsParts::Header(QStringLiteral("benutzerdefinierte Einstellungen"), this);
     layout->addWidget(pnlHeader);
 
     auto* body = new QHBoxLayout;
@@ -125,11 +111,7 @@ void TfrmUserSettings::BuildLayout()
     right->addWidget(grpRichText);
     right->addStretch(1);
 
-    pnlBottom = new TGUXPanel(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), pnlBottom);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    pnlBottom->addControl(btnSave);
+    pnlBottom = TJEXSettingsParts::SaveBar(this, btnSave);
     layout->addWidget(pnlBottom);
 }
 
