@@ -28,9 +28,8 @@ export DEBIAN_FRONTEND=noninteractive
 if [ ! -e /usr/sbin/policy-rc.d ]; then
   printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee /usr/sbin/policy-rc.d >/dev/null
   "${as_root[@]}" chmod +x /usr/sbin/policy-rc.d
-  remove_policy=1
+  # Removed again however the installation ends.
+  trap '"${as_root[@]}" rm -f /usr/sbin/policy-rc.d' EXIT
 fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-[ "${remove_policy:-0}" = 1 ] && "${as_root[@]}" rm -f /usr/sbin/policy-rc.d
-exit 0
