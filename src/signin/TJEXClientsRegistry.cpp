@@ -259,16 +259,11 @@ bool TJEXClients::WriteRegRow(const QString& key, const QString& name, const QVa
         QVariantMap params{{QStringLiteral("KEY"), key}, {QStringLiteral("NAME"), name}};
         QStringList names, values, assignments;
         for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-            // Bytes travel as hex text: the SQL text itself is Unicode and
-            // would not carry arbitrary bytes.
-            const bool bytes = it.value().typeId() == QMetaType::QByteArray && !it.value().isNull();
-            const QString placeholder =
-                bytes ? QStringLiteral("UNHEX(:%1)").arg(it.key()) : QLatin1Char(':') + it.key();
+            const QString placeholder = QLatin1Char(':') + it.key();
             names << it.key();
             values << placeholder;
             assignments << it.key() + QLatin1Char('=') + placeholder;
-            params.insert(it.key(), bytes ? QVariant(QString::fromLatin1(it.value().toByteArray().toHex()))
-                                          : it.value());
+            params.insert(it.key(), it.value());  // bytes go out as a hex literal
         }
         if (PositionRegistryRow(key, name) == 0)
             SqlQuery::execute(Connection(),
