@@ -5,6 +5,7 @@
 #include "platform/SqlTrace.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 
@@ -210,9 +211,8 @@ void TDM1::UpdateReceiptArticles(TUpdateType ut, int id)
         break;
     }
     // One transaction: a failure leaves the document's tasks and stamps as they were.
-    if (!db.transaction())
-        throw EDatabaseError::fromSqlError(db.lastError());
-    try {
+    TJEXTransaction transaction(db);
+    {
         tasks->setSql(QStringLiteral("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE VORGANG_ID = :ID"));
         tasks->bind(QStringLiteral("ID"), id);
         tasks->exec();
@@ -229,12 +229,8 @@ void TDM1::UpdateReceiptArticles(TUpdateType ut, int id)
         tasks->setSql(QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE VORGANG_ID = :ID"));
         tasks->bind(QStringLiteral("ID"), id);
         tasks->exec();
-        if (!db.commit())
-            throw EDatabaseError::fromSqlError(db.lastError());
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    transaction.commit();
 }
 
 bool TDM1::TodoExists(int id)
