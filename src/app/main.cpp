@@ -13,6 +13,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "workspace/TfrmAddress.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
@@ -47,6 +48,11 @@ void CreateMainWindow()
     };
 }
 
+void CreateAddressForm()
+{
+    frmAddress = new TfrmAddress(*DM1, frmProject);
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -68,6 +74,8 @@ void CreateUserSettingsForm()
 
 void DestroyModules()
 {
+    delete frmAddress;  // stores the user's list values while the connection is open
+    frmAddress = nullptr;
     delete frmProject;  // owns the settings forms
     frmProject = nullptr;
     frmSettings = nullptr;
@@ -117,13 +125,14 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 5 TfrmTime, 6 TfrmTodo, 7 TfrmPrint,
+    // 3 TdmMenu, 5 TfrmTime, 6 TfrmTodo, 7 TfrmPrint,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();
