@@ -55,6 +55,14 @@ QList<int> ids(ReportDataSet& data, const QString& pipeline, const QString& fiel
     return result;
 }
 
+ReportRequest forProject(JEXTimePrintType kind, int projectId)
+{
+    ReportRequest request;
+    request.kind = kind;
+    request.projectId = projectId;
+    return request;
+}
+
 QString runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -251,9 +259,7 @@ void TestPrintData::rowsPerKind()
 
 void TestPrintData::detailsFollowTheirMasterRow()
 {
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTodoList, P1);
     ReportDataSet todoList(m_conn);
     todoList.open(request);
     QCOMPARE(ids(todoList, "Zeitstempel", "ZS_ID"), (QList<int>{S1, S2}));  // of the first task
@@ -277,9 +283,7 @@ void TestPrintData::detailsFollowTheirMasterRow()
 
 void TestPrintData::calculatedFields()
 {
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTodoList, P1);
     ReportDataSet data(m_conn);
     data.open(request);
     QCOMPARE(data.value("Aufgaben", "AUFGABENSTATUS").toString(), QStringLiteral("Warte auf Rückantwort"));
@@ -328,9 +332,7 @@ void TestPrintData::foreignLayoutIsNeverOverwrittenAndPrintsTheDefault()
     const QString foreign = "object ppReport: TppReport\r\n  Template.Format = ftASCII\r\nend\r\n";
     SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES (:K, 'Alt', :B, 8)",
                       {{"K", ReportKinds::layoutKey(tpTodoList)}, {"B", foreign}});
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTodoList, P1);
     auto c = controller(request);
     QCOMPARE(c->forms(), QStringList{"Alt"});
     QCOMPARE(m_script.count(), 1);
@@ -381,9 +383,7 @@ void TestPrintData::userSettingsFollowTheKind()
     b.title = "Liste B";
     QCOMPARE(store.save(tpTodoList, "A", a), ReportLayoutStore::SaveResult::Saved);
     QCOMPARE(store.save(tpTodoList, "B", b), ReportLayoutStore::SaveResult::Saved);
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTodoList, P1);
     {
         auto c = controller(request);
         QCOMPARE(c->forms(), (QStringList{"A", "B"}));
@@ -418,9 +418,7 @@ void TestPrintData::vanishedPrinterAndTray()
     m_clients->setUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", true);
     m_clients->setUserValueLong("ZEITEN_PROJEKT", "E_AUFGABENLISTE",
                                 "[ZEITEN_PROJEKT]\r\nFORMULAR=\r\nPRINTER=Weg\r\nTRAY=Schacht 1\r\nCOPYS=1\r\nPDFPATH=\r\n");
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTodoList, P1);
     auto c = controller(request);
     c->activate();
     QCOMPARE(c->printer(), "Default");
@@ -495,9 +493,7 @@ void TestPrintData::printHandsTheJobToTheSpooler()
 
 void TestPrintData::emptyMainDataSaysSo()
 {
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = P4;  // no tasks
+    ReportRequest request = forProject(tpTodoList, P4);  // no tasks
     auto c = controller(request);
     const ReportDocument doc = c->render();
     QCOMPARE(m_script.contents(), QStringList{"Keine Daten zum Drucken vorhanden."});
@@ -568,9 +564,7 @@ void TestPrintData::pdfLockedFile()
 
 void TestPrintData::pdfNameTitleAuthorAndText()
 {
-    ReportRequest request;
-    request.kind = tpTimeList;
-    request.projectId = P1;
+    ReportRequest request = forProject(tpTimeList, P1);
     auto c = controller(request);
     const QString file = c->savePdf();
     // "/" and ":" of the project number never reach the path.
