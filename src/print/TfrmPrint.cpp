@@ -191,56 +191,20 @@ void TfrmPrint::run(const ReportRequest& request)
     if (prepare(request)) exec();
 }
 
-void TfrmPrint::PrintTodoList(int ZP_ID)
-{
-    ReportRequest r;
-    r.kind = tpTodoList;
-    r.projectId = ZP_ID;
-    run(r);
-}
+void TfrmPrint::PrintTodoList(int ZP_ID) { run(ReportRequest::forProject(tpTodoList, ZP_ID)); }
 
-void TfrmPrint::printProjectList(int userId)
-{
-    ReportRequest r;
-    r.kind = tpProjectList;
-    r.userId = userId;
-    run(r);
-}
+void TfrmPrint::printProjectList(int userId) { run(ReportRequest::forProjectList(userId)); }
 
 void TfrmPrint::PrintTimeList(int ZP_ID, int Filter, int ZA_ID, bool HideBilled)
 {
-    ReportRequest r;
-    r.kind = tpTimeList;
-    r.projectId = ZP_ID;
-    r.filter = Filter;
-    r.todoId = ZA_ID;
-    r.hideBilled = HideBilled;
-    run(r);
+    run(ReportRequest::forTimeList(ZP_ID, Filter, ZA_ID, HideBilled));
 }
 
-void TfrmPrint::PrintTime(int ZS_ID)
-{
-    ReportRequest r;
-    r.kind = tpTime;
-    r.stampId = ZS_ID;
-    run(r);
-}
+void TfrmPrint::PrintTime(int ZS_ID) { run(ReportRequest::forStamp(ZS_ID)); }
 
-void TfrmPrint::PrintTodo(int ZA_ID)
-{
-    ReportRequest r;
-    r.kind = tpTodo;
-    r.todoId = ZA_ID;
-    run(r);
-}
+void TfrmPrint::PrintTodo(int ZA_ID) { run(ReportRequest::forTodo(ZA_ID)); }
 
-void TfrmPrint::printProject(int ZP_ID)
-{
-    ReportRequest r;
-    r.kind = tpProject;
-    r.projectId = ZP_ID;
-    run(r);
-}
+void TfrmPrint::printProject(int ZP_ID) { run(ReportRequest::forProject(tpProject, ZP_ID)); }
 
 void TfrmPrint::refresh()
 {

@@ -24,14 +24,6 @@ void collect(const QList<ReportSection>& sections, QList<int> parent, int depth,
     }
 }
 
-bool askYesNo(const QString& text, TGUXErrorType type = TGUXErrorType::etQuestion)
-{
-    TGUXDialog& dialog = TGUXDialog::instance();
-    dialog.setErrorType(type);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    return dialog.Show(text) == TGUXButtonId::Yes;
-}
-
 }  // namespace
 
 TfrmReportDesignerController::TfrmReportDesignerController(TfrmPrintController& print)
@@ -176,8 +168,8 @@ bool TfrmReportDesignerController::saveAs(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.size() <= 100 && !trimmed.isEmpty() && m_print.store().exists(m_print.kind(), trimmed) &&
-        !askYesNo(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed) + QStringLiteral("\r\n") +
-                  QStringLiteral("Soll es ersetzt werden ?")))
+        TGUXDialog::instance().Question(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed) + QStringLiteral("\r\n") +
+                                        QStringLiteral("Soll es ersetzt werden ?")) != TGUXButtonId::Yes)
         return false;
     if (!m_print.saveLayout(trimmed, m_layout)) return false;
     m_name = trimmed;
@@ -194,10 +186,7 @@ void TfrmReportDesignerController::loadDefault()
 bool TfrmReportDesignerController::closeQuery(const std::function<QString()>& askName)
 {
     if (!m_modified) return true;
-    TGUXDialog& dialog = TGUXDialog::instance();
-    dialog.setErrorType(TGUXErrorType::etQuestion);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    const int answer = dialog.Show(QStringLiteral("Formular wurde verändert.") + QStringLiteral("\r\n") +
+    const int answer = TGUXDialog::instance().Question(QStringLiteral("Formular wurde verändert.") + QStringLiteral("\r\n") +
                                    QStringLiteral("Möchten Sie die Änderungen speichern ?"));
     if (answer == TGUXButtonId::Yes) {
         if (!m_name.trimmed().isEmpty()) return save();

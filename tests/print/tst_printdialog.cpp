@@ -111,10 +111,7 @@ std::unique_ptr<TfrmPrint> TestPrintDialog::dialog()
     auto form = std::make_unique<TfrmPrint>(*m_clients);
     form->controller().setRightCheck([](int) { return true; });
     form->controller().setPrinterNames({"Laser"});
-    ReportRequest request;
-    request.kind = tpTodoList;
-    request.projectId = kProject;
-    if (!form->prepare(request)) return nullptr;
+    if (!form->prepare(ReportRequest::forProject(tpTodoList, kProject))) return nullptr;
     return form;
 }
 
