@@ -239,6 +239,7 @@ private:
     TGUXButton* FMenuButton = nullptr;
     bool FLogout = false;
     bool FShown = false;
+    bool FSignInSwitched = false;  // set by the client/user switch until its grids are set up
     bool FIsProjectOpen = false;
     int FOpenProjectId = 0;  // the project whose open counter this window raised
     bool FIsNewRecord = false;
