@@ -3,6 +3,7 @@
 #include "signin/TJEXClients.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXNumberPicture.h"
 #include "signin/TJEXServerLock.h"
 
@@ -68,11 +69,16 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
     return changed == 1 || (!stored.isNull() && next == drawn.number);
 }
 
+// Holds the range's server lock: every draw of this range runs after the one before.
+TJEXServerLock rangeLock(const QSqlDatabase& db, int source)
+{
+    return TJEXServerLock(db, QStringLiteral("NUMRANGE_%1").arg(source),
+                          QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
+                          kLockTimeoutSeconds);
+}
+
 DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow)
 {
-    TJEXServerLock lock(q.database(), QStringLiteral("NUMRANGE_%1").arg(source),
-                        QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
-                        kLockTimeoutSeconds);
     DrawnNumber drawn;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
         if (tryDraw(q, source, key, nameForNewRow, drawn))
@@ -82,15 +88,20 @@ DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QStrin
 }
 }  // namespace
 
+// A number and its log row are one transaction: a draw that fails before the
+// log row is written gives its number back. The range stays locked until then.
 QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, const QString& rangeName,
                                                 int documentId)
 {
     if (key == kNumbersKey && source >= 11 && source <= 19)
         source = 10;
     const QString nameForNewRow = rangeName.isEmpty() ? QString::number(source) : rangeName;
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
     const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow);
     const QString number = TJEXNumberPicture::Format(drawn.number, drawn.picture);
     LogNumberRange(source, documentId, number);
+    transaction.commit();
     return number;
 }
 
@@ -98,8 +109,11 @@ qint64 TJEXClients::IncrementNumberRange(int source, const QString& key, int doc
 {
     if (source >= 11 && source <= 19)
         source = 10;
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
     const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source));
     LogNumberRange(source, documentId, QString::number(drawn.number));
+    transaction.commit();
     return drawn.number;
 }
 
