@@ -14,8 +14,10 @@
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
 #include "workspace/TfrmAddress.h"
+#include "print/TfrmPrint.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTime.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
@@ -53,6 +55,17 @@ void CreateAddressForm()
     frmAddress = new TfrmAddress(*DM1, frmProject);
 }
 
+void CreateTimeForm()
+{
+    frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
+}
+
+void CreatePrintForm()
+{
+    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    IJEXPrintDialog::setInstance(frmPrint);
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -80,6 +93,8 @@ void DestroyModules()
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
+    frmTime = nullptr;
+    frmPrint = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -125,7 +140,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 5 TfrmTime, 6 TfrmTodo, 7 TfrmPrint,
+    // 3 TdmMenu, 6 TfrmTodo,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
@@ -133,6 +148,8 @@ int main(int argc, char* argv[])
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
+    sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();

@@ -3,6 +3,7 @@
 #include "signin/TJEXClients.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXNumberPicture.h"
 #include "signin/TJEXServerLock.h"
 
@@ -31,9 +32,21 @@ qint64 nextCounter(qint64 number, int maxLength)
     return QString::number(number).size() > maxLength ? 1 : number + 1;
 }
 
+// A picture without a digit place would issue the same text for every draw.
+void checkPicture(int source, const QString& picture)
+{
+    if (!TJEXNumberPicture::PlacesDigits(picture))
+        throw EDatabaseError(
+            QStringLiteral("Das Nummernformat \"%2\" des Nummernkreises %1 enthält keine Ziffernstelle.")
+                .arg(source)
+                .arg(picture));
+}
+
 // One read-modify-write of the counter row. Returns false when the counter was
-// changed by someone outside the lock between read and write.
-bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, DrawnNumber& drawn)
+// changed by someone outside the lock between read and write. With a picture
+// check the row's picture is refused before its counter moves.
+bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, bool checksPicture,
+             DrawnNumber& drawn)
 {
     q.setSql(kSelectRange);
     q.bind(QStringLiteral("ID"), source);
@@ -56,6 +69,8 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
     drawn.picture = q.asString(QStringLiteral("VAL_CHAR"));
     const qint64 next = nextCounter(drawn.number, q.asInt(QStringLiteral("VAL_INT3")));
     q.close();
+    if (checksPicture)
+        checkPicture(source, drawn.picture);
     const int changed = SqlQuery::execute(
         q.database(),
         QStringLiteral("UPDATE REGISTRY SET VAL_INT2=:NEXT WHERE MAINKEY=:MAINKEY AND VAL_INT=:ID "
@@ -64,33 +79,45 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
          {QStringLiteral("MAINKEY"), key},
          {QStringLiteral("ID"), source},
          {QStringLiteral("OLD"), stored}});
-    // The server counts changed rows only: an unchanged counter reports 0.
+    // The program's connections count found rows; one counting changed rows
+    // only reports 0 for a counter written with its own value.
     return changed == 1 || (!stored.isNull() && next == drawn.number);
 }
 
-DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow)
+// Holds the range's server lock: every draw of this range runs after the one before.
+TJEXServerLock rangeLock(const QSqlDatabase& db, int source)
 {
-    TJEXServerLock lock(q.database(), QStringLiteral("NUMRANGE_%1").arg(source),
-                        QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
-                        kLockTimeoutSeconds);
+    return TJEXServerLock(db, QStringLiteral("NUMRANGE_%1").arg(source),
+                          QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
+                          kLockTimeoutSeconds);
+}
+
+DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow,
+                       bool checksPicture)
+{
     DrawnNumber drawn;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
-        if (tryDraw(q, source, key, nameForNewRow, drawn))
+        if (tryDraw(q, source, key, nameForNewRow, checksPicture, drawn))
             return drawn;
     }
     throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 konnte nicht fortgeschrieben werden.").arg(source));
 }
 }  // namespace
 
+// A number and its log row are one transaction: a draw that fails before the
+// log row is written gives its number back. The range stays locked until then.
 QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, const QString& rangeName,
                                                 int documentId)
 {
     if (key == kNumbersKey && source >= 11 && source <= 19)
         source = 10;
     const QString nameForNewRow = rangeName.isEmpty() ? QString::number(source) : rangeName;
-    const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow);
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow, true);
     const QString number = TJEXNumberPicture::Format(drawn.number, drawn.picture);
     LogNumberRange(source, documentId, number);
+    transaction.commit();
     return number;
 }
 
@@ -98,8 +125,11 @@ qint64 TJEXClients::IncrementNumberRange(int source, const QString& key, int doc
 {
     if (source >= 11 && source <= 19)
         source = 10;
-    const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source));
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source), false);
     LogNumberRange(source, documentId, QString::number(drawn.number));
+    transaction.commit();
     return drawn.number;
 }
 
