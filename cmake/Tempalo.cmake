@@ -1,6 +1,6 @@
 # Helpers shared by all layers.
 #
-# tempalo_layer(<name> DEPENDS <layers...>) builds src/<name>/ into a static
+# tempalo_layer(<name> DEPENDS <layers...>) builds the calling folder into a static
 # library of that name from every .cpp/.h/.qrc in the folder, so new files need
 # no CMake edits. Includes are always written relative to src/ ("platform/X.h").
 

@@ -6,7 +6,7 @@
 #include "GUX/TJEXSortFieldMap.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,7 +125,7 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
                     try {
                         m_dataSet->moveTo(current.row());
                     } catch (const EDatabaseError& error) {
-                        TGUXDialog::instance().Error(error.message());
+                        TGUXReport::Error(error.message());
                     }
                     if (m_dataSet->currentRow() != current.row()) {
                         QTimer::singleShot(0, this, [this] {

@@ -1,6 +1,6 @@
 #include "app/TStartBox.h"
 
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 
 #include <QDate>
 #include <QEvent>
