@@ -38,6 +38,12 @@ def owner(path, libs):
     return max(hits, key=len) if hits else None
 
 
+def layer_target(lib):
+    """The library name that tempalo_layer gives the folder's library."""
+    m = re.search(r'tempalo_layer\(\s*(\w+)', open(os.path.join(root, lib, 'CMakeLists.txt')).read())
+    return m.group(1) if m else lib.replace('/', '_')
+
+
 def declared_dependencies(lib, target_of):
     text = open(os.path.join(root, lib, 'CMakeLists.txt')).read()
     name = target_of[lib]
@@ -69,7 +75,7 @@ def main():
         print('\n'.join(errors))
         return 1
 
-    target_of = {lib: lib.replace('/', '_') for lib in libs}
+    target_of = {lib: layer_target(lib) for lib in libs}
     declared = {lib: declared_dependencies(lib, target_of) for lib in libs}
 
     def reachable(lib):

@@ -9,6 +9,7 @@ packages=(
   qt6-svg-dev
   mariadb-server mariadb-client
   xvfb xauth
+  libcups2-dev libqpdf-dev poppler-utils fonts-dejavu-core
 )
 
 missing=()
