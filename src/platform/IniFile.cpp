@@ -14,6 +14,7 @@ bool IniFile::load(const QString& path)
 {
     m_path = path;
     m_sections.clear();
+    m_warnings.clear();
     QFile file(path);
     m_loaded = file.open(QIODevice::ReadOnly);
     if (m_loaded)
@@ -39,15 +40,24 @@ QString IniFile::decodeText(const QByteArray& content)
 void IniFile::parse(const QByteArray& content)
 {
     m_sections.clear();
+    m_warnings.clear();
     const QString text = decodeText(content);
     Section* current = nullptr;
+    int lineNumber = 0;
     for (QString line : text.split(QLatin1Char('\n'))) {
+        ++lineNumber;
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             const int end = line.indexOf(QLatin1Char(']'));
             const QString name = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            if (end < 0)
+                m_warnings << QStringLiteral("Zeile %1: Abschnittskopf ohne \"]\": %2").arg(lineNumber).arg(line);
+            if (findSection(name))
+                m_warnings << QStringLiteral("Zeile %1: Abschnitt [%2] steht doppelt, nur der erste wird gelesen")
+                                  .arg(lineNumber)
+                                  .arg(name);
             m_sections.append(Section{name, {}});
             current = &m_sections.last();
             continue;

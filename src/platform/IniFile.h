@@ -29,6 +29,10 @@ public:
     QStringList keys(const QString& section) const;
 
     static QString decodeText(const QByteArray& content);
+    // Lines the reader took in a way the writer may not have meant: a section
+    // head without "]" and a section that appears again (only its first
+    // occurrence is read). One text per line: "Zeile N: ...".
+    QStringList warnings() const { return m_warnings; }
 
 private:
     struct Section {
@@ -41,4 +45,5 @@ private:
     QString m_path;
     bool m_loaded = false;
     QList<Section> m_sections;
+    QStringList m_warnings;
 };

@@ -130,25 +130,34 @@ bool TJEXClients::ReadClientsFromConfig()
 
 bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
 {
+    FClientListProblems.clear();
     const QString name = fileName.isEmpty() ? kClientListName : fileName;
     const QString dir = folder.isEmpty() ? FPublicDirectory + QLatin1Char('/') : withSeparator(folder);
     QString path = dir + name;
     if (!QFileInfo::exists(path)) {
-        path = FInstallPath + kClientListName;
-        if (!QFileInfo::exists(path))
+        const QString fallback = FInstallPath + kClientListName;
+        if (!QFileInfo::exists(fallback)) {
+            FClientListProblems << QStringLiteral("Keine Mandantenliste gefunden: %1, %2").arg(path, fallback);
             return false;
+        }
+        path = fallback;
     }
     IniFile ini;
     if (!ini.load(path)) {
         qCWarning(lcClients).noquote() << "Mandantenliste nicht lesbar:" << path;
+        FClientListProblems << QStringLiteral("%1: nicht lesbar").arg(path);
         return false;
     }
+    for (const QString& warning : ini.warnings())
+        FClientListProblems << QStringLiteral("%1, %2").arg(path, warning);
 
     int count = 0;
     while (count < kMaxClients
            && ini.readString(kClientSection, QStringLiteral("M%1").arg(count + 1, 3, 10, QLatin1Char('0')), kMissing)
                   != kMissing)
         ++count;
+    if (count == 0)
+        FClientListProblems << QStringLiteral("%1: kein Eintrag M001 im Abschnitt [%2]").arg(path, kClientSection);
 
     // A file without clients leaves the list as it was.
     if (count > 0) {
@@ -156,8 +165,15 @@ bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
         clients.reserve(count);
         for (int n = 1; n <= count; ++n) {
             TJEXClientStructure client;
-            if (ReadClientEntry(ini, n, client))
+            QString skipReason;
+            if (ReadClientEntry(ini, n, client, skipReason)) {
                 clients.push_back(client);
+                continue;
+            }
+            const QString entry = QStringLiteral("M%1").arg(n, 3, 10, QLatin1Char('0'));
+            qCWarning(lcClients).noquote() << "Mandant" << entry << "übersprungen:" << skipReason;
+            FClientListProblems << QStringLiteral("%1, Mandant %2 (%3) übersprungen: %4")
+                                       .arg(path, entry, client.sName, skipReason);
         }
         FClients = std::move(clients);
     }
@@ -172,9 +188,10 @@ bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
     return true;
 }
 
-// Fills one entry; false (with a log line) when its port or scrambled password
+// Fills one entry; false with the reason when its port or scrambled password
 // cannot be read, so one broken entry does not stop the program.
-bool TJEXClients::ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client) const
+bool TJEXClients::ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client,
+                                  QString& skipReason) const
 {
     const QString m = QStringLiteral("M%1").arg(number, 3, 10, QLatin1Char('0'));
     const auto text = [&](const QString& suffix, const QString& def = {}) {
@@ -196,14 +213,14 @@ bool TJEXClients::ReadClientEntry(const IniFile& ini, int number, TJEXClientStru
 
     bool portOk = false;
     client.iPort = portText.trimmed().toInt(&portOk);
-    if (!portOk) {
-        qCWarning(lcClients).noquote() << "Mandant" << m << "übersprungen: Port ist keine ganze Zahl";
+    if (!portOk)
+        skipReason = QStringLiteral("Port ist keine ganze Zahl");
+    else if (client.iPort < 1 || client.iPort > 65535)
+        skipReason = QStringLiteral("Port liegt nicht zwischen 1 und 65535");
+    else if (!IsScrambledText(scrambled))
+        skipReason = QStringLiteral("Passwort ist nicht lesbar");
+    if (!skipReason.isEmpty())
         return false;
-    }
-    if (!IsScrambledText(scrambled)) {
-        qCWarning(lcClients).noquote() << "Mandant" << m << "übersprungen: Passwort ist nicht lesbar";
-        return false;
-    }
     client.sPassword = DecodeString(scrambled);
     return true;
 }

@@ -48,6 +48,9 @@ public:
     bool ReadClients(const QString& fileName, const QString& folder);
     bool GetClientNames(QComboBox* combo) const;
     QStringList ClientNames() const;
+    // Why the last read of the client list found fewer clients than it has
+    // entries (file, entry, reason), one line each; empty when all was read.
+    QStringList ClientListProblems() const { return FClientListProblems; }
     int GetClientCount() const { return int(FClients.size()); }
     int ClientCount() const { return GetClientCount(); }
     const std::vector<TJEXClientStructure>& Clients() const { return FClients; }
@@ -251,7 +254,7 @@ public:
 private:
     void BindQueries();
     QString ClientListFolder() const;
-    bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client) const;
+    bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client, QString& skipReason) const;
     void CheckSchemaVersion();
     void CheckRequiredTables();
     void ShowServerNotice(ServerNotice kind, const QString& text);
@@ -269,6 +272,7 @@ protected:
     std::unique_ptr<SqlQuery> FLogQuery;       // reads the last change-log row
     std::unique_ptr<SqlQuery> FRegistryQuery;  // the registry row query
     std::vector<TJEXClientStructure> FClients;
+    QStringList FClientListProblems;
     TJEXClientStructure FActiveClient;
     QString FLastError;
     QString FLastErrorCode;

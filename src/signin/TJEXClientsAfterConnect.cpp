@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 const QString kUpgradeHint = QStringLiteral(
     "Datensicherungen lassen sich über das Programm JEX-ADMIN durchführen, um auf eine neuere Datenbankversion zu "
@@ -72,7 +74,8 @@ void TJEXClients::CheckSchemaVersion()
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const double version = locale.toDouble(Settings.DBVersion, &ok);
-    if (!ok)
+    // "nan" and "inf" convert, but compare false both ways: refuse them like text.
+    if (!ok || !std::isfinite(version))
         throw EDatabaseError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(Settings.DBVersion));
 
     if (version > RequiredJEXDBVersion)

@@ -31,9 +31,21 @@ qint64 nextCounter(qint64 number, int maxLength)
     return QString::number(number).size() > maxLength ? 1 : number + 1;
 }
 
+// A picture without a digit place would issue the same text for every draw.
+void checkPicture(int source, const QString& picture)
+{
+    if (!TJEXNumberPicture::PlacesDigits(picture))
+        throw EDatabaseError(
+            QStringLiteral("Das Nummernformat \"%2\" des Nummernkreises %1 enthält keine Ziffernstelle.")
+                .arg(source)
+                .arg(picture));
+}
+
 // One read-modify-write of the counter row. Returns false when the counter was
-// changed by someone outside the lock between read and write.
-bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, DrawnNumber& drawn)
+// changed by someone outside the lock between read and write. With a picture
+// check the row's picture is refused before its counter moves.
+bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, bool checksPicture,
+             DrawnNumber& drawn)
 {
     q.setSql(kSelectRange);
     q.bind(QStringLiteral("ID"), source);
@@ -56,6 +68,8 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
     drawn.picture = q.asString(QStringLiteral("VAL_CHAR"));
     const qint64 next = nextCounter(drawn.number, q.asInt(QStringLiteral("VAL_INT3")));
     q.close();
+    if (checksPicture)
+        checkPicture(source, drawn.picture);
     const int changed = SqlQuery::execute(
         q.database(),
         QStringLiteral("UPDATE REGISTRY SET VAL_INT2=:NEXT WHERE MAINKEY=:MAINKEY AND VAL_INT=:ID "
@@ -68,14 +82,15 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
     return changed == 1 || (!stored.isNull() && next == drawn.number);
 }
 
-DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow)
+DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow,
+                       bool checksPicture)
 {
     TJEXServerLock lock(q.database(), QStringLiteral("NUMRANGE_%1").arg(source),
                         QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
                         kLockTimeoutSeconds);
     DrawnNumber drawn;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
-        if (tryDraw(q, source, key, nameForNewRow, drawn))
+        if (tryDraw(q, source, key, nameForNewRow, checksPicture, drawn))
             return drawn;
     }
     throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 konnte nicht fortgeschrieben werden.").arg(source));
@@ -88,7 +103,7 @@ QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, 
     if (key == kNumbersKey && source >= 11 && source <= 19)
         source = 10;
     const QString nameForNewRow = rangeName.isEmpty() ? QString::number(source) : rangeName;
-    const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow);
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow, true);
     const QString number = TJEXNumberPicture::Format(drawn.number, drawn.picture);
     LogNumberRange(source, documentId, number);
     return number;
@@ -98,7 +113,7 @@ qint64 TJEXClients::IncrementNumberRange(int source, const QString& key, int doc
 {
     if (source >= 11 && source <= 19)
         source = 10;
-    const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source));
+    const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source), false);
     LogNumberRange(source, documentId, QString::number(drawn.number));
     return drawn.number;
 }

@@ -1,5 +1,6 @@
 #include "signin/TJEXNumberPicture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +44,14 @@ int minimumDigits(const std::vector<Token>& tokens)
     return count;
 }
 }  // namespace
+
+bool TJEXNumberPicture::PlacesDigits(const QString& picture)
+{
+    if (picture.isEmpty())
+        return true;
+    const std::vector<Token> tokens = parse(picture);
+    return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.placeholder; });
+}
 
 QString TJEXNumberPicture::Format(qint64 value, const QString& picture)
 {

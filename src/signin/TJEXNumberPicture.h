@@ -12,4 +12,7 @@
 class TJEXNumberPicture {
 public:
     static QString Format(qint64 value, const QString& picture);
+    // False when the picture places no digit of the number at all (only text,
+    // or a quote left open over its placeholders): every draw would read alike.
+    static bool PlacesDigits(const QString& picture);
 };

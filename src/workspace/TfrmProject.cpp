@@ -441,6 +441,11 @@ void TfrmProject::FormShow()
         close();
         return;
     }
+    // After a client or user switch the grids are set up for the user signed
+    // in last, so no one keeps columns the previous user was allowed to see.
+    if (FSignInSwitched && DM.GridHelper)
+        DM.GridHelper->SignInChanged();
+    FSignInSwitched = false;
     InitGrids();
     TrayHint = QStringLiteral("JEX-Projekt: Zeit gestartet");
     TrayBalloonTitle = QStringLiteral("Zeiterfassung gestartet");
@@ -464,6 +469,7 @@ void TfrmProject::Login()
     FLogout = false;
     TJEXClients& clients = *DM.Clients;
     TfrmLogin form(clients, this, DM.Dialog.get());
+    form.SetInCloseSink([this](bool value) { DM.SetInClose(value); });
     if (dmImages)
         form.pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
     form.edUserName->setText(clients.Settings.RegUser);
@@ -560,6 +566,7 @@ void TfrmProject::LoadSettings()
 
     btnCalendar->setVisible(false);
     ProjectPager->setCurrentWidget(pProjectList);
+    miProjectList->setChecked(true);
     {
         const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
@@ -806,10 +813,8 @@ void TfrmProject::miChangeClientClick()
         close();
         return;
     }
-    // Grids of the previous user must not keep columns the new user may not see.
-    if (DM.GridHelper)
-        DM.GridHelper->SignInChanged();
-    InitGrids();
+    // The first-show sequence signs in once more and then sets the grids up.
+    FSignInSwitched = true;
     FormShow();
 }
 

@@ -195,6 +195,7 @@ private:
     TGUXButton* FMenuButton = nullptr;
     bool FLogout = false;
     bool FShown = false;
+    bool FSignInSwitched = false;  // set by the client/user switch until its grids are set up
     bool FIsProjectOpen = false;
     bool FIsNewRecord = false;
     int FCurrentProjectId = 0;

@@ -79,6 +79,10 @@ private slots:
         QTest::newRow("bad port skipped")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PORT=abc\r\nM002=B\r\nM002_PORT= 3310 \r\n")
             << QStringList{"B"} << QStringList{"MySQL"};
+        QTest::newRow("ports outside 1..65535 skipped")
+            << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PORT=99999\r\nM002=B\r\nM002_PORT=-1\r\nM003=C\r\n"
+                          "M003_PORT=68842\r\nM004=D\r\nM004_PORT=0\r\nM005=E\r\nM005_PORT=65535\r\n")
+            << QStringList{"E"} << QStringList{"MySQL"};
         QTest::newRow("password not hex pairs skipped, trailing single digit ignored")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PASS_C=ZZ12\r\nM002=B\r\nM002_PASS_C=B8C\r\nM003=C\r\n"
                           "M003_PASS_C=b8c498\r\nM004=D\r\nM004_PASS_C=B8+1\r\n")
@@ -159,6 +163,41 @@ private slots:
         QVERIFY(!clients.SetConnect(QStringLiteral("testmandant")));  // case-sensitive
         QCOMPARE(clients.ActiveClient().sName, QStringLiteral("Testmandant"));  // unchanged
         QVERIFY(!clients.ClientActive());
+    }
+
+    // Why entries were left out is kept for the message that the list is empty.
+    void problemsNameFileEntryAndReason_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("clean list") << QByteArray("[MANDANTEN]\r\nM001=A\r\n") << QStringList{"A"} << QStringList{};
+        QTest::newRow("every entry skipped")
+            << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PORT=99999\r\nM002=B\r\nM002_PASS_C=ZZ\r\n")
+            << QStringList{}
+            << QStringList{"jex15.cfg, Mandant M001 (A) übersprungen: Port liegt nicht zwischen 1 und 65535",
+                           "jex15.cfg, Mandant M002 (B) übersprungen: Passwort ist nicht lesbar"};
+        // The stray head opens an empty section that hides the real one, as on Windows.
+        QTest::newRow("stray section head")
+            << QByteArray("[MANDANTEN\r\n[MANDANTEN]\r\nM001=A\r\n") << QStringList{}
+            << QStringList{"jex15.cfg, Zeile 1: Abschnittskopf ohne \"]\": [MANDANTEN",
+                           "jex15.cfg, Zeile 2: Abschnitt [MANDANTEN] steht doppelt, nur der erste wird gelesen",
+                           "jex15.cfg: kein Eintrag M001 im Abschnitt [MANDANTEN]"};
+    }
+
+    void problemsNameFileEntryAndReason()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, problems);
+        TJEXClients clients;
+        const QString folder = writeList(content);
+        QVERIFY(clients.ReadClients(QStringLiteral("jex15.cfg"), folder));
+        QCOMPARE(clients.ClientNames(), names);
+        QStringList expected;
+        for (const QString& line : problems)
+            expected << QDir(folder).filePath(line);
+        QCOMPARE(clients.ClientListProblems(), expected);
     }
 
     void clientNamesFillComboBox()

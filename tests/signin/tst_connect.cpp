@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("1,43 under C is no number")
             << "1,43" << "C" << false << "'1,43' ist kein gültiger Gleitkommawert" << "";
         QTest::newRow("empty") << "" << "C" << false << "'' ist kein gültiger Gleitkommawert" << "";
+        QTest::newRow("nan") << "nan" << "C" << false << "'nan' ist kein gültiger Gleitkommawert" << "";
+        QTest::newRow("NaN German") << "NaN" << "de_DE" << false << "'NaN' ist kein gültiger Gleitkommawert" << "";
+        QTest::newRow("inf") << "inf" << "C" << false << "'inf' ist kein gültiger Gleitkommawert" << "";
     }
 
     void schemaVersion()

@@ -152,6 +152,101 @@ private slots:
         QVERIFY(m_clients->CanOpenModul(12010));
     }
 
+    // The main window fills the remembered values in before showing the form.
+    void filledFormCanSignInAtOnce()
+    {
+        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        form->edUserName->setText("demo");
+        form->edPassWord->setText("falsch");
+        QCOMPARE(form->cboClient->currentIndex(), 0);
+        QVERIFY(form->btnLogin->isEnabled());
+    }
+
+    // The form's InClose reaches the data module's flag through the sink.
+    void inCloseReachesTheSink()
+    {
+        bool inClose = false;
+        int writes = 0;
+        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        form->SetInCloseSink([&](bool value) {
+            inClose = value;
+            ++writes;
+        });
+        form->show();
+        QVERIFY(!inClose);
+        QVERIFY(writes > 0);  // FormShow clears it
+        form->btnClose->click();
+        QVERIFY(inClose);
+    }
+
+    void clientThatCannotBeSelectedEnds()
+    {
+        auto form = showForm();
+        form->cboClient->clear();
+        form->cboClient->addItem(QStringLiteral("Gibt es nicht"));
+        form->cboClient->setCurrentIndex(0);
+        form->edUserName->setText("demo");
+        form->edPassWord->setText("demo");
+        m_script.answer(TGUXButtonId::OK);
+        form->btnLogin->click();
+        QCOMPARE(m_script.last().content,
+                 QStringLiteral("Datenbankparamter nicht zuweisbar, oder kein Mandant vorhanden!"));
+        QCOMPARE(m_script.last().heading, QStringLiteral("Fehler"));
+        QCOMPARE(form->result(), TfrmLogin::mrCancel);
+        QVERIFY(form->TerminateRequested());
+        QVERIFY(form->InClose());
+    }
+
+    void deprecatedDatabaseEndsWithCancel()
+    {
+        // A server the client manager counts as deprecated: flagged by the version check.
+        m_clients->SetServerVersionSource([](const QSqlDatabase&) { return QStringLiteral("10.2.44-MariaDB"); });
+        auto form = showForm();
+        form->edUserName->setText("demo");
+        form->edPassWord->setText("demo");
+        form->btnLogin->click();
+        QCOMPARE(form->result(), TfrmLogin::mrCancel);
+        QVERIFY(form->InClose());
+        QVERIFY(form->TerminateRequested());
+    }
+
+    void databaseErrorInSignInKeepsFormOpen()
+    {
+        const QString table = m_db.databaseName() + QStringLiteral(".MITARBEITER");
+        m_db.runSql(QStringLiteral("ALTER TABLE %1 RENAME COLUMN MAX_POSRABATT TO MAX_POSRABATT_X").arg(table));
+        auto form = showForm();
+        form->edUserName->setText("demo");
+        form->edPassWord->setText("demo");
+        m_script.answer(TGUXButtonId::OK);
+        form->btnLogin->click();
+        m_db.runSql(QStringLiteral("ALTER TABLE %1 RENAME COLUMN MAX_POSRABATT_X TO MAX_POSRABATT").arg(table));
+        QCOMPARE(m_script.count(), 1);
+        QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Datenbankfehler!\r\n")),
+                 qPrintable(m_script.last().content));
+        QVERIFY(m_script.last().content.contains(QStringLiteral("MAX_POSRABATT")));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->result(), 0);
+    }
+
+    void skippedEntriesAreShownUnderTheMessage()
+    {
+        QFile file(m_dir.filePath("jex15.cfg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MANDANTEN]\r\nM001=Kaputt\r\nM001_PORT=70000\r\n");
+        file.close();
+        m_clients = std::make_unique<TJEXClients>();
+        QVERIFY(m_clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+        m_clients->SetLastError(QStringLiteral("Keine Mandanten vorhanden!"));
+        m_script.answer(TGUXButtonId::OK);
+        TfrmLogin form(*m_clients);
+        QCOMPARE(m_script.count(), 1);
+        QCOMPARE(m_script.last().content, QStringLiteral("Keine Mandanten vorhanden!"));
+        QVERIFY2(m_script.last().expandedText.contains(
+                     QStringLiteral("Mandant M001 (Kaputt) übersprungen: Port liegt nicht zwischen 1 und 65535")),
+                 qPrintable(m_script.last().expandedText));
+        QVERIFY(m_script.last().expandedText.contains(m_dir.filePath("jex15.cfg")));
+    }
+
     void emptyClientListIsReported()
     {
         m_clients = std::make_unique<TJEXClients>();

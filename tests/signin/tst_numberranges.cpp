@@ -176,6 +176,31 @@ private slots:
         QVERIFY(rangeRow(130).isEmpty());
     }
 
+    // A picture that places no digit would issue one text for every draw: it is
+    // refused before the counter moves.
+    void pictureWithoutDigitIsRefused_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("open quote over the digits") << QStringLiteral("'RE-000");
+        QTest::newRow("text only") << QStringLiteral("RE-");
+        QTest::newRow("quoted digits") << QStringLiteral("\"000\"");
+    }
+
+    void pictureWithoutDigitIsRefused()
+    {
+        QFETCH(QString, picture);
+        setRange(130, QStringLiteral("ZEIT-PROJEKT"), picture, 12, 6);
+        try {
+            draw();
+            QFAIL("a number without digits was issued");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("keine Ziffernstelle")), qPrintable(e.message()));
+        }
+        QCOMPARE(rangeRow(130).value("VAL_INT2").toInt(), 12);
+        // The plain 64-bit draw does not format and still works.
+        QCOMPARE(m_clients->IncrementNumberRange(130, numbers, -1), qint64(12));
+    }
+
     // Two programs drawing at the same time never get the same number.
     void concurrentDrawsGiveDistinctNumbers()
     {
@@ -382,6 +407,10 @@ private slots:
         TGUX_blowfish bf;
         bf.InitStr("7E1B0F93-4A6D-4C28-9E51-B0D3A8F26C47", TGUX_hashclass::of<TGUX_sha1>());
         QCOMPARE(TJEXClients::CryptHashString(text), bf.EncryptString(text));
+        // Worked out once outside the program: Blowfish keyed with the 20 bytes of
+        // SHA-1(key text), IV = E(zero block), CFB-8 over the text, Base64.
+        QCOMPARE(TJEXClients::CryptHashString(text),
+                 QByteArray("HDvfTFpWvV5QULDhhOva47k79e4KA8hFuyv94GR7blK4f1TvV8USy3f+"));
         QCOMPARE(TJEXClients::DecryptHashString(TJEXClients::CryptHashString(text)), text);
 
         ProgramSettings::setValue(QStringLiteral("Security/LogChainKey"), QStringLiteral("anderer Schlüssel"));

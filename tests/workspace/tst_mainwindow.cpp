@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
+#include "GUX/TGUXToolbutton.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
@@ -41,6 +43,7 @@ private slots:
     void deleteUserLocksAsksFirst();
     void refusedSilentSignInQueryOpensTheForm();
     void failedSettingsReadAtFirstShowIsReported();
+    void userSwitchSetsGridsUpForTheLastSignIn();
 
 private:
     std::unique_ptr<TfrmProject> signIn(const QString& user, const QString& password);
@@ -76,6 +79,11 @@ void TstMainWindow::initTestCase()
                               "VALUES (9, 50, 0, 0, 0)");
     SqlQuery::execute(m_conn, "INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, ZAEHLER) VALUES (1, 'Zähler', 0)");
     m_project = SqlQuery::scalar(m_conn, "SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    // A buyer in a group of his own that may see purchase prices.
+    SqlQuery::execute(m_conn, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+                              "VALUES (51, 'einkauf', 'Erna Einkauf', MD5('einkauf'), 0)");
+    SqlQuery::execute(m_conn, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
+                              "VALUES (8, 51, 0, 0, 0), (8, -1, 12010, 0, 65535), (8, -1, 1020, 0, 65535)");
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
 }
 
@@ -127,6 +135,8 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
     QVERIFY(!window->Logout());
     QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QVERIFY(window->miProjectList->isChecked());
+    QVERIFY(!window->miProjectDetails->isChecked());
     QVERIFY(!window->grpListTodo->isVisibleTo(window->pProjectList));
     QVERIFY(window->grpTodo->isVisibleTo(window->pProjectDetails));
     QCOMPARE(window->ProjectFilter(), 99);
@@ -202,6 +212,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     dmImages = nullptr;
     QVERIFY(headerImage);
     QVERIFY(window->Logout());
+    QVERIFY(m_dm->InClose);  // the form's close reached the data module
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung die Tempalo zu nutzen!"));
     QTRY_VERIFY(!window->isVisible());
@@ -264,7 +275,9 @@ void TstMainWindow::deleteUserLocksAsksFirst()
 
     m_script.answer(TGUXButtonId::Cancel);
     window->miDeleteUserLocks->trigger();
-    QCOMPARE(m_script.last().content, QString::fromUtf8(TfrmProject::DeleteLocksText));
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer "
+                            "mit dem Programm arbeitet. Ansonsten kann es zu Fehler im Programm kommen!"));
     QCOMPARE(m_script.last().icon, TGUXDialogIcon::Warning);
     QCOMPARE(counter(m_project), 4);
 
@@ -322,6 +335,39 @@ void TstMainWindow::failedSettingsReadAtFirstShowIsReported()
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
              qPrintable(m_script.last().content));
+    window->close();
+}
+
+// "Mandant- / Benutzerwechsel" signs in twice (the form, then the first-show
+// sequence); the grids follow the user signed in last.
+void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
+{
+    auto window = signIn("demo", "demo");
+    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    TDBJEXGrid grid;
+    grid.AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
+    const int ek = grid.AddColumn(QStringLiteral("EK_PREIS"), QStringLiteral("EK"), 70, 10);
+    m_dm->GridHelper->Init(&grid);
+    QCOMPARE(grid.ColumnTag(ek), -1);  // demo may not see purchase prices here
+
+    // First the buyer signs in (without saving the password), then demo.
+    QStringList users{QStringLiteral("einkauf"), QStringLiteral("demo")};
+    QTimer signer;
+    connect(&signer, &QTimer::timeout, this, [&] {
+        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!form || users.isEmpty())
+            return;
+        const QString user = users.takeFirst();
+        form->edUserName->setText(user);
+        form->edPassWord->setText(user);
+        form->btnLogin->click();
+    });
+    signer.start(20);
+    window->miChangeClient->trigger();
+    signer.stop();
+    QVERIFY(users.isEmpty());
+    QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("demo"));
+    QCOMPARE(grid.ColumnTag(ek), -1);
     window->close();
 }
 

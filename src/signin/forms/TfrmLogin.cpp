@@ -122,10 +122,16 @@ void TfrmLogin::FormCreate(QObject* /*Sender*/)
     setWindowFlag(Qt::Window, true);
     setWindowFlag(Qt::Dialog, true);
     cboClient->clear();
+    // GetClientNames leaves the first client chosen.
     const bool hasClients = Clients.GetClientNames(cboClient);
-    cboClient->setCurrentIndex(-1);  // FormShow chooses the first client
-    if (!hasClients)
+    if (hasClients)
+        return;
+    // Why the list is empty (file, entry, reason) goes under the message.
+    const QStringList problems = Clients.ClientListProblems();
+    if (problems.isEmpty())
         Dialog.Show(Clients.LastError());
+    else
+        Dialog.Show(Clients.LastError(), QStringLiteral("Gründe anzeigen"), problems.join(QLatin1Char('\n')));
 }
 
 void TfrmLogin::Init(TInitStage /*Stage*/)
@@ -157,7 +163,7 @@ void TfrmLogin::showEvent(QShowEvent* event)
 
 void TfrmLogin::FormShow()
 {
-    FInClose = false;
+    SetInClose(false);
     SetFormCaption(this, TranslateText(QStringLiteral("USER_LOGIN"), QStringLiteral("Benutzer anmelden")));
     if (cboClient->currentIndex() < 0 && cboClient->count() > 0)
         cboClient->setCurrentIndex(0);
@@ -215,9 +221,16 @@ void TfrmLogin::RequestTerminate()
     FTerminateRequested = true;
 }
 
+void TfrmLogin::SetInClose(bool value)
+{
+    FInClose = value;
+    if (FInCloseSink)
+        FInCloseSink(value);
+}
+
 void TfrmLogin::btnCloseClick()
 {
-    FInClose = true;
+    SetInClose(true);
     RequestTerminate();
     done(mrCancel);
 }
@@ -236,14 +249,14 @@ void TfrmLogin::done(int result)
 void TfrmLogin::FormClose(int modalResult)
 {
     if (modalResult == mrCancel) {
-        FInClose = true;
+        SetInClose(true);
         RequestTerminate();
     }
 }
 
 void TfrmLogin::btnLoginClick()
 {
-    FInClose = false;
+    SetInClose(false);
     FsClientName = cboClient->currentText();
     if (!Clients.SetConnect(FsClientName)) {
         Dialog.Error(TranslateText(QStringLiteral("LOGIN_ERROR_PARAM"),

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,9 @@ public:
     // the caller skips further sign-in and ends.
     bool InClose() const { return FInClose; }
     bool TerminateRequested() const { return FTerminateRequested; }
+    // The data module's InClose flag, which the main window reads: every change
+    // of the form's flag is written through this setter as well.
+    void SetInCloseSink(std::function<void(bool)> sink) { FInCloseSink = std::move(sink); }
 
     // IJEXInterface
     void Translate() override;
@@ -77,6 +82,7 @@ private:
     void FormClose(int modalResult);
     bool InputComplete() const;
     void RequestTerminate();
+    void SetInClose(bool value);
 
     TJEXClients& Clients;
     TGUXDialog& Dialog;
@@ -84,4 +90,5 @@ private:
     bool FChooseClient = true;
     bool FInClose = false;
     bool FTerminateRequested = false;
+    std::function<void(bool)> FInCloseSink;
 };
