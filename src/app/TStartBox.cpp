@@ -1,6 +1,7 @@
 #include "app/TStartBox.h"
 
 #include "platform/JexFunctions.h"
+#include "platform/TJEXClock.h"
 
 #include <QDate>
 #include <QEvent>
@@ -73,7 +74,7 @@ void TStartBox::FormCreate()
 
 QString TStartBox::NoticeLine()
 {
-    return QStringLiteral("© 2008-%1 Orbeka Software").arg(QDate::currentDate().toString(QStringLiteral("yyyy")));
+    return QStringLiteral("© 2008-%1 Orbeka Software").arg(TJEXClock::today().toString(QStringLiteral("yyyy")));
 }
 
 void TStartBox::setAppText(const QString& text)
