@@ -12,7 +12,7 @@
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
 
