@@ -1,6 +1,6 @@
 #include "workspace/TfrmProject.h"
 
-#include "workspace/IJEXPrintDialog.h"
+#include "print/IJEXPrintDialog.h"
 
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXButton.h"

@@ -4,7 +4,7 @@
 
 #include "workspace/TfrmProject.h"
 
-#include "workspace/IJEXPrintDialog.h"
+#include "print/IJEXPrintDialog.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
