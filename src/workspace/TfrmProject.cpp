@@ -101,6 +101,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildMenus();
     BuildStatusBar();
     BuildTrayIcon();
+    BuildTimeGroups();
     resize(1280, 800);
     FormCreate();
 }
@@ -109,6 +110,8 @@ TfrmProject::~TfrmProject()
 {
     delete FQuery;
     delete FStyle;
+    delete Recording;
+    delete Times;
     if (frmProject == this)
         frmProject = nullptr;
 }
@@ -458,6 +461,7 @@ void TfrmProject::FormShow()
     // not read keep their defaults.
     try {
         LoadSettings();
+        ShowStartedTime();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -545,7 +549,8 @@ void TfrmProject::InitGrids()
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser();
-    // The grids of the list, time and task pages join here with their lists,
+    InitTimeGrids();
+    // The grids of the list and task pages join here with their lists,
     // under the layout keys above (project grid: active row shown, row height
     // 22 to 150).
 }
@@ -587,6 +592,7 @@ void TfrmProject::LoadSettings()
     lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    FStarted = TJEXLastTime{};
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
     {
@@ -801,8 +807,10 @@ void TfrmProject::ReleaseShownProject()
 
 void TfrmProject::miChangeClientClick()
 {
-    // The shown project is let go first, as at closing.
+    // The shown project is let go first, as at closing; the previous user's
+    // running stamp is no longer shown.
     ReleaseShownProject();
+    ClearRunningIndicator();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
@@ -847,6 +855,7 @@ void TfrmProject::FormClose()
         SaveLayoutValues();
     }
     ReleaseShownProject();
+    CloseTimeQueries();
     delete FQuery;
     FQuery = nullptr;
 }
