@@ -19,9 +19,11 @@ class QTimer;
 class QTextEdit;
 class QWidget;
 class SqlQuery;
-class TDM1;
 class TDBJEXGrid;
+class TDM1;
 class TJEXDataSet;
+class TJEXProjectController;
+class QLineEdit;
 class TfrmTime;
 class TGUXButton;
 class TGUXGroupBox;
@@ -48,9 +50,10 @@ public:
     // Called once the window wants the program to end (sign-in refused).
     std::function<void()> OnTerminate;
 
-    // The project the lists show as current (set by the project list); 0 none.
-    int CurrentProjectId() const { return FCurrentProjectId; }
-    void SetCurrentProject(int projectId) { FCurrentProjectId = projectId; }
+    // The current project of the whole window: the current row of qryProjects; 0 none.
+    int CurrentProjectId() const;
+    // Moves the project list to the project (false when the list does not show it).
+    bool SetCurrentProject(int projectId);
     bool IsProjectOpen() const { return FIsProjectOpen; }
     bool Logout() const { return FLogout; }
 
@@ -71,6 +74,24 @@ public:
     void miChangeClientClick();
     void miDeleteUserLocksClick();
 
+    // ---- Project list (TfrmProjectList.cpp) ------------------------------------------
+    // The project query and its checks; qryProjects is its data set.
+    TJEXProjectController* Projects = nullptr;
+    TJEXDataSet* qryProjects = nullptr;
+    void UpdateProjectQuery();
+    void FilterProject(int filterCode);
+    void ShowProjectFilter();
+    void miHideClosedProjectsClick();
+    void miShowDeleteProjectsClick();
+    void Aktualisieren1Click();
+    void qryProjectsAfterScroll();
+    // Shows the given project (nothing happens when the list does not hold it).
+    void Jumpto(int projectId);
+    // True when the project changed or vanished since the list read it; the caller reloads.
+    bool ProjectChanged(int projectId);
+    // An open, undeleted stamp of any user on the project.
+    bool HasRunningTime(int projectId);
+
     static const char* const NoRightText;
     static const char* const DeleteLocksText;
 
@@ -90,6 +111,11 @@ public:
     QWidget* pArchive = nullptr;
 
     // List page.
+    TGUXPanel* pnlListTools = nullptr;
+    TGUXToolbutton* btnAddProject = nullptr;
+    TGUXToolbutton* btnPrintList = nullptr;
+    QLineEdit* edSuche = nullptr;
+    TDBJEXGrid* grdProjects = nullptr;
     TGUXToolbutton* btnListTodoOnOff = nullptr;
     TGUXGroupBox* grpListTodo = nullptr;
     // Project page.
@@ -128,6 +154,12 @@ public:
     QAction* miProjectList = nullptr;
     QAction* miProjectDetails = nullptr;
     QAction* miRefresh = nullptr;
+    QActionGroup* FilterItems = nullptr;
+    QAction* miAllProjects = nullptr;
+    QAction* miActiveProjects = nullptr;
+    QAction* miPausProjects = nullptr;
+    QAction* miInvoiceProjects = nullptr;
+    QAction* miClosedProjects = nullptr;
     QAction* miDeleteUserLocks = nullptr;
     QAction* miInfo = nullptr;
     // States kept per user; the list, time and task views act on them.
@@ -225,6 +257,10 @@ public:
 
     static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
 
+signals:
+    // The window's current project moved (0: none); the detail lists follow it.
+    void CurrentProjectChanged(int projectId);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +273,12 @@ private:
     void BuildHeader(QWidget* parent);
     void BuildPages();
     QWidget* BuildListPage();
+    QWidget* BuildProjectGrid(QWidget* parent);
+    void BuildFilterMenu();
+    void InitProjectGrid();
+    void ConnectProjectList();
+    void grdProjectsDblClickCell(int row);
+    void CheckOpenedProject();
     QWidget* BuildProjectPage();
     QWidget* BuildArchivePage();
     void BuildMenus();
@@ -282,8 +324,8 @@ private:
     bool FShown = false;
     bool FSignInSwitched = false;  // set by the client/user switch until its grids are set up
     bool FIsProjectOpen = false;
+    int FOpenProjectId = 0;  // the project whose open counter this window raised
     bool FIsNewRecord = false;
-    int FCurrentProjectId = 0;
     int FProjectFilter = 99;
     int FTimeView = 1;
     int FTodoView = 1;
@@ -300,7 +342,6 @@ private:
     QString FType;       // kind of the stamp this run starts: "P" or "A"
     int FPosId = -1;     // POS_ID of the task whose stamp is started
     TfrmTime* FTimeEditor = nullptr;  // the window's own editor when the program made none
-    int FTimeProjectStatus = 0;       // STATUS of the project the time buttons were last set for
 };
 
 extern TfrmProject* frmProject;

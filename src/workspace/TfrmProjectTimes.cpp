@@ -22,6 +22,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -132,6 +133,20 @@ void TfrmProject::BuildTimeGroups()
                 TrayIconDblClick();
         });
     }
+    // The time list follows the project list's current project.
+    const auto guarded = [this](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+        }
+    };
+    connect(Projects, &TJEXProjectController::currentProjectChanged, this,
+            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+    connect(Projects, &TJEXProjectController::reloadRequested, this,
+            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+    connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
+            [this, guarded] { guarded([this] { AfterTimeChange(); }); });
     StatusPanel[3]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(StatusPanel[3], &QLabel::linkActivated, this, [this](const QString& anchor) { StatusBarAnchorClick(anchor); });
 }
@@ -242,31 +257,23 @@ TTimeProject TfrmProject::CurrentTimeProject()
 {
     TTimeProject p;
     p.id = CurrentProjectId();
-    p.listHasRows = p.id > 0;
-    if (p.id <= 0 || !FQuery)
+    p.listHasRows = qryProjects->isOpen() && !qryProjects->isEmpty();
+    p.editing = qryProjects->isEditing();
+    if (p.id <= 0 || !p.listHasRows)
         return p;
-    FQuery->close();
-    FQuery->clearParams();
-    FQuery->setSql(QStringLiteral("SELECT PROJEKTNUMMER, NAME, STATUS, DEL_FLAG, IST_START FROM ZEITEN_PROJEKT "
-                                  "WHERE ZP_ID=:ID"));
-    FQuery->bind(QStringLiteral("ID"), p.id);
-    FQuery->exec();
-    if (!FQuery->isEmpty()) {
-        p.number = FQuery->asString(QStringLiteral("PROJEKTNUMMER"));
-        p.name = FQuery->asString(QStringLiteral("NAME"));
-        p.status = FQuery->asInt(QStringLiteral("STATUS"));
-        p.deleted = FQuery->asBool(QStringLiteral("DEL_FLAG"));
-        p.hasActualStart = !FQuery->isNull(QStringLiteral("IST_START"));
-    }
-    FQuery->close();
+    p.number = qryProjects->value(QStringLiteral("PROJEKTNUMMER")).toString();
+    p.name = qryProjects->value(QStringLiteral("NAME")).toString();
+    p.status = qryProjects->value(QStringLiteral("STATUS")).toInt();
+    p.deleted = qryProjects->value(QStringLiteral("DEL_FLAG")).toBool();
+    const QVariant actualStart = qryProjects->value(QStringLiteral("IST_START"));
+    p.hasActualStart = !actualStart.isNull() && actualStart.toDateTime().isValid();
     return p;
 }
 
 void TfrmProject::RefreshProjectLists()
 {
-    if (RefreshTodos)
-        RefreshTodos();
-    UpdateTimeQuery();
+    // The project list, then (through its reload signal) the task and time lists.
+    Projects->ReloadLists();
 }
 
 int TfrmProject::CurrentTimeId() const
@@ -337,10 +344,11 @@ TTimeListButtons TfrmProject::TimeListRules() const
     TTimeListButtonInput in;
     const bool rows = qryTime->isOpen() && !qryTime->isEmpty();
     in.timesHaveRows = rows;
-    in.projectsHaveRows = CurrentProjectId() > 0;
+    const TJEXProjectRowState project = Projects->CurrentRowState();
+    in.projectsHaveRows = project.hasRows;
     in.stampDeleted = rows && qryTime->value(QStringLiteral("DEL_FLAG")).toBool();
     in.stampBilled = rows ? qryTime->value(QStringLiteral("ABGERECHNET")).toInt() : 0;
-    in.projectStatus = FTimeProjectStatus;
+    in.projectStatus = project.status;
     const TJEXClients& clients = *DM.Clients;
     in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTimes);
     in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTimes);
@@ -370,7 +378,6 @@ void TfrmProject::ShowStartedTime()
     // The user's open stamp lives in the database: a stamp of the last run
     // (or of a crash) goes on running.
     FStarted = Recording->GetRunningTime();
-    UpdateTimeQuery();
     if (FStarted.id > 0) {
         ShowRunningStamp();
         PlayTimer->start();
@@ -406,7 +413,6 @@ void TfrmProject::ClearRunningIndicator()
 void TfrmProject::UpdateTimeButtons()
 {
     const TTimeProject project = CurrentTimeProject();
-    FTimeProjectStatus = project.status;
     TTimeButtonContext context;
     context.currentProjectId = project.id;
     context.projectsHaveRows = project.listHasRows;
@@ -533,8 +539,9 @@ void TfrmProject::StartTime()
     PlayTimer->start();
     ShowRunningStamp();
     try {
-        if (!project.hasActualStart)
-            Recording->SetActualStart(project.id);
+        // The project row shows the actual start it got.
+        if (!project.hasActualStart && Recording->SetActualStart(project.id))
+            qryProjects->refreshRecord();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
