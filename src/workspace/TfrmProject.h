@@ -310,6 +310,9 @@ private:
     void StartTime();
     void StopTime();
     bool TimeActionBlocked();
+    bool ProjectOutOfDate();
+    bool TimesOutOfDate();
+    void RefreshTimeLists();
     TTimeProject CurrentTimeProject();
     void RefreshProjectLists();
     int CurrentTimeId() const;

@@ -439,18 +439,32 @@ void TfrmProject::AfterTimeChange()
 
 // ---- Start and stop ---------------------------------------------------------------------------
 
+bool TfrmProject::ProjectOutOfDate()
+{
+    if (!ProjectChanged(CurrentProjectId()))
+        return false;
+    RefreshProjectLists();
+    return true;
+}
+
+bool TfrmProject::TimesOutOfDate()
+{
+    if (!TimesChanged(CurrentProjectId(), CurrentTimeId()))
+        return false;
+    qryTime->refresh();
+    return true;
+}
+
 bool TfrmProject::TimeActionBlocked()
 {
-    const int project = CurrentProjectId();
-    if (ProjectChanged(project)) {
-        RefreshProjectLists();
-        return true;
-    }
-    if (TimesChanged(project, CurrentTimeId())) {
-        qryTime->refresh();
-        return true;
-    }
-    return false;
+    return ProjectOutOfDate() || TimesOutOfDate();
+}
+
+void TfrmProject::RefreshTimeLists()
+{
+    qryTime->refresh();
+    qrySum->refresh();
+    AfterTimeChange();
 }
 
 void TfrmProject::btnStartTimeClick()
@@ -474,20 +488,15 @@ void TfrmProject::btnStartTimeClick()
 void TfrmProject::btnStartTodoTimeClick()
 {
     try {
-        const int project = CurrentProjectId();
         const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
-        if (ProjectChanged(project)) {
+        if (ProjectOutOfDate())
+            return;
+        if (TodosChanged && TodosChanged(CurrentProjectId(), todo.id)) {
             RefreshProjectLists();
             return;
         }
-        if (TodosChanged && TodosChanged(project, todo.id)) {
-            RefreshProjectLists();
+        if (TimesOutOfDate())
             return;
-        }
-        if (TimesChanged(project, CurrentTimeId())) {
-            qryTime->refresh();
-            return;
-        }
         if (btnStartTodoTime->property("ImageIndex").toInt() != TimeStartImage) {
             btnStartTodoTime->setToolTip(QStringLiteral("Aufgabe Zeiterfassung starten"));
             StopTime();
@@ -655,9 +664,7 @@ void TfrmProject::btnAddTimeClick()
         editor.SetMode(TTimeMode::tmAdd);
         editor.SetDefaultRichText();
         OpenTimeEditor(editor, project.name);
-        qryTime->refresh();
-        qrySum->refresh();
-        AfterTimeChange();
+        RefreshTimeLists();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -666,22 +673,17 @@ void TfrmProject::btnAddTimeClick()
 void TfrmProject::EditTime()
 {
     try {
-        const int project = CurrentProjectId();
-        if (ProjectChanged(project)) {
-            RefreshProjectLists();
+        if (ProjectOutOfDate())
             return;
-        }
         if (qryTime->isEmpty() || qryTime->value(QStringLiteral("DEL_FLAG")).toBool())
             return;
-        if (TimesChanged(project, CurrentTimeId())) {
-            qryTime->refresh();
+        if (TimesOutOfDate())
             return;
-        }
         const TTimeProject current = CurrentTimeProject();
         const bool noComment = qryTime->value(QStringLiteral("KOMMENTAR_PLAINTEXT")).toString().isEmpty();
         TfrmTime& editor = TimeEditor();
         editor.SetProjectState(current.status);
-        editor.SetProjectId(project);
+        editor.SetProjectId(current.id);
         editor.SetTimeId(CurrentTimeId());
         editor.SetTimeStop(false);
         if (editor.SetMode(TTimeMode::tmEdit)) {
@@ -689,9 +691,7 @@ void TfrmProject::EditTime()
                 editor.SetDefaultRichText();
             OpenTimeEditor(editor, current.name);
         }
-        qryTime->refresh();
-        qrySum->refresh();
-        AfterTimeChange();
+        RefreshTimeLists();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -743,9 +743,7 @@ void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& ti
                        QStringLiteral("Teamviewer Verbindung zu (") + tvid + QStringLiteral(")\r\n\r\n") + comment);
         editor.CalcTime(timeFrom, end);
         OpenTimeEditor(editor, project.name);
-        qryTime->refresh();
-        qrySum->refresh();
-        AfterTimeChange();
+        RefreshTimeLists();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
