@@ -580,11 +580,7 @@ void TfrmProject::StopTime()
     if (ended.id > 0) {
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
-        editor.SetProjectState(project.id == ended.pid ? project.status : 0);
-        editor.SetProjectId(ended.pid);
-        editor.SetTimeId(ended.id);
-        editor.SetTimeStop(true);
-        if (editor.SetMode(TTimeMode::tmEdit))
+        if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
             OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
         qryTime->refresh();
         qrySum->refresh();
@@ -658,10 +654,7 @@ void TfrmProject::btnAddTimeClick()
             return;
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
-        editor.SetProjectState(project.status);
-        editor.SetProjectId(project.id);
-        editor.SetTimeStop(false);
-        editor.SetMode(TTimeMode::tmAdd);
+        editor.Open(project.status, project.id, 0, false, TTimeMode::tmAdd);
         editor.SetDefaultRichText();
         OpenTimeEditor(editor, project.name);
         RefreshTimeLists();
@@ -682,11 +675,7 @@ void TfrmProject::EditTime()
         const TTimeProject current = CurrentTimeProject();
         const bool noComment = qryTime->value(QStringLiteral("KOMMENTAR_PLAINTEXT")).toString().isEmpty();
         TfrmTime& editor = TimeEditor();
-        editor.SetProjectState(current.status);
-        editor.SetProjectId(current.id);
-        editor.SetTimeId(CurrentTimeId());
-        editor.SetTimeStop(false);
-        if (editor.SetMode(TTimeMode::tmEdit)) {
+        if (editor.Open(current.status, current.id, CurrentTimeId(), false, TTimeMode::tmEdit)) {
             if (noComment)
                 editor.SetDefaultRichText();
             OpenTimeEditor(editor, current.name);
@@ -729,10 +718,7 @@ void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& ti
     try {
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
-        editor.SetProjectState(project.status);
-        editor.SetProjectId(project.id);
-        editor.SetTimeStop(true);
-        editor.SetMode(TTimeMode::tmAdd);
+        editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);
         TJEXDataSet& stamp = editor.Controller().qryTime();
         // A connection still open ends now.
         const QDateTime end = timeTo.isValid() ? timeTo : TJEXClock::now();
