@@ -6,8 +6,8 @@
 #include "GUX/TJEXSortFieldMap.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
+#include "GUX/TGUXReport.h"
 #include "platform/TJEXDisplayFormat.h"
-#include "ui/TGUXDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -130,7 +130,7 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
                     try {
                         m_dataSet->moveTo(current.row());
                     } catch (const EDatabaseError& error) {
-                        TGUXDialog::instance().Error(error.message());
+                        TGUXReport::Error(error.message());
                     }
                     if (m_dataSet->currentRow() != current.row()) {
                         QTimer::singleShot(0, this, [this] {
