@@ -544,7 +544,7 @@ void TfrmProject::InitGrids()
 {
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
-        DM.GridHelper->ColumnChooser();
+        DM.GridHelper->ColumnChooser(this);
     // The grids of the list, time and task pages join here with their lists,
     // under the layout keys above (project grid: active row shown, row height
     // 22 to 150).
