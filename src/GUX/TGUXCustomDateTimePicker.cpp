@@ -1,11 +1,13 @@
 #include "GUX/TGUXCustomDateTimePicker.h"
 
+#include "platform/TJEXClock.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
-    : QDateTimeEdit(QDateTime::currentDateTime(), parent)
+    : QDateTimeEdit(TJEXClock::now(), parent)
 {
     setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
     setCalendarPopup(true);
@@ -84,7 +86,7 @@ void TGUXCustomDateTimePicker::adjustCalendar()
         button->setAutoRaise(true);
         if (bar && bar->layout())
             bar->layout()->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this] { calendarDateChosen(QDate::currentDate()); });
+        connect(button, &QToolButton::clicked, this, [this] { calendarDateChosen(TJEXClock::today()); });
         m_todayButton = button;
     }
     m_todayButton->setVisible(m_showToday);

@@ -1,5 +1,7 @@
 #include "GUX/TGUXDBDateTimePicker.h"
 
+#include "platform/TJEXClock.h"
+
 #include "GUX/TGUXDataSource.h"
 #include "platform/EDatabaseError.h"
 #include "ui/TGUXDialog.h"
@@ -117,7 +119,7 @@ void TGUXDBDateTimePicker::showBlank()
     // The lowest value shows the blank special text.
     m_updating = true;
     m_blank = true;
-    m_value = QDateTime::currentDateTime();
+    m_value = TJEXClock::now();
     setSpecialValueText(QStringLiteral(" "));
     setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     setDateTime(minimumDateTime());
@@ -173,7 +175,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
     if (typing && !m_keySet && hasFocus()) {
         m_keySet = true;
         if (hasDataSet() && fieldEmpty()) {
-            setValue(m_value.isValid() ? m_value : QDateTime::currentDateTime());
+            setValue(m_value.isValid() ? m_value : TJEXClock::now());
             writeFieldReporting();
             setSelectedSection(currentSection());
             setCurrentSectionIndex(qMin(currentSectionIndex() + 1, sectionCount() - 1));
@@ -195,7 +197,7 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_T || key == Qt::Key_F5) {
-        setValue(QDateTime::currentDateTime());
+        setValue(TJEXClock::now());
         writeFieldReporting();
         event->accept();
         return;

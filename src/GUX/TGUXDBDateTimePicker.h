@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "GUX/TGUXDataSource.h"
+#include "platform/TJEXClock.h"
 
 // The date picker bound to a date field: an empty field shows a blank picker,
 // the first key fills in today, T/F5 set now, "+" and "-" move by whole days,
@@ -56,5 +57,5 @@ private:
     bool m_modified = false;
     bool m_updating = false;
     bool m_blank = false;
-    QDateTime m_value = QDateTime::currentDateTime();
+    QDateTime m_value = TJEXClock::now();
 };

@@ -1,5 +1,7 @@
 #include "app/TStartBox.h"
 
+#include "platform/TJEXClock.h"
+
 #include "signin/JexFunctions.h"
 
 #include <QDate>
@@ -73,7 +75,7 @@ void TStartBox::FormCreate()
 
 QString TStartBox::NoticeLine()
 {
-    return QStringLiteral("© 2008-%1 Orbeka Software").arg(QDate::currentDate().toString(QStringLiteral("yyyy")));
+    return QStringLiteral("© 2008-%1 Orbeka Software").arg(TJEXClock::today().toString(QStringLiteral("yyyy")));
 }
 
 void TStartBox::setAppText(const QString& text)

@@ -15,6 +15,7 @@
 #include "GUX/GUXColor.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTime.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
@@ -47,6 +48,11 @@ void CreateMainWindow()
     };
 }
 
+void CreateTimeForm()
+{
+    frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -72,6 +78,7 @@ void DestroyModules()
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
+    frmTime = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -117,13 +124,14 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 5 TfrmTime, 6 TfrmTodo, 7 TfrmPrint,
+    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo, 7 TfrmPrint,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();

@@ -35,7 +35,9 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
     db.setUserName(params.user);
     db.setPassword(params.password);
     db.setDatabaseName(params.database);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(params.connectTimeoutSeconds);
+    // Found rows, not changed rows: an UPDATE that writes the values already
+    // stored still counts its row, so "no row touched" means "row not there".
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;CLIENT_FOUND_ROWS").arg(params.connectTimeoutSeconds);
     // Any SSL_* option makes the driver negotiate TLS (CLIENT_SSL alone does
     // not); the client library quietly falls back to plain text when the
     // server offers none, so the session is checked after opening.

@@ -2,6 +2,7 @@
 
 #include "platform/EAbort.h"
 #include "platform/EDatabaseError.h"
+#include "platform/ERecordChanged.h"
 #include "platform/SqlParameters.h"
 #include "platform/SqlTrace.h"
 #include "platform/TJEXDisplayFormat.h"
@@ -1062,6 +1063,20 @@ QString TJEXDataSet::keyCondition() const
     return where.join(QStringLiteral(" AND "));
 }
 
+bool TJEXDataSet::comparesExactly(const QString& name) const
+{
+    // Columns whose text form reads back equal: never FLOAT/DOUBLE (a value
+    // need not print as stored) nor binary columns.
+    static const QRegularExpression exact(QStringLiteral(
+        "^(tinyint|smallint|mediumint|int|integer|bigint|decimal|numeric|char|varchar|tinytext|text|mediumtext|"
+        "longtext|enum|set|date|datetime|timestamp|time|year)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (m_updatingTable.isEmpty())
+        return false;
+    const TJEXTableInfo::Column* c = TJEXTableInfo::of(m_db, m_updatingTable).column(name);
+    return c && exact.match(c->columnType).hasMatch();
+}
+
 void TJEXDataSet::execUpdate()
 {
     QString statement = m_sqlUpdate;
@@ -1069,18 +1084,24 @@ void TJEXDataSet::execUpdate()
         if (m_updatingTable.isEmpty())
             throw EDatabaseError(QStringLiteral("Keine Tabelle zum Speichern angegeben"));
         QStringList sets;
+        QStringList unchangedMeanwhile;
         for (const QString& name : writableFields()) {
             const int i = fieldIndex(name);
-            if (m_assigned[size_t(i)])
-                sets << quoted(name) + QStringLiteral(" = :") + name;
+            if (!m_assigned[size_t(i)])
+                continue;
+            sets << quoted(name) + QStringLiteral(" = :") + name;
+            if (comparesExactly(name))
+                unchangedMeanwhile << quoted(name) + QStringLiteral(" <=> :Old_") + name;
         }
         if (sets.isEmpty())
             return;
         statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")), keyCondition());
+                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")),
+                             QStringList(QStringList{keyCondition()} + unchangedMeanwhile).join(QStringLiteral(" AND ")));
     }
     QSqlQuery q(m_db);
     execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, m_buffer, m_oldValues); });
+    requireRowTouched(q);
 }
 
 void TJEXDataSet::execDelete()
@@ -1094,6 +1115,15 @@ void TJEXDataSet::execDelete()
     const QVariantList& values = m_rows[size_t(m_current)].values;
     QSqlQuery q(m_db);
     execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, values, values); });
+    requireRowTouched(q);
+}
+
+void TJEXDataSet::requireRowTouched(const QSqlQuery& q) const
+{
+    // The connection counts found rows, so an UPDATE writing equal values
+    // still reports its row; none means the row is gone or was changed.
+    if (q.numRowsAffected() == 0)
+        throw ERecordChanged(m_updatingTable);
 }
 
 bool TJEXDataSet::post()

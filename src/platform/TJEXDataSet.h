@@ -28,7 +28,10 @@
 //   ds.refreshRecord();                         // re-reads the current row (refresh SQL); done after
 //                                               //   every post, so server-computed columns (STEMPEL) stay current
 //   ds.setReadOnly(true);                       // edit/insert/remove refused with EDatabaseError
-//   Generated UPDATE writes only the changed fields; INSERT the assigned and non-NULL ones.
+//   Generated UPDATE writes only the changed fields and finds its row by key AND the old values of
+//   those fields (NULL-safe, exact column types only); INSERT the assigned and non-NULL ones.
+//   An UPDATE or DELETE (generated or own) that touches no row throws ERecordChanged: another
+//   user changed or deleted the row meanwhile. The row stays in its edit state; nothing is saved.
 //   Moving to another row posts a modified row (cancels an unmodified one), like the platform did.
 //
 // Fields
@@ -221,6 +224,8 @@ private:
     void execInsert();
     void execUpdate();
     void execDelete();
+    bool comparesExactly(const QString& name) const;  // old value can be compared on the server
+    void requireRowTouched(const QSqlQuery& q) const;  // throws ERecordChanged
     QString keyCondition() const;         // "`KEY` = :Old_KEY AND ..." of the updating table
     void applyServerDefaults(QVariantList& values);
     bool fetchRowInto(QVariantList& values);

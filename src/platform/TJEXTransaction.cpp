@@ -54,15 +54,20 @@ void TJEXTransaction::commit()
 {
     if (m_done)
         return;
-    OpenTransaction& open = openTransactions()[m_connection];
+    m_done = true;
+    auto it = openTransactions().find(m_connection);
+    if (it == openTransactions().end()) {
+        // The outer guard has ended the transaction already (rolled back
+        // while this one was open): what ran since went unguarded.
+        throw EDatabaseError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil die Transaktion bereits "
+                                            "beendet war."));
+    }
     if (!m_outermost) {
-        --open.depth;
-        m_done = true;
+        --it->depth;
         return;
     }
-    m_done = true;
-    const bool innerFailed = open.failed;
-    openTransactions().remove(m_connection);
+    const bool innerFailed = it->failed;
+    openTransactions().erase(it);
     if (innerFailed) {
         m_db.rollback();
         throw EDatabaseError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teil davon nicht "

@@ -4,6 +4,8 @@
 
 #include "signin/TJEXClients.h"
 
+#include "platform/TJEXClock.h"
+
 #include "crypto/TGUX_blowfish.h"
 #include "crypto/TGUX_sha1.h"
 #include "platform/ProgramSettings.h"
@@ -161,14 +163,14 @@ void TJEXClients::LogNumberRange(int source, int documentId, const QString& numb
     const QString text = QStringLiteral("V1|%1|%2|%3|%4|%5|%6")
                              .arg(source)
                              .arg(documentId)
-                             .arg(number, nowText(QDateTime::currentDateTime()), GetUserName(), previous);
+                             .arg(number, nowText(TJEXClock::now()), GetUserName(), previous);
 
     SqlQuery& sql = *FLogSql;
     sql.setSql(kInsertNumberLog);
     sql.bind(QStringLiteral("QUELLE"), source);
     sql.bind(QStringLiteral("JOURNAL_ID"), documentId);
     sql.bind(QStringLiteral("NUMMER"), number);
-    sql.bind(QStringLiteral("ANGELEGT"), QDateTime::currentDateTime());
+    sql.bind(QStringLiteral("ANGELEGT"), TJEXClock::now());
     sql.bind(QStringLiteral("ANGELEGT_NAME"), GetUserName());
     sql.bind(QStringLiteral("HASHSUM"), QString::fromLatin1(CryptHashString(ansi(text))));
     execAndClear(sql);
@@ -198,7 +200,7 @@ static void writeRegLog(TJEXClients& clients, SqlQuery& registryRow, SqlQuery& l
     logSql.bind(QStringLiteral("VALUE"), entry.oldValue);
     logSql.bind(QStringLiteral("VAL_TYP"), valueType);
     logSql.bind(QStringLiteral("INFO"), TJEXClients::GetLogRegText(logType));
-    logSql.bind(QStringLiteral("GEAEND"), QDateTime::currentDateTime());
+    logSql.bind(QStringLiteral("GEAEND"), TJEXClock::now());
     logSql.bind(QStringLiteral("GEAEND_NAME"), clients.GetUserName());
     logSql.bind(QStringLiteral("HASHSUM"), chain);
     execAndClear(logSql);

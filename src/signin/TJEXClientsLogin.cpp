@@ -1,6 +1,8 @@
 // Sign-in of a staff member and the rights queries of the client manager.
 #include "signin/TJEXClients.h"
 
+#include "platform/TJEXClock.h"
+
 #include "platform/EDatabaseError.h"
 #include "signin/TranslateText.h"
 
@@ -53,7 +55,7 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     // Usable up to the end of the day before GUELTIG_BIS; NULL means no end.
     if (!FQuery->isNull(QStringLiteral("GUELTIG_BIS"))) {
         const QDate validUntil = FQuery->value(QStringLiteral("GUELTIG_BIS")).toDate();
-        if (QDateTime::currentDateTime() >= validUntil.startOfDay()) {
+        if (TJEXClock::now() >= validUntil.startOfDay()) {
             FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_DENIED"), QStringLiteral("Der Zugang wurde verweigert!"));
             return false;
         }

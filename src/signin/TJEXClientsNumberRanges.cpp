@@ -3,6 +3,7 @@
 #include "signin/TJEXClients.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXNumberPicture.h"
 #include "signin/TJEXServerLock.h"
 
@@ -78,16 +79,22 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
          {QStringLiteral("MAINKEY"), key},
          {QStringLiteral("ID"), source},
          {QStringLiteral("OLD"), stored}});
-    // The server counts changed rows only: an unchanged counter reports 0.
+    // The program's connections count found rows; one counting changed rows
+    // only reports 0 for a counter written with its own value.
     return changed == 1 || (!stored.isNull() && next == drawn.number);
+}
+
+// Holds the range's server lock: every draw of this range runs after the one before.
+TJEXServerLock rangeLock(const QSqlDatabase& db, int source)
+{
+    return TJEXServerLock(db, QStringLiteral("NUMRANGE_%1").arg(source),
+                          QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
+                          kLockTimeoutSeconds);
 }
 
 DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow,
                        bool checksPicture)
 {
-    TJEXServerLock lock(q.database(), QStringLiteral("NUMRANGE_%1").arg(source),
-                        QStringLiteral("Der Nummernkreis %1 ist gesperrt. Bitte versuchen Sie es erneut.").arg(source),
-                        kLockTimeoutSeconds);
     DrawnNumber drawn;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
         if (tryDraw(q, source, key, nameForNewRow, checksPicture, drawn))
@@ -97,15 +104,20 @@ DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QStrin
 }
 }  // namespace
 
+// A number and its log row are one transaction: a draw that fails before the
+// log row is written gives its number back. The range stays locked until then.
 QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, const QString& rangeName,
                                                 int documentId)
 {
     if (key == kNumbersKey && source >= 11 && source <= 19)
         source = 10;
     const QString nameForNewRow = rangeName.isEmpty() ? QString::number(source) : rangeName;
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
     const DrawnNumber drawn = drawNumber(*FQuery, source, key, nameForNewRow, true);
     const QString number = TJEXNumberPicture::Format(drawn.number, drawn.picture);
     LogNumberRange(source, documentId, number);
+    transaction.commit();
     return number;
 }
 
@@ -113,8 +125,11 @@ qint64 TJEXClients::IncrementNumberRange(int source, const QString& key, int doc
 {
     if (source >= 11 && source <= 19)
         source = 10;
+    const TJEXServerLock lock = rangeLock(Connection(), source);
+    TJEXTransaction transaction(Connection());
     const DrawnNumber drawn = drawNumber(*FQuery, source, key, QString::number(source), false);
     LogNumberRange(source, documentId, QString::number(drawn.number));
+    transaction.commit();
     return drawn.number;
 }
 

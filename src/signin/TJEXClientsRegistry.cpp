@@ -2,6 +2,7 @@
 #include "signin/TJEXClients.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/ClientsLog.h"
 
 #include <QSet>
@@ -137,6 +138,7 @@ void TJEXClients::DeleteRegKey(const QString& key, const QString& name)
 // table has no unique key) are not guessed at: a change is refused as a failed
 // write. A failed write is logged and reported by the result only; a failed change-log row
 // (written first, when asked for) reaches the caller and nothing is changed.
+// The log row and the change are one transaction: neither stays without the other.
 bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const char* column, const QVariant& value,
                                 int valTyp, bool changed, const QVariant& oldValue, TJEXRegValueLogType logType,
                                 bool log)
@@ -148,10 +150,13 @@ bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const c
                                        << "Zeilen in REGISTRY";
         return false;
     }
-    if (rows == 1 && changed && log && FRegValueLogger)
+    if (rows == 1 && !changed)
+        return true;
+    const QSqlDatabase db = Connection();
+    TJEXTransaction transaction(db);
+    if (rows == 1 && log && FRegValueLogger)
         FRegValueLogger(key, name, oldValue, valTyp, logType);
     try {
-        const QSqlDatabase db = Connection();
         const QVariantMap params{{QStringLiteral("KEY"), key},
                                  {QStringLiteral("NAME"), name},
                                  {QStringLiteral("VALUE"), value},
@@ -162,12 +167,13 @@ bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const c
                                              "VALUES (:KEY,:NAME,:VALUE,:VAL_TYP,'N','N')")
                                   .arg(col),
                               params);
-        } else if (rows == 1 && changed) {
+        } else {
             SqlQuery::execute(
                 db, QStringLiteral("UPDATE REGISTRY SET %1=:VALUE, VAL_TYP=:VAL_TYP WHERE MAINKEY=:KEY AND NAME=:NAME")
                         .arg(col),
                 params);
         }
+        transaction.commit();
         return true;
     } catch (const EDatabaseError& e) {
         qCWarning(lcClients).noquote() << "Einstellung nicht gespeichert:" << key << name << "-" << e.message();

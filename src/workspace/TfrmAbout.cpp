@@ -1,5 +1,7 @@
 #include "workspace/TfrmAbout.h"
 
+#include "platform/TJEXClock.h"
+
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXImageList.h"
@@ -187,7 +189,7 @@ void TfrmAbout::FormShow()
     lblDeveloper->setText(TGUXInfoPanel::displayMarkup(
         QString::fromUtf8(DeveloperCaption) + QStringLiteral("<font size=\"10\"> ")
         + QString::fromUtf8(TJEXAboutInfo::Developers).toHtmlEscaped() + QStringLiteral("</font>")));
-    const QDate today = FToday.isValid() ? FToday : QDate::currentDate();
+    const QDate today = FToday.isValid() ? FToday : TJEXClock::today();
     lblCopyright->setText(CopyrightText(today.year()));
 }
 

@@ -1,0 +1,466 @@
+#include "billing/BillingEngine.h"
+
+#include "billing/BillingText.h"
+#include "billing/PositionCalc.h"
+#include "billing/TJEXArticle.h"
+#include "billing/TJEXTax.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/RtfPlainText.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
+#include "signin/TJEXClients.h"
+
+#include <QMutex>
+#include <QSet>
+#include <map>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+Decimal dec(const QSqlRecord& row, const char* name)
+{
+    return Decimal::fromVariant(row.value(QLatin1String(name)));
+}
+
+QString idList(const QVector<qint64>& ids)
+{
+    QString list;
+    for (qint64 id : ids)
+        BillingText::addStampId(list, id);
+    return list;
+}
+
+// Stamps with POS_ID 0 or below -1 are not on a position: they count as -1.
+int normalizedPosition(int posId)
+{
+    return (posId == 0 || posId < -1) ? -1 : posId;
+}
+
+}  // namespace
+
+struct BillingEngine::Stamp {
+    qint64 id = 0;
+    int positionId = -1;
+    int taskId = -1;
+    QString kind;
+    int minutes = 0;
+    QString startDate, endDate;
+    QString comment;  // plain text
+    QString subject;  // the task's BETREFF
+};
+
+// The stamps of one position being built.
+struct BillingEngine::Group {
+    QString text;
+    Decimal hours;
+    QString subject;
+    QVector<qint64> stamps;
+
+    void add(const Stamp& stamp, int dateTimeMode)
+    {
+        hours += BillingText::stampHours(stamp.minutes);
+        if (stamp.kind == QLatin1String("A"))
+            subject = stamp.subject;
+        text += BillingText::stampLine(stamp.minutes, dateTimeMode, stamp.startDate, stamp.endDate);
+        text += stamp.comment + CrLf;
+        stamps.append(stamp.id);
+    }
+};
+
+// The billing article; id -99 and kind "F" for free-text positions.
+struct BillingEngine::Article {
+    int id = -99;
+    QString kind = QStringLiteral("F");
+    std::optional<QSqlRecord> row;  // the article with ME_EINHEIT, when there is one
+};
+
+BillingEngine::BillingEngine(TDM1& dm) : m_dm(dm), m_db(dm.Connection()) {}
+
+BillingEngine::~BillingEngine() = default;
+
+BillingContext BillingEngine::ReadContext(int projectId) const
+{
+    BillingContext context;
+    context.projectId = projectId;
+    SqlQuery q(m_db);
+    q.setSql(QStringLiteral("SELECT P.NAME, P.QUELLE, P.VORGANG_ID, P.ADDR_ID, J.VRENUM, J.REC_ID AS DOC_ID "
+                            "FROM ZEITEN_PROJEKT P LEFT JOIN JOURNAL J ON J.REC_ID = P.VORGANG_ID WHERE P.ZP_ID = :ID"));
+    q.bind(QStringLiteral("ID"), projectId);
+    q.open();
+    if (q.eof())
+        return context;
+    context.name = q.asString(QStringLiteral("NAME"));
+    context.source = q.asInt(QStringLiteral("QUELLE"));
+    context.documentId = q.isNull(QStringLiteral("VORGANG_ID")) ? -1 : q.asInt(QStringLiteral("VORGANG_ID"));
+    context.addressId = q.isNull(QStringLiteral("ADDR_ID")) ? -1 : q.asInt(QStringLiteral("ADDR_ID"));
+    context.documentNumber = q.asString(QStringLiteral("VRENUM"));
+    context.documentExists = !q.isNull(QStringLiteral("DOC_ID"));
+    return context;
+}
+
+bool BillingEngine::HasBilledTaskStamps(const QSqlDatabase& db, int projectId)
+{
+    return SqlQuery::scalar(db,
+                            QStringLiteral("SELECT S.ZS_ID FROM ZEITEN_STEMPEL S LEFT JOIN ZEITEN_AUFGABEN A ON S.ZA_ID = "
+                                           "A.ZA_ID WHERE S.TYP = 'A' AND S.ABGERECHNET > 0 AND S.ZP_ID = :ID"),
+                            {{QStringLiteral("ID"), projectId}})
+        .isValid();
+}
+
+BillingEngine::Outcome BillingEngine::Run(int projectId)
+{
+    m_message.clear();
+    m_billed.clear();
+    m_positions.clear();
+    if (!m_dm.Clients->CanEdit(ProjectModule)) {
+        m_message = QStringLiteral("Sie haben keine Berechtigung, Zeitstempel abzurechnen.");
+        return Outcome::NoRight;
+    }
+    const BillingContext context = ReadContext(projectId);
+    const int module = context.lockModule();
+    if (module == 0 || (context.documentId > 0 && !context.documentExists)) {
+        m_message = QStringLiteral("Der Vorgang ist entweder nicht mehr verfügbar oder weder Auftrag noch Rechnung.\n"
+                                   "Abrechnen nicht möglich!");
+        return Outcome::WrongDocument;
+    }
+    if (!tablesAreTransactional())
+        return Outcome::NotTransactional;
+    if (!m_dm.Lock(module, context.documentId)) {
+        m_message = QStringLiteral("Der Vorgang ist zur Zeit von einem anderen Benutzer gesperrt.\n"
+                                   "Abrechnen nicht möglich!");
+        return Outcome::Locked;
+    }
+    try {
+        reach(Checkpoint::AfterLock);
+        billInTransaction(context);
+    } catch (...) {
+        // The first error is the one to report; a failing release (say, on a
+        // lost connection, which frees the lock anyway) must not hide it.
+        try {
+            m_dm.ReleaseLock(module, context.documentId);
+        } catch (...) {
+        }
+        m_billed.clear();
+        m_positions.clear();
+        throw;
+    }
+    m_dm.ReleaseLock(module, context.documentId);
+    return Outcome::Billed;
+}
+
+bool BillingEngine::tablesAreTransactional()
+{
+    static QMutex mutex;
+    static QSet<QString> checked;
+    const QString key = m_db.connectionName() + u'/' + m_db.databaseName();
+    {
+        QMutexLocker lock(&mutex);
+        if (checked.contains(key))
+            return true;
+    }
+    SqlQuery q(m_db);
+    q.exec(QStringLiteral("SELECT UPPER(TABLE_NAME) AS NAME, UPPER(ENGINE) AS ENGINE FROM information_schema.TABLES "
+                          "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) IN "
+                          "('JOURNAL','JOURNALPOS','ZEITEN_STEMPEL','ZEITEN_AUFGABEN')"));
+    QSet<QString> transactional;
+    for (bool row = !q.eof(); row; row = q.next()) {
+        if (q.asString(QStringLiteral("ENGINE")) == QLatin1String("INNODB"))
+            transactional.insert(q.asString(QStringLiteral("NAME")));
+    }
+    for (const char* table : {"JOURNAL", "JOURNALPOS", "ZEITEN_STEMPEL", "ZEITEN_AUFGABEN"}) {
+        if (!transactional.contains(QLatin1String(table))) {
+            m_message = QStringLiteral("Abrechnen nicht möglich: Die Tabelle %1 unterstützt keine Transaktionen.")
+                            .arg(QLatin1String(table));
+            return false;
+        }
+    }
+    QMutexLocker lock(&mutex);
+    checked.insert(key);
+    return true;
+}
+
+void BillingEngine::reach(Checkpoint point)
+{
+    if (checkpointHook)
+        checkpointHook(point);
+}
+
+std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
+{
+    // Running and soft-deleted stamps are never billed, ticked or not.
+    SqlQuery q(m_db);
+    q.setSql(QStringLiteral(
+        "SELECT S.ZS_ID, S.POS_ID, S.ZA_ID, S.TYP, S.KOMMENTAR, A.BETREFF, "
+        "DATE_FORMAT(S.BEGINN, '%d.%m.%Y') AS BEGINN_DATUM, DATE_FORMAT(S.ENDE, '%d.%m.%Y') AS ENDE_DATUM, "
+        "TIMESTAMPDIFF(MINUTE, S.BEGINN, S.ENDE) AS ZEIT "
+        "FROM ZEITEN_STEMPEL S LEFT JOIN ZEITEN_AUFGABEN A ON S.ZA_ID = A.ZA_ID "
+        "WHERE S.ZP_ID = :ZP_ID AND S.ABRECHNEN = 1 AND S.ABGERECHNET = 0 AND S.DEL_FLAG = 0 "
+        "AND S.BEGINN IS NOT NULL AND S.ENDE IS NOT NULL "
+        "ORDER BY S.ZA_ID, S.BEGINN, S.ZS_ID FOR UPDATE"));
+    q.bind(QStringLiteral("ZP_ID"), projectId);
+    q.open();
+    std::vector<Stamp> stamps;
+    for (bool row = !q.eof(); row; row = q.next()) {
+        Stamp s;
+        s.id = q.asInt64(QStringLiteral("ZS_ID"));
+        s.positionId = normalizedPosition(q.asInt(QStringLiteral("POS_ID")));
+        s.taskId = q.isNull(QStringLiteral("ZA_ID")) ? -1 : q.asInt(QStringLiteral("ZA_ID"));
+        s.kind = q.asString(QStringLiteral("TYP"));
+        s.minutes = q.asInt(QStringLiteral("ZEIT"));
+        s.startDate = q.asString(QStringLiteral("BEGINN_DATUM"));
+        s.endDate = q.asString(QStringLiteral("ENDE_DATUM"));
+        s.comment = RtfPlainText::fromStoredText(q.asString(QStringLiteral("KOMMENTAR")));
+        s.subject = q.asString(QStringLiteral("BETREFF"));
+        stamps.push_back(std::move(s));
+    }
+    return stamps;
+}
+
+void BillingEngine::loadBillingArticle()
+{
+    m_article = std::make_unique<Article>();
+    if (m_settings.defaultArticleNumber.isEmpty())
+        return;
+    SqlQuery q(m_db);
+    q.setSql(QStringLiteral("SELECT REC_ID, ARTIKELTYP, SN_FLAG  FROM ARTIKEL WHERE ARTNUM=:ARTNUM"));
+    q.bind(QStringLiteral("ARTNUM"), m_settings.defaultArticleNumber);
+    q.open();
+    if (q.eof() || q.asString(QStringLiteral("ARTIKELTYP")) == QLatin1String("S") ||
+        q.asString(QStringLiteral("SN_FLAG")) == QLatin1String("Y"))
+        return;  // part lists and serial-number articles bill as free text
+    m_article->id = q.asInt(QStringLiteral("REC_ID"));
+    m_article->kind = q.asString(QStringLiteral("ARTIKELTYP"));
+    q.close();
+    q.setSql(QStringLiteral("SELECT A.*, M.BEZEICHNUNG AS ME_EINHEIT FROM ARTIKEL A LEFT OUTER JOIN MENGENEINHEIT M "
+                            "ON M.REC_ID = A.ME_ID WHERE A.REC_ID=:REC_ID"));
+    q.bind(QStringLiteral("REC_ID"), m_article->id);
+    q.open();
+    if (!q.eof())
+        m_article->row = q.record();
+}
+
+void BillingEngine::billInTransaction(const BillingContext& context)
+{
+    TJEXTransaction transaction(m_db);
+    TJEXClients& clients = *m_dm.Clients;
+    m_settings = BillingSettings::read(clients);
+    m_tax = std::make_unique<TJEXTax>(clients);
+    std::array<Decimal, 4> clientVat;
+    for (int k = 0; k < 4; ++k)
+        clientVat[k] = Decimal::fromDouble(clients.Settings.VatTable[k]);
+    m_header = BillingDocument::LoadDocumentHeader(m_db, context.documentId, clientVat);
+    loadBillingArticle();
+    m_prices = std::make_unique<TJEXArticle>(clients, m_article->id);
+    m_prices->SetSQL(TJEXArticle::PriceQuerySql);
+
+    const std::vector<Stamp> stamps = readTickedStamps(context.projectId);
+    if (stamps.empty()) {
+        transaction.commit();
+        return;
+    }
+    const bool billedTasks = HasBilledTaskStamps(m_db, context.projectId);
+    const QVariant next = SqlQuery::scalar(
+        m_db, QStringLiteral("SELECT MAX(POSITION)+1 AS POS FROM JOURNALPOS WHERE JOURNAL_ID = :ID"),
+        {{QStringLiteral("ID"), context.documentId}});
+    m_nextPosition = next.isNull() ? 1 : next.toInt();
+
+    std::map<int, std::vector<const Stamp*>> byPosition;  // ascending POS_ID, -1 first
+    for (const Stamp& s : stamps)
+        byPosition[s.positionId].push_back(&s);
+
+    const int nameMode = m_settings.projectNameMode;
+    const QString header = BillingText::projectHeader(context.name, nameMode);
+    for (const auto& [positionId, list] : byPosition) {
+        if (positionId == -1) {
+            Group project;
+            project.text = header.isEmpty() ? BillingText::projectSubject(QString(), context.name, nameMode) : header;
+            for (const Stamp* s : list)
+                if (s->kind == QLatin1String("P"))
+                    project.add(*s, m_settings.dateTimeMode);
+            if (!project.stamps.isEmpty())
+                writeGroup(context, -1, project, QStringLiteral("P"), QString(), -1);
+        }
+        // Task stamps, one position per task in ascending ZA_ID (the read order).
+        // Several tasks on one imported position: the first updates it, the rest are new.
+        bool firstOnImported = positionId > 0 && !billedTasks;
+        std::map<int, Group> tasks;
+        for (const Stamp* s : list)
+            if (s->kind == QLatin1String("A")) {
+                Group& g = tasks[s->taskId];
+                if (g.stamps.isEmpty())
+                    g.text = header;
+                g.add(*s, m_settings.dateTimeMode);
+            }
+        for (const auto& [taskId, group] : tasks) {
+            const QString subject = BillingText::projectSubject(group.subject, context.name, nameMode);
+            if (positionId == -1) {
+                writeGroup(context, -1, group, QStringLiteral("A"), subject, taskId);
+            } else {
+                writeGroup(context, firstOnImported ? positionId : -1, group, QStringLiteral("A"), subject, -1);
+                firstOnImported = false;
+            }
+        }
+        // Project stamps on a document position ("P" with a POS_ID) stay unbilled and listed.
+    }
+    reach(Checkpoint::AfterLastPosition);
+    BillingDocument::UpdateDocumentTotals(m_db, context.documentId, *m_tax, m_prices->RoundUnit());
+    reach(Checkpoint::BeforeFinalUpdate);
+    markBilled();
+    reach(Checkpoint::BeforeCommit);
+    transaction.commit();
+}
+
+void BillingEngine::writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,
+                               const QString& subject, int taskId)
+{
+    const QString description = BillingText::description(kind, subject, group.text);
+    qint64 written = positionId;
+    if (positionId <= 0 || !updatePosition(context, positionId, description, group.hours)) {
+        written = insertPosition(context, description, group.hours);
+        assignStamps(written, group.stamps);
+        if (taskId > 0)
+            linkTask(taskId, context.documentId, written);
+    }
+    m_positions.append(written);
+    m_billed += group.stamps;
+    if (m_positions.size() == 1)
+        reach(Checkpoint::AfterFirstPosition);
+}
+
+qint64 BillingEngine::insertPosition(const BillingContext& context, const QString& description, const Decimal& quantity)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO JOURNALPOS SET QUELLE=:QUELLE, JOURNAL_ID=:JOURNAL_ID, ARTIKELTYP=:ARTIKELTYP, "
+        "ARTIKEL_ID=:ARTIKEL_ID, ADDR_ID=:ADDR_ID, VRENUM=:VRENUM, POSITION=:POSITION, MENGE=:MENGE, "
+        "BEZEICHNUNG=:BEZEICHNUNG, BRUTTO_FLAG=:BRUTTO_FLAG");
+    QVariantMap params{{QStringLiteral("QUELLE"), context.source},
+                       {QStringLiteral("JOURNAL_ID"), context.documentId},
+                       {QStringLiteral("ARTIKELTYP"), m_article->kind},
+                       {QStringLiteral("ARTIKEL_ID"), m_article->id},
+                       {QStringLiteral("ADDR_ID"), context.addressId},
+                       {QStringLiteral("VRENUM"), context.documentNumber},
+                       {QStringLiteral("POSITION"), m_nextPosition},
+                       {QStringLiteral("MENGE"), quantity.toVariant()},
+                       {QStringLiteral("BEZEICHNUNG"), description},
+                       {QStringLiteral("BRUTTO_FLAG"), m_header.grossEnum}};
+    if (m_article->row) {
+        const QSqlRecord& a = *m_article->row;
+        for (const char* column : {"GEBUCHT", "MATCHCODE", "ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE",
+                                   "DIMENSION", "GEWICHT", "ME_EINHEIT", "PR_EINHEIT", "VPE", "WARENGRUPPE",
+                                   "NO_RABATT_FLAG", "RABATT", "EPREIS", "EK_PREIS", "STEUER_CODE", "GEGENKTO",
+                                   "G_RGEWINN", "E_RGEWINN", "GPREIS", "G_RABATT_BETRAG", "E_RABATT_BETRAG",
+                                   "CALC_FAKTOR"}) {
+            const QString name = QLatin1String(column);
+            sql += name == QLatin1String("GEBUCHT") ? QStringLiteral("\n,GEBUCHT='N'")
+                                                    : QStringLiteral("\n,%1=:%1").arg(name);
+        }
+        for (const char* column : {"ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE", "DIMENSION",
+                                   "NO_RABATT_FLAG", "ME_EINHEIT"})
+            params.insert(QLatin1String(column), a.value(QLatin1String(column)).toString());
+        params.insert(QStringLiteral("MATCHCODE"), a.value(QStringLiteral("MATCHCODE")).toString().left(20));
+        for (const char* column : {"GEWICHT", "PR_EINHEIT", "VPE"})
+            params.insert(QLatin1String(column), dec(a, column).toVariant());
+        params.insert(QStringLiteral("WARENGRUPPE"), a.value(QStringLiteral("WARENGRUPPE")).toInt());
+        params.insert(QStringLiteral("GEGENKTO"), a.value(QStringLiteral("ERLOES_KTO")).toInt());
+
+        Decimal price;
+        if (!m_prices->GetPrice(context.addressId, m_header.priceLevel, m_header.gross(), quantity, price))
+            price = Decimal();
+        const int taxCode = a.value(QStringLiteral("STEUER_CODE")).toInt();
+        PositionInput in;
+        in.price = price;
+        in.quantity = quantity;
+        in.discount = PositionCalc::writtenDiscount(m_header.globalDiscount, a.value(QStringLiteral("NO_RABATT_FLAG")).toString());
+        in.gross = m_header.gross();
+        in.rate = PositionCalc::rateOf(taxCode, m_header.tax);
+        in.purchasePrice = dec(a, "EK_PREIS");
+        in.priceUnit = dec(a, "PR_EINHEIT");
+        const PositionValues v = PositionCalc::calculate(in);
+        params.insert(QStringLiteral("RABATT"), in.discount.toVariant());
+        params.insert(QStringLiteral("EPREIS"), price.toVariant());
+        params.insert(QStringLiteral("EK_PREIS"), in.purchasePrice.toVariant());
+        params.insert(QStringLiteral("STEUER_CODE"), taxCode);
+        params.insert(QStringLiteral("G_RGEWINN"), v.margin.toVariant());
+        params.insert(QStringLiteral("E_RGEWINN"), v.unitMargin.toVariant());
+        params.insert(QStringLiteral("GPREIS"), v.lineTotal.toVariant());
+        params.insert(QStringLiteral("G_RABATT_BETRAG"), v.discountAmount.toVariant());
+        params.insert(QStringLiteral("E_RABATT_BETRAG"), v.unitDiscount.toVariant());
+        params.insert(QStringLiteral("CALC_FAKTOR"), v.calcFactor.toVariant());
+    }
+    SqlQuery q(m_db);
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+    ++m_nextPosition;
+    return q.lastInsertId();
+}
+
+bool BillingEngine::updatePosition(const BillingContext& context, int positionId, const QString& description,
+                                   const Decimal& quantity)
+{
+    // Only a position of the project's own document is updated; any other is written anew.
+    SqlQuery read(m_db);
+    read.setSql(QStringLiteral("SELECT * FROM JOURNALPOS WHERE REC_ID=:REC_ID AND JOURNAL_ID=:JOURNAL_ID"));
+    read.bind(QStringLiteral("REC_ID"), positionId);
+    read.bind(QStringLiteral("JOURNAL_ID"), context.documentId);
+    read.open();
+    if (read.eof())
+        return false;
+    const QSqlRecord row = read.record();
+    PositionInput in;
+    in.price = dec(row, "EPREIS");
+    in.quantity = quantity;
+    in.discount = dec(row, "RABATT");  // the discount the position was written with
+    in.gross = m_header.gross();
+    in.rate = PositionCalc::rateOf(row.value(QStringLiteral("STEUER_CODE")).toInt(), m_header.tax);
+    in.purchasePrice = dec(row, "EK_PREIS");
+    in.priceUnit = dec(row, "PR_EINHEIT");
+    const PositionValues v = PositionCalc::calculate(in);
+    SqlQuery::execute(m_db,
+                      QStringLiteral("UPDATE JOURNALPOS SET BEZEICHNUNG=:BEZEICHNUNG,MENGE=:MENGE,G_RGEWINN=:G_RGEWINN,"
+                                     "E_RGEWINN=:E_RGEWINN,GPREIS=:GPREIS,G_RABATT_BETRAG=:G_RABATT_BETRAG,"
+                                     "E_RABATT_BETRAG=:E_RABATT_BETRAG,CALC_FAKTOR=:CALC_FAKTOR WHERE REC_ID=:ID"),
+                      {{QStringLiteral("BEZEICHNUNG"), description},
+                       {QStringLiteral("MENGE"), quantity.toVariant()},
+                       {QStringLiteral("G_RGEWINN"), v.margin.toVariant()},
+                       {QStringLiteral("E_RGEWINN"), v.unitMargin.toVariant()},
+                       {QStringLiteral("GPREIS"), v.lineTotal.toVariant()},
+                       {QStringLiteral("G_RABATT_BETRAG"), v.discountAmount.toVariant()},
+                       {QStringLiteral("E_RABATT_BETRAG"), v.unitDiscount.toVariant()},
+                       {QStringLiteral("CALC_FAKTOR"), v.calcFactor.toVariant()},
+                       {QStringLiteral("ID"), positionId}});
+    return true;
+}
+
+void BillingEngine::assignStamps(qint64 positionId, const QVector<qint64>& stamps)
+{
+    const int changed = SqlQuery::execute(
+        m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=:ID WHERE ZS_ID IN(") + idList(stamps) + u')',
+        {{QStringLiteral("ID"), positionId}});
+    if (changed != stamps.size())
+        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Zeitstempel wurden inzwischen geändert."));
+}
+
+void BillingEngine::linkTask(int taskId, int documentId, qint64 positionId)
+{
+    const int changed = SqlQuery::execute(
+        m_db, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=:PID, VORGANG_ID=:VID WHERE ZA_ID=:ZID"),
+        {{QStringLiteral("PID"), positionId}, {QStringLiteral("VID"), documentId}, {QStringLiteral("ZID"), taskId}});
+    if (changed != 1)
+        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Aufgabe %1 ist nicht mehr vorhanden.").arg(taskId));
+}
+
+void BillingEngine::markBilled()
+{
+    if (m_billed.isEmpty())
+        return;
+    // Exactly the stamps written in this run; anything else means a concurrent change.
+    const int changed = SqlQuery::execute(
+        m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=0, ABGERECHNET=1 WHERE ZS_ID IN (") + idList(m_billed) +
+                  QStringLiteral(") AND ABGERECHNET=0"));
+    if (changed != m_billed.size())
+        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Zeitstempel wurden inzwischen geändert."));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "billing/BillingDocument.h"
+#include "billing/BillingSettings.h"
+#include "platform/Decimal.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class TDM1;
+class TJEXArticle;
+class TJEXTax;
+
+// What billing needs of the project, read from the database at every run.
+struct BillingContext {
+    int projectId = -1;
+    QString name;            // ZEITEN_PROJEKT.NAME
+    int source = 0;          // QUELLE: 18 order, 13 invoice
+    int documentId = -1;     // VORGANG_ID
+    int addressId = -1;      // ADDR_ID
+    QString documentNumber;  // JOURNAL.VRENUM of the document
+    bool documentExists = false;
+
+    // Advisory-lock module of the document kind; 0 for any other kind.
+    int lockModule() const { return source == 18 ? 2020 : source == 13 ? 2040 : 0; }
+};
+
+// One billing run without widgets: bills the ticked, finished, unbilled time
+// stamps of a project into the project's ERP order or invoice. The run is all
+// or nothing: it locks the document (ERP advisory lock), writes every
+// position, link, header total and the billed marks in one transaction, and
+// releases the lock; on any error the transaction rolls back, the lock is
+// released and the first error is thrown (EDatabaseError) to the caller.
+class BillingEngine {
+public:
+    enum class Outcome { Billed, NoRight, WrongDocument, Locked, NotTransactional };
+    // Points of a run where a test may interfere (e.g. kill the session).
+    enum class Checkpoint { AfterLock, AfterFirstPosition, AfterLastPosition, BeforeFinalUpdate, BeforeCommit };
+
+    static constexpr int ProjectModule = 12010;
+
+    explicit BillingEngine(TDM1& dm);
+    ~BillingEngine();
+
+    // Refusals return their outcome with message(); database errors throw.
+    Outcome Run(int projectId);
+    QString message() const { return m_message; }
+
+    BillingContext ReadContext(int projectId) const;
+    static bool HasBilledTaskStamps(const QSqlDatabase& db, int projectId);
+
+    // After a run: the stamps marked billed and the positions written.
+    const QVector<qint64>& billedStamps() const { return m_billed; }
+    const QVector<qint64>& writtenPositions() const { return m_positions; }
+
+    // Tests only.
+    std::function<void(Checkpoint)> checkpointHook;
+
+private:
+    struct Stamp;
+    struct Group;
+    struct Article;
+
+    bool tablesAreTransactional();
+    void billInTransaction(const BillingContext& context);
+    std::vector<Stamp> readTickedStamps(int projectId);
+    void writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,
+                    const QString& subject, int taskId);
+    qint64 insertPosition(const BillingContext& context, const QString& description, const Decimal& quantity);
+    bool updatePosition(const BillingContext& context, int positionId, const QString& description,
+                        const Decimal& quantity);
+    void assignStamps(qint64 positionId, const QVector<qint64>& stamps);
+    void linkTask(int taskId, int documentId, qint64 positionId);
+    void markBilled();
+    void loadBillingArticle();
+    void reach(Checkpoint point);
+
+    TDM1& m_dm;
+    QSqlDatabase m_db;
+    QString m_message;
+    BillingSettings m_settings;
+    DocumentHeader m_header;
+    std::unique_ptr<Article> m_article;
+    std::unique_ptr<TJEXArticle> m_prices;
+    std::unique_ptr<TJEXTax> m_tax;
+    int m_nextPosition = 1;
+    QVector<qint64> m_billed;
+    QVector<qint64> m_positions;
+};

@@ -1,0 +1,55 @@
+#include "print/ReportLayoutStore.h"
+
+#include "platform/TJEXTransaction.h"
+#include "print/ReportDefaultLayouts.h"
+#include "print/ReportKinds.h"
+#include "print/engine/ReportLayoutCodec.h"
+#include "signin/TJEXClients.h"
+
+#include <QSqlRecord>
+
+QStringList ReportLayoutStore::names(JEXTimePrintType kind)
+{
+    return m_clients.GetRegNames(ReportKinds::layoutKey(kind), 1);
+}
+
+bool ReportLayoutStore::exists(JEXTimePrintType kind, const QString& name)
+{
+    return m_clients.RegKeyExists(ReportKinds::layoutKey(kind), name);
+}
+
+ReportLayoutStore::Loaded ReportLayoutStore::load(JEXTimePrintType kind, const QString& name)
+{
+    Loaded loaded;
+    loaded.layout = ReportDefaultLayouts::forKind(kind);
+    if (name.trimmed().isEmpty()) return loaded;
+    const auto row = m_clients.ReadRegRow(ReportKinds::layoutKey(kind), name);
+    if (!row) return loaded;
+    const auto result = ReportLayoutCodec::read(row->value(QStringLiteral("VAL_BLOB")).toString());
+    if (!result.layout) {
+        loaded.source = Source::Unreadable;
+        loaded.reason = result.error;
+        return loaded;
+    }
+    loaded.layout = *result.layout;
+    loaded.source = Source::Stored;
+    return loaded;
+}
+
+ReportLayoutStore::SaveResult ReportLayoutStore::save(JEXTimePrintType kind, const QString& name,
+                                                      const ReportLayout& layout)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > kMaxName) return SaveResult::InvalidName;
+    const QString key = ReportKinds::layoutKey(kind);
+    TJEXTransaction transaction(m_clients.Connection());
+    if (const auto row = m_clients.ReadRegRow(key, trimmed)) {
+        if (!ReportLayoutCodec::read(row->value(QStringLiteral("VAL_BLOB")).toString()).layout)
+            return SaveResult::Foreign;
+    }
+    const QString text = QString::fromLatin1(ReportLayoutCodec::write(layout));
+    if (!m_clients.WriteRegRow(key, trimmed, {{QStringLiteral("VAL_BLOB"), text}, {QStringLiteral("VAL_TYP"), kValTyp}}))
+        return SaveResult::Failed;
+    transaction.commit();
+    return SaveResult::Saved;
+}

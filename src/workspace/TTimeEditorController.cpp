@@ -1,0 +1,358 @@
+#include "workspace/TTimeEditorController.h"
+
+#include "data/TDM1.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXTimeCodes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+const char* const TTimeEditorController::BilledText = "Zeit ist abgerechnet!";
+const char* const TTimeEditorController::LockedText =
+    "Der Zeitstempel ist zur Zeit von einen anderen Benutzer gesperrt.\r\nÄndern nicht möglich!";
+const char* const TTimeEditorController::EndBeforeBeginText =
+    "Das Bis-Datum/Zeit darf nicht kleiner als das Von-Datum/Zeit sein!";
+const char* const TTimeEditorController::TakeOverStartQuestion =
+    "Soll die Startzeit des Zeitstempels in die Aufgabe übernommen werden?";
+const char* const TTimeEditorController::TodoDoneQuestion = "Soll die Aufgabe auf erledigt gesetzt werden?";
+
+namespace {
+
+const QString kZaId = QStringLiteral("ZA_ID");
+const QString kBeginn = QStringLiteral("BEGINN");
+const QString kEnde = QStringLiteral("ENDE");
+const QString kProgress = QStringLiteral("FORTSCHRITT");
+const QString kStatus = QStringLiteral("STATUS");
+
+// Seconds since an epoch of the wall-clock value itself: no time zone, so a
+// daylight-saving switch between two times changes nothing (as in the list).
+qint64 wallClockSeconds(const QDateTime& value)
+{
+    return value.date().toJulianDay() * 86400 + value.time().msecsSinceStartOfDay() / 1000;
+}
+
+QDateTime withoutSeconds(const QDateTime& value)
+{
+    const QTime t = value.time();
+    return QDateTime(value.date(), QTime(t.hour(), t.minute()), value.timeSpec());
+}
+
+}  // namespace
+
+TTimeEditorController::TTimeEditorController(TDM1& dm)
+    : m_dm(dm),
+      m_time(std::make_unique<TJEXDataSet>(dm.Connection())),
+      m_todo(std::make_unique<TJEXDataSet>(dm.Connection())),
+      m_project(std::make_unique<TJEXDataSet>(dm.Connection()))
+{
+    SetupQueries();
+}
+
+TTimeEditorController::~TTimeEditorController() = default;
+
+void TTimeEditorController::SetupQueries()
+{
+    TJEXDataSet& t = *m_time;
+    t.setUpdatingTable(QStringLiteral("ZEITEN_STEMPEL"));
+    t.setKeyFields({QStringLiteral("ZS_ID")});
+    t.setDefaultValues(true);
+    for (const char* name : {"ZP_ID", "ZA_ID", "MA_ID", "POS_ID"})
+        t.fieldDef(QString::fromLatin1(name)).defaultValue = -1;
+    t.fieldDef(QStringLiteral("TYP")).defaultValue = QStringLiteral("P");
+    t.fieldDef(QStringLiteral("ABGERECHNET")).defaultValue = 0;
+    t.fieldDef(QStringLiteral("ABRECHNUNG_TYP")).defaultValue = 0;
+    t.addCalculatedField(QStringLiteral("ZEIT"), TJEXFieldKind::String);
+    t.onCalcFields = [](TJEXDataSet& d) {
+        const QVariant from = d.value(kBeginn);
+        const QVariant to = d.value(kEnde);
+        const bool both = !from.isNull() && !to.isNull();
+        d.setValue(QStringLiteral("ZEIT"),
+                   QString::number(both ? Minutes(from.toDateTime(), to.toDateTime()) : 0) + QStringLiteral(" min."));
+    };
+    t.onNewRecord = [this](TJEXDataSet& d) {
+        const TJEXSettings& user = m_dm.Clients->Settings;
+        d.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
+        d.setValue(QStringLiteral("MA_ID"), user.ActiveUserId);
+        d.setValue(QStringLiteral("ERSTELLT_VON"), user.ActiveUserName);
+        d.setValue(QStringLiteral("ABGERECHNET"), 0);
+    };
+
+    m_todo->setSql(QStringLiteral(
+        "SELECT ZA_ID, BETREFF, FORTSCHRITT, STATUS, POS_ID, START, ENDE FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ZP_ID"));
+    m_todo->setUpdatingTable(QStringLiteral("ZEITEN_AUFGABEN"));
+    m_todo->setKeyFields({kZaId});
+    m_project->setSql(QStringLiteral("SELECT ZP_ID, FORTSCHRITT FROM ZEITEN_PROJEKT WHERE ZP_ID = :ZP_ID"));
+    m_project->setUpdatingTable(QStringLiteral("ZEITEN_PROJEKT"));
+    m_project->setKeyFields({QStringLiteral("ZP_ID")});
+}
+
+qint64 TTimeEditorController::Minutes(const QDateTime& from, const QDateTime& to)
+{
+    return std::llabs(wallClockSeconds(to) - wallClockSeconds(from)) / 60;
+}
+
+void TTimeEditorController::SetMode(TTimeMode mode)
+{
+    m_mode = mode;
+    m_timeError.clear();
+    m_project->close();
+    m_project->setParam(QStringLiteral("ZP_ID"), m_projectId);
+    m_project->open();
+    m_time->close();
+    const bool right = m_dm.Clients->CanEdit(TJEXTimeCodes::ModuleTimes);
+    if (mode == TTimeMode::tmAdd) {
+        m_canEdit = true;
+        m_canEditTime = m_timeStop ? right : true;
+        m_canEditProgress = true;
+        m_canEditProjectProgress = true;
+        m_readOnlyByRight = false;
+        // Only the new row is needed; the project's other stamps are not loaded.
+        m_time->setSql(QStringLiteral("SELECT * FROM ZEITEN_STEMPEL WHERE ZS_ID = :ZS_ID"));
+        m_time->setParam(QStringLiteral("ZS_ID"), -1);
+        m_time->open();
+        m_time->append();
+        m_time->setValue(QStringLiteral("ZP_ID"), m_projectId);
+        const QDateTime now = TJEXClock::now();
+        m_time->setValue(kBeginn, now);
+        m_time->setValue(kEnde, now);
+    } else {
+        m_canEdit = right;
+        m_canEditTime = right;
+        m_canEditProgress = m_timeStop ? true : right;
+        m_canEditProjectProgress = m_canEditProgress;
+        // Opened from the list without the right to change stamps: read only.
+        m_readOnlyByRight = !m_timeStop && !right;
+        m_time->setSql(QStringLiteral("SELECT * FROM ZEITEN_STEMPEL WHERE ZS_ID = :ZS_ID"));
+        m_time->setParam(QStringLiteral("ZS_ID"), m_timeId);
+        m_time->open();
+        if (!m_time->isEmpty()) {
+            m_time->edit();
+            if (m_time->value(kEnde).isNull())
+                m_time->setValue(kEnde, TJEXClock::now());
+        }
+    }
+    m_todo->close();
+    m_todo->setParam(QStringLiteral("ZP_ID"), m_projectId);
+    m_todo->open();
+    LocateTodo(CurrentTodoId());
+    CalcTime(m_time->value(kBeginn).toDateTime(), m_time->value(kEnde).toDateTime());
+}
+
+QString TTimeEditorController::Headline() const
+{
+    return m_mode == TTimeMode::tmAdd ? QStringLiteral("Neuer Zeitstempel") : QStringLiteral("Zeitstempel bearbeiten");
+}
+
+void TTimeEditorController::FormShow()
+{
+    m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
+    const int stamp = m_time->isOpen() ? m_time->value(QStringLiteral("ZS_ID")).toInt() : 0;
+    if (stamp <= 0)
+        return;
+    if (m_dm.Lock(TJEXTimeCodes::ModuleTimes, stamp)) {
+        m_lockedStamp = stamp;
+        return;
+    }
+    m_dm.Dialog->Warning(QString::fromUtf8(LockedText));
+    m_state = LockedState;
+}
+
+void TTimeEditorController::FormClose()
+{
+    const int stamp = m_lockedStamp;
+    m_lockedStamp = 0;
+    m_canEdit = m_canEditTime = m_canEditProgress = m_canEditProjectProgress = false;
+    m_project->close();
+    m_todo->close();
+    m_time->close();
+    if (stamp > 0)
+        m_dm.ReleaseLock(TJEXTimeCodes::ModuleTimes, stamp);
+}
+
+bool TTimeEditorController::IsBilled() const
+{
+    return m_time->isOpen() && !m_time->isEmpty() && m_time->value(QStringLiteral("ABGERECHNET")).toInt() > 0;
+}
+
+bool TTimeEditorController::LocksOut() const
+{
+    return IsBilled() || m_state != 0 || m_readOnlyByRight || !m_time->isOpen() || m_time->isEmpty();
+}
+
+bool TTimeEditorController::SaveOffered() const
+{
+    return !LocksOut();
+}
+
+TTimeEditState TTimeEditorController::EditState() const
+{
+    const bool open = !LocksOut();
+    const bool todo = CurrentTodoId() > 0;
+    TTimeEditState s;
+    s.todoEnabled = open && m_canEdit;
+    s.todoDeleteEnabled = open && todo && m_canEdit;
+    s.progressEnabled = open && todo && m_canEditProgress;
+    s.toolbarEnabled = open;
+    s.textReadOnly = !open;
+    s.timesEnabled = open && m_canEditTime;
+    s.saveVisible = open;
+    s.closeVisible = !open;
+    s.projectProgressEnabled = open && m_canEditProjectProgress;
+    return s;
+}
+
+void TTimeEditorController::CalcTime(const QDateTime& from, const QDateTime& to)
+{
+    const qint64 minutes = from.isValid() && to.isValid() ? Minutes(from, to) : 0;
+    m_timeText = QString::number(minutes) + QStringLiteral(" min.");
+}
+
+int TTimeEditorController::CurrentTodoId() const
+{
+    if (!m_time->isOpen() || m_time->isEmpty())
+        return -1;
+    const QVariant id = m_time->value(kZaId);
+    return id.isNull() ? -1 : id.toInt();
+}
+
+void TTimeEditorController::LocateTodo(int todoId)
+{
+    // The task list's current row is the stamp's task, so its progress and
+    // START are the ones changed.
+    if (todoId > 0 && m_todo->isOpen() && !m_todo->isEmpty() && m_todo->value(kZaId).toInt() != todoId)
+        m_todo->locate(kZaId, todoId);
+}
+
+void TTimeEditorController::SetTodo(int todoId)
+{
+    if (!m_time->isEditing())
+        m_time->edit();
+    m_time->setValue(kZaId, todoId);
+    LocateTodo(todoId);
+}
+
+void TTimeEditorController::DetachTodo()
+{
+    if (!m_time->isEditing())
+        m_time->edit();
+    m_time->setValue(kZaId, -1);
+    m_time->setValue(QStringLiteral("TYP"), QStringLiteral("P"));
+}
+
+int TTimeEditorController::ClampProgress(int value)
+{
+    return std::clamp(value, 0, 100);
+}
+
+int TTimeEditorController::TodoProgress() const
+{
+    return CurrentTodoId() > 0 && !m_todo->isEmpty() ? m_todo->value(kProgress).toInt() : 0;
+}
+
+int TTimeEditorController::ProjectProgress() const
+{
+    return m_project->isOpen() && !m_project->isEmpty() ? m_project->value(kProgress).toInt() : 0;
+}
+
+int TTimeEditorController::SetTodoProgress(int value)
+{
+    const int clamped = ClampProgress(value);
+    if (CurrentTodoId() <= 0 || m_todo->isEmpty() || m_todo->value(kProgress).toInt() == clamped)
+        return clamped;
+    if (!m_todo->isEditing())
+        m_todo->edit();
+    m_todo->setValue(kProgress, clamped);
+    return clamped;
+}
+
+int TTimeEditorController::SetProjectProgress(int value)
+{
+    const int clamped = ClampProgress(value);
+    if (m_project->isEmpty() || m_project->value(kProgress).toInt() == clamped)
+        return clamped;
+    if (!m_project->isEditing())
+        m_project->edit();
+    m_project->setValue(kProgress, clamped);
+    return clamped;
+}
+
+TTimeEditorController::TSaveResult TTimeEditorController::Save()
+{
+    if (!SaveOffered())
+        return TSaveResult::NotOffered;
+    const QDateTime from = m_time->value(kBeginn).toDateTime();
+    const QDateTime to = m_time->value(kEnde).toDateTime();
+    if (from.isValid() && to.isValid() && wallClockSeconds(to) < wallClockSeconds(from)) {
+        m_timeError = QString::fromUtf8(EndBeforeBeginText);
+        m_timeText = QStringLiteral("0 min");
+        return TSaveResult::EndBeforeBegin;
+    }
+    BeforePost();
+    m_time->post();
+    m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
+    AfterPost();
+    return TSaveResult::Saved;
+}
+
+void TTimeEditorController::BeforePost()
+{
+    TJEXDataSet& t = *m_time;
+    if (!t.isEditing())
+        t.edit();
+    for (const QString& name : {kBeginn, kEnde}) {
+        const QVariant v = t.value(name);
+        if (!v.isNull())
+            t.setValue(name, withoutSeconds(v.toDateTime()));
+    }
+    t.setValue(QStringLiteral("KOMMENTAR_PLAINTEXT"), TJEXRichEditBinding::plainTextOf(t.value(QStringLiteral("KOMMENTAR"))));
+    const int todoId = CurrentTodoId();
+    if (todoId <= 0)
+        return;
+    LocateTodo(todoId);
+    t.setValue(QStringLiteral("TYP"), QStringLiteral("A"));
+    const int posId = m_todo->value(QStringLiteral("POS_ID")).toInt();
+    if (posId > 0)
+        t.setValue(QStringLiteral("POS_ID"), posId);
+    // A stamp moved from one task to another may give the new task its start.
+    const QVariant loaded = t.oldValue(kZaId);
+    if (loaded.isNull() || loaded.toInt() <= 0 || loaded.toInt() == todoId)
+        return;
+    const QVariant start = m_todo->value(QStringLiteral("START"));
+    const QDateTime begin = t.value(kBeginn).toDateTime();
+    if (!start.isNull() && wallClockSeconds(begin) >= wallClockSeconds(start.toDateTime()))
+        return;
+    if (m_dm.Dialog->Question(QString::fromUtf8(TakeOverStartQuestion)) != TGUXButtonId::Yes)
+        return;
+    if (!m_todo->isEditing())
+        m_todo->edit();
+    m_todo->setValue(QStringLiteral("START"), begin);
+    if (m_todo->value(kStatus).toInt() == TJEXTimeCodes::TodoNotStarted)
+        m_todo->setValue(kStatus, TJEXTimeCodes::TodoInProgress);
+}
+
+void TTimeEditorController::AfterPost()
+{
+    if (m_todo->isEditing()) {
+        if (m_todo->value(kProgress).toInt() == 100 && m_todo->value(kStatus).toInt() != TJEXTimeCodes::TodoDone) {
+            TGUXDialog& dialog = *m_dm.Dialog;
+            dialog.setErrorType(TGUXErrorType::etInfo);
+            dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+            if (dialog.Show(QString::fromUtf8(TodoDoneQuestion)) == TGUXButtonId::Yes) {
+                m_todo->setValue(kStatus, TJEXTimeCodes::TodoDone);
+                m_todo->setValue(kEnde, TJEXClock::now());
+            }
+        }
+        m_todo->post();
+        if (OnTodosSaved)
+            OnTodosSaved();
+    }
+    if (m_project->isEditing()) {
+        m_project->post();
+        if (OnProjectSaved)
+            OnProjectSaved();
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TDM1;
+class TJEXDataSet;
+
+enum class TTimeMode { tmAdd, tmEdit };
+
+// Which parts of the stamp editor the user may change now.
+struct TTimeEditState {
+    bool todoEnabled = false;
+    bool todoDeleteEnabled = false;
+    bool progressEnabled = false;
+    bool toolbarEnabled = false;
+    bool textReadOnly = true;
+    bool timesEnabled = false;
+    bool saveVisible = false;
+    bool closeVisible = true;
+    bool projectProgressEnabled = false;
+};
+
+// The logic of the time stamp editor: one stamp of ZEITEN_STEMPEL with the
+// project's tasks and the project's progress, the stamp lock (module 12030)
+// from showing to closing, the checks before saving and the questions after.
+// The dialog TfrmTime shows it; no widgets here.
+class TTimeEditorController {
+public:
+    explicit TTimeEditorController(TDM1& dm);
+    ~TTimeEditorController();
+
+    TJEXDataSet& qryTime() { return *m_time; }
+    TJEXDataSet& qryTodo() { return *m_todo; }
+    TJEXDataSet& qryProject() { return *m_project; }
+
+    // Properties the caller sets before showing, Mode last.
+    void SetProjectId(int id) { m_projectId = id; }
+    int ProjectId() const { return m_projectId; }
+    void SetTimeId(int id) { m_timeId = id; }
+    int TimeId() const { return m_timeId; }
+    void SetTimeStop(bool on) { m_timeStop = on; }
+    bool TimeStop() const { return m_timeStop; }
+    void SetProjectState(int state) { m_state = state; }
+    int ProjectState() const { return m_state; }
+    void SetMode(TTimeMode mode);  // opens the stamp and the lists for the mode
+    TTimeMode Mode() const { return m_mode; }
+
+    QString Headline() const;
+    // Takes the stamp lock; a lock held elsewhere is reported and makes the
+    // dialog read-only (state 99).
+    void FormShow();
+    // Releases the lock and closes the queries; unsaved changes are dropped.
+    void FormClose();
+
+    TTimeEditState EditState() const;
+    bool SaveOffered() const;
+    QString TimeErrorText() const { return m_timeError; }
+    QString TimeText() const { return m_timeText; }
+    void CalcTime(const QDateTime& from, const QDateTime& to);
+
+    // Choosing a task (or -1: none) and detaching it.
+    void SetTodo(int todoId);
+    void DetachTodo();
+    int CurrentTodoId() const;
+    // Progress of the chosen task and of the project, kept within 0..100.
+    static int ClampProgress(int value);
+    int SetTodoProgress(int value);
+    int SetProjectProgress(int value);
+    int TodoProgress() const;
+    int ProjectProgress() const;
+
+    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered };
+    // Checks and writes the stamp, then the task and the project when their
+    // progress changed. Database errors pass (the dialog stays open).
+    TSaveResult Save();
+
+    // Whole minutes between two wall-clock times (absolute, cut).
+    static qint64 Minutes(const QDateTime& from, const QDateTime& to);
+
+    // Called after a save changed the task or the project.
+    std::function<void()> OnTodosSaved;
+    std::function<void()> OnProjectSaved;
+
+    static const char* const BilledText;
+    static const char* const LockedText;
+    static const char* const EndBeforeBeginText;
+    static const char* const TakeOverStartQuestion;
+    static const char* const TodoDoneQuestion;
+    static constexpr int LockedState = 99;
+
+private:
+    void SetupQueries();
+    bool IsBilled() const;
+    bool LocksOut() const;  // B or S of the edit state
+    void LocateTodo(int todoId);
+    void BeforePost();
+    void AfterPost();
+
+    TDM1& m_dm;
+    std::unique_ptr<TJEXDataSet> m_time;
+    std::unique_ptr<TJEXDataSet> m_todo;
+    std::unique_ptr<TJEXDataSet> m_project;
+    int m_projectId = 0;
+    int m_timeId = 0;
+    int m_state = 0;
+    bool m_timeStop = false;
+    TTimeMode m_mode = TTimeMode::tmAdd;
+    bool m_canEdit = false;
+    bool m_canEditTime = false;
+    bool m_canEditProgress = false;
+    bool m_canEditProjectProgress = false;
+    bool m_readOnlyByRight = false;
+    int m_lockedStamp = 0;
+    QString m_timeError;
+    QString m_timeText;
+};

@@ -1,0 +1,297 @@
+#include "workspace/TTimeListController.h"
+
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXOwnTables.h"
+
+#include <cmath>
+
+const char* const TTimeListController::TimeSql =
+    "SELECT S.ZS_ID, S.ZP_ID, S.ZA_ID, S.MA_ID, S.TYP, S.BEGINN, S.ENDE, S.KOMMENTAR, S.KOMMENTAR_PLAINTEXT, "
+    "S.ABGERECHNET, S.ABGERECHNET_AM, S.ERSTELLT, S.ERSTELLT_VON, S.POS_ID, A.BETREFF AS AUFGABE, S.DEL_FLAG , "
+    "IF(JP.VRENUM <> '',JP.VRENUM,'-') AS BELEG, TIMESTAMPDIFF(MINUTE, S.BEGINN, S.ENDE) AS ZEIT, "
+    "MD5(TRIM(CONCAT_WS('|',S.ZS_ID, S.ZP_ID, S.ZA_ID, S.MA_ID, S.POS_ID, S.TYP, S.BEGINN, S.ENDE, S.KOMMENTAR, "
+    "S.ABRECHNEN, S.ABGERECHNET, S.ABRECHNUNG_TYP, S.ABGERECHNET_AM, S.DEL_FLAG, S.ERSTELLT, S.ERSTELLT_VON))) AS "
+    "STEMPEL FROM ZEITEN_STEMPEL S LEFT JOIN ZEITEN_AUFGABEN A ON A.ZA_ID = S.ZA_ID LEFT JOIN JOURNALPOS JP ON "
+    "JP.REC_ID=S.POS_ID WHERE S.ZP_ID = :ZP_ID ORDER BY S.BEGINN DESC,S.ENDE DESC";
+
+const char* const TTimeListController::SumSql =
+    "SELECT ZP_ID, SUM(UNIX_TIMESTAMP(ENDE) - UNIX_TIMESTAMP(BEGINN)) / 60 as GESAMT FROM ZEITEN_STEMPEL WHERE ENDE "
+    "IS NOT NULL and DEL_FLAG=0 GROUP BY ZP_ID";
+
+namespace {
+
+// Until the user sorts by a column, the newest stamps come first.
+const QString DefaultOrder = QStringLiteral("S.BEGINN DESC, S.ENDE DESC");
+
+// Minutes rounded half to even, as the hours of the sum show them.
+int roundedMinutes(double minutes)
+{
+    return int(std::nearbyint(minutes));
+}
+
+}  // namespace
+
+TTimeListController::TTimeListController(TDM1& dm)
+    : m_dm(dm), m_time(std::make_unique<TJEXDataSet>(dm.Connection())), m_sum(std::make_unique<TJEXDataSet>(dm.Connection()))
+{
+    SetupTimeQuery();
+    SetupSumQuery();
+}
+
+TTimeListController::~TTimeListController() = default;
+
+void TTimeListController::SetupTimeQuery()
+{
+    TJEXDataSet& q = *m_time;
+    q.setSql(QString::fromLatin1(TimeSql));
+    q.setUpdatingTable(QStringLiteral("ZEITEN_STEMPEL"));
+    q.setKeyFields({QStringLiteral("ZS_ID")});
+    q.setDefaultValues(true);
+    q.setSqlRefresh(QString::fromLatin1(TimeSql).section(QStringLiteral(" WHERE S.ZP_ID"), 0, 0)
+                    + QStringLiteral(" WHERE S.ZS_ID = :ZS_ID"));
+    const QList<QPair<const char*, const char*>> labels{
+        {"ZS_ID", "Stempel ID"},          {"ZP_ID", "Projekt ID"},       {"ZA_ID", "Aufgaben ID"},
+        {"MA_ID", "Mitarbeiter ID"},      {"TYP", "Typ"},                {"BEGINN", "Startzeit"},
+        {"ENDE", "Endzeit"},              {"KOMMENTAR", "Kommentar"},    {"ABGERECHNET_AM", "Abgerechnet am"},
+        {"ERSTELLT", "Erstellt"},         {"ERSTELLT_VON", "Erstellt von"}, {"AUFGABE", "Aufgabe"},
+        {"POS_ID", "JounalPOS ID"},       {"ABGERECHNET", "Abg."},       {"BELEG", "BelegNr."},
+        {"ZEIT", "Gesamt"},               {"KOMMENTAR_PLAINTEXT", "Kommentar (Plain)"}};
+    for (const auto& [name, label] : labels)
+        q.fieldDef(QString::fromLatin1(name)).displayLabel = QString::fromUtf8(label);
+    for (const char* name : {"BEGINN", "ENDE"})
+        q.fieldDef(QString::fromLatin1(name)).displayFormat = QStringLiteral("dd.MM.yyyy hh:mm");
+    for (const char* name : {"AUFGABE", "BELEG", "ZEIT", "STEMPEL"})
+        q.fieldDef(QString::fromLatin1(name)).readOnly = true;
+    for (const char* name : {"ZP_ID", "MA_ID", "TYP", "BEGINN", "ERSTELLT", "POS_ID", "ABGERECHNET", "DEL_FLAG"})
+        q.fieldDef(QString::fromLatin1(name)).required = true;
+    q.fieldDef(QStringLiteral("STEMPEL")).visible = false;
+    q.addCalculatedField(QStringLiteral("ZEIT_STD"), TJEXFieldKind::String, QStringLiteral("Stunden"));
+    q.addCalculatedField(QStringLiteral("CALC_ABGERECHNET"), TJEXFieldKind::Boolean, QStringLiteral("Abg"));
+    q.onCalcFields = [](TJEXDataSet& d) {
+        const bool running = d.value(QStringLiteral("BEGINN")).isNull() || d.value(QStringLiteral("ENDE")).isNull();
+        d.setValue(QStringLiteral("ZEIT_STD"),
+                   running ? QStringLiteral("00:00") : TDM1::GetHourMinuteString(d.field(QStringLiteral("ZEIT")).asInteger()));
+        d.setValue(QStringLiteral("CALC_ABGERECHNET"), d.field(QStringLiteral("ABGERECHNET")).asInteger() > 0);
+    };
+    q.onNewRecord = [this](TJEXDataSet& d) {
+        const TJEXSettings& user = m_dm.Clients->Settings;
+        d.setValue(QStringLiteral("ZP_ID"), m_projectId);
+        if (m_newType == QLatin1String("A")) {
+            d.setValue(QStringLiteral("ZA_ID"), m_newTodoId);
+            d.setValue(QStringLiteral("POS_ID"), m_newPosId);
+        }
+        d.setValue(QStringLiteral("TYP"), m_newType);
+        d.setValue(QStringLiteral("MA_ID"), user.ActiveUserId);
+        d.setValue(QStringLiteral("ERSTELLT_VON"), user.ActiveUserName);
+        d.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
+        d.setValue(QStringLiteral("BEGINN"), TJEXClock::now());
+    };
+}
+
+void TTimeListController::SetupSumQuery()
+{
+    TJEXDataSet& s = *m_sum;
+    s.setSql(QString::fromLatin1(SumSql));
+    s.fieldDef(QStringLiteral("GESAMT")).displayFormat = QStringLiteral("#,0 min.;-#,0 min.");
+    s.setFieldKind(QStringLiteral("GESAMT"), TJEXFieldKind::Float);
+    s.addCalculatedField(QStringLiteral("GESAMT_STD"), TJEXFieldKind::String);
+    s.onCalcFields = [](TJEXDataSet& d) {
+        d.setValue(QStringLiteral("GESAMT_STD"), HoursText(d.field(QStringLiteral("GESAMT")).asFloat())
+                                                     + QStringLiteral(" Std."));
+    };
+}
+
+void TTimeListController::SetProjectId(int projectId)
+{
+    m_projectId = projectId;
+}
+
+void TTimeListController::SetMasterSource(TJEXDataSet* projects)
+{
+    m_followsMaster = projects != nullptr;
+    m_time->setMasterSource(projects, QStringLiteral("ZP_ID"), QStringLiteral("ZP_ID"));
+    m_sum->setMasterSource(projects, QStringLiteral("ZP_ID"), QStringLiteral("ZP_ID"));
+}
+
+void TTimeListController::SetNewStampKind(const QString& type, int todoId, int posId)
+{
+    m_newType = type;
+    m_newTodoId = todoId;
+    m_newPosId = posId;
+}
+
+void TTimeListController::BindParams(TJEXDataSet& ds) const
+{
+    if (!m_followsMaster)
+        ds.setParam(QStringLiteral("ZP_ID"), m_projectId);
+    if (m_options.view == TTimeViewConditions::TodoTimes)
+        ds.setParam(QStringLiteral("ZA_ID"), m_options.todoId);
+}
+
+QString TTimeListController::UpdateTimeQuery(const QString& sortField, const QString& sortDirection)
+{
+    const TTimeViewConditions c = TTimeViewConditions::build(m_options);
+    m_time->close();
+    m_time->deleteWhere();
+    for (const QString& condition : c.list)
+        m_time->addWhere(condition);
+    m_time->setOrderBy(sortField.isEmpty() ? DefaultOrder : sortField + sortDirection);
+    m_sum->close();
+    m_sum->deleteWhere();
+    for (const QString& condition : c.sum)
+        m_sum->addWhere(condition);
+    BindParams(*m_time);
+    BindParams(*m_sum);
+    m_time->open();
+    m_sum->open();
+    return c.label;
+}
+
+QString TTimeListController::CurrentStempel() const
+{
+    return m_time->isOpen() && !m_time->isEmpty() ? m_time->value(QStringLiteral("STEMPEL")).toString() : QString();
+}
+
+bool TTimeListController::TimesChanged(int projectId, int timeId)
+{
+    const TTimeViewConditions c = TTimeViewConditions::build(m_options);
+    QStringList where;
+    QString sql;
+    if (timeId <= 0) {
+        sql = QStringLiteral("SELECT COUNT(ZS_ID) AS ANZ FROM ZEITEN_STEMPEL");
+        where << QStringLiteral("ZP_ID=:ZP_ID");
+    } else {
+        sql = QStringLiteral("SELECT DEL_FLAG, %1 AS STEMPEL, (SELECT COUNT(ZS_ID) FROM ZEITEN_STEMPEL WHERE %2) AS ANZ "
+                             "FROM ZEITEN_STEMPEL")
+                  .arg(TJEXOwnTables::StempelExpression(TJEXOwnTables::Table::Times, QString()),
+                       c.checkCount.join(QStringLiteral(" AND ")));
+        where << QStringLiteral("ZS_ID=:ZS_ID");
+    }
+    where << c.check;
+    QStringList enclosed;
+    for (const QString& condition : where)
+        enclosed << QLatin1Char('(') + condition + QLatin1Char(')');
+    auto q = m_dm.GetQuery();
+    q->setSql(sql + QStringLiteral(" WHERE ") + enclosed.join(QStringLiteral(" AND ")));
+    q->bind(QStringLiteral("ZP_ID"), projectId);
+    if (timeId > 0)
+        q->bind(QStringLiteral("ZS_ID"), timeId);
+    if (c.bindsTodo)
+        q->bind(QStringLiteral("ZA_ID"), m_options.todoId);
+    q->exec();
+
+    TGUXDialog& dialog = *m_dm.Dialog;
+    const int shown = m_time->isOpen() ? m_time->rowCount() : 0;
+    if (q->isEmpty()) {
+        if (shown == 0)
+            return false;
+        dialog.Error(QStringLiteral("Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!"));
+        return true;
+    }
+    const int count = q->asInt(QStringLiteral("ANZ"));
+    if (timeId <= 0) {
+        if (count == shown)
+            return false;
+        dialog.Warning(QStringLiteral("Die Zeitstempel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
+        return true;
+    }
+    if (q->asBool(QStringLiteral("DEL_FLAG")))
+        return false;
+    const QString stempel = q->asString(QStringLiteral("STEMPEL"));
+    if (!stempel.isEmpty() && stempel != CurrentStempel()) {
+        dialog.Warning(QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen"));
+        return true;
+    }
+    if (count != shown) {
+        dialog.Warning(QStringLiteral("Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
+        return true;
+    }
+    return false;
+}
+
+bool TTimeListController::HasBilledTimes(int projectId)
+{
+    auto q = m_dm.GetQuery();
+    q->setSql(QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID = :ID AND ABGERECHNET > 0"));
+    q->bind(QStringLiteral("ID"), projectId);
+    q->exec();
+    return !q->isEmpty();
+}
+
+bool TTimeListController::CheckOpenTimes(int projectId)
+{
+    if (m_dm.IsOpenTime(projectId))
+        return true;
+    TGUXDialog& dialog = *m_dm.Dialog;
+    dialog.setErrorType(TGUXErrorType::etFatal);
+    dialog.setDialogType(TGUXDialogTyp::dtNone);
+    dialog.Show(QStringLiteral("Es sind keine Zeiten zum Abrechnen offen!"));
+    return false;
+}
+
+QString TTimeListController::DeleteQuestion(bool soft)
+{
+    QString text = QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?");
+    if (!soft)
+        text += QStringLiteral("\r\nACHTUNG: Der Zeitstempel wird unwideruflich gelöscht!");
+    return text;
+}
+
+void TTimeListController::DeleteCurrent(bool soft)
+{
+    if (soft) {
+        if (!m_time->isEditing())
+            m_time->edit();
+        m_time->setValue(QStringLiteral("DEL_FLAG"), true);
+        m_time->post();
+    } else {
+        m_time->remove();
+    }
+    // The sum changes either way.
+    m_time->refresh();
+    m_sum->refresh();
+}
+
+QString TTimeListController::HoursText(double minutes)
+{
+    return TDM1::GetHourMinuteString(roundedMinutes(minutes));
+}
+
+QString TTimeListController::SumPanelText(double minutes, const QLocale& locale)
+{
+    QString shown = QStringLiteral("0");
+    if (roundedMinutes(minutes) >= 1) {
+        QLocale plain = locale;
+        plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+        shown = plain.toString(minutes, 'f', QLocale::FloatingPointShortest);
+    }
+    return QStringLiteral("Gesamtzeit: ") + shown + QStringLiteral(" min. (") + HoursText(minutes) + QStringLiteral(" Std.)");
+}
+
+QString TTimeListController::SumPanelText() const
+{
+    const double minutes = m_sum->isOpen() && !m_sum->isEmpty() ? m_sum->value(QStringLiteral("GESAMT")).toDouble() : 0.0;
+    return SumPanelText(minutes);
+}
+
+TTimeListButtons TTimeListController::Buttons(const TTimeListButtonInput& in)
+{
+    TTimeListButtons b;
+    const bool rows = in.timesHaveRows;
+    b.print = rows && in.canPrint;
+    b.remove = rows && !in.stampDeleted && in.canDelete;
+    b.edit = rows && !in.stampDeleted;
+    b.add = in.projectsHaveRows && in.canInsert;
+    b.teamviewer = in.projectsHaveRows && in.useTeamviewer;
+    b.showView = in.projectsHaveRows;
+    b.grid = rows;
+    b.startTimeAllowed = in.projectsHaveRows;
+    b.gridRestore = rows && in.stampDeleted && (in.projectStatus == 0 || in.projectStatus == 1);
+    b.gridAssign = rows && in.projectStatus == 0 && in.stampBilled == 0 && !in.stampDeleted;
+    return b;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "workspace/TJEXLastTime.h"
+
+#include <QString>
+
+class TDM1;
+class TTimeListController;
+
+// Image indexes of the start/stop buttons in the window's 16-pixel image list.
+constexpr int TimeStartImage = 10;  // "time-media-play"
+constexpr int TimeStopImage = 11;   // "time-media-stop"
+
+// The two start/stop buttons as UpdateTimeButtons leaves them.
+struct TTimeButtonState {
+    bool projectEnabled = true;
+    bool todoEnabled = true;
+    int projectImage = TimeStartImage;
+    int todoImage = TimeStartImage;
+};
+
+// What the buttons depend on besides the running stamp.
+struct TTimeButtonContext {
+    int currentProjectId = 0;
+    bool projectsHaveRows = false;
+    bool projectDeleted = false;
+    bool todosHaveRows = false;
+    bool todoDeleted = false;
+};
+
+// What a start on a task must do first, from the task's status and START.
+struct TTodoStartPlan {
+    bool refused = false;         // status 60: the task is done
+    bool ask = false;             // status 10, 30, 40, 50: ask before starting
+    bool setInProgress = false;   // status 0 becomes 20
+    bool setStart = false;        // START is empty: now
+};
+
+// A stamp to start.
+struct TTimeStartRequest {
+    int projectId = 0;
+    QString projectNumber;
+    QString type = QStringLiteral("P");  // "P" project, "A" task
+    int todoId = -1;
+    int posId = -1;
+};
+
+// The program's clock: reading the user's open stamp, starting a stamp and
+// ending it by key, and the texts of the status bar and the tray. No widgets.
+class TTimeRecordingController {
+public:
+    TTimeRecordingController(TDM1& dm, TTimeListController& times);
+
+    // The signed-in user's open stamps (soft-deleted ones count too).
+    TJEXLastTime GetRunningTime();
+
+    // Inserts the stamp through the time list (its new-record handler fills
+    // the row) and returns it as the running stamp. Throws EDatabaseError when
+    // the insert fails: nothing runs then.
+    TJEXLastTime StartTime(const TTimeStartRequest& request);
+    // Sets the project's actual start when it has none yet; true when written.
+    bool SetActualStart(int projectId);
+
+    // Ends the user's running stamp by key while it is still open, also when
+    // the list does not show it. Returns the ended stamp, or none after telling
+    // the user "Dieser Zeitstempel wurde bereits beendet!" (no open stamp,
+    // several, or another session ended it first).
+    TJEXLastTime StopTime();
+
+    static bool CanStart(TDM1& dm);  // the insert right of the time stamps module
+
+    static void UpdateTimeButtons(const TJEXLastTime& started, const TTimeButtonContext& context,
+                                  TTimeButtonState& buttons);
+    static TTodoStartPlan TodoStartPlan(int status, bool startIsNull);
+
+    static QString RunningPanelText(const QString& projectNumber);
+    static QString BalloonText(const QString& projectNumber);
+
+    static const char* const AlreadyEndedText;
+    static const char* const TodoDoneText;
+    static const char* const TodoStatusQuestion;
+    static const char* const SaveProjectFirstText;
+
+private:
+    void ShowAlreadyEnded();
+
+    TDM1& m_dm;
+    TTimeListController& m_times;
+};

@@ -1,0 +1,381 @@
+#include "workspace/TfrmTime.h"
+
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXFieldBinder.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TfrmTime* frmTime = nullptr;
+
+namespace {
+
+const QString kBeginn = QStringLiteral("BEGINN");
+const QString kEnde = QStringLiteral("ENDE");
+
+QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
+{
+    auto* editor = new QDateTimeEdit(parent);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    editor->setCalendarPopup(true);
+    return editor;
+}
+
+// The spin boxes take any typed number; the handlers keep 0..100.
+QSpinBox* progressEditor(const char* name, int step, QWidget* parent)
+{
+    auto* editor = new QSpinBox(parent);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setRange(0, 999);
+    editor->setSingleStep(step);
+    return editor;
+}
+
+QProgressBar* progressBar(const char* name, QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 100);
+    return bar;
+}
+
+}  // namespace
+
+TfrmTime::TfrmTime(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+{
+    setObjectName(QStringLiteral("frmTime"));
+    setWindowTitle(QStringLiteral("Zeitstempel"));
+    setMinimumSize(650, 430);
+    BuildControls();
+    m_binder = new TJEXFieldBinder(&m_controller.qryTime(), this);
+    m_textBinding = new TJEXRichEditBinding(&m_controller.qryTime(), m_binder, rvText, QStringLiteral("KOMMENTAR"),
+                                            QStringLiteral("KOMMENTAR_PLAINTEXT"), this);
+    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
+}
+
+TfrmTime::~TfrmTime()
+{
+    if (frmTime == this)
+        frmTime = nullptr;
+}
+
+void TfrmTime::BuildControls()
+{
+    auto* column = new QVBoxLayout(this);
+    pnlMain = new TGUXInfoPanel(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setHeadline(QStringLiteral("Zeitstempel"));
+    pnlMain->setHeadtext(QStringLiteral("Projekt"));
+    column->addWidget(pnlMain);
+
+    auto* times = new QGridLayout;
+    txCreate = new QLabel(this);
+    txCreateBy = new QLabel(this);
+    dtFrom = dateTimeEditor("dtFrom", this);
+    dtTo = dateTimeEditor("dtTo", this);
+    lblTime = new QLabel(QStringLiteral("0 min."), this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTimeError = new QLabel(this);
+    lblTimeError->setObjectName(QStringLiteral("lblTimeError"));
+    lblTimeError->setStyleSheet(QStringLiteral("color: red;"));
+    times->addWidget(new QLabel(QStringLiteral("Erstellt am"), this), 0, 0);
+    times->addWidget(txCreate, 0, 1);
+    times->addWidget(new QLabel(QStringLiteral("Erstellt von"), this), 0, 2);
+    times->addWidget(txCreateBy, 0, 3);
+    times->addWidget(new QLabel(QStringLiteral("Von:"), this), 1, 0);
+    times->addWidget(dtFrom, 1, 1);
+    times->addWidget(new QLabel(QStringLiteral("Bis:"), this), 1, 2);
+    times->addWidget(dtTo, 1, 3);
+    times->addWidget(new QLabel(QStringLiteral("Zeit:"), this), 2, 0);
+    times->addWidget(lblTime, 2, 1);
+    times->addWidget(lblTimeError, 3, 0, 1, 4);
+    column->addLayout(times);
+
+    auto* groups = new QHBoxLayout;
+    auto* todo = new TGUXGroupBox(QStringLiteral("Aufgabe"), this);
+    auto* todoLayout = new QGridLayout(todo);
+    lcTodo = new QComboBox(todo);
+    lcTodo->setObjectName(QStringLiteral("lcTodo"));
+    btnToDoDelete = new TGUXToolbutton(QStringLiteral("Aufgabe entfernen"), todo);
+    btnToDoDelete->setObjectName(QStringLiteral("btnToDoDelete"));
+    edProgress = progressEditor("edProgress", 5, todo);
+    Progress = progressBar("Progress", todo);
+    todoLayout->addWidget(lcTodo, 0, 0, 1, 2);
+    todoLayout->addWidget(btnToDoDelete, 0, 2);
+    todoLayout->addWidget(new QLabel(QStringLiteral("Forschritt"), todo), 1, 0);
+    todoLayout->addWidget(edProgress, 1, 1);
+    todoLayout->addWidget(Progress, 1, 2);
+    auto* project = new TGUXGroupBox(QStringLiteral("Projekt"), this);
+    auto* projectLayout = new QGridLayout(project);
+    edProjectProgress = progressEditor("edProjectProgress", 1, project);
+    ProjectProgress = progressBar("ProjectProgress", project);
+    projectLayout->addWidget(new QLabel(QStringLiteral("Fortschritt"), project), 0, 0);
+    projectLayout->addWidget(edProjectProgress, 0, 1);
+    projectLayout->addWidget(ProjectProgress, 0, 2);
+    groups->addWidget(todo, 2);
+    groups->addWidget(project, 1);
+    column->addLayout(groups);
+
+    auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), this);
+    auto* descriptionLayout = new QVBoxLayout(description);
+    tlb1 = new QWidget(description);
+    tlb1->setObjectName(QStringLiteral("tlb1"));
+    auto* toolbar = new QHBoxLayout(tlb1);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    btnTextModul = new TGUXToolbutton(QStringLiteral("Textbaustein"), tlb1);
+    btnTextModul->setObjectName(QStringLiteral("btnTextModul"));
+    toolbar->addStretch(1);
+    toolbar->addWidget(btnTextModul);
+    rvText = new TJEXRichEdit(description);
+    rvText->setObjectName(QStringLiteral("rvText"));
+    descriptionLayout->addWidget(tlb1);
+    descriptionLayout->addWidget(rvText, 1);
+    column->addWidget(description, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setToolTip(QStringLiteral("(STRG+S)"));
+    btnClose = new TGUXToolbutton(QStringLiteral("Schliessen"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("(ESC)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    column->addLayout(buttons);
+
+    connect(dtFrom, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtFrom, kBeginn); });
+    connect(dtTo, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtTo, kEnde); });
+    connect(lcTodo, &QComboBox::activated, this, [this] { lcTodoCloseUp(); });
+    connect(btnToDoDelete, &QAbstractButton::clicked, this, [this] { btnTodoDeleteClick(); });
+    connect(edProgress, &QSpinBox::valueChanged, this, [this] { edProgressChange(); });
+    connect(edProjectProgress, &QSpinBox::valueChanged, this, [this] { edProjectProgressChange(); });
+    connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnClose, &QAbstractButton::clicked, this, [this] { accept(); });
+}
+
+bool TfrmTime::SetMode(TTimeMode mode)
+{
+    m_controller.SetMode(mode);
+    pnlMain->setHeadline(m_controller.Headline());
+    LoadValues();
+    return !m_controller.qryTime().isEmpty();
+}
+
+void TfrmTime::LoadValues()
+{
+    ++m_loading;
+    TJEXDataSet& t = m_controller.qryTime();
+    txCreate->setText(t.value(QStringLiteral("ERSTELLT")).toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    txCreateBy->setText(t.value(QStringLiteral("ERSTELLT_VON")).toString());
+    dtFrom->setDateTime(t.value(kBeginn).toDateTime());
+    dtTo->setDateTime(t.value(kEnde).toDateTime());
+    FillTodos();
+    edProgress->setValue(m_controller.TodoProgress());
+    Progress->setValue(m_controller.TodoProgress());
+    edProjectProgress->setValue(m_controller.ProjectProgress());
+    ProjectProgress->setValue(m_controller.ProjectProgress());
+    ShowTimeTexts();
+    --m_loading;
+}
+
+void TfrmTime::FillTodos()
+{
+    TJEXDataSet& todos = m_controller.qryTodo();
+    lcTodo->clear();
+    lcTodo->addItem(QString(), -1);
+    const int idColumn = todos.fieldIndex(QStringLiteral("ZA_ID"));
+    const int subjectColumn = todos.fieldIndex(QStringLiteral("BETREFF"));
+    for (int row = 0; row < todos.rowCount(); ++row)
+        lcTodo->addItem(todos.value(row, subjectColumn).toString(), todos.value(row, idColumn));
+    const int index = lcTodo->findData(m_controller.CurrentTodoId());
+    lcTodo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void TfrmTime::ShowTimeTexts()
+{
+    lblTime->setText(m_controller.TimeText());
+    lblTimeError->setText(m_controller.TimeErrorText());
+}
+
+void TfrmTime::CalcTime(const QDateTime& from, const QDateTime& to)
+{
+    m_controller.CalcTime(from, to);
+    lblTime->setText(m_controller.TimeText());
+}
+
+void TfrmTime::SetDefaultRichText()
+{
+    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
+}
+
+int TfrmTime::ShowModal()
+{
+    FormShow();
+    return exec();
+}
+
+void TfrmTime::FormShow()
+{
+    m_open = true;
+    try {
+        m_controller.FormShow();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    // Values the caller wrote into the stamp after SetMode (the import).
+    LoadValues();
+    UpdateEditState();
+}
+
+void TfrmTime::UpdateEditState()
+{
+    CalcTime(dtFrom->dateTime(), dtTo->dateTime());
+    const TTimeEditState s = m_controller.EditState();
+    lcTodo->setEnabled(s.todoEnabled);
+    btnToDoDelete->setEnabled(s.todoDeleteEnabled);
+    edProgress->setEnabled(s.progressEnabled);
+    tlb1->setEnabled(s.toolbarEnabled);
+    rvText->setReadOnly(s.textReadOnly);
+    dtFrom->setEnabled(s.timesEnabled);
+    dtTo->setEnabled(s.timesEnabled);
+    btnSave->setVisible(s.saveVisible);
+    btnClose->setVisible(s.closeVisible);
+    edProjectProgress->setEnabled(s.projectProgressEnabled);
+    btnTextModul->setEnabled(s.toolbarEnabled && OnChooseTextBlock != nullptr);
+    lblTimeError->setText(m_controller.TimeErrorText());
+}
+
+void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
+{
+    if (m_loading > 0)
+        return;
+    TJEXDataSet& t = m_controller.qryTime();
+    if (!t.isOpen() || t.isEmpty())
+        return;
+    try {
+        if (!t.isEditing())
+            t.edit();
+        t.setValue(field, editor->dateTime());
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    CalcTime(dtFrom->dateTime(), dtTo->dateTime());
+}
+
+void TfrmTime::lcTodoCloseUp()
+{
+    const int todoId = lcTodo->currentData().toInt();
+    try {
+        m_controller.SetTodo(todoId);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    ++m_loading;
+    edProgress->setValue(m_controller.TodoProgress());
+    Progress->setValue(m_controller.TodoProgress());
+    --m_loading;
+    edProgress->setEnabled(todoId > 0);
+    btnToDoDelete->setEnabled(todoId > 0);
+}
+
+void TfrmTime::btnTodoDeleteClick()
+{
+    m_controller.DetachTodo();
+    lcTodo->setCurrentIndex(0);
+    edProgress->setEnabled(false);
+    btnToDoDelete->setEnabled(false);
+}
+
+void TfrmTime::edProgressChange()
+{
+    ProgressChange(edProgress, Progress, [this](int value) { return m_controller.SetTodoProgress(value); });
+}
+
+void TfrmTime::edProjectProgressChange()
+{
+    ProgressChange(edProjectProgress, ProjectProgress, [this](int value) { return m_controller.SetProjectProgress(value); });
+}
+
+void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::function<int(int)>& store)
+{
+    if (m_loading > 0)
+        return;
+    int value = editor->value();
+    try {
+        value = store(value);  // kept within 0..100
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    ++m_loading;
+    editor->setValue(value);
+    --m_loading;
+    bar->setValue(value);
+}
+
+void TfrmTime::btnTextModulClick()
+{
+    if (!OnChooseTextBlock)
+        return;
+    const QByteArray rtf = OnChooseTextBlock(this);
+    if (!rtf.isEmpty())
+        rvText->insertRtf(rtf);
+}
+
+void TfrmTime::btnSaveClick()
+{
+    TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
+    try {
+        result = m_controller.Save();
+    } catch (const EDatabaseError& error) {
+        // The stamp stays being edited and the dialog open.
+        DM.ShowDatabaseError(error);
+        return;
+    }
+    ShowTimeTexts();
+    if (result == TTimeEditorController::TSaveResult::Saved)
+        accept();
+}
+
+void TfrmTime::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        if (m_controller.SaveOffered())
+            btnSaveClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmTime::done(int result)
+{
+    QDialog::done(result);
+    if (!m_open)
+        return;
+    m_open = false;
+    try {
+        m_controller.FormClose();
+    } catch (const EDatabaseError&) {
+        // A lost connection took the lock with it.
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "workspace/TTimeEditorController.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+class TDM1;
+class TGUXInfoPanel;
+class TGUXToolbutton;
+class TJEXFieldBinder;
+class TJEXRichEdit;
+class TJEXRichEditBinding;
+class QWidget;
+
+// The modal editor of one time stamp. Created once at start-up and reused:
+// the caller sets ProjectState, ProjectId, TimeId, TimeStop and Mode (last),
+// the header text, and calls ShowModal. The logic lives in the controller.
+class TfrmTime : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmTime(TDM1& dm, QWidget* parent = nullptr);
+    ~TfrmTime() override;
+
+    TTimeEditorController& Controller() { return m_controller; }
+
+    void SetProjectId(int id) { m_controller.SetProjectId(id); }
+    void SetTimeId(int id) { m_controller.SetTimeId(id); }
+    void SetTimeStop(bool on) { m_controller.SetTimeStop(on); }
+    void SetProjectState(int state) { m_controller.SetProjectState(state); }
+    // Opens the stamp for the mode; false when an edited stamp no longer exists.
+    bool SetMode(TTimeMode mode);
+
+    void CalcTime(const QDateTime& from, const QDateTime& to);
+    void SetDefaultRichText();
+
+    // Shows the dialog modally: lock, edit state, input, unlock.
+    int ShowModal();
+    // The steps of ShowModal for callers and tests that drive the dialog.
+    void FormShow();
+    void UpdateEditState();
+
+    // The text-block dialog: returns the RTF of a chosen block, empty when cancelled.
+    std::function<QByteArray(QWidget* owner)> OnChooseTextBlock;
+
+    TGUXInfoPanel* pnlMain = nullptr;
+    QLabel* txCreate = nullptr;
+    QLabel* txCreateBy = nullptr;
+    QDateTimeEdit* dtFrom = nullptr;
+    QDateTimeEdit* dtTo = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* lblTimeError = nullptr;
+    QComboBox* lcTodo = nullptr;
+    TGUXToolbutton* btnToDoDelete = nullptr;
+    QSpinBox* edProgress = nullptr;
+    QProgressBar* Progress = nullptr;
+    QSpinBox* edProjectProgress = nullptr;
+    QProgressBar* ProjectProgress = nullptr;
+    QWidget* tlb1 = nullptr;
+    TGUXToolbutton* btnTextModul = nullptr;
+    TJEXRichEdit* rvText = nullptr;
+    TGUXToolbutton* btnSave = nullptr;
+    TGUXToolbutton* btnClose = nullptr;
+
+    void btnSaveClick();
+    void btnTodoDeleteClick();
+    void btnTextModulClick();
+    void lcTodoCloseUp();
+    void edProgressChange();
+    void edProjectProgressChange();
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void LoadValues();
+    void ShowTimeTexts();
+    void FillTodos();
+    void DateChanged(QDateTimeEdit* editor, const QString& field);
+    void ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::function<int(int)>& store);
+
+    TDM1& DM;
+    TTimeEditorController m_controller;
+    TJEXFieldBinder* m_binder = nullptr;
+    TJEXRichEditBinding* m_textBinding = nullptr;
+    int m_loading = 0;
+    bool m_open = false;
+};
+
+extern TfrmTime* frmTime;

@@ -1,0 +1,354 @@
+#include "TestDatabase.h"
+
+#include "billing/BillingEngine.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXClients.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// Billing runs on the private MariaDB: which stamps become which positions,
+// the money columns written, refusals, and that a failed run leaves nothing.
+class TstBillingEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void moneyVectorOfOneProjectStamp();
+    void grouping_data();
+    void grouping();
+    void textsFollowTheTransferSettings();
+    void secondRunBillsNothingTwice();
+    void refusals_data();
+    void refusals();
+    void lockHeldElsewhere();
+    void lostConnectionLeavesNothing_data();
+    void lostConnectionLeavesNothing();
+    void tablesWithoutTransactionsAreRefused();
+
+private:
+    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_check, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_check, sql, params); }
+    // id, TYP, ZA_ID, POS_ID, minutes, ticked; running / deleted by flags.
+    void stamp(int id, const QString& typ, int task, int position, int minutes, bool ticked, const QString& flags = {});
+    QString snapshot();
+    void signIn(const QString& user);
+
+    TestDatabase m_test;
+    std::unique_ptr<TDM1> m_dm;
+    QSqlDatabase m_check;  // a second session: verifies, holds locks, kills
+};
+
+void TstBillingEngine::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_test = TestDatabase::create(QStringLiteral("billingengine"));
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("billingengine"));
+    m_test.connect(QStringLiteral("billingengine"));
+    m_check = m_test.connect(QStringLiteral("billingengine_check"));
+    m_dm->Clients->LoadErpSettings();
+    // A member of a group without any right on the projects module.
+    exec("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+         "VALUES (50, 'ohne', 'Otto Ohne', MD5('ohne'), 0)");
+    exec("INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) VALUES (9, 50, 0, 0, 0)");
+    signIn("demo");
+}
+
+void TstBillingEngine::signIn(const QString& user)
+{
+    QVERIFY(m_dm->Clients->Login(user, user, false));
+}
+
+void TstBillingEngine::init()
+{
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT", "JOURNAL", "JOURNALPOS", "ARTIKEL",
+                              "ARTIKEL_PREIS"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("DELETE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL'");
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
+         "('ZEITEN_STEMPEL', 'DEFAULT_ARTNUM', 'STD', NULL, 1), ('ZEITEN_STEMPEL', 'SET_DATETIME', NULL, 4, 3), "
+         "('ZEITEN_STEMPEL', 'SET_PROJECTNAME', NULL, 1, 3)");
+    exec("INSERT INTO ARTIKEL (REC_ID, ARTNUM, MATCHCODE, ARTIKELTYP, VK1, EK_PREIS, PR_EINHEIT, STEUER_CODE, "
+         "NO_RABATT_FLAG, ERLOES_KTO, WARENGRUPPE) VALUES (10, 'STD', 'ARBEITSZEIT STUNDENSATZ LANG', 'L', 95.00, 50, 1, 1, "
+         "'N', 8400, 3)");
+    exec("INSERT INTO JOURNAL (REC_ID, QUELLE, ADDR_ID, VRENUM, PR_EBENE, BRUTTO_FLAG, GLOBRABATT, MWST_1, MWST_2) VALUES "
+         "(1, 18, 7, 'AU-1', 1, 'N', 10, 19, 7), (2, 18, 8, 'AU-2', 1, 'N', 0, 19, 7)");
+    // Position 1 of order 1 was imported as task 1; position 2 belongs to another order.
+    exec("INSERT INTO JOURNALPOS (REC_ID, QUELLE, JOURNAL_ID, POSITION, ARTIKELTYP, ARTIKEL_ID, MENGE, EPREIS, RABATT, "
+         "EK_PREIS, PR_EINHEIT, STEUER_CODE, GPREIS, BEZEICHNUNG) VALUES "
+         "(1, 18, 1, 1, 'L', 10, 8, 95, 0, 50, 1, 1, 760, 'Einrichtung'), "
+         "(2, 18, 2, 1, 'L', 10, 1, 95, 0, 50, 1, 1, 95, 'Fremd')");
+    exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES "
+         "(1, 1, 'Mail', 18, 1, 7, 2)");
+    exec("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, POS_ID, VORGANG_ID, BETREFF) VALUES "
+         "(1, 1, 1, 1, 'Einrichtung'), (2, 1, -1, -1, 'Migration'), (3, 1, -1, -1, 'Backup')");
+}
+
+void TstBillingEngine::cleanupTestCase()
+{
+    m_check = QSqlDatabase();
+    m_dm.reset();
+}
+
+void TstBillingEngine::stamp(int id, const QString& typ, int task, int position, int minutes, bool ticked,
+                             const QString& flags)
+{
+    exec("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, KOMMENTAR, ABRECHNEN, "
+         "DEL_FLAG, ERSTELLT) VALUES (:ID, 1, :ZA, 1, :POS, :TYP, '2026-05-04 09:00:00', "
+         "IF(:RUNNING, NULL, '2026-05-04 09:00:00' + INTERVAL :MIN MINUTE), :KOMMENTAR, :TICK, :DEL, NOW())",
+         {{"ID", id},
+          {"ZA", task},
+          {"POS", position},
+          {"TYP", typ},
+          {"RUNNING", flags.contains(u'r') ? 1 : 0},
+          {"MIN", minutes},
+          {"KOMMENTAR", QStringLiteral("Stempel %1").arg(id)},
+          {"TICK", ticked ? 1 : 0},
+          {"DEL", flags.contains(u'd') ? 1 : 0}});
+}
+
+QString TstBillingEngine::snapshot()
+{
+    QStringList sums;
+    for (const char* table : {"JOURNAL", "JOURNALPOS", "ZEITEN_STEMPEL", "ZEITEN_AUFGABEN"}) {
+        SqlQuery q(m_check);
+        q.exec(QStringLiteral("CHECKSUM TABLE %1").arg(QLatin1String(table)));
+        sums << q.value(1).toString();
+    }
+    return sums.join(u'/');
+}
+
+void TstBillingEngine::moneyVectorOfOneProjectStamp()
+{
+    stamp(1, "P", -1, -1, 105, true);
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(engine.writtenPositions().size(), 1);
+    SqlQuery q(m_check);
+    q.setSql("SELECT * FROM JOURNALPOS WHERE REC_ID=:ID");
+    q.bind("ID", engine.writtenPositions().first());
+    q.open();
+    const QStringList columns{"POSITION", "MENGE", "EPREIS", "RABATT", "GPREIS", "G_RABATT_BETRAG", "E_RABATT_BETRAG",
+                              "G_RGEWINN", "E_RGEWINN", "CALC_FAKTOR", "EK_PREIS", "ARTIKELTYP", "ARTIKEL_ID",
+                              "MATCHCODE", "GEGENKTO", "QUELLE", "VRENUM", "ADDR_ID", "STEUER_CODE", "GEBUCHT"};
+    QStringList actual;
+    for (const QString& c : columns) {
+        const QVariant v = q.value(c);
+        actual << (v.typeId() == QMetaType::Double ? Decimal::fromVariant(v).toString() : v.toString());
+    }
+    QCOMPARE(actual, (QStringList{"2", "1.75", "95", "10", "149.63", "16.62", "9.5", "62.13", "35.5", "1.9", "50", "L",
+                                  "10", "ARBEITSZEIT STUNDENS", "8400", "18", "AU-1", "7", "1", "N"}));
+    // Header: 760 (imported position, no discount) + 149.63 on code 1 at 19 %.
+    q.exec("SELECT NSUMME_1, MSUMME_1, BSUMME, LOHN, ROHGEWINN FROM JOURNAL WHERE REC_ID=1");
+    QStringList header;
+    for (int i = 0; i < 5; ++i)
+        header << Decimal::fromVariant(q.value(i)).toString();
+    QCOMPARE(header, (QStringList{"909.63", "172.83", "1082.46", "909.63", "62.13"}));
+    QCOMPARE(scalar("SELECT CONCAT(ABGERECHNET, ABRECHNEN, POS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID=1").toString(),
+             QStringLiteral("10%1").arg(engine.writtenPositions().first()));
+}
+
+void TstBillingEngine::grouping_data()
+{
+    // Stamps: "id TYP ZA_ID POS_ID minutes ticked [flags]" (flags r running, d deleted).
+    QTest::addColumn<QStringList>("stamps");
+    // Written positions in order: "new POSITION MENGE" or "upd REC_ID MENGE".
+    QTest::addColumn<QStringList>("positions");
+    QTest::addColumn<QString>("billed");  // stamp ids marked billed
+    QTest::newRow("project stamps make one position")
+        << QStringList{"1 P -1 -1 60 1", "2 P -1 -1 30 1"} << QStringList{"new 2 1.5"} << "1,2";
+    QTest::newRow("project first, then tasks by ZA_ID")
+        << QStringList{"1 A 3 -1 45 1", "2 A 2 -1 30 1", "3 P -1 -1 15 1", "4 A 2 -1 10 1"}
+        << QStringList{"new 2 0.25", "new 3 0.67", "new 4 0.75"} << "1,2,3,4";
+    QTest::newRow("three 10-minute stamps") << QStringList{"1 P -1 -1 10 1", "2 P -1 -1 10 1", "3 P -1 -1 10 1"}
+                                            << QStringList{"new 2 0.51"} << "1,2,3";
+    QTest::newRow("imported position is updated") << QStringList{"1 A 1 1 90 1"} << QStringList{"upd 1 1.5"} << "1";
+    QTest::newRow("two tasks on one imported position: first updates, second is new")
+        << QStringList{"1 A 1 1 90 1", "2 A 2 1 30 1"} << QStringList{"upd 1 1.5", "new 2 0.5"} << "1,2";
+    QTest::newRow("position of another document is written anew")
+        << QStringList{"1 A 1 2 60 1"} << QStringList{"new 2 1"} << "1";
+    QTest::newRow("vanished position is written anew") << QStringList{"1 A 1 77 60 1"} << QStringList{"new 2 1"} << "1";
+    QTest::newRow("POS_ID 0 and -2 count as -1") << QStringList{"1 P -1 0 60 1", "2 P -1 -2 60 1"}
+                                                 << QStringList{"new 2 2"} << "1,2";
+    QTest::newRow("running and deleted ticked stamps are never billed")
+        << QStringList{"1 P -1 -1 60 1 r", "2 P -1 -1 60 1 d", "3 P -1 -1 30 1"} << QStringList{"new 2 0.5"} << "3";
+    QTest::newRow("ticked project stamp on a position stays unbilled")
+        << QStringList{"1 P -1 1 60 1", "2 P -1 -1 30 1"} << QStringList{"new 2 0.5"} << "2";
+    QTest::newRow("unticked stamps stay") << QStringList{"1 P -1 -1 60 0"} << QStringList{} << "";
+}
+
+void TstBillingEngine::grouping()
+{
+    QFETCH(QStringList, stamps);
+    QFETCH(QStringList, positions);
+    QFETCH(QString, billed);
+    for (const QString& s : stamps) {
+        const QStringList f = s.split(u' ');
+        stamp(f[0].toInt(), f[1], f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5] == u'1', f.value(6));
+    }
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QStringList written;
+    for (qint64 id : engine.writtenPositions()) {
+        SqlQuery q(m_check);
+        q.setSql("SELECT POSITION, MENGE, JOURNAL_ID FROM JOURNALPOS WHERE REC_ID=:ID");
+        q.bind("ID", id);
+        q.open();
+        QCOMPARE(q.asInt("JOURNAL_ID"), 1);
+        const QString menge = Decimal::fromVariant(q.value("MENGE")).toString();
+        written << (id <= 2 ? QStringLiteral("upd %1 %2").arg(id).arg(menge)
+                            : QStringLiteral("new %1 %2").arg(q.asInt("POSITION")).arg(menge));
+        // Every stamp of a written position points at it.
+        QVERIFY(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE POS_ID=:ID AND ABGERECHNET=1", {{"ID", id}}).toInt() > 0);
+    }
+    QCOMPARE(written, positions);
+    QCOMPARE(scalar("SELECT IFNULL(GROUP_CONCAT(ZS_ID ORDER BY ZS_ID), '') FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1").toString(),
+             billed);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1 AND ABRECHNEN=1").toInt(), 0);
+}
+
+void TstBillingEngine::textsFollowTheTransferSettings()
+{
+    stamp(1, "A", 2, -1, 90, true);
+    stamp(2, "P", -1, -1, 30, true);
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    const auto text = [&](int index) {
+        return scalar("SELECT BEZEICHNUNG FROM JOURNALPOS WHERE REC_ID=:ID", {{"ID", engine.writtenPositions()[index]}})
+            .toString();
+    };
+    QCOMPARE(text(0), QStringLiteral("Projekt: Mail\r\nVon 04.05.2026 bis 04.05.2026 Zeit 30 min.\r\nStempel 2\r\n"));
+    QCOMPARE(text(1),
+             QStringLiteral("Migration\r\rProjekt: Mail\r\nVon 04.05.2026 bis 04.05.2026 Zeit 90 min.\r\nStempel 1\r\n"));
+    // The task now refers to the new position like an imported one.
+    QCOMPARE(scalar("SELECT CONCAT(POS_ID, '/', VORGANG_ID) FROM ZEITEN_AUFGABEN WHERE ZA_ID=2").toString(),
+             QStringLiteral("%1/1").arg(engine.writtenPositions()[1]));
+}
+
+void TstBillingEngine::secondRunBillsNothingTwice()
+{
+    stamp(1, "P", -1, -1, 60, true);
+    BillingEngine first(*m_dm);
+    QCOMPARE(first.Run(1), BillingEngine::Outcome::Billed);
+    const QString after = snapshot();
+    exec("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=1");  // a stale tick on a billed stamp
+    BillingEngine second(*m_dm);
+    QCOMPARE(second.Run(1), BillingEngine::Outcome::Billed);
+    QVERIFY(second.writtenPositions().isEmpty());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM JOURNALPOS WHERE JOURNAL_ID=1").toInt(), 2);
+    exec("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=0");
+    QCOMPARE(snapshot(), after);
+}
+
+void TstBillingEngine::refusals_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("project");  // SET clause for ZEITEN_PROJEKT
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no right to edit projects") << "ohne" << "" << int(BillingEngine::Outcome::NoRight)
+                                               << "Sie haben keine Berechtigung, Zeitstempel abzurechnen.";
+    QTest::newRow("neither order nor invoice") << "demo" << "QUELLE=3" << int(BillingEngine::Outcome::WrongDocument)
+                                               << "Der Vorgang ist entweder nicht mehr verfügbar oder weder Auftrag noch "
+                                                  "Rechnung.\nAbrechnen nicht möglich!";
+    QTest::newRow("document gone") << "demo" << "VORGANG_ID=99" << int(BillingEngine::Outcome::WrongDocument)
+                                   << "Der Vorgang ist entweder nicht mehr verfügbar oder weder Auftrag noch "
+                                      "Rechnung.\nAbrechnen nicht möglich!";
+    QTest::newRow("no document id") << "demo" << "VORGANG_ID=0" << int(BillingEngine::Outcome::Locked)
+                                    << "Der Vorgang ist zur Zeit von einem anderen Benutzer gesperrt.\nAbrechnen nicht "
+                                       "möglich!";
+}
+
+void TstBillingEngine::refusals()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, project);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    stamp(1, "P", -1, -1, 60, true);
+    if (!project.isEmpty())
+        exec("UPDATE ZEITEN_PROJEKT SET " + project);
+    signIn(user);
+    const QString before = snapshot();
+    BillingEngine engine(*m_dm);
+    const auto result = engine.Run(1);
+    signIn("demo");
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(engine.message(), message);
+    QCOMPARE(snapshot(), before);
+}
+
+void TstBillingEngine::lockHeldElsewhere()
+{
+    stamp(1, "P", -1, -1, 60, true);
+    const QString name = m_dm->LockName(2020, 1);
+    QCOMPARE(scalar("SELECT GET_LOCK(:N, 0)", {{"N", name}}).toInt(), 1);
+    const QString before = snapshot();
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Locked);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(scalar("SELECT RELEASE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // still ours
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // released after the run
+}
+
+void TstBillingEngine::lostConnectionLeavesNothing_data()
+{
+    QTest::addColumn<int>("checkpoint");
+    QTest::newRow("first statement after the lock") << int(BillingEngine::Checkpoint::AfterLock);
+    QTest::newRow("after the first position") << int(BillingEngine::Checkpoint::AfterFirstPosition);
+    QTest::newRow("after the last position") << int(BillingEngine::Checkpoint::AfterLastPosition);
+    QTest::newRow("before the final update") << int(BillingEngine::Checkpoint::BeforeFinalUpdate);
+    QTest::newRow("before commit") << int(BillingEngine::Checkpoint::BeforeCommit);
+}
+
+void TstBillingEngine::lostConnectionLeavesNothing()
+{
+    QFETCH(int, checkpoint);
+    stamp(1, "P", -1, -1, 60, true);
+    stamp(2, "A", 2, -1, 30, true);
+    stamp(3, "A", 3, -1, 30, true);
+    const QString before = snapshot();
+    const QString lockName = m_dm->LockName(2020, 1);
+    const qint64 session = SqlQuery::scalar(m_dm->Connection(), "SELECT CONNECTION_ID()").toLongLong();
+
+    BillingEngine engine(*m_dm);
+    engine.checkpointHook = [&](BillingEngine::Checkpoint point) {
+        if (int(point) == checkpoint)
+            exec(QStringLiteral("KILL %1").arg(session));
+    };
+    bool failed = false;
+    try {
+        engine.Run(1);
+    } catch (const EDatabaseError& e) {
+        failed = true;
+        QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+    }
+    QVERIFY(failed);
+    QTRY_COMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", lockName}}).toInt(), 1);
+    QCOMPARE(snapshot(), before);
+    // Nothing reconnected behind our back.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, SqlQuery::scalar(m_dm->Connection(), "SELECT 1"));
+    m_test.connect(QStringLiteral("billingengine"));
+}
+
+void TstBillingEngine::tablesWithoutTransactionsAreRefused()
+{
+    const TestDatabase other = TestDatabase::create(QStringLiteral("billingengine_myisam"));
+    TDM1 dm(nullptr, QStringLiteral("billingengine_myisam"));
+    QSqlDatabase db = other.connect(QStringLiteral("billingengine_myisam"));
+    QVERIFY(dm.Clients->Login("demo", "demo", false));
+    SqlQuery::execute(db, "ALTER TABLE ZEITEN_AUFGABEN ENGINE=MyISAM");
+    SqlQuery::execute(db, "INSERT INTO JOURNAL (REC_ID, QUELLE) VALUES (1, 18)");
+    SqlQuery::execute(db, "INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME, QUELLE, VORGANG_ID) VALUES (1, 'X', 18, 1)");
+    BillingEngine engine(dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::NotTransactional);
+    QCOMPARE(engine.message(),
+             QStringLiteral("Abrechnen nicht möglich: Die Tabelle ZEITEN_AUFGABEN unterstützt keine Transaktionen."));
+}
+
+QTEST_MAIN(TstBillingEngine)
+#include "tst_billingengine.moc"

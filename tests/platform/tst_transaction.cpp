@@ -1,0 +1,181 @@
+#include "TestDatabase.h"
+
+#include "platform/DbConnection.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
+
+#include <QtTest>
+
+// The one transaction guard: nested guards join, any rollback undoes all,
+// an exception or a lost session leaves nothing half written.
+class TstTransaction : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase m_test;
+    QSqlDatabase m_db;      // the program's connection
+    QSqlDatabase m_other;   // a second user looking at the server
+
+    void write(const QSqlDatabase& db, int value)
+    {
+        SqlQuery::execute(db, QStringLiteral("INSERT INTO TX_ITEM (V) VALUES (:V)"), {{QStringLiteral("V"), value}});
+    }
+    // What another session sees: only committed rows.
+    QString committed()
+    {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT IFNULL(GROUP_CONCAT(V ORDER BY V), '') FROM TX_ITEM"))
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_test = TestDatabase::create(QStringLiteral("transaction"), TestDatabase::SchemaOnly);
+        m_db = m_test.connect(QStringLiteral("program"));
+        m_other = m_test.connect(QStringLiteral("other"));
+        SqlQuery::execute(m_db, QStringLiteral("CREATE TABLE TX_ITEM (V INT NOT NULL) ENGINE=InnoDB"));
+    }
+
+    void init()
+    {
+        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM TX_ITEM"));
+        QCOMPARE(TJEXTransaction::depth(m_db), 0);
+    }
+
+    void cleanup() { QCOMPARE(TJEXTransaction::depth(m_db), 0); }
+
+    void nestedGuards_data()
+    {
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<bool>("outerThrows");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("both commit") << true << true << false << "1,2,3";
+        QTest::newRow("inner rolls back: outer commit undoes all and reports") << false << true << true << "";
+        QTest::newRow("outer rolls back what the inner committed") << true << false << false << "";
+        QTest::newRow("both roll back") << false << false << false << "";
+    }
+
+    void nestedGuards()
+    {
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerCommits);
+        QFETCH(bool, outerThrows);
+        QFETCH(QString, stored);
+        bool threw = false;
+        {
+            TJEXTransaction outer(m_db);
+            QVERIFY(outer.isOutermost());
+            write(m_db, 1);
+            {
+                TJEXTransaction inner(m_db);
+                QVERIFY(!inner.isOutermost());
+                QCOMPARE(TJEXTransaction::depth(m_db), 2);
+                write(m_db, 2);
+                // Joined, not begun anew: the first row is not committed by the inner guard.
+                QCOMPARE(committed(), QString());
+                if (innerCommits)
+                    inner.commit();
+            }
+            QCOMPARE(TJEXTransaction::depth(m_db), 1);
+            write(m_db, 3);
+            QCOMPARE(committed(), QString());
+            if (outerCommits) {
+                try {
+                    outer.commit();
+                } catch (const EDatabaseError&) {
+                    threw = true;
+                }
+            }
+        }
+        QCOMPARE(threw, outerThrows);
+        QCOMPARE(committed(), stored);
+    }
+
+    void exceptionInsideRollsBackEverything()
+    {
+        try {
+            TJEXTransaction outer(m_db);
+            write(m_db, 1);
+            TJEXTransaction inner(m_db);
+            write(m_db, 2);
+            SqlQuery::execute(m_db, QStringLiteral("INSERT INTO TX_ITEM (V) VALUES (NULL)"));  // fails: NOT NULL
+            inner.commit();
+            outer.commit();
+            QFAIL("the failing statement did not throw");
+        } catch (const EDatabaseError&) {
+        }
+        QCOMPARE(committed(), QString());
+        // The connection is usable and back in autocommit.
+        write(m_db, 7);
+        QCOMPARE(committed(), QStringLiteral("7"));
+    }
+
+    void commitAfterTheOuterEndedIsReported()
+    {
+        TJEXTransaction outer(m_db);
+        auto inner = std::make_unique<TJEXTransaction>(m_db);
+        write(m_db, 1);
+        outer.rollback();
+        QCOMPARE(TJEXTransaction::depth(m_db), 0);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, inner->commit());
+        inner.reset();
+        QCOMPARE(TJEXTransaction::depth(m_db), 0);
+        // A new guard starts a real transaction again.
+        TJEXTransaction next(m_db);
+        QVERIFY(next.isOutermost());
+        write(m_db, 2);
+        next.rollback();
+        QCOMPARE(committed(), QString());
+    }
+
+    void guardsOnOtherConnectionsAreIndependent()
+    {
+        TJEXTransaction mine(m_db);
+        TJEXTransaction theirs(m_other);
+        QVERIFY(theirs.isOutermost());
+        write(m_other, 5);
+        theirs.commit();
+        write(m_db, 6);
+        mine.rollback();
+        QCOMPARE(committed(), QStringLiteral("5"));
+    }
+
+    void killedSessionLosesTheWholeTransaction()
+    {
+        QSqlDatabase victim = m_test.connect(QStringLiteral("victim"));
+        const qint64 id = SqlQuery::scalar(victim, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        bool reported = false;
+        {
+            TJEXTransaction tx(victim);
+            write(victim, 1);
+            write(victim, 2);
+            SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(id));
+            try {
+                write(victim, 3);
+                tx.commit();
+            } catch (const EDatabaseError& e) {
+                reported = e.isConnectionLost();
+            }
+        }
+        QVERIFY(reported);
+        QCOMPARE(TJEXTransaction::depth(victim), 0);
+        QCOMPARE(committed(), QString());
+        victim = QSqlDatabase();
+        DbConnection::remove(QStringLiteral("victim"));
+    }
+
+    void beginOnAClosedConnectionThrows()
+    {
+        QSqlDatabase closed = m_test.connect(QStringLiteral("closed"));
+        closed.close();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, TJEXTransaction{closed});
+        QCOMPARE(TJEXTransaction::depth(closed), 0);
+        closed = QSqlDatabase();
+        DbConnection::remove(QStringLiteral("closed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTransaction)
+#include "tst_transaction.moc"

@@ -1,0 +1,433 @@
+#include "SignedInSession.h"
+#include "TestDatabase.h"
+
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXRichEdit.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TTimeEditorController.h"
+#include "workspace/TTimeListController.h"
+#include "workspace/TfrmTime.h"
+
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QSpinBox>
+#include <QtTest>
+#include <ctime>
+
+// The time stamp editor against the private MariaDB: what may be changed in
+// which case, the stamp lock, the checks before saving and the questions
+// about the task after saving; the dialog itself headless.
+class TstTimeEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void editState_data();
+    void editState();
+    void secondsAreCut();
+    void endBeforeBeginKeepsTheDialogOpen();
+    void lockHeldElsewhereMakesItReadOnly();
+    void ownLockIsHeldUntilClosing();
+    void runningStampShowsNowAsItsEnd();
+    void movingToAnotherTaskOffersItsStart_data();
+    void movingToAnotherTaskOffersItsStart();
+    void progressOfHundredAsksForDone_data();
+    void progressOfHundredAsksForDone();
+    void dialogClampsTypedProgress();
+    void newStampFromAConnection();
+    void minutesAcrossDaylightSavingSwitch();
+
+private:
+    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
+    int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
+    int addTodo(const QString& start, int status = 0, int posId = -1);
+    QVariant value(const QString& table, const QString& key, int id, const QString& column);
+    void open(TTimeEditorController& editor, int stamp, TTimeMode mode = TTimeMode::tmEdit, bool stop = false, int state = 0);
+    bool openForm(TfrmTime& form, int stamp);
+
+    TestDatabase m_db;
+    std::unique_ptr<SignedInSession> m_demo;
+    std::unique_ptr<SignedInSession> m_reader;  // may open stamps but not change them
+    std::unique_ptr<TTimeEditorController> m_editor;
+    QSqlDatabase m_other;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+};
+
+void TstTimeEditor::initTestCase()
+{
+    m_db = TestDatabase::create(QStringLiteral("timeeditor"));
+    m_other = m_db.connect(QStringLiteral("timeeditor_other"));
+    exec(QStringLiteral("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+                        "VALUES (3, 'lese', 'Lena Lese', MD5('lese'), 0)"));
+    exec(QStringLiteral("INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) VALUES "
+                        "(3, 3, 0, 0, 0), (3, -1, 12010, 0, 65535), (3, -1, 12020, 0, 65535), (3, -1, 12030, 0, 1)"));
+    m_demo = std::make_unique<SignedInSession>(m_db, QStringLiteral("timeeditor"));
+    m_reader = std::make_unique<SignedInSession>(m_db, QStringLiteral("timeeditor_reader"), QStringLiteral("lese"));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_editor = std::make_unique<TTimeEditorController>(m_demo->dm());
+    exec(QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, FORTSCHRITT) VALUES (1, 'Editor', 10)"));
+    m_project = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+void TstTimeEditor::init()
+{
+    m_script.clear();
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
+}
+
+void TstTimeEditor::cleanupTestCase()
+{
+    TJEXClock::reset();
+    m_editor.reset();
+    m_reader.reset();
+    m_demo.reset();
+}
+
+int TstTimeEditor::addStamp(const QString& from, const QString& to, int todo, int billed)
+{
+    const QString end = to.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + to + QLatin1Char('\'');
+    exec(QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, ERSTELLT, "
+                        "ERSTELLT_VON) VALUES (%1, %2, 1, '%3', '%4', %5, %6, NOW(), 'Dora Demo')")
+             .arg(m_project)
+             .arg(todo)
+             .arg(todo > 0 ? "A" : "P", from, end)
+             .arg(billed));
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+}
+
+int TstTimeEditor::addTodo(const QString& start, int status, int posId)
+{
+    const QString startValue = start.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + start + QLatin1Char('\'');
+    exec(QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, POS_ID, STATUS, START, FORTSCHRITT, BETREFF) "
+                        "VALUES (%1, %2, %3, %4, 0, 'Aufgabe')")
+             .arg(m_project)
+             .arg(posId)
+             .arg(status)
+             .arg(startValue));
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+}
+
+QVariant TstTimeEditor::value(const QString& table, const QString& key, int id, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:ID").arg(column, table, key),
+                            {{QStringLiteral("ID"), id}});
+}
+
+void TstTimeEditor::open(TTimeEditorController& editor, int stamp, TTimeMode mode, bool stop, int state)
+{
+    editor.SetProjectState(state);
+    editor.SetProjectId(m_project);
+    editor.SetTimeId(stamp);
+    editor.SetTimeStop(stop);
+    editor.SetMode(mode);
+    editor.FormShow();
+}
+
+bool TstTimeEditor::openForm(TfrmTime& form, int stamp)
+{
+    // As the list's edit button opens it.
+    form.SetProjectState(0);
+    form.SetProjectId(m_project);
+    form.SetTimeId(stamp);
+    form.SetTimeStop(false);
+    if (!form.SetMode(TTimeMode::tmEdit))
+        return false;
+    form.FormShow();
+    return true;
+}
+
+void TstTimeEditor::editState_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<int>("billed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("withTodo");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<QString>("open");  // what may be used
+    const QString everything = QStringLiteral("todo detach progress toolbar text times save project");
+    QTest::newRow("editable with task") << false << 0 << 0 << true << false << false << everything;
+    QTest::newRow("editable without task") << false << 0 << 0 << false << false << false
+                                           << "todo toolbar text times save project";
+    QTest::newRow("billed") << false << 1 << 0 << true << false << false << "close";
+    QTest::newRow("project interrupted") << false << 0 << 1 << true << false << false << "close";
+    QTest::newRow("project closed, stop") << false << 0 << 3 << true << true << false << "close";
+    QTest::newRow("no right, from the list") << true << 0 << 0 << true << false << false << "close";
+    QTest::newRow("no right, stop") << true << 0 << 0 << true << true << false << "progress toolbar text save project";
+    QTest::newRow("no right, add") << true << 0 << 0 << false << false << true << "todo toolbar text times save project";
+    QTest::newRow("no right, connection import") << true << 0 << 0 << false << true << true
+                                                 << "todo toolbar text save project";
+}
+
+void TstTimeEditor::editState()
+{
+    QFETCH(bool, reader);
+    QFETCH(int, billed);
+    QFETCH(int, state);
+    QFETCH(bool, withTodo);
+    QFETCH(bool, stop);
+    QFETCH(bool, add);
+    QFETCH(QString, open);
+    const int todo = withTodo ? addTodo(QString()) : -1;
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo, billed);
+    TTimeEditorController editor(reader ? m_reader->dm() : m_demo->dm());
+    this->open(editor, stamp, add ? TTimeMode::tmAdd : TTimeMode::tmEdit, stop, state);
+    const TTimeEditState s = editor.EditState();
+    QStringList usable;
+    const QList<QPair<bool, const char*>> named{{s.todoEnabled, "todo"},      {s.todoDeleteEnabled, "detach"},
+                                                {s.progressEnabled, "progress"}, {s.toolbarEnabled, "toolbar"},
+                                                {!s.textReadOnly, "text"},     {s.timesEnabled, "times"},
+                                                {s.saveVisible, "save"},       {s.closeVisible, "close"},
+                                                {s.projectProgressEnabled, "project"}};
+    for (const auto& [on, name] : named)
+        if (on)
+            usable << QString::fromLatin1(name);
+    QCOMPARE(usable.join(QLatin1Char(' ')), open);
+    QCOMPARE(editor.TimeErrorText(), billed ? QStringLiteral("Zeit ist abgerechnet!") : QString());
+    QCOMPARE(editor.SaveOffered(), open.contains(QLatin1String("save")));
+    editor.FormClose();
+}
+
+void TstTimeEditor::secondsAreCut()
+{
+    const int stamp = addStamp("2026-03-02 10:15:42", "2026-03-02 11:00:10");
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->TimeText(), QStringLiteral("44 min."));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 15)));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+}
+
+void TstTimeEditor::endBeforeBeginKeepsTheDialogOpen()
+{
+    const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
+    open(*m_editor, stamp);
+    TJEXDataSet& t = m_editor->qryTime();
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::EndBeforeBegin);
+    QCOMPARE(m_editor->TimeErrorText(),
+             QStringLiteral("Das Bis-Datum/Zeit darf nicht kleiner als das Von-Datum/Zeit sein!"));
+    QCOMPARE(m_editor->TimeText(), QStringLiteral("0 min"));
+    QCOMPARE(m_script.count(), 0);
+    QVERIFY(t.isEditing());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+    // Equal begin and end are allowed.
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QVERIFY(m_editor->TimeErrorText().isEmpty());
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+}
+
+void TstTimeEditor::lockHeldElsewhereMakesItReadOnly()
+{
+    const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
+    QVERIFY(m_reader->dm().Lock(12030, stamp));
+    TfrmTime form(m_demo->dm());
+    QVERIFY(openForm(form, stamp));
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel ist zur Zeit von einen anderen Benutzer gesperrt.\r\nÄndern nicht möglich!"));
+    QCOMPARE(form.Controller().ProjectState(), 99);
+    QVERIFY(!form.dtFrom->isEnabled());
+    QVERIFY(!form.lcTodo->isEnabled());
+    QVERIFY(form.rvText->isReadOnly());
+    QVERIFY(form.btnSave->isHidden());
+    QVERIFY(!form.btnClose->isHidden());
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(form.Controller().qryTime().isOpen(), true);  // nothing saved, nothing closed
+    form.done(QDialog::Accepted);
+    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));  // still the other session's
+    QVERIFY(m_reader->dm().Lock(12030, stamp));
+    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));
+}
+
+void TstTimeEditor::ownLockIsHeldUntilClosing()
+{
+    const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->ProjectState(), 0);
+    QVERIFY(!m_reader->dm().Lock(12030, stamp));
+    m_editor->FormClose();
+    QVERIFY(m_reader->dm().Lock(12030, stamp));
+    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));
+}
+
+void TstTimeEditor::runningStampShowsNowAsItsEnd()
+{
+    const int stamp = addStamp("2026-03-02 10:40:00", QString());
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), TJEXClock::now());
+    QCOMPARE(m_editor->TimeText(), QStringLiteral("80 min."));
+    m_editor->FormClose();
+    QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").isNull());  // closed unsaved: still running
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), TJEXClock::now());
+}
+
+void TstTimeEditor::movingToAnotherTaskOffersItsStart_data()
+{
+    QTest::addColumn<QString>("targetStart");
+    QTest::addColumn<int>("answer");  // 0: no question expected
+    QTest::addColumn<QString>("expectedStart");
+    QTest::addColumn<int>("expectedStatus");
+    QTest::newRow("later start, yes") << "2026-03-02 15:00:00" << 6 << "2026-03-02 09:00:00" << 20;
+    QTest::newRow("later start, no") << "2026-03-02 15:00:00" << 7 << "2026-03-02 15:00:00" << 0;
+    QTest::newRow("no start, yes") << "" << 6 << "2026-03-02 09:00:00" << 20;
+    QTest::newRow("earlier start") << "2026-03-01 08:00:00" << 0 << "2026-03-01 08:00:00" << 0;
+}
+
+void TstTimeEditor::movingToAnotherTaskOffersItsStart()
+{
+    QFETCH(QString, targetStart);
+    QFETCH(int, answer);
+    QFETCH(QString, expectedStart);
+    QFETCH(int, expectedStatus);
+    const int from = addTodo("2026-03-01 08:00:00", 20);
+    const int to = addTodo(targetStart, 0, 55);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", from);
+    open(*m_editor, stamp);
+    if (answer)
+        m_script.answer(answer);
+    m_editor->SetTodo(to);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(m_script.count(), answer ? 1 : 0);
+    if (answer)
+        QCOMPARE(m_script.last().content,
+                 QStringLiteral("Soll die Startzeit des Zeitstempels in die Aufgabe übernommen werden?"));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", to, "START").toDateTime(),
+             QDateTime::fromString(expectedStart, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", to, "STATUS").toInt(), expectedStatus);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ZA_ID").toInt(), to);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TYP").toString(), QStringLiteral("A"));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "POS_ID").toInt(), 55);
+
+    // Detaching makes it a project stamp again and keeps the position.
+    open(*m_editor, stamp);
+    m_editor->DetachTodo();
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ZA_ID").toInt(), -1);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TYP").toString(), QStringLiteral("P"));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "POS_ID").toInt(), 55);
+}
+
+void TstTimeEditor::progressOfHundredAsksForDone_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("status");
+    QTest::newRow("yes") << 6 << 60;
+    QTest::newRow("no") << 7 << 20;
+}
+
+void TstTimeEditor::progressOfHundredAsksForDone()
+{
+    QFETCH(int, answer);
+    QFETCH(int, status);
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    // A second task first in the list, so progress must go to the stamp's own.
+    addTodo(QString());
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    int todosSaved = 0;
+    int projectSaved = 0;
+    m_editor->OnTodosSaved = [&] { ++todosSaved; };
+    m_editor->OnProjectSaved = [&] { ++projectSaved; };
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->SetTodoProgress(120), 100);
+    QCOMPARE(m_editor->SetProjectProgress(-5), 0);
+    m_script.answer(answer);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    m_editor->OnTodosSaved = nullptr;
+    m_editor->OnProjectSaved = nullptr;
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Soll die Aufgabe auf erledigt gesetzt werden?"));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 100);
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), status);
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "ENDE").isNull(), status != 60);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 0);
+    QCOMPARE(todosSaved, 1);
+    QCOMPARE(projectSaved, 1);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
+}
+
+void TstTimeEditor::dialogClampsTypedProgress()
+{
+    const int todo = addTodo(QString(), 20);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    TfrmTime form(m_demo->dm());
+    QVERIFY(openForm(form, stamp));
+    QCOMPARE(form.lcTodo->currentData().toInt(), todo);
+    QVERIFY(form.edProgress->isEnabled());
+    form.edProgress->clear();
+    QTest::keyClicks(form.edProgress, QStringLiteral("120"));
+    QCOMPARE(form.edProgress->value(), 100);
+    QCOMPARE(form.Controller().qryTodo().value(QStringLiteral("FORTSCHRITT")).toInt(), 100);
+    form.done(QDialog::Rejected);
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 0);  // closed without saving
+}
+
+void TstTimeEditor::newStampFromAConnection()
+{
+    TfrmTime form(m_demo->dm());
+    form.SetProjectState(0);
+    form.SetProjectId(m_project);
+    form.SetTimeStop(true);
+    QVERIFY(form.SetMode(TTimeMode::tmAdd));
+    TJEXDataSet& t = form.Controller().qryTime();
+    t.setValue(QStringLiteral("BEGINN"), QDateTime(QDate(2026, 3, 2), QTime(8, 5, 30)));
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(8, 50)));
+    t.setValue(QStringLiteral("KOMMENTAR"), QStringLiteral("Teamviewer Verbindung zu (123)\r\n\r\nDrucker eingerichtet"));
+    form.CalcTime(t.value(QStringLiteral("BEGINN")).toDateTime(), t.value(QStringLiteral("ENDE")).toDateTime());
+    form.FormShow();
+    QCOMPARE(form.lblTime->text(), QStringLiteral("44 min."));
+    QCOMPARE(form.pnlMain->Headline(), QStringLiteral("Neuer Zeitstempel"));
+    form.btnSaveClick();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    const int stamp = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(8, 5)));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "MA_ID").toInt(), 1);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TYP").toString(), QStringLiteral("P"));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ERSTELLT").toDateTime(), TJEXClock::now());
+    QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT")
+                .toString()
+                .startsWith(QLatin1String("Teamviewer Verbindung zu (123)")));
+}
+
+void TstTimeEditor::minutesAcrossDaylightSavingSwitch()
+{
+    // Wall-clock minutes, whatever the workstation's zone: as the list shows them.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const int stamp = addStamp("2025-03-30 01:50:00", "2025-03-30 03:10:00");
+    open(*m_editor, stamp);
+    QCOMPARE(m_editor->TimeText(), QStringLiteral("80 min."));
+    m_editor->FormClose();
+    TTimeListController list(m_demo->dm());
+    list.SetProjectId(m_project);
+    list.UpdateTimeQuery();
+    QVERIFY(list.qryTime().locate(QStringLiteral("ZS_ID"), stamp));
+    QCOMPARE(list.qryTime().value(QStringLiteral("ZEIT")).toInt(), 80);
+    QCOMPARE(list.qryTime().value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
+    qunsetenv("TZ");
+    tzset();
+}
+
+QTEST_MAIN(TstTimeEditor)
+#include "tst_timeeditor.moc"

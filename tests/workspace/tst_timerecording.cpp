@@ -1,0 +1,342 @@
+#include "SignedInSession.h"
+#include "TestDatabase.h"
+
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TTimeListController.h"
+#include "workspace/TTimeRecordingController.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TJEXLastTime)
+Q_DECLARE_METATYPE(TTimeButtonContext)
+
+// Starting and stopping time stamps: the rows written, the open stamps found,
+// stamps ended elsewhere, refused and lost statements, and the rules and texts
+// of the buttons, the status bar and the tray.
+class TstTimeRecording : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void buttons_data();
+    void buttons();
+    void panelAndBalloonTexts();
+    void todoStartRules_data();
+    void todoStartRules();
+    void startWritesTheRowWithServerDefaults();
+    void taskStampCarriesTaskAndPosition();
+    void runningStampsOfTheUser_data();
+    void runningStampsOfTheUser();
+    void actualStartIsSetOnce();
+    void stopAfterAnotherSessionEndedIt();
+    void stopWithSeveralOpenStampsEndsNone();
+    void refusedInsertStartsNothing();
+    void lostConnectionIsReported();
+
+private:
+    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
+    QVariant stampValue(int id, const QString& column);
+    int newProject();
+    TTimeStartRequest request(int project) const;
+
+    TestDatabase m_db;
+    std::unique_ptr<SignedInSession> m_session;
+    std::unique_ptr<TTimeListController> m_list;
+    std::unique_ptr<TTimeRecordingController> m_clock;
+    QSqlDatabase m_other;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+};
+
+void TstTimeRecording::initTestCase()
+{
+    m_db = TestDatabase::create(QStringLiteral("timerecording"));
+    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("timerecording"));
+    m_other = m_db.connect(QStringLiteral("timerecording_other"));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_list = std::make_unique<TTimeListController>(m_session->dm());
+    m_clock = std::make_unique<TTimeRecordingController>(m_session->dm(), *m_list);
+}
+
+void TstTimeRecording::init()
+{
+    m_script.clear();
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    m_project = newProject();
+    m_list->SetProjectId(m_project);
+    m_list->SetOptions({});
+    m_list->UpdateTimeQuery();
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+}
+
+void TstTimeRecording::cleanupTestCase()
+{
+    TJEXClock::reset();
+    m_clock.reset();
+    m_list.reset();
+    m_session.reset();
+}
+
+int TstTimeRecording::newProject()
+{
+    exec(QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER) VALUES (1, 'Uhr', '000777')"));
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+QVariant TstTimeRecording::stampValue(int id, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID").arg(column),
+                            {{QStringLiteral("ID"), id}});
+}
+
+TTimeStartRequest TstTimeRecording::request(int project) const
+{
+    TTimeStartRequest r;
+    r.projectId = project;
+    r.projectNumber = QStringLiteral("000777");
+    return r;
+}
+
+void TstTimeRecording::buttons_data()
+{
+    QTest::addColumn<TJEXLastTime>("started");
+    QTest::addColumn<TTimeButtonContext>("context");
+    QTest::addColumn<QString>("expected");  // project enabled/image, task enabled/image
+    const TTimeButtonContext full{7, true, false, true, false};
+    const TJEXLastTime idle;
+    QTest::newRow("1+2 idle") << idle << full << "on 10, on 10";
+    TTimeButtonContext deletedProject = full;
+    deletedProject.projectDeleted = true;
+    deletedProject.todosHaveRows = false;
+    QTest::newRow("2 deleted project, no tasks") << idle << deletedProject << "off 10, off 10";
+    TTimeButtonContext deletedTask = full;
+    deletedTask.todoDeleted = true;
+    QTest::newRow("2 deleted task") << idle << deletedTask << "on 10, off 10";
+    QTest::newRow("2 several open stamps") << TJEXLastTime{-2, -1, {}, {}} << full << "on 10, on 10";
+    QTest::newRow("3 runs on another project") << TJEXLastTime{5, 3, "000003", "P"} << full << "off 11, off 11";
+    QTest::newRow("4 task stamp here") << TJEXLastTime{5, 7, "000007", "A"} << full << "off 11, on 11";
+    QTest::newRow("5 project stamp here") << TJEXLastTime{5, 7, "000007", "P"} << full << "on 11, off 11";
+    QTest::newRow("6 unknown kind") << TJEXLastTime{5, 7, "000007", "X"} << full << "on 11, on 11";
+}
+
+void TstTimeRecording::buttons()
+{
+    QFETCH(TJEXLastTime, started);
+    QFETCH(TTimeButtonContext, context);
+    QFETCH(QString, expected);
+    // Both buttons start enabled with the stop image: what is not set stays.
+    TTimeButtonState state{true, true, TimeStopImage, TimeStopImage};
+    TTimeRecordingController::UpdateTimeButtons(started, context, state);
+    const auto show = [](bool on, int image) { return QStringLiteral("%1 %2").arg(on ? "on" : "off").arg(image); };
+    QCOMPARE(show(state.projectEnabled, state.projectImage) + QStringLiteral(", ")
+                 + show(state.todoEnabled, state.todoImage),
+             expected);
+}
+
+void TstTimeRecording::panelAndBalloonTexts()
+{
+    const QString number = QStringLiteral("<\"&1");
+    QCOMPARE(TTimeRecordingController::RunningPanelText(number),
+             QStringLiteral("<P align=\"right\"><B><FONT color=\"#FF0000\">Zeitstempel für Projekt <a "
+                            "href=\"&lt;&quot;&amp;1\">&lt;&quot;&amp;1</a> läuft</FONT></B></P>"));
+    QCOMPARE(TTimeRecordingController::RunningPanelText(QStringLiteral("000003")),
+             QStringLiteral("<P align=\"right\"><B><FONT color=\"#FF0000\">Zeitstempel für Projekt <a "
+                            "href=\"000003\">000003</a> läuft</FONT></B></P>"));
+    QCOMPARE(TTimeRecordingController::BalloonText(number),
+             QStringLiteral("Zeitstempel für Projekt <\"&1 läuft!\n\rDoppelklick um zum Projekt zu springen."));
+}
+
+void TstTimeRecording::todoStartRules_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("startIsNull");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("done") << 60 << true << "refused";
+    for (int status : {10, 30, 40, 50})
+        QTest::newRow(qPrintable(QStringLiteral("status %1").arg(status))) << status << false << "ask";
+    QTest::newRow("in progress, started") << 20 << false << "";
+    QTest::newRow("in progress, never started") << 20 << true << "start";
+    QTest::newRow("not started") << 0 << true << "progress start";
+}
+
+void TstTimeRecording::todoStartRules()
+{
+    QFETCH(int, status);
+    QFETCH(bool, startIsNull);
+    QFETCH(QString, plan);
+    const TTodoStartPlan p = TTimeRecordingController::TodoStartPlan(status, startIsNull);
+    QStringList parts;
+    if (p.refused)
+        parts << QStringLiteral("refused");
+    if (p.ask)
+        parts << QStringLiteral("ask");
+    if (p.setInProgress)
+        parts << QStringLiteral("progress");
+    if (p.setStart)
+        parts << QStringLiteral("start");
+    QCOMPARE(parts.join(QLatin1Char(' ')), plan);
+}
+
+void TstTimeRecording::startWritesTheRowWithServerDefaults()
+{
+    const TJEXLastTime started = m_clock->StartTime(request(m_project));
+    QVERIFY(started.id > 0);
+    QCOMPARE(started, (TJEXLastTime{started.id, m_project, QStringLiteral("000777"), QStringLiteral("P")}));
+    QCOMPARE(m_list->qryTime().rowCount(), 1);
+    QCOMPARE(m_list->qryTime().state(), TJEXDataSetState::Browse);
+    const QVariantMap expected{{"ZP_ID", m_project},     {"ZA_ID", -1},           {"MA_ID", 1},
+                               {"POS_ID", -1},           {"TYP", "P"},            {"ABRECHNEN", 0},
+                               {"ABGERECHNET", 0},       {"ABRECHNUNG_TYP", 0},   {"DEL_FLAG", 0},
+                               {"ERSTELLT_VON", "Dora Demo"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(stampValue(started.id, it.key()).toString(), it.value().toString());
+    QCOMPARE(stampValue(started.id, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(stampValue(started.id, "ERSTELLT").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QVERIFY(stampValue(started.id, "ENDE").isNull());
+    QCOMPARE(m_clock->GetRunningTime(), started);
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
+    QCOMPARE(m_clock->StopTime(), started);
+    QCOMPARE(stampValue(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
+    QCOMPARE(stampValue(started.id, "TIMESTAMPDIFF(MINUTE, BEGINN, ENDE)").toInt(), 80);
+    QCOMPARE(m_clock->GetRunningTime(), TJEXLastTime{});
+    QCOMPARE(m_script.count(), 0);
+}
+
+void TstTimeRecording::taskStampCarriesTaskAndPosition()
+{
+    exec(QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, POS_ID, BETREFF) VALUES (%1, 44, 'Aufgabe')").arg(m_project));
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    TTimeStartRequest r = request(m_project);
+    r.type = QStringLiteral("A");
+    r.todoId = todo;
+    r.posId = 44;
+    const TJEXLastTime started = m_clock->StartTime(r);
+    QCOMPARE(started.typ, QStringLiteral("A"));
+    QCOMPARE(stampValue(started.id, "ZA_ID").toInt(), todo);
+    QCOMPARE(stampValue(started.id, "POS_ID").toInt(), 44);
+    QCOMPARE(stampValue(started.id, "TYP").toString(), QStringLiteral("A"));
+    // The next project stamp of the same run is a project stamp again.
+    m_clock->StopTime();
+    const TJEXLastTime project = m_clock->StartTime(request(m_project));
+    QCOMPARE(stampValue(project.id, "ZA_ID").toInt(), -1);
+    QCOMPARE(stampValue(project.id, "POS_ID").toInt(), -1);
+}
+
+void TstTimeRecording::runningStampsOfTheUser_data()
+{
+    QTest::addColumn<QString>("rows");  // open stamps: "mine", "mine deleted", "other user"
+    QTest::addColumn<int>("expectedId");
+    QTest::newRow("none") << "" << -1;
+    QTest::newRow("one") << "mine" << 1;
+    QTest::newRow("one, another user's beside") << "mine,other user" << 1;
+    QTest::newRow("two, one soft-deleted") << "mine,mine deleted" << -2;
+}
+
+void TstTimeRecording::runningStampsOfTheUser()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, expectedId);
+    int first = 0;
+    for (const QString& row : rows.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        exec(QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, DEL_FLAG, ERSTELLT) "
+                            "VALUES (%1, %2, 'P', NOW(), %3, NOW())")
+                 .arg(m_project)
+                 .arg(row == QLatin1String("other user") ? 2 : 1)
+                 .arg(row == QLatin1String("mine deleted") ? 1 : 0));
+        if (!first)
+            first = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+    }
+    const TJEXLastTime t = m_clock->GetRunningTime();
+    if (expectedId == 1) {
+        QCOMPARE(t, (TJEXLastTime{first, m_project, QStringLiteral("000777"), QStringLiteral("P")}));
+    } else {
+        QCOMPARE(t.id, expectedId);
+        QCOMPARE(t.pid, -1);
+        QVERIFY(t.pnr.isEmpty());
+    }
+}
+
+void TstTimeRecording::actualStartIsSetOnce()
+{
+    QVERIFY(m_clock->SetActualStart(m_project));
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+    QVERIFY(!m_clock->SetActualStart(m_project));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
+                              {{QStringLiteral("P"), m_project}})
+                 .toDateTime(),
+             QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+}
+
+void TstTimeRecording::stopAfterAnotherSessionEndedIt()
+{
+    const TJEXLastTime started = m_clock->StartTime(request(m_project));
+    // The other workstation ends it at 10:30 between our reading and our stop:
+    // simulated by ending it, then stopping; and by a trigger-free race below.
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ENDE='2026-03-02 10:30:00' WHERE ZS_ID=%1").arg(started.id));
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+    QCOMPARE(m_clock->StopTime(), TJEXLastTime{});
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Dieser Zeitstempel wurde bereits beendet!"));
+    QCOMPARE(m_script.last().heading.isEmpty(), false);
+    QCOMPARE(stampValue(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+}
+
+void TstTimeRecording::stopWithSeveralOpenStampsEndsNone()
+{
+    m_clock->StartTime(request(m_project));
+    m_clock->StartTime(request(m_project));
+    QCOMPARE(m_clock->GetRunningTime().id, TJEXLastTime::Several);
+    QCOMPARE(m_clock->StopTime(), TJEXLastTime{});
+    QCOMPARE(m_script.last().content, QStringLiteral("Dieser Zeitstempel wurde bereits beendet!"));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);
+}
+
+void TstTimeRecording::refusedInsertStartsNothing()
+{
+    const QString db = m_db.databaseName();
+    m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_stamp BEFORE INSERT ON %1.ZEITEN_STEMPEL FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Zeitstempel abgelehnt'")
+                    .arg(db));
+    bool refused = false;
+    try {
+        m_clock->StartTime(request(m_project));
+    } catch (const EDatabaseError& error) {
+        refused = error.message().contains(QLatin1String("Zeitstempel abgelehnt"));
+    }
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_stamp").arg(db));
+    QVERIFY(refused);
+    QCOMPARE(m_list->qryTime().state(), TJEXDataSetState::Browse);
+    QCOMPARE(m_list->qryTime().rowCount(), 0);
+    QCOMPARE(m_clock->GetRunningTime(), TJEXLastTime{});
+    // The next start works.
+    QVERIFY(m_clock->StartTime(request(m_project)).id > 0);
+}
+
+void TstTimeRecording::lostConnectionIsReported()
+{
+    SignedInSession lost(m_db, QStringLiteral("timerecording_lost"));
+    TTimeListController list(lost.dm());
+    TTimeRecordingController clock(lost.dm(), list);
+    list.SetProjectId(m_project);
+    list.UpdateTimeQuery();
+    const TJEXLastTime started = clock.StartTime(request(m_project));
+    exec(QStringLiteral("KILL %1").arg(lost.connectionId()));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, clock.StopTime());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, clock.StartTime(request(m_project)));
+    // Nothing reconnected behind the user's back: the stamp still runs.
+    QVERIFY(stampValue(started.id, "ENDE").isNull());
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 1);
+}
+
+QTEST_MAIN(TstTimeRecording)
+#include "tst_timerecording.moc"
