@@ -150,7 +150,7 @@ bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const c
                                        << "Zeilen in REGISTRY";
         return false;
     }
-    if (rows == 1 && !changed)
+    if (rows > 1 || (rows == 1 && !changed))
         return true;
     const QSqlDatabase db = Connection();
     TJEXTransaction transaction(db);
