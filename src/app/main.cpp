@@ -13,6 +13,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "print/TfrmPrint.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -53,6 +54,12 @@ void CreateTimeForm()
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
 }
 
+void CreatePrintForm()
+{
+    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    IJEXPrintDialog::setInstance(frmPrint);
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -79,6 +86,7 @@ void DestroyModules()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
+    frmPrint = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -124,7 +132,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo, 7 TfrmPrint,
+    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
@@ -132,6 +140,7 @@ int main(int argc, char* argv[])
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();
