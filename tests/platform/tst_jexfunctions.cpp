@@ -1,6 +1,6 @@
 #include "platform/BuildInfo.h"
+#include "platform/JexFunctions.h"
 #include "platform/ProgramSettings.h"
-#include "signin/JexFunctions.h"
 #include "signin/TranslateText.h"
 
 #include <QDir>
