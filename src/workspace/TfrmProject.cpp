@@ -567,7 +567,7 @@ void TfrmProject::InitGrids()
 {
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
-        DM.GridHelper->ColumnChooser();
+        DM.GridHelper->ColumnChooser(this);
     // The grids of the time and task pages join here with their lists, under
     // the layout keys above.
     InitProjectGrid();
