@@ -572,7 +572,7 @@ void TfrmProject::InitGrids()
 {
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
-        DM.GridHelper->ColumnChooser();
+        DM.GridHelper->ColumnChooser(this);
     // The grids of the task pages join here with their lists, under the
     // layout keys above.
     InitProjectGrid();
