@@ -61,8 +61,6 @@ const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
 
-const QString StampSection = QStringLiteral("ZEITEN_STEMPEL");
-const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
 
 TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
 {
@@ -588,10 +586,13 @@ void TfrmProject::LoadSettings()
     TJEXClients& clients = *DM.Clients;
     delete FQuery;
     FQuery = clients.GetQuery().release();
+    // The settings forms read the global and the user's values, one statement
+    // each; the window takes its own values from the same reading.
     if (frmSettings)
         frmSettings->LoadSettings();
     if (frmUserSettings)
         frmUserSettings->LoadSettings();
+    const TJEXUserValues& user = clients.UserSettings().values();
 
     btnCalendar->setVisible(false);
     ProjectPager->setCurrentWidget(pProjectList);
@@ -606,13 +607,13 @@ void TfrmProject::LoadSettings()
     btnProjectTodoOnOffClick();
     ProjectPagerChange();
 
-    miHideClosedProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_CLOSED"), false));
-    miShowDeleteProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_DELETE"), false));
-    miNoInvoiceTime->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), false));
-    miNoFinishTodo->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_FINISH_TODO"), false));
-    FTimeView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), 1);
-    FTodoView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TODO"), 1);
-    FProjectFilter = clients.GetUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), 99);
+    miHideClosedProjects->setChecked(user.showClosed);
+    miShowDeleteProjects->setChecked(user.showDelete);
+    miNoInvoiceTime->setChecked(user.noInvoiceTime);
+    miNoFinishTodo->setChecked(user.noFinishTodo);
+    FTimeView = user.showTimes;
+    FTodoView = user.showTodo;
+    FProjectFilter = user.projectFilter;
     ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
@@ -623,18 +624,17 @@ void TfrmProject::LoadSettings()
         const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
         const QSignalBlocker archive(btnProjectArchivTodoOnOff);
-        btnProjectTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("PROJECT_TODO"), true));
-        btnListTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("LIST_TODO"), false));
+        btnProjectTodoOnOff->setChecked(user.projectTodo);
+        btnListTodoOnOff->setChecked(user.listTodo);
         btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
     }
-    grpDetails->setExpanded(clients.GetUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), true));
-    FTimeHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), 160);
-    FTimeArchivHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), 160);
-    FTodoWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), 370);
-    FTodoArchivWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), 370);
-    FTodoDescriptionHeight = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), 119);
-    FTodoArchivDescriptionHeight =
-        clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"), 119);
+    grpDetails->setExpanded(user.timeExpanded);
+    FTimeHeight = user.timeHeight;
+    FTimeArchivHeight = user.timeArchivHeight;
+    FTodoWidth = user.todoWidth;
+    FTodoArchivWidth = user.todoArchivWidth;
+    FTodoDescriptionHeight = user.todoDescriptionHeight;
+    FTodoArchivDescriptionHeight = user.todoArchivDescriptionHeight;
     grpTodo->setFixedWidth(FTodoWidth);
     grpArchivTodo->setFixedWidth(FTodoArchivWidth);
     rvTodoDescription->setFixedHeight(FTodoDescriptionHeight);
@@ -646,10 +646,9 @@ void TfrmProject::LoadSettings()
 
     grpInfo->setVisible(frmSettings && frmSettings->ShowInfoPanel());
 
-    DM.RichTextFont = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTFONT"), QStringLiteral("Segoe UI"));
-    DM.RichTextSize = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTSIZE"), 9);
-    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(
-        quint32(clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTCOLOR"), int(TJEXRichEditStyle::kWindowTextColor))));
+    DM.RichTextFont = user.richTextFont;
+    DM.RichTextSize = user.richTextSize;
+    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
     FIsNewRecord = false;
 }
 
@@ -888,17 +887,18 @@ void TfrmProject::FormClose()
 
 void TfrmProject::SaveLayoutValues()
 {
-    TJEXClients& clients = *DM.Clients;
-    clients.setUserValue(StampSection, QStringLiteral("PROJECT_TODO"), btnProjectTodoOnOff->isChecked());
-    clients.setUserValue(StampSection, QStringLiteral("LIST_TODO"), btnListTodoOnOff->isChecked());
-    clients.setUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), grpDetails->Expanded());
-    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), FTimeHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), FTimeArchivHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), FTodoWidth);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), FTodoArchivWidth);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), FTodoDescriptionHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"),
-                         FTodoArchivDescriptionHeight);
+    TJEXUserSettings& settings = DM.Clients->UserSettings();
+    TJEXUserValues& v = settings.edit();
+    v.projectTodo = btnProjectTodoOnOff->isChecked();
+    v.listTodo = btnListTodoOnOff->isChecked();
+    v.timeExpanded = grpDetails->Expanded();
+    v.timeHeight = FTimeHeight;
+    v.timeArchivHeight = FTimeArchivHeight;
+    v.todoWidth = FTodoWidth;
+    v.todoArchivWidth = FTodoArchivWidth;
+    v.todoDescriptionHeight = FTodoDescriptionHeight;
+    v.todoArchivDescriptionHeight = FTodoArchivDescriptionHeight;
+    settings.store(TJEXUserSettings::WindowLayout);
 }
 
 // ---- Window position ----------------------------------------------------------------------
