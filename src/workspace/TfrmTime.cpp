@@ -32,6 +32,7 @@ QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
     auto* editor = new QDateTimeEdit(parent);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    editor->setTimeSpec(Qt::UTC);  // stored wall-clock times (TJEXWallClock), shown unshifted
     editor->setCalendarPopup(true);
     return editor;
 }
@@ -176,6 +177,15 @@ bool TfrmTime::SetMode(TTimeMode mode)
     pnlMain->setHeadline(m_controller.Headline());
     LoadValues();
     return !m_controller.qryTime().isEmpty();
+}
+
+bool TfrmTime::Open(int projectState, int projectId, int timeId, bool timeStop, TTimeMode mode)
+{
+    SetProjectState(projectState);
+    SetProjectId(projectId);
+    SetTimeId(timeId);
+    SetTimeStop(timeStop);
+    return SetMode(mode);
 }
 
 void TfrmTime::LoadValues()
