@@ -8,11 +8,13 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
 #include "platform/TJEXRichEditStyle.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "workspace/TfrmAddress.h"
+#include "print/TfrmPrint.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -48,9 +50,20 @@ void CreateMainWindow()
     };
 }
 
+void CreateAddressForm()
+{
+    frmAddress = new TfrmAddress(*DM1, frmProject);
+}
+
 void CreateTimeForm()
 {
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
+}
+
+void CreatePrintForm()
+{
+    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    IJEXPrintDialog::setInstance(frmPrint);
 }
 
 void CreateSettingsForm()
@@ -74,11 +87,14 @@ void CreateUserSettingsForm()
 
 void DestroyModules()
 {
+    delete frmAddress;  // stores the user's list values while the connection is open
+    frmAddress = nullptr;
     delete frmProject;  // owns the settings forms
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
+    frmPrint = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -124,14 +140,16 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo, 7 TfrmPrint,
+    // 3 TdmMenu, 6 TfrmTodo,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();

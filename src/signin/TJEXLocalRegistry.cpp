@@ -3,7 +3,7 @@
 #include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "signin/ClientsLog.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 
 #include <QAtomicInt>
@@ -212,6 +212,12 @@ void TJEXLocalRegistry::WriteLogin(const QString& appName, const QString& userNa
     const QString scrambled = TJEXClients::EncodeString(password);
     if (TJEXClients::DecodeString(scrambled) != password) {
         qCWarning(lcClients) << "Kennwort enthält Zeichen, die nicht gespeichert werden können; es wird nicht gemerkt";
+        return;
+    }
+    // A file made by an older version or copied in may be readable by others:
+    // it becomes owner-only before it holds a password.
+    if (!QFile::setPermissions(FFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qCWarning(lcClients) << "Rechte der lokalen Einstellungsdatei nicht einschränkbar; Kennwort wird nicht gemerkt";
         return;
     }
     Write(passKey, appName, scrambled);

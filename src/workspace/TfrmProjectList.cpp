@@ -4,6 +4,8 @@
 
 #include "workspace/TfrmProject.h"
 
+#include "print/IJEXPrintDialog.h"
+
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
@@ -274,4 +276,6 @@ void TfrmProject::qryProjectsAfterScroll()
     btnProjectDetails->setProperty("Tag", e.detailsTag);
     btnAddProject->setEnabled(Projects->Rights().canInsert);
     ApplyRowEnables(e);
+    // The list's print menu is there once the print dialog is.
+    btnPrintList->setEnabled(e.printList && IJEXPrintDialog::instance());
 }
