@@ -226,6 +226,9 @@ QWidget* TfrmProject::BuildProjectPage()
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
     btnProjectTodoOnOff->setCheckable(true);
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
+    connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
+        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
+    });
     btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
