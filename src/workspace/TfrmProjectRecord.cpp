@@ -190,6 +190,7 @@ void TfrmProject::ConnectProjectRecord()
         edDescription->setProperty("ErrorMark", false);
     };
     Record->SoftDelete = [] { return !frmSettings || frmSettings->SoftDeleteProject(); };
+    Record->RunningProjectId = [this] { return FStarted.isRunning() ? FStarted.pid : -1; };
     // One message per attempt: the controls stay read-only until the project is opened again.
     Record->LockRefused = [this] { SetProjectEditable(false); };
 
