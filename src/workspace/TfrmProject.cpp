@@ -105,6 +105,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildStatusBar();
     BuildTrayIcon();
     ConnectProjectList();
+    BuildTimeGroups();
     resize(1280, 800);
     FormCreate();
 }
@@ -113,6 +114,8 @@ TfrmProject::~TfrmProject()
 {
     delete FQuery;
     delete FStyle;
+    delete Recording;
+    delete Times;
     if (frmProject == this)
         frmProject = nullptr;
 }
@@ -224,6 +227,9 @@ QWidget* TfrmProject::BuildProjectPage()
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
     btnProjectTodoOnOff->setCheckable(true);
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
+    connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
+        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
+    });
     btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
@@ -477,8 +483,10 @@ void TfrmProject::FormShow()
     // not read keep their defaults.
     try {
         LoadSettings();
-        if (!FLogout)
+        if (!FLogout) {
             UpdateProjectQuery();
+            ShowStartedTime();
+        }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -566,9 +574,10 @@ void TfrmProject::InitGrids()
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser(this);
-    // The grids of the time and task pages join here with their lists, under
-    // the layout keys above.
+    // The grids of the task pages join here with their lists, under the
+    // layout keys above.
     InitProjectGrid();
+    InitTimeGrids();
 }
 
 void TfrmProject::LoadSettings()
@@ -611,6 +620,7 @@ void TfrmProject::LoadSettings()
     ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    FStarted = TJEXLastTime{};
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
     {
@@ -825,8 +835,10 @@ void TfrmProject::ReleaseShownProject()
 
 void TfrmProject::miChangeClientClick()
 {
-    // The shown project is let go first, as at closing.
+    // The shown project is let go first, as at closing; the previous user's
+    // running stamp is no longer shown.
     ReleaseShownProject();
+    ClearRunningIndicator();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
@@ -871,6 +883,7 @@ void TfrmProject::FormClose()
         SaveLayoutValues();
     }
     ReleaseShownProject();
+    CloseTimeQueries();
     delete FQuery;
     FQuery = nullptr;
 }
