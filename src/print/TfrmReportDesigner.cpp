@@ -291,7 +291,7 @@ void TfrmReportDesigner::showPreview()
     try {
         imgPreview->setPixmap(QPixmap::fromImage(m_controller.previewFirstPage(300)));
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -303,7 +303,7 @@ void TfrmReportDesigner::saveClicked()
         else
             m_controller.save();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -314,7 +314,7 @@ void TfrmReportDesigner::saveAsClicked()
     try {
         m_controller.saveAs(name);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -330,7 +330,7 @@ void TfrmReportDesigner::reject()
     try {
         close = m_controller.closeQuery(m_askName);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     if (close) QDialog::reject();
 }

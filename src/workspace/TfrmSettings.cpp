@@ -172,6 +172,7 @@ QWidget* TfrmSettings::BuildPage2()
     TGUXGroupBox* times = group(QStringLiteral("Zeit geschätzt (Angabe in Minuten,  pro Zeile ein Eintrag)"), tsSettings2);
     memTodoTime = new QPlainTextEdit(times);
     memTodoTime->setObjectName(QStringLiteral("memTodoTime"));
+    memTodoTime->setTabChangesFocus(true);
     times->layout()->addWidget(memTodoTime);
     btnSort = new TGUXButton(QStringLiteral("Sortieren"), times);
     btnSort->setObjectName(QStringLiteral("btnSort"));
@@ -192,7 +193,7 @@ void TfrmSettings::showEvent(QShowEvent* event)
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     QDialog::showEvent(event);
 }
@@ -211,7 +212,9 @@ void TfrmSettings::LoadSettings()
     };
 
     edDescriptionArticle->setText(text("ARTNUM_DESCRIPTION"));
-    edTodoDue->setValue(number("TODO_DUEDAYS"));
+    const int dueDays = number("TODO_DUEDAYS");
+    edTodoDue->setValue(dueDays);
+    RememberNumber("TODO_DUEDAYS", dueDays, edTodoDue->value());
     cbDeleteProject->setChecked(flag("DELETE_PROJECT", true));
     cbDeleteToDo->setChecked(flag("DELETE_TODO", true));
     cbDeleteTime->setChecked(flag("DELETE_TIME", true));
@@ -220,8 +223,12 @@ void TfrmSettings::LoadSettings()
     cbSubjectText1->setChecked(!cbSubjectText->isChecked());
     cbSetDueTodo->setChecked(flag("SET_DUE_TODO", false));
     cbDueDateAsBegin->setChecked(flag("SET_DUE_AS_BEGIN", false));
-    cbSetDateTime->setCurrentIndex(number("SET_DATETIME"));
-    cbSetProjectName->setCurrentIndex(number("SET_PROJECTNAME"));
+    const int dateTime = number("SET_DATETIME");
+    cbSetDateTime->setCurrentIndex(dateTime);
+    RememberNumber("SET_DATETIME", dateTime, cbSetDateTime->currentIndex());
+    const int projectName = number("SET_PROJECTNAME");
+    cbSetProjectName->setCurrentIndex(projectName);
+    RememberNumber("SET_PROJECTNAME", projectName, cbSetProjectName->currentIndex());
     cbDueNoCheck->setChecked(flag("DUE_NOCHECK", true));
     cbDueNoEdit->setChecked(flag("DUE_NOEDIT", true));
     cbDueNoDeferred->setChecked(flag("DUE_NODEFERRED", true));
@@ -244,7 +251,8 @@ void TfrmSettings::btnSaveClick()
         // Every value is written, also after a failed one; the client manager logs each failure.
         bool saved = true;
         saved = c.setRegValue(MainKey, name("ARTNUM_DESCRIPTION"), edDescriptionArticle->text(), false) && saved;
-        saved = c.setRegValue(MainKey, name("TODO_DUEDAYS"), edTodoDue->value(), false) && saved;
+        saved = c.setRegValue(MainKey, name("TODO_DUEDAYS"), NumberToSave("TODO_DUEDAYS", edTodoDue->value()), false)
+            && saved;
         saved = c.setRegValue(MainKey, name("DELETE_PROJECT"), cbDeleteProject->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DELETE_TODO"), cbDeleteToDo->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DELETE_TIME"), cbDeleteTime->isChecked(), false) && saved;
@@ -252,14 +260,17 @@ void TfrmSettings::btnSaveClick()
         saved = c.setRegValue(MainKey, name("TODO_SUBJECT"), cbSubjectText->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("SET_DUE_TODO"), cbSetDueTodo->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("SET_DUE_AS_BEGIN"), cbDueDateAsBegin->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_DATETIME"), cbSetDateTime->currentIndex(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_DATETIME"),
+                              NumberToSave("SET_DATETIME", cbSetDateTime->currentIndex()), false)
+            && saved;
         saved = c.setRegValue(MainKey, name("DUE_NOCHECK"), cbDueNoCheck->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DUE_NOEDIT"), cbDueNoEdit->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DUE_NODEFERRED"), cbDueNoDeferred->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DUE_NOREPLY"), cbDueNoReply->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("DUE_NOREJECT"), cbDueNoReject->isChecked(), false) && saved;
         saved = c.setRegValue(MainKey, name("PROJECT_NOINTERRUPT"), cbProjectNoInterrupt->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_PROJECTNAME"), cbSetProjectName->currentIndex(), false) && saved;
+        saved = c.setRegValue(MainKey, name("SET_PROJECTNAME"),
+                             NumberToSave("SET_PROJECTNAME", cbSetProjectName->currentIndex()), false) && saved;
         saved = c.setRegValueLong(MainKey, name("TODO_TIME"), TimeListText(), false) && saved;
         saved = c.setRegValue(MainKey, name("SHOW_INFO_PANEL"), cbZusatzinfo->isChecked(), false) && saved;
         if (!saved) {
@@ -269,6 +280,17 @@ void TfrmSettings::btnSaveClick()
         }
     }
     accept();
+}
+
+void TfrmSettings::RememberNumber(const char* name, int stored, int shown)
+{
+    FLoadedNumbers.insert(QByteArray(name), LoadedNumber{stored, shown});
+}
+
+int TfrmSettings::NumberToSave(const char* name, int shown) const
+{
+    const auto it = FLoadedNumbers.constFind(QByteArray(name));
+    return it != FLoadedNumbers.constEnd() && it->shown == shown ? it->stored : shown;
 }
 
 // The stored text carries Windows line breaks like every other client of
@@ -303,7 +325,7 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 }
 
 // True when the key is dropped: only backspace, Enter and digits type into
-// the time list. Keys without text (cursor keys, Delete) and shortcuts such
+// the time list; Esc and Tab keep their dialog meaning. Keys without text (cursor keys, Delete) and shortcuts such
 // as paste pass unchanged.
 bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
 {
@@ -313,7 +335,10 @@ bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Return:
-    case Qt::Key_Enter: return false;
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:  // closes the dialog
+    case Qt::Key_Tab:     // moves the focus on
+    case Qt::Key_Backtab: return false;
     default: break;
     }
     const QChar c = key->text().at(0);

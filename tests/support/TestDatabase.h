@@ -16,6 +16,8 @@ public:
     // Drops and creates the database "t_<name>" from the Orbeka fixture files.
     // Fails the running test (QFAIL-style, via qFatal) when no server is running.
     static TestDatabase create(const QString& name, Content content = Seeded);
+    // The same on another server started by scripts/testdb.sh in serverDir.
+    static TestDatabase createOn(const QString& serverDir, const QString& name, Content content = Seeded);
 
     static bool serverAvailable();
     static QString fixturePath(const QString& relative);
@@ -27,6 +29,8 @@ public:
     QString password() const { return QStringLiteral("tempalo"); }
     QString databaseName() const { return m_name; }
     QString socketPath() const { return m_socket; }
+    // A file of the server's test certificates ("ca.pem", "other-ca.pem", ...).
+    QString tlsFile(const QString& name) const { return m_serverDir + QStringLiteral("/tls/") + name; }
 
     // Opens a new QMYSQL connection with this name (closing an older one of that name).
     QSqlDatabase connect(const QString& connectionName) const;
@@ -35,6 +39,7 @@ public:
     void loadFile(const QString& path) const;
 
 private:
+    QString m_serverDir;
     QString m_name;
     QString m_socket;
     int m_port = 0;
