@@ -103,6 +103,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
     QWidget* BuildPage1();
@@ -112,13 +113,14 @@ private:
     bool memTodoTimeKeyPress(QEvent* event) const;
     void SetTimeListText(const QString& stored);
     QString TimeListText() const;
+    void TakeControlValues();
     void RememberNumber(const char* name, int stored, int shown);
     int NumberToSave(const char* name, int shown) const;
 
     TJEXClients* FClients = nullptr;
     // Number settings as read and as their control shows them: a stored value
-    // the control cannot show (out of its range) is written back unchanged
-    // unless the user changes the control.
+    // the control cannot show (out of its range) stays as stored unless the
+    // user changes the control.
     struct LoadedNumber {
         int stored = 0;
         int shown = 0;

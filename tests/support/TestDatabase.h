@@ -16,8 +16,11 @@ public:
     // Drops and creates the database "t_<name>" from the Orbeka fixture files.
     // Fails the running test (QFAIL-style, via qFatal) when no server is running.
     static TestDatabase create(const QString& name, Content content = Seeded);
-    // The same on another server started by scripts/testdb.sh in serverDir.
+    // The database "t_<name>" that another program of the run created, as it is.
+    static TestDatabase existing(const QString& name);
+    // The same two on another server started by scripts/testdb.sh in serverDir.
     static TestDatabase createOn(const QString& serverDir, const QString& name, Content content = Seeded);
+    static TestDatabase existingOn(const QString& serverDir, const QString& name);
 
     static bool serverAvailable();
     static QString fixturePath(const QString& relative);
@@ -39,6 +42,8 @@ public:
     void loadFile(const QString& path) const;
 
 private:
+    void fill(Content content) const;
+
     QString m_serverDir;
     QString m_name;
     QString m_socket;
