@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,6 +148,13 @@ void TfrmProject::BuildTimeGroups()
             [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
             [this, guarded] { guarded([this] { AfterTimeChange(); }); });
+    // The running stamp's text is wider than the panel's designed 122 pixels:
+    // the last panel takes the rest of the bar.
+    statusBar()->removeWidget(StatusPanel[3]);
+    StatusPanel[3]->setMinimumWidth(122);
+    StatusPanel[3]->setMaximumWidth(QWIDGETSIZE_MAX);
+    statusBar()->addWidget(StatusPanel[3], 1);
+    StatusPanel[3]->show();
     StatusPanel[3]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(StatusPanel[3], &QLabel::linkActivated, this, [this](const QString& anchor) { StatusBarAnchorClick(anchor); });
 }
