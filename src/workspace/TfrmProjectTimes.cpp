@@ -222,6 +222,12 @@ TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const 
         look.text = QColor(255, 0, 0);
         look.strikeOut = true;
     };
+    // The comment is cut in its column: its hint shows all of it as plain text.
+    grid->OnGridHint = [this, grid](int row, int column, QString& hint) {
+        const QString field = grid->Column(column).FieldName;
+        if (field == QLatin1String("KOMMENTAR") || field == QLatin1String("KOMMENTAR_PLAINTEXT"))
+            hint = TJEXRichEditBinding::plainTextOf(qryTime->value(row - 1, qryTime->fieldIndex(QStringLiteral("KOMMENTAR"))));
+    };
     grid->OnDblClickCell = [this, grid](int, int) {
         if (grid->RecordCount() > 0)
             EditTime();  // skips deleted stamps itself
