@@ -1200,6 +1200,7 @@ bool TJEXDataSet::post()
         return true;
     if (!runBefore(beforePost))
         return false;
+    checkRequiredFields();
     if (m_state == TJEXDataSetState::Insert)
         execInsert();
     else if (m_modified)
@@ -1216,6 +1217,19 @@ bool TJEXDataSet::post()
     emit rowValuesChanged(m_current);
     runAfter(afterPost);
     return true;
+}
+
+// A required field needs a value; an empty text counts as none.
+void TJEXDataSet::checkRequiredFields() const
+{
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXFieldDef& def = *m_fields[size_t(i)];
+        if (!def.required)
+            continue;
+        const QVariant& v = m_buffer.at(i);
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+            throw EDatabaseError(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()));
+    }
 }
 
 void TJEXDataSet::cancel()
