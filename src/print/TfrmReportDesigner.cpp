@@ -1,6 +1,7 @@
 #include "print/TfrmReportDesigner.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/ProgramSettings.h"
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 
 namespace {
+
+const QString kGeometryKey = QStringLiteral("ReportDesigner/Geometry");
 
 enum ColumnField { colField, colHeader, colWidth, colAlign, colFormat, colSum };
 
@@ -46,6 +49,8 @@ TfrmReportDesigner::TfrmReportDesigner(TfrmPrintController& print, QWidget* pare
         return QInputDialog::getText(this, QStringLiteral("Speichern unter"), QStringLiteral("Name des Formulars"));
     };
     buildForm();
+    // The designer's own settings (its window) are program settings of this workstation.
+    restoreGeometry(ProgramSettings::value(kGeometryKey, QByteArray()).toByteArray());
     showLayout();
 }
 
@@ -291,7 +296,7 @@ void TfrmReportDesigner::showPreview()
     try {
         imgPreview->setPixmap(QPixmap::fromImage(m_controller.previewFirstPage(300)));
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -303,7 +308,7 @@ void TfrmReportDesigner::saveClicked()
         else
             m_controller.save();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -314,7 +319,7 @@ void TfrmReportDesigner::saveAsClicked()
     try {
         m_controller.saveAs(name);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -330,7 +335,9 @@ void TfrmReportDesigner::reject()
     try {
         close = m_controller.closeQuery(m_askName);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
-    if (close) QDialog::reject();
+    if (!close) return;
+    ProgramSettings::setValue(kGeometryKey, saveGeometry());
+    QDialog::reject();
 }
