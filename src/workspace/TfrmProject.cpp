@@ -108,6 +108,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     ConnectProjectList();
     ConnectProjectRecord();
     BuildTimeGroups();
+    ConnectErpLink();
     resize(1280, 800);
     FormCreate();
 }
