@@ -139,6 +139,25 @@ bool TJEXProjectErpLink::CanEdit() const
     return false;
 }
 
+// The writes, the row's save and what follows it in one transaction; a failure
+// cancels the edit (lock released), shows the server's rows and passes on.
+void TJEXProjectErpLink::SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after)
+{
+    try {
+        TJEXTransaction transaction(Query.connection());
+        before();
+        if (!Record.Save())
+            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
+        if (after)
+            after();
+        transaction.commit();
+    } catch (const EDatabaseError&) {
+        CancelEdit();
+        List.ReloadLists();
+        throw;
+    }
+}
+
 // ---- linking --------------------------------------------------------------------------------------
 
 void TJEXProjectErpLink::selectProcess()
@@ -237,19 +256,10 @@ void TJEXProjectErpLink::RemoveReceipt()
     }
     if (!EnterEdit())
         return;
-    try {
-        TJEXTransaction transaction(Query.connection());
+    SaveInTransaction([this, kind] {
         DM.UpdateReceiptArticles(kind, Value("VORGANG_ID"));
-        Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
-        Query.setValue(QStringLiteral("QUELLE"), NoReference);
-        if (!Record.Save())
-            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
-        transaction.commit();
-    } catch (const EDatabaseError&) {
-        CancelEdit();
-        List.ReloadLists();
-        throw;
-    }
+        ResetLink(false);
+    });
     List.ReloadLists();
 }
 
@@ -301,22 +311,14 @@ bool TJEXProjectErpLink::CheckReceipt()
         if (!EnterEdit())
             return false;
         const int projectId = ProjectId();
-        try {
-            TJEXTransaction transaction(Query.connection());
+        SaveInTransaction([this, projectId] {
             auto sql = DM.Clients->GetSql();
             runForProject(*sql, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID=:ID"),
                           projectId);
             runForProject(*sql, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
                           projectId);
             ResetLink(false);
-            if (!Record.Save())
-                throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
-            transaction.commit();
-        } catch (const EDatabaseError&) {
-            CancelEdit();
-            List.ReloadLists();
-            throw;
-        }
+        });
         List.ReloadLists();
     } else if (!found && FRecordSource > 0) {
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedMeanwhileText));
@@ -366,20 +368,13 @@ void TJEXProjectErpLink::CloseProject()
     if (!EnterEdit())
         return;
     const int projectId = ProjectId();
-    try {
-        TJEXTransaction transaction(Query.connection());
-        Query.setValue(QStringLiteral("STATUS"), ProjectClosed);
-        Query.setValue(QStringLiteral("FORTSCHRITT"), 100);
-        Query.setValue(QStringLiteral("IST_ENDE"), TJEXClock::now());
-        if (!Record.Save())
-            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
-        Record.FinishProjectTodos(projectId);
-        transaction.commit();
-    } catch (const EDatabaseError&) {
-        CancelEdit();
-        List.ReloadLists();
-        throw;
-    }
+    SaveInTransaction(
+        [this] {
+            Query.setValue(QStringLiteral("STATUS"), ProjectClosed);
+            Query.setValue(QStringLiteral("FORTSCHRITT"), 100);
+            Query.setValue(QStringLiteral("IST_ENDE"), TJEXClock::now());
+        },
+        [this, projectId] { Record.FinishProjectTodos(projectId); });
 }
 
 // ---- customer -----------------------------------------------------------------------------------------

@@ -92,6 +92,7 @@ private:
     bool EnterEdit();
     bool Save();
     void CancelEdit();
+    void SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after = {});
     void ApplyChoice(const TJEXProcessChoice& choice);
     void ResetLink(bool activate);
     void CloseProject();
