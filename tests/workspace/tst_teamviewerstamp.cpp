@@ -1,3 +1,4 @@
+#include "DemoClientList.h"
 #include "TestDatabase.h"
 
 #include "GUX/TGUXToolbutton.h"
@@ -63,14 +64,7 @@ void TstTeamviewerStamp::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     m_db = TestDatabase::create(QStringLiteral("teamviewerstamp"));
     m_other = m_db.connect(QStringLiteral("teamviewerstamp_other"));
-    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
-                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
-                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
-                   .arg(m_db.port())
-                   .toLatin1());
-    list.close();
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
     SqlQuery::execute(m_other,
                       QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS) "
@@ -124,11 +118,7 @@ void TstTeamviewerStamp::cleanup()
 std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
 {
     TJEXClients& clients = *m_dm->Clients;
-    clients.Settings.RegClient = QStringLiteral("Demo");
-    clients.Settings.RegUser = QStringLiteral("demo");
-    clients.Settings.RegPassword = QStringLiteral("demo");
-    clients.Settings.RegAutoLogin = true;
-    clients.WriteUserConfigRegistry();
+    rememberSignIn(clients, QStringLiteral("demo"), QStringLiteral("demo"));
     frmUserSettings = new TfrmUserSettings;
     frmUserSettings->setClients(&clients);
     auto window = std::make_unique<TfrmProject>(*m_dm);
