@@ -1,3 +1,4 @@
+#include "DemoClientList.h"
 #include "TestDatabase.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -16,7 +17,6 @@
 #include "workspace/TfrmProject.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
@@ -62,14 +62,7 @@ void TstRowMoves::initTestCase()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     m_db = TestDatabase::create(QStringLiteral("rowmoves"));
     m_other = m_db.connect(QStringLiteral("rowmoves_other"));
-    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
-                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
-                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
-                   .arg(m_db.port())
-                   .toLatin1());
-    list.close();
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
 }
 
@@ -92,12 +85,7 @@ void TstRowMoves::cleanup()
 
 std::unique_ptr<TfrmProject> TstRowMoves::signIn()
 {
-    TJEXClients& clients = *m_dm->Clients;
-    clients.Settings.RegClient = QStringLiteral("Demo");
-    clients.Settings.RegUser = QStringLiteral("demo");
-    clients.Settings.RegPassword = QStringLiteral("demo");
-    clients.Settings.RegAutoLogin = true;
-    clients.WriteUserConfigRegistry();
+    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     auto window = std::make_unique<TfrmProject>(*m_dm);
     new TdmMenu(*m_dm, *window);
     window->show();
