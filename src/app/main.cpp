@@ -18,6 +18,7 @@
 #include "workspace/TdmMenu.h"
 #include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
+#include "remote/TfrmTeamviewer.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -72,6 +73,12 @@ void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
     IJEXPrintDialog::setInstance(frmPrint);
+}
+
+void CreateTeamviewerForm()
+{
+    frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
 }
 
 void CreateSettingsForm()
@@ -150,7 +157,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 6 TfrmTodo, 8 TfrmTeamviewer, 9 TfrmFinish, 13 TfrmTodoDueDate.
+    // 6 TfrmTodo, 9 TfrmFinish, 13 TfrmTodoDueDate.
     // The project picker (11) and the customer information (12) are made per use.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
@@ -160,6 +167,7 @@ int main(int argc, char* argv[])
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
+    sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     if (!sequence.run()) {
