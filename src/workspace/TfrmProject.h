@@ -247,9 +247,6 @@ public:
     QLabel* lblReceiptChanged = nullptr;  // GEAEND, GEAEND_NAME
     QList<QLabel*> CustomerLabels;        // the customer copy in KundatGB
     TGUXToolbutton* btnDeleteAddress = nullptr;
-    QMenu* pmPrintTime = nullptr;
-    QAction* MenuItem1 = nullptr;
-    QAction* MenuItem2 = nullptr;
     void selectProcess();
     void btnRefreshReceiptClick();
     void btnRemoveReceiptClick();
@@ -258,8 +255,6 @@ public:
     void CustomerEditExit();
     void btnDeleteAddressClick();
     void btnPrintProject2Click();
-    void MenuItem1Click();
-    void MenuItem2Click();
 
     // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
     TTimeListController* Times = nullptr;

@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -109,14 +108,6 @@ void TfrmProject::BuildErpLinkControls()
     btnDeleteAddress->setToolTip(QStringLiteral("Adresse aus dem Projekt löschen"));
     KundatGB->layout()->addItem(form);
     KundatGB->layout()->addWidget(btnDeleteAddress);
-
-    // The time print buttons' menu.
-    pmPrintTime = new QMenu(this);
-    pmPrintTime->setObjectName(QStringLiteral("pmPrintTime"));
-    MenuItem1 = pmPrintTime->addAction(QStringLiteral("Aktueller Zeitstempel"), this, [this] { MenuItem1Click(); });
-    MenuItem2 = pmPrintTime->addAction(QStringLiteral("Zeitstempelliste"), this, [this] { MenuItem2Click(); });
-    for (TGUXToolbutton* print : {btnPrintTime, btnPrintTimeArchiv})
-        print->setDropDownMenu(pmPrintTime);
 }
 
 void TfrmProject::ConnectErpLink()
@@ -199,9 +190,6 @@ void TfrmProject::ShowErpLinkState()
     const bool editable = hasRow && !qryProjects->value(QStringLiteral("DEL_FLAG")).toBool()
                           && qryProjects->value(QStringLiteral("ADDR_ID")).toInt() > 0;
     btnDeleteAddress->setEnabled(editable && Projects->Rights().canEdit);
-    const bool print = hasRow && IJEXPrintDialog::instance() != nullptr;
-    for (TGUXToolbutton* button : {btnPrintTime, btnPrintTimeArchiv})
-        button->setEnabled(print);
 }
 
 // ---- Handlers -----------------------------------------------------------------------------------
@@ -256,19 +244,4 @@ void TfrmProject::btnPrintProject2Click()
 {
     if (auto* print = IJEXPrintDialog::instance())
         print->printProject(CurrentProjectId());
-}
-
-void TfrmProject::MenuItem1Click()
-{
-    if (auto* print = IJEXPrintDialog::instance(); print && qryTime && qryTime->isOpen() && !qryTime->isEmpty())
-        print->PrintTime(qryTime->value(QStringLiteral("ZS_ID")).toInt());
-}
-
-void TfrmProject::MenuItem2Click()
-{
-    auto* print = IJEXPrintDialog::instance();
-    if (!print)
-        return;
-    const int todoId = CurrentTodo ? CurrentTodo().id : -1;
-    print->PrintTimeList(CurrentProjectId(), FTimeView, todoId, miNoInvoiceTime->isChecked());
 }
