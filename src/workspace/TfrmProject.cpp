@@ -108,7 +108,9 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTrayIcon();
     ConnectProjectList();
     ConnectProjectRecord();
+    ConnectInfoButtons();
     BuildTimeGroups();
+    ConnectErpLink();
     ConnectLayoutSplitters();
     resize(1280, 800);
     FormCreate();

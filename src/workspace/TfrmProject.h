@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/TJEXLastTime.h"
+#include "workspace/TJEXRowMover.h"
 #include "workspace/TTimeListController.h"
 #include "workspace/TTimeRecordingController.h"
 
@@ -26,6 +27,7 @@ class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
 class TJEXProjectRecord;
+class TJEXProjectErpLink;
 class TJEXFieldBinder;
 class TJEXRichEditBinding;
 class QDateTimeEdit;
@@ -239,6 +241,27 @@ public:
     int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
     void PlayTimerTimer();
 
+    // ---- ERP document, customer, billing entry, print entries (TfrmProjectErpLink.cpp) ----
+    TJEXProjectErpLink* ErpLink = nullptr;
+    QAction* ReceiptButton = nullptr;    // the document edit's button
+    QAction* CustomerButton = nullptr;   // the customer edit's button
+    TGUXPanel* ReceiptToolPanel = nullptr;
+    TGUXToolbutton* btnRefreshReceipt = nullptr;
+    TGUXToolbutton* btnRemoveReceipt = nullptr;
+    QWidget* ReceiptPanel = nullptr;
+    QLabel* lblReceiptKind = nullptr;     // BELEGART
+    QLabel* lblReceiptChanged = nullptr;  // GEAEND, GEAEND_NAME
+    QList<QLabel*> CustomerLabels;        // the customer copy in KundatGB
+    TGUXToolbutton* btnDeleteAddress = nullptr;
+    void selectProcess();
+    void btnRefreshReceiptClick();
+    void btnRemoveReceiptClick();
+    void btnFinishClick();
+    void CustomerEditClick();
+    void CustomerEditExit();
+    void btnDeleteAddressClick();
+    void btnPrintProject2Click();
+
     // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
     TTimeListController* Times = nullptr;
     TTimeRecordingController* Recording = nullptr;
@@ -259,6 +282,12 @@ public:
     QLabel* lblTimeView = nullptr;
     QLabel* lblTimeViewArchiv = nullptr;
     QMenu* pmTimeView = nullptr;
+    // The print buttons' menu: "Aktueller Zeitstempel", "Zeitstempelliste".
+    QMenu* pmPrintTime = nullptr;
+    QAction* MenuItem1 = nullptr;
+    QAction* MenuItem2 = nullptr;
+    void MenuItem1Click();
+    void MenuItem2Click();
     QAction* miAllTimes = nullptr;
     QAction* miProjectTimes = nullptr;
     QAction* miTodoTimes = nullptr;
@@ -301,6 +330,17 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
+    // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
+    // Moves the current stamp of the time list to the project.
+    void AssignTimeToProject(int projectId);
+    // Moves the current task with all its stamps to the project.
+    void AssignTodoToProject(int projectId);
+    // Opens the customer information of the current project (btnInfo, btnArchivInfo).
+    void btnInfoClick();
+
+    // Asks and restores the current deleted row of the list of that kind; the list and the sum reload.
+    void RestoreRow(TJEXRowMover::Kind kind);
+
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
@@ -342,6 +382,11 @@ private:
     QWidget* BuildProjectFields(QWidget* parent);
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
     void ConnectProjectRecord();
+    void ConnectInfoButtons();
+    void BuildErpLinkControls();
+    void ConnectErpLink();
+    void ShowErpLinkState();
+    void RunErpAction(const std::function<void()>& action);
     void ApplyRowEnables(const TJEXProjectEnables& e);
     void ShowRowValues();
     void SavePendingProject(QWidget* page);
@@ -372,6 +417,7 @@ private:
     // Time recording (TfrmProjectTimes.cpp).
     void BuildTimeGroups();
     QWidget* BuildTimeTools(QWidget* parent, bool archive);
+    QMenu* PrintTimeMenu();
     TDBJEXGrid* BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText);
     void InitTimeGrids();
     void ShowStartedTime();
