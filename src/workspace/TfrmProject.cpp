@@ -106,6 +106,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTrayIcon();
     ConnectProjectList();
     BuildTimeGroups();
+    BuildTodoGroups();
     resize(1280, 800);
     FormCreate();
 }
@@ -578,6 +579,7 @@ void TfrmProject::InitGrids()
     // layout keys above.
     InitProjectGrid();
     InitTimeGrids();
+    InitTodoGrids();
 }
 
 void TfrmProject::LoadSettings()

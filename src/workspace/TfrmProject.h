@@ -25,6 +25,9 @@ class TJEXDataSet;
 class TJEXProjectController;
 class QLineEdit;
 class TfrmTime;
+class TGUXImageList;
+class TTodoListController;
+struct TTodoListButtons;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -241,6 +244,43 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
+    // ---- Task list (TfrmProjectTodos.cpp) --------------------------------------------------
+    TTodoListController* Todos = nullptr;
+    TJEXDataSet* qryTodo = nullptr;
+    TGUXImageList* imgTodoStatus = nullptr;  // index = CALC_STATUS
+    TDBJEXGrid* grdTodo = nullptr;
+    TDBJEXGrid* grdTodoArchiv = nullptr;
+    TDBJEXGrid* grdListTodo = nullptr;
+    QTextEdit* rvListTodoDescription = nullptr;
+    TGUXToolbutton* btnAddTodo = nullptr;
+    TGUXToolbutton* btnEditTodo = nullptr;
+    TGUXToolbutton* btnDelTodo = nullptr;
+    TGUXToolbutton* btnPrintTodo = nullptr;
+    TGUXToolbutton* btnTodoView = nullptr;
+    TGUXToolbutton* btnPrintTodoArchiv = nullptr;
+    TGUXToolbutton* btnTodoViewArchiv = nullptr;
+    TGUXToolbutton* btnToListArchiv = nullptr;
+    QLabel* lblTodoView = nullptr;
+    QLabel* lblTodoViewArchiv = nullptr;
+    QMenu* pmTodoView = nullptr;
+    QMenu* pmPrintTodo = nullptr;
+    QAction* AktuelleAufgabe1 = nullptr;
+    QAction* Aufgabenliste1 = nullptr;
+    // The task grid menu's "Wiederherstellen" and "Projekt zuweisen" may act now.
+    bool TodoGridRestore = false;
+    bool TodoGridAssign = false;
+
+    void UpdateTodoQuery();
+    void RefreshTodoList();
+    void miTodoShow(int view);
+    void miNoFinishTodoClick();
+    void qryTodoAfterScroll();
+    TTodoListButtons TodoListRules();
+    void grdTodoClick();
+    void btnDelTodoClick();
+    void AktuelleAufgabe1Click();
+    void Aufgabenliste1Click();
+
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
@@ -320,6 +360,15 @@ private:
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
     void SetTimeButtonImage(TGUXToolbutton* button, int image);
     void CloseTimeQueries();
+
+    // Task list (TfrmProjectTodos.cpp).
+    void BuildTodoGroups();
+    void BuildTodoTools(TGUXGroupBox* group, bool archive);
+    TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
+    void InitTodoGrids();
+    void ShowTodoDescription();
+    bool TodoActionOutOfDate();
+    bool FTodoEditorAvailable = false;
 
     TDM1& DM;
     TGUXButton* FMenuButton = nullptr;
