@@ -366,6 +366,8 @@ private:
     void BuildTodoTools(TGUXGroupBox* group, bool archive);
     TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
     void InitTodoGrids();
+    // Soft-deleted rows (DEL_FLAG) of a time or task grid: red and struck out.
+    static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
     void ShowTodoDescription();
     bool TodoActionOutOfDate();
     bool FTodoEditorAvailable = false;

@@ -190,12 +190,7 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
     grid->setDataSet(qryTodo);
     grid->SetPictureColumn(index.value(QStringLiteral("CALC_STATUS")), imgTodoStatus);
     grid->SetProgressColumn(index.value(QStringLiteral("FORTSCHRITT")));
-    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
-            return;
-        look.text = QColor(255, 0, 0);
-        look.strikeOut = true;
-    };
+    ShowDeletedRowsStruckOut(grid);
     grid->OnGridHint = [grid](int row, int, QString& hint) {
         if (row <= 0 || grid->RecordCount() == 0)
             return;
@@ -209,6 +204,16 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
     if (auto* layout = static_cast<QVBoxLayout*>(group->layout()))
         layout->setStretchFactor(grid, 1);
     return grid;
+}
+
+void TfrmProject::ShowDeletedRowsStruckOut(TDBJEXGrid* grid)
+{
+    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
+            return;
+        look.text = QColor(255, 0, 0);
+        look.strikeOut = true;
+    };
 }
 
 void TfrmProject::InitTodoGrids()
