@@ -587,7 +587,8 @@ void TfrmProject::InitGrids()
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
             DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey()});
+                                            grdTimeArchiv->RegistryKey(), grdTodo->RegistryKey(),
+                                            grdTodoArchiv->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
         }
