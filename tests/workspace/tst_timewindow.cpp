@@ -8,6 +8,7 @@
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXWallClock.h"
 #include "signin/TJEXClients.h"
+#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmProject.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -40,6 +43,7 @@ private slots:
     void lostConnectionWhileStoppingKeepsItRunning();
     void viewMenuAndLabels();
     void deletingIsRefusedWhileAStampRuns();
+    void userSwitchClearsThePreviousUsersStamp();
     void startingOnATask_data();
     void startingOnATask();
 
@@ -351,6 +355,40 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
     window->btnDelTimeClick();
     QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
     QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
+    window->close();
+}
+
+void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
+{
+    const int project = newProject(QStringLiteral("W-8"));
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    window->btnStartTime->click();
+    const TJEXLastTime started = window->Started();
+    QVERIFY(started.id > 0);
+    // Theo Test signs in (the form shows twice: the password was not saved).
+    int forms = 0;
+    QTimer signer;
+    connect(&signer, &QTimer::timeout, this, [&] {
+        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        ++forms;
+        form->edUserName->setText(QStringLiteral("test"));
+        form->edPassWord->setText(QStringLiteral("test"));
+        form->btnLogin->click();
+    });
+    signer.start(20);
+    window->miChangeClient->trigger();
+    signer.stop();
+    QCOMPARE(forms, 2);
+    QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
+    QCOMPARE(window->Started(), TJEXLastTime{});
+    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
     window->close();
 }
 
