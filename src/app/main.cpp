@@ -20,6 +20,7 @@
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
+#include "workspace/TfrmTodo.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
@@ -62,6 +63,11 @@ void CreateTimeForm()
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
 }
 
+void CreateTodoForm()
+{
+    frmTodo = new TfrmTodo(*DM1, frmProject);  // reused for every task the user edits
+}
+
 void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
@@ -96,6 +102,7 @@ void DestroyModules()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
+    frmTodo = nullptr;
     frmPrint = nullptr;
     delete dmImages;
     dmImages = nullptr;
@@ -143,7 +150,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 6 TfrmTodo,
+    // 3 TdmMenu,
     // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
@@ -152,6 +159,7 @@ int main(int argc, char* argv[])
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);

@@ -33,6 +33,8 @@ class QSpinBox;
 struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
+class TfrmTodo;
+enum class TTodoMode;
 class TGUXImageList;
 class TTodoListController;
 struct TTodoListButtons;
@@ -328,6 +330,9 @@ public:
     void qryTodoAfterScroll();
     TTodoListButtons TodoListRules();
     void grdTodoClick();
+    void btnAddTodoClick();
+    void EditTodo();
+    void grdTodoArchivDblClick();
     void btnDelTodoClick();
     void AktuelleAufgabe1Click();
     void Aufgabenliste1Click();
@@ -430,7 +435,9 @@ private:
     static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
     void ShowTodoDescription();
     bool TodoActionOutOfDate();
-    bool FTodoEditorAvailable = false;
+    TfrmTodo& TodoEditor();
+    void OpenTodoEditor(TTodoMode mode, bool archive);
+    TfrmTodo* FTodoEditor = nullptr;  // the window's own editor when the program made none
 
     TDM1& DM;
     TGUXButton* FMenuButton = nullptr;

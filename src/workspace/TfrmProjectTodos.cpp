@@ -8,6 +8,7 @@
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -23,6 +24,9 @@
 #include "workspace/TJEXTodoStatusImages.h"
 #include "workspace/TTodoListController.h"
 #include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTextComponent.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/TfrmTodo.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QActionGroup>
@@ -153,6 +157,8 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
         btnAddTodo = todoButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
         btnEditTodo = todoButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
         btnDelTodo = todoButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
+        connect(btnAddTodo, &QAbstractButton::clicked, this, [this] { btnAddTodoClick(); });
+        connect(btnEditTodo, &QAbstractButton::clicked, this, [this] { EditTodo(); });
         connect(btnDelTodo, &QAbstractButton::clicked, this, [this] { btnDelTodoClick(); });
         // The start button of the time groups joins the task tools.
         for (TGUXToolbutton* button : {btnStartTodoTime, btnAddTodo, btnEditTodo, btnDelTodo, print, view})
@@ -191,6 +197,15 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
     grid->SetPictureColumn(index.value(QStringLiteral("CALC_STATUS")), imgTodoStatus);
     grid->SetProgressColumn(index.value(QStringLiteral("FORTSCHRITT")));
     ShowDeletedRowsStruckOut(grid);
+    grid->OnDblClickCell = [this, grid](int, int) {
+        const TTimeTodo todo = Todos->CurrentTodo();
+        if (!todo.listHasRows || todo.deleted)
+            return;
+        if (grid == grdTodoArchiv)
+            grdTodoArchivDblClick();
+        else
+            EditTodo();
+    };
     grid->OnGridHint = [grid](int row, int, QString& hint) {
         if (row <= 0 || grid->RecordCount() == 0)
             return;
@@ -226,6 +241,8 @@ void TfrmProject::InitTodoGrids()
         if (DM.Clients->IsConnected() && !grid->RegistryKey().isEmpty())
             helper.GridLoadLayout(grid);
     }
+    // A stamp saved with a task's progress changes the task list.
+    TimeEditor().Controller().OnTodosSaved = [this] { RefreshTodoList(); };
     grdTodo->OnCanSort = [this](int) {
         try {
             UpdateTodoQuery();
@@ -314,8 +331,8 @@ void TfrmProject::qryTodoAfterScroll()
         for (TGUXToolbutton* print : {btnPrintTodo, btnPrintTodoArchiv})
             print->setEnabled(b.print);
         btnDelTodo->setEnabled(b.remove);
-        btnEditTodo->setEnabled(b.edit && FTodoEditorAvailable);
-        btnAddTodo->setEnabled(b.add && FTodoEditorAvailable);
+        btnEditTodo->setEnabled(b.edit);
+        btnAddTodo->setEnabled(b.add);
         for (TGUXToolbutton* view : {btnTodoView, btnTodoViewArchiv})
             view->setEnabled(Projects->CurrentRowState().hasRows);
         miTodoTimes->setVisible(b.add);
@@ -417,4 +434,71 @@ void TfrmProject::Aufgabenliste1Click()
 {
     if (auto* print = IJEXPrintDialog::instance(); print && CurrentProjectId() > 0)
         print->PrintTodoList(CurrentProjectId());
+}
+
+// ---- The task editor ----------------------------------------------------------------------------
+
+TfrmTodo& TfrmProject::TodoEditor()
+{
+    TfrmTodo* editor = frmTodo;
+    if (!editor) {
+        if (!FTodoEditor)
+            FTodoEditor = new TfrmTodo(DM, this);
+        editor = FTodoEditor;
+    }
+    editor->SetImages(imgTodoStatus, nullptr);
+    if (!editor->OnChooseTextBlock)
+        editor->OnChooseTextBlock = [](QWidget* owner) {
+            TfrmTextComponent blocks(owner);
+            return blocks.exec() == 1 ? blocks.RichStream() : QByteArray();
+        };
+    return *editor;
+}
+
+void TfrmProject::OpenTodoEditor(TTodoMode mode, bool archive)
+{
+    TfrmTodo& editor = TodoEditor();
+    const TTimeTodo todo = Todos->CurrentTodo();
+    editor.SetProjectId(CurrentProjectId());
+    if (mode == TTodoMode::tmEdit)
+        editor.SetTodoId(todo.id);
+    editor.SetMode(mode);
+    editor.SetIsArchiv(archive);
+    editor.pnlMain->setHeadtext(QStringLiteral("Projekt: ") + qryProjects->value(QStringLiteral("NAME")).toString());
+    if (mode == TTodoMode::tmAdd || qryTodo->value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().isEmpty())
+        editor.SetDefaultRichText();
+    editor.ShowModal();
+}
+
+void TfrmProject::btnAddTodoClick()
+{
+    try {
+        if (TodoActionOutOfDate())
+            return;
+        OpenTodoEditor(TTodoMode::tmAdd, false);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    RefreshTodoList();
+}
+
+void TfrmProject::EditTodo()
+{
+    try {
+        if (TodoActionOutOfDate())
+            return;
+        OpenTodoEditor(TTodoMode::tmEdit, false);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    RefreshTodoList();
+}
+
+void TfrmProject::grdTodoArchivDblClick()
+{
+    try {
+        OpenTodoEditor(TTodoMode::tmEdit, true);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
 }
