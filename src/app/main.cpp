@@ -17,6 +17,7 @@
 #include "GUX/GUXColor.h"
 #include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
+#include "remote/TfrmTeamviewer.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -72,6 +73,12 @@ void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
     IJEXPrintDialog::setInstance(frmPrint);
+}
+
+void CreateTeamviewerForm()
+{
+    frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
 }
 
 void CreateSettingsForm()
@@ -151,7 +158,7 @@ int main(int argc, char* argv[])
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
     // 3 TdmMenu,
-    // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
+    // 9 TfrmFinish, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
@@ -161,6 +168,7 @@ int main(int argc, char* argv[])
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
+    sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     if (!sequence.run()) {
