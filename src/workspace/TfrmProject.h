@@ -307,7 +307,6 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
-<<<<<<< HEAD
     // ---- Task list (TfrmProjectTodos.cpp) --------------------------------------------------
     TTodoListController* Todos = nullptr;
     TJEXDataSet* qryTodo = nullptr;
@@ -347,7 +346,7 @@ public:
     void btnDelTodoClick();
     void AktuelleAufgabe1Click();
     void Aufgabenliste1Click();
-=======
+
     // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
     // Moves the current stamp of the time list to the project.
     void AssignTimeToProject(int projectId);
@@ -358,7 +357,6 @@ public:
 
     // Asks and restores the current deleted row of the list of that kind; the list and the sum reload.
     void RestoreRow(TJEXRowMover::Kind kind);
->>>>>>> main
 
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
