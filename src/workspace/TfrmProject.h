@@ -26,6 +26,7 @@ class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
 class TJEXProjectRecord;
+class TJEXProjectErpLink;
 class TJEXFieldBinder;
 class TJEXRichEditBinding;
 class QDateTimeEdit;
@@ -239,6 +240,27 @@ public:
     int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
     void PlayTimerTimer();
 
+    // ---- ERP document, customer, billing entry, print entries (TfrmProjectErpLink.cpp) ----
+    TJEXProjectErpLink* ErpLink = nullptr;
+    QAction* ReceiptButton = nullptr;    // the document edit's button
+    QAction* CustomerButton = nullptr;   // the customer edit's button
+    TGUXPanel* ReceiptToolPanel = nullptr;
+    TGUXToolbutton* btnRefreshReceipt = nullptr;
+    TGUXToolbutton* btnRemoveReceipt = nullptr;
+    QWidget* ReceiptPanel = nullptr;
+    QLabel* lblReceiptKind = nullptr;     // BELEGART
+    QLabel* lblReceiptChanged = nullptr;  // GEAEND, GEAEND_NAME
+    QList<QLabel*> CustomerLabels;        // the customer copy in KundatGB
+    TGUXToolbutton* btnDeleteAddress = nullptr;
+    void selectProcess();
+    void btnRefreshReceiptClick();
+    void btnRemoveReceiptClick();
+    void btnFinishClick();
+    void CustomerEditClick();
+    void CustomerEditExit();
+    void btnDeleteAddressClick();
+    void btnPrintProject2Click();
+
     // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
     TTimeListController* Times = nullptr;
     TTimeRecordingController* Recording = nullptr;
@@ -400,6 +422,10 @@ private:
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
     void ConnectProjectRecord();
     void ConnectInfoButtons();
+    void BuildErpLinkControls();
+    void ConnectErpLink();
+    void ShowErpLinkState();
+    void RunErpAction(const std::function<void()>& action);
     void ApplyRowEnables(const TJEXProjectEnables& e);
     void ShowRowValues();
     void SavePendingProject(QWidget* page);
