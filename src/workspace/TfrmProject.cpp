@@ -109,11 +109,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     ConnectProjectRecord();
     ConnectInfoButtons();
     BuildTimeGroups();
-<<<<<<< HEAD
     BuildTodoGroups();
-=======
     ConnectErpLink();
->>>>>>> main
     resize(1280, 800);
     FormCreate();
 }
