@@ -110,6 +110,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     ConnectProjectRecord();
     ConnectInfoButtons();
     BuildTimeGroups();
+    BuildTodoGroups();
     ConnectErpLink();
     ConnectLayoutSplitters();
     resize(1280, 800);
@@ -595,7 +596,8 @@ void TfrmProject::InitGrids()
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
             DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey()});
+                                            grdTimeArchiv->RegistryKey(), grdTodo->RegistryKey(),
+                                            grdTodoArchiv->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
         }
@@ -604,6 +606,7 @@ void TfrmProject::InitGrids()
     // layout keys above.
     InitProjectGrid();
     InitTimeGrids();
+    InitTodoGrids();
     if (DM.GridHelper)
         DM.GridHelper->ForgetPrefetchedLayouts();
 }

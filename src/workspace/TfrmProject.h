@@ -36,6 +36,11 @@ class QSpinBox;
 struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
+class TfrmTodo;
+enum class TTodoMode;
+class TGUXImageList;
+class TTodoListController;
+struct TTodoListButtons;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -330,6 +335,46 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
+    // ---- Task list (TfrmProjectTodos.cpp) --------------------------------------------------
+    TTodoListController* Todos = nullptr;
+    TJEXDataSet* qryTodo = nullptr;
+    TGUXImageList* imgTodoStatus = nullptr;  // index = CALC_STATUS
+    TDBJEXGrid* grdTodo = nullptr;
+    TDBJEXGrid* grdTodoArchiv = nullptr;
+    TDBJEXGrid* grdListTodo = nullptr;
+    QTextEdit* rvListTodoDescription = nullptr;
+    TGUXToolbutton* btnAddTodo = nullptr;
+    TGUXToolbutton* btnEditTodo = nullptr;
+    TGUXToolbutton* btnDelTodo = nullptr;
+    TGUXToolbutton* btnPrintTodo = nullptr;
+    TGUXToolbutton* btnTodoView = nullptr;
+    TGUXToolbutton* btnPrintTodoArchiv = nullptr;
+    TGUXToolbutton* btnTodoViewArchiv = nullptr;
+    TGUXToolbutton* btnToListArchiv = nullptr;
+    QLabel* lblTodoView = nullptr;
+    QLabel* lblTodoViewArchiv = nullptr;
+    QMenu* pmTodoView = nullptr;
+    QMenu* pmPrintTodo = nullptr;
+    QAction* AktuelleAufgabe1 = nullptr;
+    QAction* Aufgabenliste1 = nullptr;
+    // The task grid menu's "Wiederherstellen" and "Projekt zuweisen" may act now.
+    bool TodoGridRestore = false;
+    bool TodoGridAssign = false;
+
+    void UpdateTodoQuery();
+    void RefreshTodoList();
+    void miTodoShow(int view);
+    void miNoFinishTodoClick();
+    void qryTodoAfterScroll();
+    TTodoListButtons TodoListRules();
+    void grdTodoClick();
+    void btnAddTodoClick();
+    void EditTodo();
+    void grdTodoArchivDblClick();
+    void btnDelTodoClick();
+    void AktuelleAufgabe1Click();
+    void Aufgabenliste1Click();
+
     // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
     // Moves the current stamp of the time list to the project.
     void AssignTimeToProject(int projectId);
@@ -436,6 +481,19 @@ private:
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
     void SetTimeButtonImage(TGUXToolbutton* button, int image);
     void CloseTimeQueries();
+
+    // Task list (TfrmProjectTodos.cpp).
+    void BuildTodoGroups();
+    void BuildTodoTools(TGUXGroupBox* group, bool archive);
+    TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
+    void InitTodoGrids();
+    // Soft-deleted rows (DEL_FLAG) of a time or task grid: red and struck out.
+    static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
+    void ShowTodoDescription();
+    bool TodoActionOutOfDate();
+    TfrmTodo& TodoEditor();
+    void OpenTodoEditor(TTodoMode mode, bool archive);
+    TfrmTodo* FTodoEditor = nullptr;  // the window's own editor when the program made none
 
     TDM1& DM;
     TGUXButton* FMenuButton = nullptr;
