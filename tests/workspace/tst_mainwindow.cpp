@@ -410,19 +410,19 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
 {
     const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
     SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
-                              "(:K, 'TODO_SIZE_WIDTH', 200, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
+                              "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
                       {{"K", key}});
     auto window = signIn("demo", "demo");
     QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
     window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
     window->ProjectPager->setCurrentWidget(window->pProjectDetails);
-    QTRY_COMPARE(window->grpTodo->width(), 200);
+    QTRY_COMPARE(window->grpTodo->width(), 450);
     QTRY_COMPARE(window->grpDetails->height(), 150);
 
     // The user narrows the task group and makes the time group lower.
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
-    QCOMPARE(window->grpTodo->width(), 170);
+    QCOMPARE(window->grpTodo->width(), 420);
     QCOMPARE(window->grpDetails->height(), 120);
     window->close();
     const auto stored = [&](const char* name) {
@@ -430,7 +430,7 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
                                 {{"K", key}, {"N", name}})
             .toInt();
     };
-    QCOMPARE(stored("TODO_SIZE_WIDTH"), 170);
+    QCOMPARE(stored("TODO_SIZE_WIDTH"), 420);
     QCOMPARE(stored("TIME_SIZE_HEIGHT"), 120);
     QCOMPARE(stored("TODO_SIZE_ARCHIV_WIDTH"), 370);  // untouched values stay as they were
 }
