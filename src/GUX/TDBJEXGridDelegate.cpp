@@ -5,6 +5,9 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
+
+#include <cmath>
 
 TDBJEXGridDelegate::TDBJEXGridDelegate(TDBJEXGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -64,17 +67,39 @@ void TDBJEXGridDelegate::DrawProgress(QPainter* painter, const QRect& rect, int 
     if (!bar.isValid())
         return;
     const QColor fill = TDBJEXGrid::FromStoredColor(m_grid->Column(column).ProgressColor);
+    const QPalette& palette = m_grid->palette();
     painter->save();
+    // The empty part is the cell ground of the style (white in the plain style, dark in the dark one).
     painter->setPen(fill.darker(130));
-    painter->setBrush(Qt::white);
+    painter->setBrush(palette.base());
     painter->drawRect(bar.adjusted(0, 0, -1, -1));
     QRect done = bar.adjusted(1, 1, -1, -1);
     done.setWidth(done.width() * percent / 100);
     if (done.width() > 0)
         painter->fillRect(done, fill);
-    painter->setPen(m_grid->palette().text().color());
-    painter->drawText(bar, Qt::AlignCenter, m_grid->CellProgressText(row, column));
+    // The text in the style's text colour over the empty part, and in black or
+    // white, whichever reads better, over the bar itself.
+    const QString text = m_grid->CellProgressText(row, column);
+    painter->setPen(palette.text().color());
+    painter->setClipRegion(QRegion(bar).subtracted(done));
+    painter->drawText(bar, Qt::AlignCenter, text);
+    if (done.width() > 0) {
+        painter->setPen(ReadableTextOn(fill));
+        painter->setClipRect(done);
+        painter->drawText(bar, Qt::AlignCenter, text);
+    }
     painter->restore();
+}
+
+QColor TDBJEXGridDelegate::ReadableTextOn(const QColor& ground)
+{
+    // Relative luminance after the sRGB curve; black text beats white above about 0.18.
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(ground.redF()) + 0.7152 * channel(ground.greenF()) +
+                             0.0722 * channel(ground.blueF());
+    return luminance > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 void TDBJEXGridDelegate::DrawStatusMark(QPainter* painter, const QRect& rect, int row, int column) const

@@ -21,6 +21,8 @@ public:
     void DrawPicture(QPainter* painter, const QRect& rect, int row, int column) const;
     // A progress cell: the bar filled to the value, with the percentage centred on it.
     void DrawProgress(QPainter* painter, const QRect& rect, int row, int column) const;
+    // Black or white, whichever reads better on the given ground.
+    static QColor ReadableTextOn(const QColor& ground);
 
 private:
     void paintIndicator(QPainter* painter, const QRect& rect, bool current) const;

@@ -67,6 +67,18 @@ void TGUXToolbutton::paintEvent(QPaintEvent* event)
         if (FontColor() != warnText)
             setFontColor(warnText);
     }
+    // The dark style has no light faces: a disabled tool face lets the window show through.
+    const bool seeThroughDisabled = !TGUXStyle::isWindowsStyle();
+    if (seeThroughDisabled != m_seeThroughDisabled) {
+        const TColor from = seeThroughDisabled ? toolAppearance(false).ColorDisabled : TColor(clNone);
+        TGUXGlowAppearance look = Appearance();
+        if (look.ColorDisabled == from) {
+            const TColor to = seeThroughDisabled ? TColor(clNone) : toolAppearance(false).ColorDisabled;
+            look.ColorDisabled = look.ColorDisabledTo = look.ColorMirrorDisabled = look.ColorMirrorDisabledTo = to;
+            setAppearance(look);
+        }
+        m_seeThroughDisabled = seeThroughDisabled;
+    }
     TGUXGlowButton::paintEvent(event);
     // At rest the see-through button has no face of its own: a thin frame in
     // its border colour shows that it can be clicked.
