@@ -3,6 +3,7 @@
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
 #include "app/TLoggingPresenter.h"
+#include "billing/TfrmFinish.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
@@ -53,6 +54,15 @@ void CreateTimeForm()
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
 }
 
+void CreateFinishForm()
+{
+    frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
+    frmProject->OnFinish = [](int projectId) {
+        frmFinish->SetProjectId(projectId);
+        frmFinish->ShowModal();
+    };
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -79,6 +89,7 @@ void DestroyModules()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
+    frmFinish = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -132,6 +143,7 @@ int main(int argc, char* argv[])
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     sequence.run();

@@ -222,6 +222,12 @@ QWidget* TfrmProject::BuildProjectPage()
     left->setContentsMargins(0, 0, 0, 0);
     grpDetails = groupBox(QStringLiteral("Zeiten"), "grpDetails", pnlProjectLeft);
     grpDetails->setExpandedBox(true);
+    btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", grpDetails);
+    grpDetails->layout()->addWidget(btnFinish);
+    connect(btnFinish, &QAbstractButton::clicked, this, [this] {
+        if (OnFinish)
+            OnFinish(CurrentProjectId());
+    });
     grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
     rvText = new TJEXRichEdit(grpDescription);
     rvText->setObjectName(QStringLiteral("rvText"));

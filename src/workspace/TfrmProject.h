@@ -40,6 +40,8 @@ public:
     std::function<void()> FreeStartBox;
     // Called once the window wants the program to end (sign-in refused).
     std::function<void()> OnTerminate;
+    // Opens the billing dialog for a project (set by the program; billing sits above this layer).
+    std::function<void(int projectId)> OnFinish;
 
     // The project the lists show as current (set by the project list); 0 none.
     int CurrentProjectId() const { return FCurrentProjectId; }
@@ -92,6 +94,7 @@ public:
     TGUXToolbutton* btnDelete = nullptr;
     TGUXToolbutton* btnToList = nullptr;
     TGUXToolbutton* btnInfo = nullptr;
+    TGUXToolbutton* btnFinish = nullptr;  // "Abrechnen" in the time group
     QWidget* pnlProjectLeft = nullptr;
     TGUXGroupBox* grpDetails = nullptr;
     TGUXGroupBox* grpDescription = nullptr;
