@@ -15,6 +15,13 @@ if ! "$root/scripts/testdb.sh" has "$dbdir" orbeka_demo; then
 fi
 trap '"$root/scripts/testdb.sh" stop "$dbdir"' EXIT
 
+# PDFs of the demo go to demo/export/ (the ERP's export folder setting).
+mkdir -p "$root/demo/export"
+mariadb --no-defaults --socket="$(cat "$dbdir/socket")" -uroot orbeka_demo -e \
+  "DELETE FROM REGISTRY WHERE MAINKEY='MAIN\\\\PFADE' AND NAME='EXPORT_DIR';
+   INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_TYP, CACHABLE, READONLY)
+   VALUES ('MAIN\\\\PFADE', 'EXPORT_DIR', '$root/demo/export', 1, 'N', 'N');"
+
 # The client list is read from the program's folder.
 app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \

@@ -14,6 +14,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "print/TfrmPrint.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -54,6 +55,12 @@ void CreateTimeForm()
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
 }
 
+void CreatePrintForm()
+{
+    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    IJEXPrintDialog::setInstance(frmPrint);
+}
+
 void CreateFinishForm()
 {
     frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
@@ -90,6 +97,7 @@ void DestroyModules()
     frmUserSettings = nullptr;
     frmTime = nullptr;
     frmFinish = nullptr;
+    frmPrint = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -135,14 +143,15 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo, 7 TfrmPrint,
-    // 8 TfrmTeamviewer, 9 TfrmFinish, 11 TfrmAssignProject,
+    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo,
+    // 8 TfrmTeamviewer, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);

@@ -28,20 +28,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void showError(const QString& text)
 {
+    // The dialog keeps its last button set; an error has a single OK.
     TGUXDialog& dialog = TGUXDialog::instance();
-    dialog.setErrorType(TGUXErrorType::etFatal);
     dialog.setDialogType(TGUXDialogTyp::dtOKCancel);
     dialog.setButtons(cbOK);
-    dialog.Show(text);
+    dialog.Error(text);
 }
 
-bool askYesNo(const QString& text)
-{
-    TGUXDialog& dialog = TGUXDialog::instance();
-    dialog.setErrorType(TGUXErrorType::etQuestion);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    return dialog.Show(text) == TGUXButtonId::Yes;
-}
+bool askYesNo(const QString& text) { return TGUXDialog::instance().Question(text) == TGUXButtonId::Yes; }
 
 }  // namespace
 

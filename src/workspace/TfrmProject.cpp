@@ -19,6 +19,7 @@
 #include "signin/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TfrmAbout.h"
@@ -88,6 +89,8 @@ QAction* checkableState(const QString& caption, const char* name, QObject* paren
 
 TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm), FStyle(new TJEXVisualStyle)
 {
+    Projects = new TJEXProjectController(dm, this);
+    qryProjects = &Projects->qryProjects;
     setObjectName(QStringLiteral("frmProject"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -101,6 +104,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildMenus();
     BuildStatusBar();
     BuildTrayIcon();
+    ConnectProjectList();
     resize(1280, 800);
     FormCreate();
 }
@@ -180,13 +184,19 @@ QWidget* TfrmProject::BuildListPage()
     pProjectList = new QWidget;
     pProjectList->setObjectName(QStringLiteral("pProjectList"));
     auto* column = new QVBoxLayout(pProjectList);
-    auto* tools = new TGUXPanel(pProjectList);
-    btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", tools);
+    pnlListTools = new TGUXPanel(pProjectList);
+    pnlListTools->setObjectName(QStringLiteral("pnlListTools"));
+    btnAddProject = toolButton(QStringLiteral("Neues Projekt"), "btnAddProject", pnlListTools);
+    pnlListTools->addControl(btnAddProject);
+    btnPrintList = toolButton(QStringLiteral("Liste drucken"), "btnPrintList", pnlListTools);
+    btnPrintList->setEnabled(false);  // printing connects it
+    pnlListTools->addControl(btnPrintList);
+    btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
     btnListTodoOnOff->setCheckable(true);
-    tools->addControlRight(btnListTodoOnOff);
-    column->addWidget(tools);
+    pnlListTools->addControlRight(btnListTodoOnOff);
+    column->addWidget(pnlListTools);
     auto* row = new QHBoxLayout;
-    row->addStretch(1);  // the project grid's place
+    row->addWidget(BuildProjectGrid(pProjectList), 1);
     grpListTodo = groupBox(QStringLiteral("Aufgaben"), "grpListTodo", pProjectList);
     grpListTodo->setFixedWidth(370);
     row->addWidget(grpListTodo);
@@ -328,10 +338,9 @@ void TfrmProject::BuildMenus()
     }
     miFilter = miView->addMenu(QStringLiteral("Filter"));
     miFilter->setObjectName(QStringLiteral("miFilter"));
-    miFilter->menuAction()->setEnabled(false);  // its items come with the project list
-    miRefresh = miView->addAction(QStringLiteral("Aktualisieren"));
+    miRefresh = miView->addAction(QStringLiteral("Aktualisieren"), this, [this] { Aktualisieren1Click(); });
+    miRefresh->setObjectName(QStringLiteral("miRefresh"));
     miRefresh->setShortcut(Qt::Key_F5);
-    miRefresh->setEnabled(false);  // reloads the project list, which brings its own handler
 
     miExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
     miDeleteUserLocks =
@@ -343,6 +352,7 @@ void TfrmProject::BuildMenus()
     miShowDeleteProjects = checkableState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", this);
     miNoInvoiceTime = checkableState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
     miNoFinishTodo = checkableState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
+    BuildFilterMenu();
 }
 
 void TfrmProject::BuildStatusBar()
@@ -464,6 +474,8 @@ void TfrmProject::FormShow()
     // not read keep their defaults.
     try {
         LoadSettings();
+        if (!FLogout)
+            UpdateProjectQuery();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -551,9 +563,9 @@ void TfrmProject::InitGrids()
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser();
-    // The grids of the list, time and task pages join here with their lists,
-    // under the layout keys above (project grid: active row shown, row height
-    // 22 to 150).
+    // The grids of the time and task pages join here with their lists, under
+    // the layout keys above.
+    InitProjectGrid();
 }
 
 void TfrmProject::LoadSettings()
@@ -590,7 +602,7 @@ void TfrmProject::LoadSettings()
     FTimeView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), 1);
     FTodoView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TODO"), 1);
     FProjectFilter = clients.GetUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), 99);
-    lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
+    ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
@@ -662,13 +674,14 @@ void TfrmProject::ChangePage(QObject* sender)
         miProjectList->setChecked(true);
     } else if (name == QLatin1String("btnProjectDetails") || name == QLatin1String("miProjectDetails")) {
         // Without a project (an empty list) the list stays.
-        if (FCurrentProjectId <= 0) {
+        if (CurrentProjectId() <= 0 && !qryProjects->isEditing()) {
             miProjectList->setChecked(true);
             ProjectPagerChange();
             return;
         }
         ProjectPager->setCurrentWidget(btnProjectDetails->property("Tag").toInt() != 0 ? pArchive : pProjectDetails);
         miProjectDetails->setChecked(true);
+        CheckOpenedProject();
     } else if (name == QLatin1String("btnCalendar")) {
         ProjectPager->setCurrentWidget(pCalendar);
     }
@@ -682,14 +695,16 @@ void TfrmProject::ProjectPagerChange()
         if (page == pProjectList) {
             FMenuButton = btnProjectList;
             if (FIsProjectOpen) {
-                DM.UpdateProjectCount(FCurrentProjectId, -1);
                 FIsProjectOpen = false;
+                DM.UpdateProjectCount(FOpenProjectId, -1);
             }
         } else if (page == pProjectDetails || page == pArchive) {
             FMenuButton = btnProjectDetails;
-            if (FCurrentProjectId > 0 && !FIsProjectOpen) {
-                DM.UpdateProjectCount(FCurrentProjectId, 1);
+            const int projectId = CurrentProjectId();
+            if (qryProjects->isOpen() && projectId > 0 && !FIsProjectOpen) {
+                DM.UpdateProjectCount(projectId, 1);
                 FIsProjectOpen = true;
+                FOpenProjectId = projectId;
             }
         } else if (page == pCalendar) {
             FMenuButton = btnCalendar;
@@ -788,17 +803,16 @@ void TfrmProject::miInfoClick()
 
 void TfrmProject::ReleaseShownProject()
 {
-    if (FCurrentProjectId <= 0)
-        return;
+    const int projectId = CurrentProjectId();
     try {
-        if (DM.Connection().isOpen())
-            DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, FCurrentProjectId);
+        if (projectId > 0 && DM.Connection().isOpen())
+            DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, projectId);
     } catch (const EDatabaseError&) {
         // A lost connection took the lock with it.
     }
     if (FIsProjectOpen) {
         try {
-            DM.UpdateProjectCount(FCurrentProjectId, -1);
+            DM.UpdateProjectCount(FOpenProjectId, -1);
         } catch (const EDatabaseError&) {
         }
         FIsProjectOpen = false;

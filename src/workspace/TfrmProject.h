@@ -15,7 +15,11 @@ class QTimer;
 class QTextEdit;
 class QWidget;
 class SqlQuery;
+class TDBJEXGrid;
 class TDM1;
+class TJEXDataSet;
+class TJEXProjectController;
+class QLineEdit;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -43,9 +47,10 @@ public:
     // Opens the billing dialog for a project (set by the program; billing sits above this layer).
     std::function<void(int projectId)> OnFinish;
 
-    // The project the lists show as current (set by the project list); 0 none.
-    int CurrentProjectId() const { return FCurrentProjectId; }
-    void SetCurrentProject(int projectId) { FCurrentProjectId = projectId; }
+    // The current project of the whole window: the current row of qryProjects; 0 none.
+    int CurrentProjectId() const;
+    // Moves the project list to the project (false when the list does not show it).
+    bool SetCurrentProject(int projectId);
     bool IsProjectOpen() const { return FIsProjectOpen; }
     bool Logout() const { return FLogout; }
 
@@ -66,6 +71,24 @@ public:
     void miChangeClientClick();
     void miDeleteUserLocksClick();
 
+    // ---- Project list (TfrmProjectList.cpp) ------------------------------------------
+    // The project query and its checks; qryProjects is its data set.
+    TJEXProjectController* Projects = nullptr;
+    TJEXDataSet* qryProjects = nullptr;
+    void UpdateProjectQuery();
+    void FilterProject(int filterCode);
+    void ShowProjectFilter();
+    void miHideClosedProjectsClick();
+    void miShowDeleteProjectsClick();
+    void Aktualisieren1Click();
+    void qryProjectsAfterScroll();
+    // Shows the given project (nothing happens when the list does not hold it).
+    void Jumpto(int projectId);
+    // True when the project changed or vanished since the list read it; the caller reloads.
+    bool ProjectChanged(int projectId);
+    // An open, undeleted stamp of any user on the project.
+    bool HasRunningTime(int projectId);
+
     static const char* const NoRightText;
     static const char* const DeleteLocksText;
 
@@ -85,6 +108,11 @@ public:
     QWidget* pArchive = nullptr;
 
     // List page.
+    TGUXPanel* pnlListTools = nullptr;
+    TGUXToolbutton* btnAddProject = nullptr;
+    TGUXToolbutton* btnPrintList = nullptr;
+    QLineEdit* edSuche = nullptr;
+    TDBJEXGrid* grdProjects = nullptr;
     TGUXToolbutton* btnListTodoOnOff = nullptr;
     TGUXGroupBox* grpListTodo = nullptr;
     // Project page.
@@ -124,6 +152,12 @@ public:
     QAction* miProjectList = nullptr;
     QAction* miProjectDetails = nullptr;
     QAction* miRefresh = nullptr;
+    QActionGroup* FilterItems = nullptr;
+    QAction* miAllProjects = nullptr;
+    QAction* miActiveProjects = nullptr;
+    QAction* miPausProjects = nullptr;
+    QAction* miInvoiceProjects = nullptr;
+    QAction* miClosedProjects = nullptr;
     QAction* miDeleteUserLocks = nullptr;
     QAction* miInfo = nullptr;
     // States kept per user; the list, time and task views act on them.
@@ -162,6 +196,10 @@ public:
 
     static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
 
+signals:
+    // The window's current project moved (0: none); the detail lists follow it.
+    void CurrentProjectChanged(int projectId);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -174,6 +212,12 @@ private:
     void BuildHeader(QWidget* parent);
     void BuildPages();
     QWidget* BuildListPage();
+    QWidget* BuildProjectGrid(QWidget* parent);
+    void BuildFilterMenu();
+    void InitProjectGrid();
+    void ConnectProjectList();
+    void grdProjectsDblClickCell(int row);
+    void CheckOpenedProject();
     QWidget* BuildProjectPage();
     QWidget* BuildArchivePage();
     void BuildMenus();
@@ -200,8 +244,8 @@ private:
     bool FShown = false;
     bool FSignInSwitched = false;  // set by the client/user switch until its grids are set up
     bool FIsProjectOpen = false;
+    int FOpenProjectId = 0;  // the project whose open counter this window raised
     bool FIsNewRecord = false;
-    int FCurrentProjectId = 0;
     int FProjectFilter = 99;
     int FTimeView = 1;
     int FTodoView = 1;

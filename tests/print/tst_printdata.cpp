@@ -55,14 +55,6 @@ QList<int> ids(ReportDataSet& data, const QString& pipeline, const QString& fiel
     return result;
 }
 
-ReportRequest forProject(JEXTimePrintType kind, int projectId)
-{
-    ReportRequest request;
-    request.kind = kind;
-    request.projectId = projectId;
-    return request;
-}
-
 QString runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -259,7 +251,7 @@ void TestPrintData::rowsPerKind()
 
 void TestPrintData::detailsFollowTheirMasterRow()
 {
-    ReportRequest request = forProject(tpTodoList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
     ReportDataSet todoList(m_conn);
     todoList.open(request);
     QCOMPARE(ids(todoList, "Zeitstempel", "ZS_ID"), (QList<int>{S1, S2}));  // of the first task
@@ -283,7 +275,7 @@ void TestPrintData::detailsFollowTheirMasterRow()
 
 void TestPrintData::calculatedFields()
 {
-    ReportRequest request = forProject(tpTodoList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
     ReportDataSet data(m_conn);
     data.open(request);
     QCOMPARE(data.value("Aufgaben", "AUFGABENSTATUS").toString(), QStringLiteral("Warte auf Rückantwort"));
@@ -332,7 +324,7 @@ void TestPrintData::foreignLayoutIsNeverOverwrittenAndPrintsTheDefault()
     const QString foreign = "object ppReport: TppReport\r\n  Template.Format = ftASCII\r\nend\r\n";
     SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES (:K, 'Alt', :B, 8)",
                       {{"K", ReportKinds::layoutKey(tpTodoList)}, {"B", foreign}});
-    ReportRequest request = forProject(tpTodoList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
     auto c = controller(request);
     QCOMPARE(c->forms(), QStringList{"Alt"});
     QCOMPARE(m_script.count(), 1);
@@ -383,7 +375,7 @@ void TestPrintData::userSettingsFollowTheKind()
     b.title = "Liste B";
     QCOMPARE(store.save(tpTodoList, "A", a), ReportLayoutStore::SaveResult::Saved);
     QCOMPARE(store.save(tpTodoList, "B", b), ReportLayoutStore::SaveResult::Saved);
-    ReportRequest request = forProject(tpTodoList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
     {
         auto c = controller(request);
         QCOMPARE(c->forms(), (QStringList{"A", "B"}));
@@ -418,7 +410,7 @@ void TestPrintData::vanishedPrinterAndTray()
     m_clients->setUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", true);
     m_clients->setUserValueLong("ZEITEN_PROJEKT", "E_AUFGABENLISTE",
                                 "[ZEITEN_PROJEKT]\r\nFORMULAR=\r\nPRINTER=Weg\r\nTRAY=Schacht 1\r\nCOPYS=1\r\nPDFPATH=\r\n");
-    ReportRequest request = forProject(tpTodoList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
     auto c = controller(request);
     c->activate();
     QCOMPARE(c->printer(), "Default");
@@ -436,9 +428,7 @@ void TestPrintData::vanishedPrinterAndTray()
 void TestPrintData::singleStampKeepsNoUserSettings()
 {
     m_clients->setUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", true);
-    ReportRequest request;
-    request.kind = tpTime;
-    request.stampId = S1;
+    ReportRequest request = ReportRequest::forStamp(S1);
     auto c = controller(request);
     c->activate();
     c->setCopies(4);
@@ -469,9 +459,7 @@ void TestPrintData::rightPerKind()
 
 void TestPrintData::printHandsTheJobToTheSpooler()
 {
-    ReportRequest request;
-    request.kind = tpTime;
-    request.stampId = S1;
+    ReportRequest request = ReportRequest::forStamp(S1);
     auto c = controller(request);
     c->activate();
     c->setCopies(0);
@@ -493,7 +481,7 @@ void TestPrintData::printHandsTheJobToTheSpooler()
 
 void TestPrintData::emptyMainDataSaysSo()
 {
-    ReportRequest request = forProject(tpTodoList, P4);  // no tasks
+    ReportRequest request = ReportRequest::forProject(tpTodoList, P4);  // no tasks
     auto c = controller(request);
     const ReportDocument doc = c->render();
     QCOMPARE(m_script.contents(), QStringList{"Keine Daten zum Drucken vorhanden."});
@@ -505,9 +493,7 @@ void TestPrintData::emptyMainDataSaysSo()
 
 void TestPrintData::pdfFolderMissing()
 {
-    ReportRequest request;
-    request.kind = tpProjectList;
-    request.userId = 1;
+    ReportRequest request = ReportRequest::forProjectList(1);
     auto c = controller(request);
     c->setPdfFolder(m_dir.filePath("fehlt"));
     QCOMPARE(c->savePdf(), QString());
@@ -529,9 +515,7 @@ void TestPrintData::pdfExistingFile()
 {
     QFETCH(int, answer);
     QFETCH(bool, replaced);
-    ReportRequest request;
-    request.kind = tpProjectList;
-    request.userId = 1;
+    ReportRequest request = ReportRequest::forProjectList(1);
     auto c = controller(request);
     const QString file = m_dir.filePath("JEX_Projektliste.pdf");
     QFile old(file);
@@ -548,9 +532,7 @@ void TestPrintData::pdfExistingFile()
 
 void TestPrintData::pdfLockedFile()
 {
-    ReportRequest request;
-    request.kind = tpProjectList;
-    request.userId = 1;
+    ReportRequest request = ReportRequest::forProjectList(1);
     auto c = controller(request);
     // A folder of that name cannot be removed like a file: the name stays taken.
     QVERIFY(QDir(m_dir.path()).mkpath("JEX_Projektliste.pdf/inhalt"));
@@ -564,7 +546,7 @@ void TestPrintData::pdfLockedFile()
 
 void TestPrintData::pdfNameTitleAuthorAndText()
 {
-    ReportRequest request = forProject(tpTimeList, P1);
+    ReportRequest request = ReportRequest::forProject(tpTimeList, P1);
     auto c = controller(request);
     const QString file = c->savePdf();
     // "/" and ":" of the project number never reach the path.

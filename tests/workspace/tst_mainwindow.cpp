@@ -1,3 +1,4 @@
+#include "DemoClientList.h"
 #include "TestDatabase.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -64,14 +65,7 @@ void TstMainWindow::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     m_db = TestDatabase::create(QStringLiteral("mainwindow"));
     m_conn = m_db.connect(QStringLiteral("mainwindow_check"));
-    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
-                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
-                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
-                   .arg(m_db.port())
-                   .toLatin1());
-    list.close();
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
     // A member of a group without any right on the projects module.
     SqlQuery::execute(m_conn, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
                               "VALUES (50, 'ohne', 'Otto Ohne', MD5('ohne'), 0)");
@@ -242,12 +236,16 @@ void TstMainWindow::openCounterFollowsThePages()
     auto window = signIn("demo", "demo");
     QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
 
-    // Without a project the list stays.
+    // Without a project (a search that finds nothing) the list stays.
+    window->edSuche->setText(QStringLiteral("kein solches Projekt"));
+    window->UpdateProjectQuery();
     window->ChangePage(window->btnProjectDetails);
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
     QCOMPARE(counter(m_project), 2);
 
-    window->SetCurrentProject(m_project);
+    window->edSuche->clear();
+    window->UpdateProjectQuery();
+    QVERIFY(window->SetCurrentProject(m_project));
     window->ChangePage(window->btnProjectDetails);
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
     QCOMPARE(window->MenuButton(), window->btnProjectDetails);

@@ -1,0 +1,283 @@
+// The main window's list page: the project grid, its search and filters, and
+// the current project that the whole window works on. The query and its
+// checks live in TJEXProjectController; this file wires them to the widgets.
+
+#include "workspace/TfrmProject.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "signin/TJEXClients.h"
+#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXTimeCodes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString StampSection = QStringLiteral("ZEITEN_STEMPEL");
+const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
+
+struct GridColumn {
+    const char* field;
+    const char* header;
+    int width;
+    int tag;
+};
+
+// The designed columns of the project list (the user's layout may reorder and hide them).
+const GridColumn ProjectColumns[] = {
+    {"STATUS", "S", 24, 0},
+    {"PRIORITAET", "Prio", 24, 0},
+    {"CALC_PROCESS", "V", 24, 0},
+    {"PROJEKTNUMMER", "Projekt Nr.", 66, 0},
+    {"ERSTELLT", "Erstellt", 106, 0},
+    {"NAME", "Projektname", 262, 0},
+    {"KUN_NAME", "Kunde", 166, 0},
+    {"FORTSCHRITT", "Fortschritt", 64, 0},
+    {"ERSTELLT_VON", "Erstellt von", 131, 0},
+    {"GEAENDERT", "Geändert", 111, 0},
+    {"GEAENDERT_VON", "Geändert von", 131, 0},
+    {"PLAN_START", "Geplanter Start", 111, 0},
+    {"PLAN_ENDE", "Geplantes Ende", 111, 0},
+    {"IST_START", "Ist Start", 111, 0},
+    {"IST_ENDE", "Ist Ende", 111, 0},
+    {"PRIVAT", "Privat", 77, 0},
+    {"ABRECHNEN", "Abrechnen", 48, 0},
+    {"BESCHREIBUNG_PLAINTEXT", "Projekt Beschreibung", 64, 0},
+    {"DEL_FLAG", "", 64, -1},
+    {"INFO_1", "Info 1", 64, 0},
+    {"INFO_2", "Info 2", 64, 0},
+};
+
+}  // namespace
+
+QWidget* TfrmProject::BuildProjectGrid(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    edSuche = new QLineEdit(box);
+    edSuche->setObjectName(QStringLiteral("edSuche"));
+    edSuche->setPlaceholderText(QStringLiteral("Suche"));
+    edSuche->setClearButtonEnabled(true);
+    column->addWidget(edSuche);
+    grdProjects = new TDBJEXGrid(box);
+    grdProjects->setObjectName(QStringLiteral("grdProjects"));
+    grdProjects->setRegistryKey(QString::fromLatin1(ProjectsLayoutKey));
+    for (const GridColumn& c : ProjectColumns)
+        grdProjects->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
+    grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
+    grdProjects->setJEXMaxRowHeight(ProjectsMaxRowHeight);
+    grdProjects->setDataSet(qryProjects);
+    column->addWidget(grdProjects, 1);
+    return box;
+}
+
+void TfrmProject::BuildFilterMenu()
+{
+    FilterItems = new QActionGroup(this);
+    FilterItems->setExclusive(true);
+    const auto item = [this](const QString& caption, const char* name, int code) {
+        QAction* action = miFilter->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setData(code);
+        FilterItems->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code] { FilterProject(code); });
+        return action;
+    };
+    miAllProjects = item(QString::fromUtf8(TJEXTimeCodes::AllProjectsMenuItem), "miAllProjects",
+                         TJEXTimeCodes::ProjectFilterAll);
+    miActiveProjects = item(TJEXTimeCodes::ProjectFilterMenuItem(0), "miActiveProjects", 0);
+    miPausProjects = item(TJEXTimeCodes::ProjectFilterMenuItem(1), "miPausProjects", 1);
+    miInvoiceProjects = item(TJEXTimeCodes::ProjectFilterMenuItem(2), "miInvoiceProjects", 2);
+    miClosedProjects = item(TJEXTimeCodes::ProjectFilterMenuItem(3), "miClosedProjects", 3);
+    miFilter->addSeparator();
+    miFilter->addAction(miHideClosedProjects);
+    miFilter->addAction(miShowDeleteProjects);
+    connect(miHideClosedProjects, &QAction::triggered, this, [this] { miHideClosedProjectsClick(); });
+    connect(miShowDeleteProjects, &QAction::triggered, this, [this] { miShowDeleteProjectsClick(); });
+}
+
+void TfrmProject::InitProjectGrid()
+{
+    if (!DM.GridHelper)
+        return;
+    TJEXGridHelper& helper = *DM.GridHelper;
+    helper.Init(grdProjects, {cZeigeAktiveZeile});
+    helper.Sort(grdProjects, true);
+    try {
+        helper.GridLoadLayout(grdProjects);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
+}
+
+void TfrmProject::ConnectProjectList()
+{
+    Projects->SortText = [this] { return grdProjects->OrderByText(); };
+    Projects->ShowListPage = [this] { ChangePage(btnProjectList); };
+    Projects->ShowArchivePage = [this] {
+        ProjectPager->setCurrentWidget(pArchive);
+        ProjectPagerChange();
+    };
+    connect(Projects, &TJEXProjectController::currentProjectChanged, this, &TfrmProject::CurrentProjectChanged);
+    connect(Projects, &TJEXProjectController::currentRowEvaluated, this, [this] { qryProjectsAfterScroll(); });
+    connect(edSuche, &QLineEdit::textChanged, Projects, &TJEXProjectController::edSucheChange);
+    grdProjects->OnCanSort = [this](int) {
+        qryProjects->setIndexFieldNames(grdProjects->JEXSortField() + grdProjects->JEXSortDirection());
+    };
+    grdProjects->OnGetCellColor = [this](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grdProjects->RecordCount() == 0)
+            return;
+        const bool deleted = qryProjects->value(row - 1, qryProjects->fieldIndex(QStringLiteral("DEL_FLAG"))).toBool();
+        const int status = qryProjects->value(row - 1, qryProjects->fieldIndex(QStringLiteral("STATUS"))).toInt();
+        const TJEXProjectController::RowLook rowLook = TJEXProjectController::ProjectRowLook(deleted, status, FProjectFilter);
+        if (rowLook.text.isValid())
+            look.text = rowLook.text;
+        look.strikeOut = rowLook.strikeOut;
+    };
+    grdProjects->OnDblClickCell = [this](int row, int) { grdProjectsDblClickCell(row); };
+}
+
+// ---- Building the list ------------------------------------------------------------------------
+
+void TfrmProject::UpdateProjectQuery()
+{
+    TJEXProjectListOptions& options = Projects->Options();
+    options.filter = FProjectFilter;
+    options.hideClosed = miHideClosedProjects->isChecked();
+    options.showDeleted = miShowDeleteProjects->isChecked();
+    options.search = edSuche->text();
+    Projects->UpdateProjectQuery();
+}
+
+void TfrmProject::FilterProject(int filterCode)
+{
+    FProjectFilter = filterCode;
+    try {
+        DM.Clients->setUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), FProjectFilter);
+        ShowProjectFilter();
+        UpdateProjectQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::ShowProjectFilter()
+{
+    for (QAction* action : FilterItems->actions()) {
+        if (action->data().toInt() == FProjectFilter) {
+            action->setChecked(true);
+            lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
+            return;
+        }
+    }
+}
+
+void TfrmProject::miHideClosedProjectsClick()
+{
+    try {
+        DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_CLOSED"), miHideClosedProjects->isChecked());
+        UpdateProjectQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::miShowDeleteProjectsClick()
+{
+    try {
+        UpdateProjectQuery();
+        // Deleted stamps and tasks are shown together with deleted projects.
+        emit Projects->reloadRequested();
+        DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_DELETE"), miShowDeleteProjects->isChecked());
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::Aktualisieren1Click()
+{
+    if (!qryProjects->isOpen())
+        return;
+    try {
+        Projects->ReloadLists();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+// ---- The current project ------------------------------------------------------------------------
+
+int TfrmProject::CurrentProjectId() const
+{
+    return Projects->CurrentProjectId();
+}
+
+bool TfrmProject::SetCurrentProject(int projectId)
+{
+    return Projects->Locate(projectId);
+}
+
+void TfrmProject::Jumpto(int projectId)
+{
+    if (Projects->Locate(projectId))
+        ChangePage(btnProjectDetails);
+}
+
+bool TfrmProject::ProjectChanged(int projectId)
+{
+    return Projects->ProjectChanged(projectId);
+}
+
+bool TfrmProject::HasRunningTime(int projectId)
+{
+    return Projects->HasRunningTime(projectId);
+}
+
+// Opening a project looks for changes by others first: a changed project is
+// re-read with its task and time lists, an unchanged one re-reads its tasks.
+void TfrmProject::CheckOpenedProject()
+{
+    try {
+        if (Projects->ProjectChanged(CurrentProjectId()))
+            Projects->ReloadLists();
+        else
+            emit Projects->todoReloadRequested();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::grdProjectsDblClickCell(int row)
+{
+    if (row > 0 && grdProjects->RecordCount() > 0)
+        ChangePage(btnProjectDetails);
+}
+
+void TfrmProject::qryProjectsAfterScroll()
+{
+    const TJEXProjectEnables e = ProjectRowEnables(Projects->CurrentRowState(), Projects->Rights());
+    btnProjectDetails->setEnabled(e.projectDetails);
+    btnProjectDetails->setProperty("Tag", e.detailsTag);
+    btnAddProject->setEnabled(Projects->Rights().canInsert);
+    cbStatusArchiv->setEnabled(e.statusArchive);
+    {
+        const QSignalBlocker block(cbStatusArchiv);
+        cbStatusArchiv->setCurrentIndex(Projects->CurrentRowState().status);
+    }
+}

@@ -1,0 +1,270 @@
+// The print dialog and the layout designer, headless: controls follow the
+// controller, the designer's changes reach the stored layout and the PDF,
+// and the designer's close question keeps or drops changes.
+#include "TestDatabase.h"
+
+#include "platform/SqlQuery.h"
+#include "print/PrintSpooler.h"
+#include "print/ReportKinds.h"
+#include "print/TfrmPrint.h"
+#include "print/TfrmReportDesigner.h"
+#include "print/TfrmReportDesignerController.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+
+#include "GUX/TGUXPageControl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kProject = 9401;
+
+class NoPrinterSpooler : public PrintSpooler {
+public:
+    bool print(const Job&, QString*) override { return true; }
+    QStringList trays(const QString&) override { return {"Default"}; }
+};
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList columnHeaders(const ReportSection& section)
+{
+    QStringList headers;
+    for (const ReportColumn& c : section.columns) headers << c.header;
+    return headers;
+}
+
+}  // namespace
+
+class TestPrintDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void dialogShowsTheControllersState();
+    void sharedControlsMoveWithThePage();
+    void previewOpensMaximisedAtFullSize();
+    void designerChangesReachTheSavedLayoutAndThePdf();
+    void designerFormEditsColumns();
+    void closeQuestion_data();
+    void closeQuestion();
+    void firstSaveWithoutLayoutAsksForAName();
+
+private:
+    std::unique_ptr<TfrmPrint> dialog();
+
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    std::unique_ptr<TJEXClients> m_clients;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    NoPrinterSpooler m_spooler;
+    QTemporaryDir m_dir;
+};
+
+void TestPrintDialog::initTestCase()
+{
+    m_db = TestDatabase::create(QStringLiteral("printdialog"));
+    m_conn = m_db.connect(QStringLiteral("printdialog"));
+    m_clients = std::make_unique<TJEXClients>();
+    m_clients->SetConnection(QStringLiteral("printdialog"));
+    m_clients->Settings.ActiveUser = QStringLiteral("demo");
+    m_clients->Settings.ActiveUserName = QStringLiteral("Dora Demo");
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    PrintSpooler::setInstance(&m_spooler);
+    SqlQuery::execute(m_conn, "INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, PROJEKTNUMMER) VALUES (9401, 1, 'Umzug', '000123')");
+    SqlQuery::execute(m_conn, "INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, STATUS, BETREFF) VALUES "
+                              "(9501, 9401, 20, 'Kabel verlegen'), (9502, 9401, 60, 'Server umziehen')");
+}
+
+void TestPrintDialog::cleanup()
+{
+    SqlQuery::execute(m_conn, "DELETE FROM REGISTRY WHERE MAINKEY LIKE 'MAIN%' OR MAINKEY LIKE 'USERSETTINGS%'");
+    m_script.clear();
+}
+
+std::unique_ptr<TfrmPrint> TestPrintDialog::dialog()
+{
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR) VALUES ('MAIN\\\\PFADE', 'EXPORT_DIR', :D)",
+                      {{"D", m_dir.path()}});
+    auto form = std::make_unique<TfrmPrint>(*m_clients);
+    form->controller().setRightCheck([](int) { return true; });
+    form->controller().setPrinterNames({"Laser"});
+    if (!form->prepare(ReportRequest::forProject(tpTodoList, kProject))) return nullptr;
+    return form;
+}
+
+void TestPrintDialog::dialogShowsTheControllersState()
+{
+    auto form = dialog();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle().contains("Projekt Drucken"), true);
+    QCOMPARE(form->cbForm->count(), 0);  // no stored layout: the built-in one prints
+    QCOMPARE(form->cbPrinter->itemText(0), "Default");
+    QCOMPARE(form->cbPrinter->currentText(), "Default");
+    QCOMPARE(form->cbPrinterTrays->currentText(), "Default");
+    QCOMPARE(form->edCopyCount->value(), 1);
+    QVERIFY(form->btnEdit->isEnabled());
+    QCOMPARE(QDir::fromNativeSeparators(form->PDFPath->text()), m_dir.path());
+
+    form->show();
+    form->edCopyCount->setValue(0);
+    QVERIFY(!form->btnPrint->isEnabled());
+    form->edCopyCount->setValue(2);
+    QVERIFY(form->btnPrint->isEnabled());
+    QCOMPARE(form->controller().copies(), 2);
+    // Opening the set-up or a message does not reset the choices: activation runs once per showing.
+    form->hide();
+    form->show();
+    QCOMPARE(form->edCopyCount->value(), 2);
+    form->cbUserSettings->click();
+    form->reject();
+    QCOMPARE(m_clients->GetUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", false), true);
+    QVERIFY(m_clients->GetUserValueLong("ZEITEN_PROJEKT", "E_AUFGABENLISTE", QString()).contains("COPYS=2\r\n"));
+}
+
+void TestPrintDialog::sharedControlsMoveWithThePage()
+{
+    auto form = dialog();
+    form->showPage(2);
+    QCOMPARE(form->Pagecontrol->currentWidget(), form->pPDF);
+    for (QWidget* shared : std::initializer_list<QWidget*>{form->cbForm, form->btnEdit, form->btnPreview, form->btnClose})
+        QVERIFY(form->pPDF->isAncestorOf(shared));
+    form->showPage(1);
+    QVERIFY(form->pPrinter->isAncestorOf(form->cbForm));
+    QVERIFY(form->pPrinter->isAncestorOf(form->btnClose));
+}
+
+void TestPrintDialog::previewOpensMaximisedAtFullSize()
+{
+    auto form = dialog();
+    auto preview = form->createPreview();
+    QVERIFY(preview->windowState() & Qt::WindowMaximized);
+    auto* widget = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(widget);
+    QCOMPARE(widget->zoomFactor(), 1.0);
+}
+
+// Drop a column, put another first, widen one, save under "Test": the row is
+// a report template and the next PDF shows the change.
+void TestPrintDialog::designerChangesReachTheSavedLayoutAndThePdf()
+{
+    auto form = dialog();
+    TfrmReportDesignerController designer(form->controller());
+    const QList<int> tasks{1};  // the default task list: project fields, then the task table
+    QCOMPARE(designer.section(tasks).pipeline, "Aufgaben");
+    QCOMPARE(columnHeaders(designer.section(tasks)), (QStringList{"Aufgabe", "Status", "Fällig", "Prio", "%"}));
+    designer.removeColumn(tasks, 3);  // Prio
+    designer.moveColumn(tasks, 1, 0);  // Status first
+    ReportColumn status = designer.section(tasks).columns[0];
+    status.width = 60;
+    designer.setColumn(tasks, 0, status);
+    QVERIFY(designer.isModified());
+    QVERIFY(designer.saveAs("Test"));
+    QVERIFY(!designer.isModified());
+
+    QCOMPARE(SqlQuery::scalar(m_conn, "SELECT VAL_TYP FROM REGISTRY WHERE MAINKEY=:K AND NAME='Test'",
+                              {{"K", ReportKinds::layoutKey(tpTodoList)}})
+                 .toInt(),
+             8);
+    QCOMPARE(form->controller().forms(), QStringList{"Test"});
+    QCOMPARE(form->controller().form(), "Test");
+    const QString file = form->controller().savePdf();
+    QCOMPARE(file, m_dir.filePath("JEX_Aufgabenliste_000123.pdf"));
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains(QRegularExpression("Status\\s+Aufgabe\\s+Fällig")), qPrintable(text));
+    QVERIFY(!text.contains("Prio"));
+    QVERIFY(text.contains(QRegularExpression("In Bearbeitung\\s+Kabel verlegen")));
+    QFile::remove(file);
+
+    // "Speichern unter" an existing name asks first; "Nein" keeps the stored one.
+    designer.removeColumn(tasks, 0);
+    m_script.answer(TGUXButtonId::No);
+    QVERIFY(!designer.saveAs("Test"));
+    QCOMPARE(m_script.last().content, "Das Formular \"Test\" existiert bereits.\r\nSoll es ersetzt werden ?");
+    QVERIFY(!designer.saveAs(QString(101, 'n')));
+}
+
+void TestPrintDialog::designerFormEditsColumns()
+{
+    auto form = dialog();
+    TfrmReportDesigner designer(form->controller(), form.get());
+    QCOMPARE(designer.lbSections->count(), 3);  // project, tasks, the tasks' stamps
+    designer.lbSections->setCurrentRow(1);
+    QCOMPARE(designer.grdColumns->rowCount(), 5);
+    designer.grdColumns->selectRow(4);
+    designer.removeColumnClicked();
+    QCOMPARE(designer.grdColumns->rowCount(), 4);
+    designer.cbNewField->setCurrentText("BETREFF");
+    designer.addColumnClicked();
+    QCOMPARE(designer.grdColumns->rowCount(), 5);
+    designer.lbSections->item(2)->setCheckState(Qt::Unchecked);
+    QVERIFY(!designer.controller().section({1, 0}).visible);
+    QVERIFY(!designer.imgPreview->pixmap().isNull());
+    designer.setNameAsker([] { return QStringLiteral("Formular aus dem Dialog"); });
+    designer.saveClicked();  // no name yet: asks for one
+    QCOMPARE(form->controller().forms(), QStringList{"Formular aus dem Dialog"});
+}
+
+void TestPrintDialog::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Ja saves and closes") << int(TGUXButtonId::Yes) << true << true;
+    QTest::newRow("Nein drops the change and closes") << int(TGUXButtonId::No) << true << false;
+    QTest::newRow("anything else stays open") << int(TGUXButtonId::Cancel) << false << false;
+}
+
+void TestPrintDialog::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    auto form = dialog();
+    TfrmReportDesignerController designer(form->controller());
+    QVERIFY(designer.closeQuery({}));  // unchanged: closes without asking
+    QCOMPARE(m_script.count(), 0);
+    designer.setTitle("Geändert");
+    m_script.answer(answer);
+    QCOMPARE(designer.closeQuery([] { return QStringLiteral("Neu"); }), closes);
+    QCOMPARE(m_script.requests().first().content, "Formular wurde verändert.\r\nMöchten Sie die Änderungen speichern ?");
+    QCOMPARE(form->controller().forms().contains("Neu"), saved);
+    QCOMPARE(form->controller().layout().title == "Geändert", saved);
+}
+
+void TestPrintDialog::firstSaveWithoutLayoutAsksForAName()
+{
+    auto form = dialog();
+    TfrmReportDesignerController designer(form->controller());
+    QCOMPARE(designer.name(), QString());
+    QVERIFY(!designer.save());
+    designer.setTitle("x");
+    m_script.answer(TGUXButtonId::Yes);
+    QVERIFY(!designer.closeQuery([] { return QString(); }));  // no name given: stays open
+    QVERIFY(form->controller().forms().isEmpty());
+}
+
+QTEST_MAIN(TestPrintDialog)
+#include "tst_printdialog.moc"

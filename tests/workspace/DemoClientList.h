@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TestDatabase.h"
+#include "signin/TJEXClients.h"
+
+#include <QDir>
+#include <QFile>
+
+// Writes "jex15.cfg" into the folder with one client "Demo" on the test database.
+inline bool writeDemoClientList(const TestDatabase& db, const QString& folder)
+{
+    QFile list(QDir(folder).filePath(QStringLiteral("jex15.cfg")));
+    if (!list.open(QIODevice::WriteOnly))
+        return false;
+    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
+                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
+                   .arg(db.host(), db.user(), TJEXClients::EncodeString(db.password()), db.databaseName())
+                   .arg(db.port())
+                   .toLatin1());
+    return true;
+}

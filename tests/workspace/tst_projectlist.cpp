@@ -1,0 +1,390 @@
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectQuery.h"
+#include "workspace/TJEXProjectRowRules.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The project list of the main window: its conditions, the rows they give on
+// MariaDB, the search countdown, the row rules and the change check.
+class TstProjectList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void conditions_data();
+    void conditions();
+    void listedProjects_data();
+    void listedProjects();
+    void searchRunsOnceAfterTheCountdown();
+    void rowEnables_data();
+    void rowEnables();
+    void rowLookAndHints();
+    void changeCheck_data();
+    void changeCheck();
+    void vanishedProjectGoesToTheList();
+    void runningTimeOfAnyUser();
+    void currentProjectFollowsTheRow();
+
+private:
+    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
+    int idOf(const QString& name);
+    QStringList listedNames();
+
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXProjectController> m_list;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+};
+
+void TstProjectList::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("projectlist"));
+    m_conn = m_db.connect(QStringLiteral("projectlist_check"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("projectlist"));
+    TJEXClients& clients = *m_dm->Clients;
+    QVERIFY(clients.ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    QVERIFY(clients.SetConnect(QStringLiteral("Demo")));
+    QVERIFY2(clients.Connect(), qPrintable(clients.LastError()));
+    QVERIFY2(clients.Login(QStringLiteral("demo"), QStringLiteral("demo"), false), qPrintable(clients.LastError()));
+    QCOMPARE(clients.Settings.ActiveUserId, 1);
+}
+
+void TstProjectList::init()
+{
+    exec("DELETE FROM ZEITEN_STEMPEL");
+    exec("DELETE FROM ZEITEN_PROJEKT");
+    // Statuses 0 to 3, a deleted project, another user's and an own private project.
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, DEL_FLAG, PRIVAT, NAME, PROJEKTNUMMER, KUN_NAME1, KUN_NAME2) VALUES "
+         "(2, 0, 0, 0, 'Aktiv', '000010', 'Müller GmbH', NULL),"
+         "(2, 1, 0, 0, 'Pause', '000011', NULL, 'c/o Müller'),"
+         "(2, 2, 0, 0, 'Abrechnen', '000012', 'Schneider', NULL),"
+         "(2, 3, 0, 0, 'Fertig', '000013', NULL, NULL),"
+         "(1, 0, 1, 0, 'Gelöscht', '000014', NULL, NULL),"
+         "(2, 0, 0, 1, 'Fremd privat', '000015', 'Müller GmbH', NULL),"
+         "(1, 0, 0, 1, 'Eigen privat', '000016', NULL, NULL),"
+         "(2, 0, 0, 0, 'Rabatt 100%', NULL, NULL, NULL)");
+    m_list = std::make_unique<TJEXProjectController>(*m_dm);
+    m_list->SortText = [] { return QStringLiteral("ZP.ZP_ID"); };
+    m_script.clear();
+}
+
+void TstProjectList::cleanupTestCase()
+{
+    m_list.reset();
+    m_dm.reset();
+    m_guard.reset();
+}
+
+int TstProjectList::idOf(const QString& name)
+{
+    return SqlQuery::scalar(m_conn, "SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE NAME=:N", {{"N", name}}).toInt();
+}
+
+QStringList TstProjectList::listedNames()
+{
+    QStringList names;
+    TJEXDataSet& ds = m_list->qryProjects;
+    for (ds.first(); !ds.eof(); ds.next())
+        names << ds.field(QStringLiteral("NAME")).asString();
+    return names;
+}
+
+void TstProjectList::conditions_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("hideClosed");
+    QTest::addColumn<bool>("showDeleted");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("pattern");
+
+    const QString own = QStringLiteral("ZP.MA_ID = :MA_ID OR ZP.PRIVAT = 0");
+    const QString undeleted = QStringLiteral("ZP.DEL_FLAG=0");
+    const QString search = QStringLiteral("ZP.PROJEKTNUMMER LIKE :SEARCH OR ZP.NAME LIKE :SEARCH OR "
+                                          "ZP.KUN_NAME1 LIKE :SEARCH OR ZP.KUN_NAME2 LIKE :SEARCH OR "
+                                          "ZP.KUN_NAME3 LIKE :SEARCH");
+    QTest::newRow("all") << 99 << false << false << "" << QStringList{own, undeleted} << "";
+    QTest::newRow("status 2") << 2 << false << false << "" << QStringList{own, "ZP.STATUS = 2", undeleted} << "";
+    QTest::newRow("hide closed") << 99 << true << false << "" << QStringList{own, "ZP.STATUS < 3", undeleted} << "";
+    QTest::newRow("hide closed ignored under a filter")
+        << 0 << true << false << "" << QStringList{own, "ZP.STATUS = 0", undeleted} << "";
+    QTest::newRow("deleted shown") << 99 << false << true << "" << QStringList{own} << "";
+    QTest::newRow("unknown filter") << 7 << false << true << "" << QStringList{own} << "";
+    QTest::newRow("search trimmed")
+        << 99 << false << false << " \tMüller\r\n" << QStringList{own, undeleted, search} << "%Müller%";
+    QTest::newRow("only blanks") << 99 << false << false << "   " << QStringList{own, undeleted, search} << "%%";
+    QTest::newRow("wildcard as typed") << 3 << false << true << "1%_" << QStringList{own, "ZP.STATUS = 3", search}
+                                       << "%1%_%";
+}
+
+void TstProjectList::conditions()
+{
+    QFETCH(int, filter);
+    QFETCH(bool, hideClosed);
+    QFETCH(bool, showDeleted);
+    QFETCH(QString, search);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, pattern);
+    TJEXProjectListOptions options;
+    options.filter = filter;
+    options.hideClosed = hideClosed;
+    options.showDeleted = showDeleted;
+    options.search = search;
+    options.userId = 42;
+    const TJEXProjectListConditions built = TJEXProjectQuery::Conditions(options);
+    QCOMPARE(built.conditions, expected);
+    QCOMPARE(built.params.value(QStringLiteral("MA_ID")).toInt(), 42);
+    QCOMPARE(built.params.value(QStringLiteral("SEARCH")).toString(), pattern);
+    QCOMPARE(built.params.contains(QStringLiteral("SEARCH")), !search.isEmpty());
+}
+
+void TstProjectList::listedProjects_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("hideClosed");
+    QTest::addColumn<bool>("showDeleted");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList visible{"Aktiv", "Pause", "Abrechnen", "Fertig", "Eigen privat", "Rabatt 100%"};
+    QTest::newRow("all") << 99 << false << false << "" << visible;
+    QTest::newRow("closed only") << 3 << false << false << "" << QStringList{"Fertig"};
+    QTest::newRow("interrupted") << 1 << false << false << "" << QStringList{"Pause"};
+    QTest::newRow("hide closed") << 99 << true << false << "" << QStringList{"Aktiv", "Pause", "Abrechnen", "Eigen privat", "Rabatt 100%"};
+    QTest::newRow("hide closed under filter 3") << 3 << true << false << "" << QStringList{"Fertig"};
+    QTest::newRow("deleted shown") << 99 << false << true << ""
+                                   << QStringList{"Aktiv", "Pause", "Abrechnen", "Fertig", "Gelöscht", "Eigen privat",
+                                                  "Rabatt 100%"};
+    QTest::newRow("customer lines") << 99 << false << false << "müller" << QStringList{"Aktiv", "Pause"};
+    QTest::newRow("number") << 99 << false << true << "00001" << QStringList{"Aktiv", "Pause", "Abrechnen", "Fertig",
+                                                                            "Gelöscht", "Eigen privat"};
+    QTest::newRow("percent matches what has text") << 99 << false << false << "%" << visible;
+    QTest::newRow("only blanks") << 99 << false << false << "  " << visible;
+    QTest::newRow("nothing") << 99 << false << false << "xyz" << QStringList{};
+}
+
+void TstProjectList::listedProjects()
+{
+    QFETCH(int, filter);
+    QFETCH(bool, hideClosed);
+    QFETCH(bool, showDeleted);
+    QFETCH(QString, search);
+    QFETCH(QStringList, expected);
+    TJEXProjectListOptions& options = m_list->Options();
+    options.filter = filter;
+    options.hideClosed = hideClosed;
+    options.showDeleted = showDeleted;
+    options.search = search;
+    m_list->UpdateProjectQuery();
+    QCOMPARE(listedNames(), expected);
+    QCOMPARE(m_list->qryProjects.value(QStringLiteral("CALC_PROCESS")).toInt(), expected.isEmpty() ? 0 : 1);
+}
+
+void TstProjectList::searchRunsOnceAfterTheCountdown()
+{
+    int opens = 0;
+    m_list->qryProjects.afterOpen = [&](TJEXDataSet&) { ++opens; };
+    m_list->edSucheChange(QStringLiteral("a"));
+    for (int tick = 0; tick < 5; ++tick)
+        m_list->SearchTimerTimer();
+    m_list->edSucheChange(QStringLiteral("ab"));  // the second letter starts the count anew
+    QVERIFY(m_list->SearchTimer.isActive());
+    for (int tick = 1; tick <= 20; ++tick) {
+        m_list->SearchTimerTimer();
+        QCOMPARE(opens, 0);
+    }
+    m_list->SearchTimerTimer();  // the 21st tick
+    QCOMPARE(opens, 1);
+    QVERIFY(!m_list->SearchTimer.isActive());
+    QCOMPARE(listedNames(), (QStringList{"Abrechnen", "Rabatt 100%"}));
+    QCOMPARE(m_list->qryProjects.param(QStringLiteral("SEARCH")).toString(), QStringLiteral("%ab%"));
+}
+
+void TstProjectList::rowEnables_data()
+{
+    QTest::addColumn<TJEXProjectRowState>("row");
+    QTest::addColumn<TJEXProjectRights>("rights");
+    QTest::addColumn<QString>("expected");
+
+    // expected: the names of the enabled parts, in the order listed in rowEnables().
+    TJEXProjectRights all{true, true, true, true};
+    TJEXProjectRights readOnly{false, false, false, true};
+    QTest::newRow("active with document and customer")
+        << TJEXProjectRowState{true, 5, 0, false, 9, 3, false} << all
+        << "printList printProject delete deleteArchive info statusArchive status removeAddress tools edit panels";
+    QTest::newRow("to bill with document")
+        << TJEXProjectRowState{true, 5, 2, false, 9, -1, false} << all
+        << "finish printList printProject delete deleteArchive statusArchive status tools edit panels tag";
+    QTest::newRow("to bill without document")
+        << TJEXProjectRowState{true, 5, 2, false, -1, -1, false} << all
+        << "printList printProject delete deleteArchive statusArchive status tools edit documentFields tag";
+    QTest::newRow("deleted") << TJEXProjectRowState{true, 5, 2, true, 9, 3, false} << all
+                             << "printList printProject restore status tools edit panels tag";
+    QTest::newRow("status boxes need the edit right")
+        << TJEXProjectRowState{true, 5, 0, false, -1, 3, false} << readOnly
+        << "printList printProject info tools documentFields";
+    QTest::newRow("empty list") << TJEXProjectRowState{} << all << "edit documentFields";
+    QTest::newRow("new project keeps its controls")
+        << TJEXProjectRowState{true, 0, 0, false, -1, -1, true} << all
+        << "printList deleteArchive statusArchive documentFields";
+}
+
+void TstProjectList::rowEnables()
+{
+    QFETCH(TJEXProjectRowState, row);
+    QFETCH(TJEXProjectRights, rights);
+    QFETCH(QString, expected);
+    const TJEXProjectEnables e = ProjectRowEnables(row, rights);
+    QStringList on;
+    const QList<QPair<const char*, bool>> parts{
+        {"finish", e.finish},         {"printList", e.printList},         {"printProject", e.printProject},
+        {"delete", e.deleteProject},  {"deleteArchive", e.deleteArchive}, {"info", e.info},
+        {"restore", e.restore},       {"statusArchive", e.statusArchive}, {"status", e.status},
+        {"removeAddress", e.removeAddress}, {"tools", e.detailTools},
+        {"edit", e.setEditControls && e.editControls}, {"documentFields", e.documentFields},
+        {"panels", e.documentPanels}, {"tag", e.detailsTag == 1}};
+    for (const auto& [name, enabled] : parts)
+        if (enabled)
+            on << QString::fromLatin1(name);
+    QCOMPARE(on.join(QLatin1Char(' ')), expected);
+    QCOMPARE(e.projectDetails, row.hasRows);
+    QCOMPARE(e.archiveDocumentLabel,
+             e.documentPanels ? QStringLiteral("Beleg:") : QStringLiteral("- Kein Beleg zugeteilt - "));
+}
+
+void TstProjectList::rowLookAndHints()
+{
+    using C = TJEXProjectController;
+    QCOMPARE(C::ProjectRowLook(true, 3, 99).text, QColor(255, 0, 0));
+    QVERIFY(C::ProjectRowLook(true, 0, 99).strikeOut);
+    QCOMPARE(C::ProjectRowLook(false, 3, 99).text, QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(!C::ProjectRowLook(false, 3, 3).text.isValid());
+    QVERIFY(!C::ProjectRowLook(false, 2, 99).text.isValid());
+    QCOMPARE(C::ProjectCellHint("STATUS", 2), QStringLiteral("Projekt abrechnen!"));
+    QCOMPARE(C::ProjectCellHint("PRIORITAET", 2), QStringLiteral("Priorität hoch"));
+    QCOMPARE(C::ProjectCellHint("CALC_PROCESS", 1), QStringLiteral("KEIN Vorgang zum Projekt vorhanden"));
+    QCOMPARE(C::ProjectCellHint("PRIORITAET", 3), QString());
+    QCOMPARE(C::ProjectCellHint("NAME", 0), QString());
+}
+
+void TstProjectList::changeCheck_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("toList");
+    QTest::newRow("nothing") << "" << false << "" << false;
+    QTest::newRow("open counter") << "ZAEHLER=ZAEHLER+1" << false << "" << false;
+    QTest::newRow("additional information") << "INFO_1='neu'" << false << "" << false;
+    QTest::newRow("plain twin") << "BESCHREIBUNG_PLAINTEXT='neu'" << false << "" << false;
+    QTest::newRow("name") << "NAME='Umbenannt'" << true
+                          << "Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen" << false;
+    QTest::newRow("status") << "STATUS=1" << true
+                            << "Der Status des Projekts wurde zwischenzeitlich geändert!\r\nÖffnen Sie das Projekt erneut."
+                            << true;
+    QTest::newRow("closed") << "STATUS=3" << true << "Das Projekt wurde zwischenzeitlich abgeschlossen!" << true;
+    QTest::newRow("deleted") << "DEL_FLAG=1" << true << "Das Project ist nicht mehr verfügbar oder gelöscht!" << true;
+}
+
+void TstProjectList::changeCheck()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    QFETCH(QString, message);
+    QFETCH(bool, toList);
+    int listPages = 0;
+    m_list->ShowListPage = [&] { ++listPages; };
+    m_list->UpdateProjectQuery();
+    const int id = idOf(QStringLiteral("Aktiv"));
+    QVERIFY(m_list->Locate(id));
+    if (!change.isEmpty())
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET %1 WHERE ZP_ID=:ID").arg(change), {{"ID", id}});
+    QCOMPARE(m_list->ProjectChanged(id), changed);
+    QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(m_script.last().content, message);
+    QCOMPARE(listPages, toList ? 1 : 0);
+    // While a new project is being entered nothing is checked.
+    m_list->FIsNewRecord = true;
+    QVERIFY(!m_list->ProjectChanged(id));
+}
+
+void TstProjectList::vanishedProjectGoesToTheList()
+{
+    int listPages = 0;
+    int archivePages = 0;
+    m_list->ShowListPage = [&] { ++listPages; };
+    m_list->ShowArchivePage = [&] { ++archivePages; };
+    m_list->Options().showDeleted = true;
+    m_list->UpdateProjectQuery();
+    const int id = idOf(QStringLiteral("Pause"));
+    QVERIFY(m_list->Locate(id));
+
+    // Soft-deleted meanwhile with deleted projects shown: it stays current, on the archive page.
+    exec("UPDATE ZEITEN_PROJEKT SET DEL_FLAG=1 WHERE ZP_ID=:ID", {{"ID", id}});
+    QVERIFY(!m_list->ProjectChanged(id));
+    QCOMPARE(archivePages, 1);
+    QCOMPARE(m_list->CurrentProjectId(), id);
+    QVERIFY(m_list->qryProjects.value(QStringLiteral("DEL_FLAG")).toBool());
+
+    // Removed meanwhile: the list page; our own delete says nothing.
+    exec("DELETE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", id}});
+    m_script.clear();
+    m_list->FOnDelete = true;
+    QVERIFY(m_list->ProjectChanged(id));
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(listPages, 1);
+    QVERIFY(!m_list->FOnDelete);
+}
+
+void TstProjectList::runningTimeOfAnyUser()
+{
+    const int id = idOf(QStringLiteral("Aktiv"));
+    const QString stamp = QStringLiteral(
+        "INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, DEL_FLAG, ERSTELLT) VALUES (:ID, 2, 'P', NOW(), %1, %2, NOW())");
+    exec(stamp.arg("NOW()", "0"), {{"ID", id}});
+    exec(stamp.arg("NULL", "1"), {{"ID", id}});
+    QVERIFY(!m_list->HasRunningTime(id));
+    exec(stamp.arg("NULL", "0"), {{"ID", id}});
+    QVERIFY(m_list->HasRunningTime(id));
+    QVERIFY(!m_list->HasRunningTime(idOf(QStringLiteral("Pause"))));
+}
+
+void TstProjectList::currentProjectFollowsTheRow()
+{
+    QList<int> followed;
+    connect(m_list.get(), &TJEXProjectController::currentProjectChanged, this, [&](int id) { followed << id; });
+    m_list->UpdateProjectQuery();
+    const int first = m_list->CurrentProjectId();
+    QVERIFY(first > 0);
+    m_list->qryProjects.next();
+    const int second = m_list->CurrentProjectId();
+    m_list->qryProjects.refresh();  // the same project: nothing to follow
+    QCOMPARE(followed, (QList<int>{first, second}));
+    m_list->Options().search = QStringLiteral("xyz");
+    m_list->UpdateProjectQuery();
+    QCOMPARE(followed.last(), 0);
+    QCOMPARE(m_list->CurrentProjectId(), 0);
+}
+
+QTEST_MAIN(TstProjectList)
+#include "tst_projectlist.moc"
