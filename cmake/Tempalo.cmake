@@ -1,6 +1,6 @@
 # Helpers shared by all layers.
 #
-# tempalo_layer(<name> DEPENDS <layers...>) builds src/<name>/ into a static
+# tempalo_layer(<name> DEPENDS <layers...>) builds the calling folder into a static
 # library of that name from every .cpp/.h/.qrc in the folder, so new files need
 # no CMake edits. Includes are always written relative to src/ ("platform/X.h").
 
@@ -27,6 +27,7 @@ function(tempalo_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_compile_options(${name} PRIVATE ${TEMPALO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${TEMPALO_QT_LIBS} ${ARG_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY TEMPALO_LAYERS ${name})
 endfunction()
 
 # tempalo_test(<file.cpp>) builds one QtTest program and registers it with CTest.

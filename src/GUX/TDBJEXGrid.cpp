@@ -6,7 +6,8 @@
 #include "GUX/TJEXSortFieldMap.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
+#include "platform/TJEXDisplayFormat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +75,10 @@ TDBJEXGrid::TDBJEXGrid(QWidget* parent) : QTableView(parent)
         if (OnDblClickCell)
             OnDblClickCell(index.row() + 1, index.column());
     });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (OnClickCell)
+            OnClickCell(index.row() + 1, index.column());
+    });
     setDataSet(nullptr);
     setRowHeight(m_minRowHeight);
 }
@@ -125,7 +130,7 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
                     try {
                         m_dataSet->moveTo(current.row());
                     } catch (const EDatabaseError& error) {
-                        TGUXDialog::instance().Error(error.message());
+                        TGUXReport::Error(error.message());
                     }
                     if (m_dataSet->currentRow() != current.row()) {
                         QTimer::singleShot(0, this, [this] {
@@ -268,6 +273,79 @@ void TDBJEXGrid::buildColumnsFromDataSet()
     QScopedValueRollback guard(m_adjusting, true);
     for (const int c : std::as_const(added))
         setColumnWidth(c, Column(c).DesignWidth);
+}
+
+// ---- cell kinds ---------------------------------------------------------------
+
+void TDBJEXGrid::SetPictureColumn(int column, TGUXImageList* images)
+{
+    if (column <= 0 || column >= ColumnCount())
+        return;
+    m_columns[size_t(column)].Kind = TDBJEXCellKind::Picture;
+    m_columns[size_t(column)].Images = images;
+    viewport()->update();
+}
+
+void TDBJEXGrid::SetProgressColumn(int column, quint32 color)
+{
+    if (column <= 0 || column >= ColumnCount())
+        return;
+    m_columns[size_t(column)].Kind = TDBJEXCellKind::Progress;
+    m_columns[size_t(column)].ProgressColor = color;
+    viewport()->update();
+}
+
+QVariant TDBJEXGrid::cellValue(int row, int column) const
+{
+    if (row <= 0 || row > RecordCount() || column <= 0 || column >= ColumnCount())
+        return {};
+    const int field = m_dataSet->fieldIndex(Column(column).FieldName);
+    return field < 0 ? QVariant() : m_dataSet->value(row - 1, field);
+}
+
+QPixmap TDBJEXGrid::CellPicture(int row, int column) const
+{
+    if (column <= 0 || column >= ColumnCount() || Column(column).Kind != TDBJEXCellKind::Picture
+        || !Column(column).Images)
+        return {};
+    const QVariant value = cellValue(row, column);
+    bool ok = false;
+    const int index = value.toInt(&ok);
+    if (value.isNull() || !ok)
+        return {};
+    return Column(column).Images->pixmap(index);
+}
+
+int TDBJEXGrid::CellProgress(int row, int column) const
+{
+    if (column <= 0 || column >= ColumnCount() || Column(column).Kind != TDBJEXCellKind::Progress
+        || row <= 0 || row > RecordCount())
+        return -1;
+    return std::clamp(cellValue(row, column).toInt(), 0, 100);
+}
+
+QString TDBJEXGrid::CellProgressText(int row, int column) const
+{
+    const int percent = CellProgress(row, column);
+    return percent < 0 ? QString() : TJEXDisplayFormat::text(percent, TJEXFieldKind::Integer, QStringLiteral("0 %"));
+}
+
+QString TDBJEXGrid::CellHint(int row, int column) const
+{
+    QString hint;
+    if (OnGridHint && row > 0 && row <= RecordCount() && column >= 0 && column < ColumnCount())
+        OnGridHint(row, column, hint);
+    return hint;
+}
+
+bool TDBJEXGrid::CanEditCell(int row, int column) const
+{
+    if (!m_editing || !m_model || row <= 0 || row > RecordCount() || column <= 0 || column >= ColumnCount())
+        return false;
+    bool canEdit = m_model->sourceEditable(m_model->index(row - 1, column));
+    if (canEdit && OnCanEditCell)
+        OnCanEditCell(row, column, canEdit);
+    return canEdit;
 }
 
 // ---- column state -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QMenu>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -72,6 +73,18 @@ public:
     // Columns created and removed to match the data set's visible fields when it opens.
     bool AutoCreateColumns() const { return m_autoCreateColumns; }
     void setAutoCreateColumns(bool on);
+
+    // Cell kinds of a data column (see TDBJEXCellKind). A picture column
+    // shows images->pixmap(cell value); a progress column a bar in `color`
+    // ($BBGGRR) with the value as "42 %". Both keep the value as cell text
+    // (GetValue, copy) and hide it on screen.
+    void SetPictureColumn(int column, TGUXImageList* images);
+    void SetProgressColumn(int column, quint32 color = 8232525);
+    QPixmap CellPicture(int row, int column) const;  // null when the cell shows none
+    int CellProgress(int row, int column) const;     // 0..100; -1 for other cells
+    QString CellProgressText(int row, int column) const;
+    QString CellHint(int row, int column) const;     // OnGridHint's text for a data row; empty otherwise
+    bool CanEditCell(int row, int column) const;     // Editing(), the field, then OnCanEditCell
 
     // ---- column state ----------------------------------------------------
     bool IsColumnSuppressed(int index) const { return isColumnHidden(index); }
@@ -202,6 +215,12 @@ public:
     std::function<void(int count)> OnGetRecordCount;             // after the grid counted the records
     std::function<void(int row)> OnRowChanged;                    // current data row (1-based)
     std::function<void(int row, int column)> OnDblClickCell;
+    std::function<void(int row, int column)> OnClickCell;         // a click on a cell (row 1-based)
+    // The tool tip of a data cell of a non-empty list; leave `hint` empty for none.
+    std::function<void(int row, int column, QString& hint)> OnGridHint;
+    // Narrows editing per cell: called only for cells that could be edited
+    // (Editing() on, field writable); set `canEdit` false to refuse.
+    std::function<void(int row, int column, bool& canEdit)> OnCanEditCell;
     std::function<void()> OnEndRowSize;                           // a row border drag ended
 
     static QColor FromStoredColor(quint32 bgr);
@@ -224,6 +243,7 @@ private:
     void columnsChanged();
     QHash<QString, QColor> parseStatusList(const QString& text) const;
     QString cellText(int dataRow, int column) const;
+    QVariant cellValue(int row, int column) const;  // the field's value (row 1-based)
 
     std::vector<TDBJEXGridColumn> m_columns;
     QPointer<TJEXDataSet> m_dataSet;

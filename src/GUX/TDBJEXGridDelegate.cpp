@@ -29,8 +29,52 @@ void TDBJEXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         back = cellBrush.value<QColor>();
     if (back.isValid() && !(opt.state & QStyle::State_Selected))
         painter->fillRect(opt.rect, back);
+    const TDBJEXCellKind kind = m_grid->Column(index.column()).Kind;
+    if (kind != TDBJEXCellKind::Text) {
+        // Drawn here alone: the style would add the picture a second time at the left.
+        if (opt.state & QStyle::State_Selected)
+            painter->fillRect(opt.rect, opt.palette.highlight());
+        if (kind == TDBJEXCellKind::Picture)
+            DrawPicture(painter, opt.rect, row, index.column());
+        else
+            DrawProgress(painter, opt.rect, row, index.column());
+        return;
+    }
     QStyledItemDelegate::paint(painter, opt, index);
     DrawStatusMark(painter, opt.rect, row, index.column());
+}
+
+void TDBJEXGridDelegate::DrawPicture(QPainter* painter, const QRect& rect, int row, int column) const
+{
+    const QPixmap picture = m_grid->CellPicture(row, column);
+    if (picture.isNull())
+        return;
+    const QSize size = picture.deviceIndependentSize().toSize().boundedTo(rect.size());
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(rect.center());
+    painter->drawPixmap(target, picture);
+}
+
+void TDBJEXGridDelegate::DrawProgress(QPainter* painter, const QRect& rect, int row, int column) const
+{
+    const int percent = m_grid->CellProgress(row, column);
+    if (percent < 0)
+        return;
+    const QRect bar = rect.adjusted(2, 3, -2, -3);
+    if (!bar.isValid())
+        return;
+    const QColor fill = TDBJEXGrid::FromStoredColor(m_grid->Column(column).ProgressColor);
+    painter->save();
+    painter->setPen(fill.darker(130));
+    painter->setBrush(Qt::white);
+    painter->drawRect(bar.adjusted(0, 0, -1, -1));
+    QRect done = bar.adjusted(1, 1, -1, -1);
+    done.setWidth(done.width() * percent / 100);
+    if (done.width() > 0)
+        painter->fillRect(done, fill);
+    painter->setPen(m_grid->palette().text().color());
+    painter->drawText(bar, Qt::AlignCenter, m_grid->CellProgressText(row, column));
+    painter->restore();
 }
 
 void TDBJEXGridDelegate::DrawStatusMark(QPainter* painter, const QRect& rect, int row, int column) const

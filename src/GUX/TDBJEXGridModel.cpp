@@ -6,6 +6,7 @@
 #include "platform/TJEXDataSetModel.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QSignalBlocker>
 
 TDBJEXGridModel::TDBJEXGridModel(TDBJEXGrid* grid, TJEXDataSet* dataSet)
@@ -80,9 +81,29 @@ QVariant TDBJEXGridModel::data(const QModelIndex& index, int role) const
     case CellTextRole:
         return m_source->data(sourceIndex(index), Qt::DisplayRole);
     case Qt::DisplayRole:
+        switch (m_grid->Column(index.column()).Kind) {
+        case TDBJEXCellKind::Picture:
+            return {};
+        case TDBJEXCellKind::Progress:
+            return m_grid->CellProgressText(gridRow, index.column());
+        case TDBJEXCellKind::Text:
+            break;
+        }
         if (m_grid->CellTextHidden(gridRow, index.column()))
             return {};
         return m_source->data(sourceIndex(index), Qt::DisplayRole);
+    case Qt::DecorationRole: {
+        const QPixmap picture = m_grid->CellPicture(gridRow, index.column());
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    case Qt::TextAlignmentRole:
+        if (m_grid->Column(index.column()).Kind != TDBJEXCellKind::Text)
+            return QVariant(Qt::AlignCenter);
+        return m_source->data(sourceIndex(index), role);
+    case Qt::ToolTipRole: {
+        const QString hint = m_grid->CellHint(gridRow, index.column());
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     case Qt::ForegroundRole: {
         const QColor c = m_grid->CellColor(gridRow, index.column()).text;
         return c.isValid() ? QVariant(c) : QVariant();
@@ -134,11 +155,16 @@ Qt::ItemFlags TDBJEXGridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const QModelIndex src = sourceIndex(index);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (src.isValid() && m_grid->Editing())
-        f |= m_source->flags(src) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    if (m_grid->CanEditCell(index.row() + 1, index.column()))
+        f |= m_source->flags(sourceIndex(index)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     return f;
+}
+
+bool TDBJEXGridModel::sourceEditable(const QModelIndex& index) const
+{
+    const QModelIndex src = sourceIndex(index);
+    return src.isValid() && (m_source->flags(src) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
 }
 
 bool TDBJEXGridModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -28,6 +28,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Whether the bound field itself takes edits (writable, not calculated).
+    bool sourceEditable(const QModelIndex& index) const;
+
 private:
     QModelIndex sourceIndex(const QModelIndex& index) const;
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);

@@ -3,10 +3,10 @@
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXLabel.h"
+#include "crypto/TJEXScrambler.h"
 #include "platform/DocumentOpener.h"
+#include "platform/JexFunctions.h"
 #include "platform/SystemInfo.h"
-#include "signin/JexFunctions.h"
-#include "signin/TJEXClients.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -86,12 +86,12 @@ QString TGUXBase::CopyStr(const QString& Value, int StartIndex, int Count, bool 
 
 QString TGUXBase::EncodeString(const QString& StrValue, const QString& Key)
 {
-    return TJEXClients::EncodeString(StrValue, Key);
+    return TJEXScrambler::EncodeString(StrValue, Key);
 }
 
 QString TGUXBase::DecodeString(const QString& CryptedString, const QString& Key)
 {
-    return TJEXClients::DecodeString(CryptedString, Key);
+    return TJEXScrambler::DecodeString(CryptedString, Key);
 }
 
 QString TGUXBase::CryptString(const QString& Value, int Key)

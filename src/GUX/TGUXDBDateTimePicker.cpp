@@ -4,7 +4,7 @@
 
 #include "GUX/TGUXDataSource.h"
 #include "platform/EDatabaseError.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -81,7 +81,7 @@ void TGUXDBDateTimePicker::writeFieldReporting()
     try {
         writeField();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXReport::Error(error.message());
     }
 }
 
@@ -91,7 +91,7 @@ void TGUXDBDateTimePicker::clearFieldReporting()
         if (hasDataSet() && !fieldEmpty() && enterEditMode())
             m_dataSource->setFieldValue(m_dataField, QVariant());
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXReport::Error(error.message());
     }
 }
 
@@ -238,7 +238,7 @@ void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
             QDateTimeEdit::focusOutEvent(event);
             setFocus(Qt::OtherFocusReason);
             const QString message = error.message();
-            QTimer::singleShot(0, this, [message] { TGUXDialog::instance().Error(message); });
+            QTimer::singleShot(0, this, [message] { TGUXReport::Error(message); });
             return;
         }
     }

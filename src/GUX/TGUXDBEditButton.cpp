@@ -2,7 +2,7 @@
 
 #include "GUX/TGUXGlowButton.h"
 #include "platform/EDatabaseError.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -212,7 +212,7 @@ void TGUXDBEditButton::focusOutEvent(QFocusEvent* event)
         // The text is refused: the edit keeps the focus and the report shows why.
         setFocus(Qt::OtherFocusReason);
         const QString message = error.message();
-        QTimer::singleShot(0, this, [message] { TGUXDialog::instance().Error(message); });
+        QTimer::singleShot(0, this, [message] { TGUXReport::Error(message); });
     }
 }
 

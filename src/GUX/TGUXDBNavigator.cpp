@@ -4,7 +4,7 @@
 #include "GUX/TGUXDataSource.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -115,7 +115,7 @@ void TGUXDBNavigator::BtnClick(TGUXNavigateBtn which)
         case nbInsert: ds.insert(); break;
         case nbEdit: ds.edit(); break;
         case nbDelete:
-            if (!m_confirmDelete || TGUXDialog::instance().Question(QStringLiteral("Datensatz löschen?")) == 6)
+            if (!m_confirmDelete || TGUXReport::Confirm(QStringLiteral("Datensatz löschen?")))
                 ds.remove();
             break;
         case nbPost: ds.post(); break;
@@ -124,7 +124,7 @@ void TGUXDBNavigator::BtnClick(TGUXNavigateBtn which)
         }
     } catch (const EDatabaseError& error) {
         // The click comes from the event loop: report here.
-        TGUXDialog::instance().Error(error.message());
+        TGUXReport::Error(error.message());
     }
     updateButtons();
 }

@@ -3,7 +3,7 @@
 #include "GUX/TGUXDataSource.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 TGUXDBToolbutton::TGUXDBToolbutton(QWidget* parent)
     : TGUXGlowButton(parent)
@@ -97,13 +97,13 @@ void TGUXDBToolbutton::runAction()
 {
     if (!m_dataSource || m_buttonType == dbCustom || !actionPossible())
         return;
-    if (m_confirmAction && TGUXDialog::instance().Question(m_confirmText) != 6)
+    if (m_confirmAction && !TGUXReport::Confirm(m_confirmText))
         return;
     // The click comes from the event loop: a failed write is reported here.
     try {
         runOn(*m_dataSource);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXReport::Error(error.message());
     }
 }
 

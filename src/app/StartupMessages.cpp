@@ -1,6 +1,6 @@
 #include "app/StartupMessages.h"
 
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 
 #include <QMessageBox>
 #include <QtGlobal>

@@ -1,8 +1,7 @@
 #include "app/TStartBox.h"
 
+#include "platform/JexFunctions.h"
 #include "platform/TJEXClock.h"
-
-#include "signin/JexFunctions.h"
 
 #include <QDate>
 #include <QEvent>

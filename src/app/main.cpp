@@ -9,7 +9,7 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
 #include "platform/TJEXRichEditStyle.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"

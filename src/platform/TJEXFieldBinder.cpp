@@ -107,15 +107,18 @@ void TJEXFieldBinder::commit(QWidget* w)
     for (const Binding& b : std::as_const(m_bindings)) {
         if (b.widget != w)
             continue;
-        const QVariant typed = b.read();  // entering edit state reloads the widgets
+        const QVariant typed = b.read();
         try {
+            // Entering edit state reloads the other widgets; the one being
+            // typed in keeps what the user just typed.
+            m_committing = w;
             if (!m_ds->isEditing()) {
                 if (!m_autoEdit || !m_ds->edit()) {
+                    m_committing = nullptr;
                     reload();  // refused (read-only, lock held elsewhere): show the stored value again
                     return;
                 }
             }
-            m_committing = w;
             m_ds->setValue(b.field, typed);
             m_committing = nullptr;
         } catch (const EDatabaseError& e) {

@@ -13,11 +13,24 @@ TJEXRichEdit::TJEXRichEdit(QWidget* parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (m_programChanges == 0)
+            emit userTextChanged();
+    });
     setDefaultRichText(TJEXRichEditStyle::standard());
+}
+
+void TJEXRichEdit::clear()
+{
+    const ProgramChange change(this);
+    QTextEdit::clear();
+    applyStyleToEmptyText();
+    document()->setModified(false);
 }
 
 void TJEXRichEdit::loadStoredText(const QString& value)
 {
+    const ProgramChange change(this);
     RtfReader::readStoredText(value, document());
     if (isEmptyText())
         applyStyleToEmptyText();
@@ -26,6 +39,7 @@ void TJEXRichEdit::loadStoredText(const QString& value)
 
 void TJEXRichEdit::loadRtf(const QByteArray& rtf)
 {
+    const ProgramChange change(this);
     RtfReader::read(rtf, document());
     if (isEmptyText())
         applyStyleToEmptyText();
@@ -82,6 +96,7 @@ bool TJEXRichEdit::insertDocument(const QTextDocument& block)
 
 void TJEXRichEdit::setDefaultRichText(const TJEXRichEditStyle& style)
 {
+    const ProgramChange change(this);
     m_style = style;
     document()->setDefaultFont(style.font());
     applyStyleToEmptyText();

@@ -30,9 +30,28 @@ public:
     void setDefaultRichText(const TJEXRichEditStyle& style);
     TJEXRichEditStyle defaultRichText() const { return m_style; }
 
+    // Empties the text without counting as the user's edit.
+    void clear();
+
+signals:
+    // The text changed by the user's hand (typing, pasting, inserting a text
+    // block); loading, clearing and a new default style never emit it.
+    void userTextChanged();
+
 private:
+    // Marks the program's own changes of the document while it lives.
+    class ProgramChange {
+    public:
+        explicit ProgramChange(TJEXRichEdit* editor) : m_editor(editor) { ++m_editor->m_programChanges; }
+        ~ProgramChange() { --m_editor->m_programChanges; }
+
+    private:
+        TJEXRichEdit* m_editor;
+    };
+
     void applyStyleToEmptyText();
     bool insertDocument(const QTextDocument& block);
 
     TJEXRichEditStyle m_style;
+    int m_programChanges = 0;
 };

@@ -17,7 +17,9 @@ TJEXRichEditBinding::TJEXRichEditBinding(TJEXDataSet* dataSet, TJEXFieldBinder* 
     m_shownValue = QStringLiteral("\x01");  // matches no stored value: the first load always shows
     binder->bind(editor, memoField, [this](const QVariant& v) { load(v); },
                  [this] { return m_editor ? QVariant(m_editor->rtfText()) : QVariant(); });
-    connect(editor, &QTextEdit::textChanged, this, &TJEXRichEditBinding::onTextChanged);
+    // Only the user's edits change the row: a new default font on window
+    // activation or loading another row must not put it into edit.
+    connect(editor, &TJEXRichEdit::userTextChanged, this, &TJEXRichEditBinding::onTextChanged);
 }
 
 QString TJEXRichEditBinding::plainTextOf(const QVariant& memoValue)

@@ -11,7 +11,8 @@ class TJEXRichEdit;
 
 // Binds a rich-text editor to an RTF memo field of a data set through the
 // data set's field binder: the editor shows the current row's text (RTF or plain) after
-// every scroll, and a change by the user puts the row into edit state and
+// every scroll, and a change by the user (only the user: loading, clearing and
+// a new default style don't count) puts the row into edit state and
 // writes the RTF and, when named, the plain-text twin, so posting the row
 // stores both.
 class TJEXRichEditBinding : public QObject {

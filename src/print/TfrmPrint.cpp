@@ -6,7 +6,7 @@
 #include "print/ReportKinds.h"
 #include "print/TfrmReportDesigner.h"
 #include "print/engine/ReportPainter.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 
 #include <QCheckBox>

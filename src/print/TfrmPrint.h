@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/TfrmPrintController.h"
-#include "workspace/IJEXPrintDialog.h"
+#include "print/IJEXPrintDialog.h"
 
 #include <QDialog>
 #include <memory>

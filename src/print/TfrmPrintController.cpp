@@ -8,7 +8,7 @@
 #include "print/ReportKinds.h"
 #include "print/engine/ReportPainter.h"
 #include "print/engine/ReportPaginator.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 

@@ -1,7 +1,7 @@
 #include "print/TfrmReportDesigner.h"
 
 #include "platform/EDatabaseError.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 
 #include <QCheckBox>

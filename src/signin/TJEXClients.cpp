@@ -1,13 +1,13 @@
 #include "signin/TJEXClients.h"
 
+#include "crypto/TJEXScrambler.h"
 #include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramSettings.h"
 #include "signin/ClientsLog.h"
 #include "signin/EDatabaseVersionToHigh.h"
 #include "signin/EDatabaseVersionToLow.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,14 +31,6 @@ const QString kRegistryRowSql = QStringLiteral(
 QString withSeparator(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString scrambleKeyOr(const QString& key)
-{
-    if (!key.isEmpty())
-        return key;
-    const QString configured = ProgramSettings::scrambleKey();
-    return configured.isEmpty() ? QString::fromLatin1(ProgramSettings::defaultScrambleKey) : configured;
 }
 
 void showPlainMessageBox(TJEXClients::ServerNotice kind, const QString& text)
@@ -267,49 +259,17 @@ bool TJEXClients::SetConnect(const QString& clientName)
 
 QString TJEXClients::EncodeString(const QString& text, const QString& key)
 {
-    if (text.isEmpty())
-        return {};
-    const QString k = scrambleKeyOr(key);
-    QString result;
-    result.reserve(text.size() * 2);
-    int pos = 0;
-    for (const QChar c : text) {
-        const uint sum = uint(c.unicode()) + uint(k.at(pos).unicode());
-        result += QString::number(sum, 16).toUpper();
-        pos = (pos + 1) % k.size();
-    }
-    return result;
+    return TJEXScrambler::EncodeString(text, key);
 }
 
 QString TJEXClients::DecodeString(const QString& text, const QString& key)
 {
-    if (text.isEmpty())
-        return {};
-    const QString k = scrambleKeyOr(key);
-    QString result;
-    result.reserve(text.size() / 2);
-    int pos = 0;
-    for (int i = 0; i + 1 < text.size(); i += 2) {
-        const uint pair = text.mid(i, 2).toUInt(nullptr, 16);
-        result += QChar(char16_t((pair - uint(k.at(pos).unicode())) & 0xFFFF));
-        pos = (pos + 1) % k.size();
-    }
-    return result;
+    return TJEXScrambler::DecodeString(text, key);
 }
 
-// Only the pairs DecodeString reads count: a single trailing character is
-// ignored there, as by the Windows tools.
 bool TJEXClients::IsScrambledText(const QString& text)
 {
-    const auto isHexDigit = [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-    };
-    for (int i = 0; i + 1 < text.size(); i += 2) {
-        if (!isHexDigit(text.at(i)) || !isHexDigit(text.at(i + 1)))
-            return false;
-    }
-    return true;
+    return TJEXScrambler::IsScrambledText(text);
 }
 
 // ---- Connect --------------------------------------------------------------

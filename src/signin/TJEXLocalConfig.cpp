@@ -1,6 +1,6 @@
 #include "signin/TJEXLocalConfig.h"
 
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXLocalRegistry.h"
 

@@ -3,7 +3,7 @@
 #include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "signin/ClientsLog.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 
 #include <QAtomicInt>

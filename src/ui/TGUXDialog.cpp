@@ -1,5 +1,6 @@
 #include "ui/TGUXDialog.h"
 
+#include "GUX/TGUXReport.h"
 #include "platform/BuildInfo.h"
 #include "ui/TGUXQtPresenter.h"
 
@@ -14,10 +15,19 @@ TGUXQtPresenter& qtPresenter()
     static TGUXQtPresenter presenter;
     return presenter;
 }
+
+// The controls below this service report refused writes and ask their
+// questions through TGUXReport; it always reaches the current instance.
+void receiveControlReports()
+{
+    TGUXReport::install({[](const QString& text) { TGUXDialog::instance().Error(text); },
+                         [](const QString& question) { return TGUXDialog::instance().Question(question) == 6; }});
+}
 }  // namespace
 
 TGUXDialog::TGUXDialog()
 {
+    receiveControlReports();
     m_shown.title = DialogTitle(ProgramVersionInfo());
     setErrorType(TGUXErrorType::etEmpty);
 }
@@ -44,6 +54,7 @@ void TGUXDialog::setInstance(TGUXDialog* dialog)
 void TGUXDialog::setDefaultPresenter(TGUXDialogPresenter* presenter)
 {
     installedDefaultPresenter = presenter;
+    receiveControlReports();
 }
 
 TGUXDialogPresenter* TGUXDialog::defaultPresenter()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUX/TGUXTagged.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "ui/TGUXDialogPresenter.h"
 #include "ui/TGUXDialogRequest.h"
 

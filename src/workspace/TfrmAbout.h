@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 
 #include <QDate>
 #include <QDialog>

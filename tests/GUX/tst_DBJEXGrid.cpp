@@ -8,6 +8,9 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXScriptedPresenter.h"
 
+#include "GUX/TGUXImageList.h"
+
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -43,18 +46,18 @@ private slots:
         m_conn = m_db.connect(QStringLiteral("tst_dbjexgrid"));
         SqlQuery::execute(m_conn, QStringLiteral("CREATE TABLE GRID_FIX (ID INT NOT NULL PRIMARY KEY, "
                                                  "NAME VARCHAR(40), STADIUM INT, BETRAG DOUBLE, EK_PREIS DOUBLE, "
-                                                 "AKTIV TINYINT(1), NOTIZ TEXT)"));
+                                                 "AKTIV TINYINT(1), NOTIZ TEXT, PRIO INT, FORTSCHRITT INT)"));
         SqlQuery::execute(m_conn, QStringLiteral("INSERT INTO GRID_FIX VALUES "
-                                                 "(1, 'Cäsar', 0, 10.5, 3, 1, 'erste'), "
-                                                 "(2, 'Anton', 127, 20, 4, 0, 'zwei\\nZeilen'), "
-                                                 "(3, 'Berta', 126, 30.25, 5, 1, NULL)"));
+                                                 "(1, 'Cäsar', 0, 10.5, 3, 1, 'erste', 2, 40), "
+                                                 "(2, 'Anton', 127, 20, 4, 0, 'zwei\\nZeilen', 0, 150), "
+                                                 "(3, 'Berta', 126, 30.25, 5, 1, NULL, NULL, NULL)"));
     }
 
     void init()
     {
         m_grid.reset();
         m_ds = std::make_unique<TJEXDataSet>(m_conn);
-        m_ds->setSql(QStringLiteral("SELECT ID, NAME, STADIUM, BETRAG, EK_PREIS, AKTIV, NOTIZ FROM GRID_FIX"));
+        m_ds->setSql(QStringLiteral("SELECT ID, NAME, STADIUM, BETRAG, EK_PREIS, AKTIV, NOTIZ, PRIO, FORTSCHRITT FROM GRID_FIX"));
         m_ds->setUpdatingTable(QStringLiteral("GRID_FIX"));
         m_ds->setOrderBy(QStringLiteral("ID"));
         m_grid = std::make_unique<TDBJEXGrid>();
@@ -220,6 +223,78 @@ private slots:
         painter.end();
         QCOMPARE(image.pixelColor(30, 11), QColor(0, 0x80, 0));
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));  // band colour, not the mark
+    }
+
+    // Pictures by value, progress bars, hints, per-cell editing and clicks,
+    // under the model tester, and once on screen.
+    void cellKinds()
+    {
+        TGUXImageList images;
+        for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+            QPixmap square(16, 16);
+            square.fill(colour);
+            images.add(QIcon(square));
+        }
+        const int prio = m_grid->AddColumn(QStringLiteral("PRIO"), QStringLiteral("Prio"), 24);
+        const int progress = m_grid->AddColumn(QStringLiteral("FORTSCHRITT"), QStringLiteral("Fortschritt"), 64);
+        m_grid->SetPictureColumn(prio, &images);
+        m_grid->SetProgressColumn(progress);
+        QAbstractItemModel* model = m_grid->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        // Row 1 has priority 2 (blue), row 2 priority 0 (red), row 3 none.
+        QCOMPARE(model->index(0, prio).data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(8, 8),
+                 QColor(Qt::blue));
+        QCOMPARE(model->index(1, prio).data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(8, 8),
+                 QColor(Qt::red));
+        QVERIFY(!model->index(2, prio).data(Qt::DecorationRole).isValid());
+        QVERIFY(!model->index(0, prio).data(Qt::DisplayRole).isValid());
+        QCOMPARE(m_grid->GetValue(QStringLiteral("PRIO"), 1, 0), 2);
+
+        QCOMPARE(model->index(0, progress).data().toString(), QStringLiteral("40 %"));
+        QCOMPARE(m_grid->CellProgress(2, progress), 100);  // 150 is a full bar
+        QCOMPARE(model->index(2, progress).data().toString(), QStringLiteral("0 %"));
+        QCOMPARE(m_grid->CellProgress(1, cName), -1);
+
+        m_grid->OnGridHint = [&](int row, int column, QString& hint) {
+            if (column == prio)
+                hint = QStringLiteral("Priorität %1").arg(m_grid->GetValue(QStringLiteral("PRIO"), row, -1));
+        };
+        QCOMPARE(model->index(0, prio).data(Qt::ToolTipRole).toString(), QStringLiteral("Priorität 2"));
+        QVERIFY(!model->index(0, cName).data(Qt::ToolTipRole).isValid());
+
+        QVERIFY(!(model->flags(model->index(0, cName)) & Qt::ItemIsEditable));  // editing is off
+        m_grid->setEditing(true);
+        QVERIFY(model->flags(model->index(0, cName)) & Qt::ItemIsEditable);
+        QList<int> askedColumns;
+        m_grid->OnCanEditCell = [&](int, int column, bool& canEdit) {
+            askedColumns << column;
+            canEdit = column == cAktiv;
+        };
+        QVERIFY(!(model->flags(model->index(0, cName)) & Qt::ItemIsEditable));
+        QVERIFY(model->flags(model->index(0, cAktiv)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!model->setData(model->index(0, cName), QStringLiteral("x")));
+        QVERIFY(!askedColumns.contains(0));
+        QVERIFY(model->setData(model->index(0, cAktiv), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(m_ds->isEditing());
+        m_ds->cancel();
+
+        QList<QPair<int, int>> clicks;
+        m_grid->OnClickCell = [&](int row, int column) { clicks << qMakePair(row, column); };
+        m_grid->resize(700, 200);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->visualRect(model->index(1, cName)).center());
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first(), qMakePair(2, int(cName)));
+
+        const QImage shot = m_grid->viewport()->grab().toImage();
+        const QRect bar = m_grid->visualRect(model->index(0, progress));
+        const QColor fill = TDBJEXGrid::FromStoredColor(8232525);
+        QCOMPARE(shot.pixelColor(bar.left() + 5, bar.top() + 5), fill);   // 40 % filled from the left
+        QVERIFY(shot.pixelColor(bar.right() - 5, bar.top() + 5) != fill);
+        QCOMPARE(shot.pixelColor(m_grid->visualRect(model->index(0, prio)).center()), QColor(Qt::blue));
+        m_grid->hide();
     }
 
     void flagsAreCheckBoxes()

@@ -6,6 +6,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
 
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void showsRowOnScrollAndStoresRtfWithTwin();
     void readOnlyDataSetKeepsStoredText();
     void twinOfUneditedValue();
+    void programChangesLeaveTheRowAlone();
 
 private:
     QSqlDatabase m_db;
@@ -57,6 +59,8 @@ void TestTJEXRichEditBinding::showsRowOnScrollAndStoresRtfWithTwin()
     editor.insertPlainText(QStringLiteral(" neu"));
     QVERIFY(ds.isEditing());
     QCOMPARE(editor.plainTextTwin(), QString("Erste Beschreibung neu"));
+    // The first keystroke's twin, too (entering edit once reloaded the editor).
+    QCOMPARE(ds.value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString(), QString("Erste Beschreibung neu"));
     editor.insertPlainText(QString::fromUtf8(" ä"));
     QVERIFY(ds.post());
 
@@ -88,6 +92,37 @@ void TestTJEXRichEditBinding::twinOfUneditedValue()
 {
     QCOMPARE(TJEXRichEditBinding::plainTextOf(QVariant()), QString());
     QCOMPARE(TJEXRichEditBinding::plainTextOf(QStringLiteral(R"({\rtf1 a\par b\par})")), QString("a\r\nb"));
+}
+
+// Window activation sets the user's font on the editor; with an empty
+// description that used to put the row into edit and save it on the next move.
+void TestTJEXRichEditBinding::programChangesLeaveTheRowAlone()
+{
+    SqlQuery::execute(m_db, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME) VALUES (3, 'leer')"));
+    TJEXDataSet ds(m_db);
+    ds.setSql(QStringLiteral("SELECT ZP_ID, BESCHREIBUNG, BESCHREIBUNG_PLAINTEXT FROM ZEITEN_PROJEKT WHERE ZP_ID >= 2 "
+                             "ORDER BY ZP_ID DESC"));
+    ds.setUpdatingTable(QStringLiteral("ZEITEN_PROJEKT"));
+    ds.open();
+    TJEXFieldBinder binder(&ds);
+    TJEXRichEdit editor;
+    TJEXRichEditBinding binding(&ds, &binder, &editor, "BESCHREIBUNG", "BESCHREIBUNG_PLAINTEXT");
+    QSignalSpy userEdits(&editor, &TJEXRichEdit::userTextChanged);
+    QVERIFY(editor.isEmptyText());
+
+    editor.setDefaultRichText(TJEXRichEditStyle::fromUserValues(QStringLiteral("Courier New"), 14, 255));
+    editor.clear();
+    ds.next();   // loads the stored text of row 2
+    ds.first();  // and the empty one again
+    QVERIFY(!ds.isEditing());
+    QVERIFY(!ds.isModified());
+    QCOMPARE(userEdits.count(), 0);
+
+    // A text block the user inserts is an edit.
+    QVERIFY(editor.insertRtf(QStringLiteral(R"({\rtf1 Baustein\par})")));
+    QVERIFY(ds.isEditing());
+    QCOMPARE(ds.value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString(), QStringLiteral("Baustein"));
+    ds.cancel();
 }
 
 QTEST_MAIN(TestTJEXRichEditBinding)

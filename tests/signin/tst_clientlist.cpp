@@ -1,5 +1,5 @@
 #include "TestDatabase.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 
 #include <QComboBox>

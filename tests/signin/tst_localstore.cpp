@@ -1,7 +1,7 @@
 #include "platform/DbConnection.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXLocalConfig.h"
 #include "signin/TJEXLocalRegistry.h"

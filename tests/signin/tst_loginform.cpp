@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 #include "GUX/TGUXToolbutton.h"
 #include "signin/TJEXClients.h"
-#include "signin/TfrmLogin.h"
+#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 

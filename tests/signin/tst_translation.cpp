@@ -1,4 +1,4 @@
-#include "signin/TTranslation.h"
+#include "signin/forms/TTranslation.h"
 #include "signin/TranslateText.h"
 #include "platform/EDatabaseError.h"
 #include "GUX/TDBJEXGrid.h"

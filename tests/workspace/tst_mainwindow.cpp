@@ -9,7 +9,7 @@
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "GUX/TGUXInfoPanel.h"
-#include "signin/TfrmLogin.h"
+#include "signin/forms/TfrmLogin.h"
 #include "ui/TJEXGridHelper.h"
 #include "ui/TfrmDbGridLayoutDialog.h"
 #include "platform/SqlQuery.h"

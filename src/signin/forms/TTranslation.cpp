@@ -1,4 +1,4 @@
-#include "signin/TTranslation.h"
+#include "signin/forms/TTranslation.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGlowButton.h"

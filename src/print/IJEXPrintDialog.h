@@ -1,9 +1,9 @@
 #pragma once
 
 // The print dialog as the main window sees it: one entry operation per report
-// kind, each returning when the dialog is closed. The dialog lives above the
-// workspace; the program installs it at start-up and lists call it through
-// IJEXPrintDialog::instance() (nullptr until installed, e.g. in list tests).
+// kind, each returning when the dialog is closed. The program installs it at
+// start-up and lists call it through IJEXPrintDialog::instance() (nullptr
+// until installed, e.g. in list tests).
 class IJEXPrintDialog {
 public:
     virtual ~IJEXPrintDialog() = default;

@@ -1,4 +1,4 @@
-#include "workspace/IJEXPrintDialog.h"
+#include "print/IJEXPrintDialog.h"
 
 namespace {
 IJEXPrintDialog* g_printDialog = nullptr;

@@ -1,5 +1,5 @@
 #include "platform/BuildInfo.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TranslateText.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 
 #include "platform/BuildInfo.h"
 #include "platform/DocumentOpener.h"

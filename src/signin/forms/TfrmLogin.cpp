@@ -1,13 +1,13 @@
-#include "signin/TfrmLogin.h"
+#include "signin/forms/TfrmLogin.h"
 
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
-#include "signin/JexFunctions.h"
+#include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
-#include "signin/TTranslation.h"
+#include "signin/forms/TTranslation.h"
 #include "signin/TranslateText.h"
 #include "ui/TGUXDialog.h"
 

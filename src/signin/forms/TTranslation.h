@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signin/TTranslationResult.h"
+#include "signin/forms/TTranslationResult.h"
 
 #include <QElapsedTimer>
 #include <QString>
