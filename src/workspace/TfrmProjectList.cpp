@@ -276,6 +276,7 @@ void TfrmProject::qryProjectsAfterScroll()
     btnProjectDetails->setProperty("Tag", e.detailsTag);
     btnAddProject->setEnabled(Projects->Rights().canInsert);
     cbStatusArchiv->setEnabled(e.statusArchive);
+    btnFinish->setEnabled(e.finish);
     {
         const QSignalBlocker block(cbStatusArchiv);
         cbStatusArchiv->setCurrentIndex(Projects->CurrentRowState().status);
