@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private MariaDB with a demo Orbeka
 # database and starts Tempalo against it (sign in as demo / demo). The demo
-# database lives in demo/ and is kept between runs; delete demo/ to start over.
+# database lives in demo/ and is kept between runs until the fixture files
+# change; delete demo/ to start over.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -10,8 +11,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
 "$root/scripts/testdb.sh" up "$dbdir"
-if ! "$root/scripts/testdb.sh" has "$dbdir" orbeka_demo; then
-  "$root/scripts/testdb.sh" load "$dbdir" orbeka_demo "$fixtures/schema.sql" "$fixtures/seed.sql" "$fixtures/demo.sql"
+# The demo database is built anew when the fixture files changed since it was
+# loaded (new demo rows show; changes made while trying the demo are dropped).
+files=("$fixtures/schema.sql" "$fixtures/seed.sql" "$fixtures/demo.sql")
+loaded_sum="$dbdir/fixtures.sha256"
+current_sum=$(cat "${files[@]}" | sha256sum | cut -d' ' -f1)
+if ! "$root/scripts/testdb.sh" has "$dbdir" orbeka_demo || [ "$(cat "$loaded_sum" 2>/dev/null)" != "$current_sum" ]; then
+  echo "Loading the demo database from $fixtures"
+  "$root/scripts/testdb.sh" load "$dbdir" orbeka_demo "${files[@]}"
+  echo "$current_sum" >"$loaded_sum"
 fi
 trap '"$root/scripts/testdb.sh" stop "$dbdir"' EXIT
 

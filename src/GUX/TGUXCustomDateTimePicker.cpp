@@ -1,5 +1,6 @@
 #include "GUX/TGUXCustomDateTimePicker.h"
 
+#include "platform/TJEXWallClock.h"
 #include "platform/TJEXClock.h"
 
 #include <QCalendarWidget>
@@ -9,6 +10,9 @@
 TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
     : QDateTimeEdit(TJEXClock::now(), parent)
 {
+    // Values are stored wall-clock times (TJEXWallClock): shown as they are, no zone.
+    setTimeSpec(Qt::UTC);
+    setDateTime(TJEXClock::now());
     setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
     setCalendarPopup(true);
     setCalendarWidget(new QCalendarWidget(this));
@@ -94,7 +98,7 @@ void TGUXCustomDateTimePicker::adjustCalendar()
 
 void TGUXCustomDateTimePicker::calendarDateChosen(const QDate& date)
 {
-    setDateTime(QDateTime(date, dateTime().time()));
+    setDateTime(TJEXWallClock::fromFields(date, dateTime().time()));
     calendarWidget()->window()->hide();
 }
 

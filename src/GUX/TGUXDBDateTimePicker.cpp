@@ -1,5 +1,6 @@
 #include "GUX/TGUXDBDateTimePicker.h"
 
+#include "platform/TJEXWallClock.h"
 #include "platform/TJEXClock.h"
 
 #include "GUX/TGUXDataSource.h"
@@ -108,7 +109,7 @@ void TGUXDBDateTimePicker::showValue(const QDateTime& value)
     m_blank = false;
     m_value = value;
     setSpecialValueText(QString());
-    setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    setMinimumDateTime(TJEXWallClock::fromFields(QDate(1900, 1, 1), QTime(0, 0)));
     RestoreFormat();
     setDateTime(value);
     m_updating = false;
@@ -121,7 +122,7 @@ void TGUXDBDateTimePicker::showBlank()
     m_blank = true;
     m_value = TJEXClock::now();
     setSpecialValueText(QStringLiteral(" "));
-    setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    setMinimumDateTime(TJEXWallClock::fromFields(QDate(1899, 12, 30), QTime(0, 0)));
     setDateTime(minimumDateTime());
     m_updating = false;
     m_keySet = false;
@@ -135,7 +136,7 @@ void TGUXDBDateTimePicker::dataChange()
     if (fieldEmpty() && Kind() == dtkDate)
         showBlank();
     else if (!fieldEmpty())
-        showValue(m_dataSource->fieldValue(m_dataField).toDateTime());
+        showValue(TJEXWallClock::fromFields(m_dataSource->fieldValue(m_dataField).toDateTime()));
 }
 
 // The user changed the date in the editor.
@@ -144,7 +145,7 @@ void TGUXDBDateTimePicker::userChange()
     if (m_updating || isBlank() || !hasDataSet())
         return;
     // The editor shows only the date: keep the time of the value.
-    m_value = QDateTime(date(), m_value.isValid() ? m_value.time() : QTime(0, 0));
+    m_value = TJEXWallClock::fromFields(date(), m_value.isValid() ? m_value.time() : QTime(0, 0));
     if (!m_dataSource->canModify()) {
         dataChange(); // nothing to write into: show the field again
         return;
@@ -248,7 +249,7 @@ void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
 void TGUXDBDateTimePicker::calendarDateChosen(const QDate& date)
 {
     // Only a chosen date is written; opening and closing the calendar is not.
-    setValue(QDateTime(date, m_value.isValid() ? m_value.time() : QTime(0, 0)));
+    setValue(TJEXWallClock::fromFields(date, m_value.isValid() ? m_value.time() : QTime(0, 0)));
     calendarWidget()->window()->hide();
     writeFieldReporting();
 }

@@ -93,6 +93,11 @@ void TJEXColumnStates::FitTo(int columnCount)
     Count = columnCount;
 }
 
+bool TJEXColumnStates::IsComplete() const
+{
+    return Widths.size() >= Count && Order.size() >= Count && Flags.size() >= Count;
+}
+
 bool TJEXColumnStates::OrderIsValid(int n) const
 {
     if (Order.size() != n || n == 0 || Order.first() != 0)

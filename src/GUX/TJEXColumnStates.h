@@ -36,6 +36,9 @@ public:
     // not know are appended hidden (width 0, flag 1, order entry Count + n);
     // entries beyond the grid are dropped. Count becomes columnCount.
     void FitTo(int columnCount);
+    // True when each list has an entry for every one of the Count columns the
+    // text names; a shorter list is a damaged text, not a partial layout.
+    bool IsComplete() const;
     // True when Order holds each of 0..n-1 exactly once and starts with the
     // fixed column 0.
     bool OrderIsValid(int n) const;

@@ -14,6 +14,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
@@ -48,6 +49,11 @@ void CreateMainWindow()
         delete StartBox;
         StartBox = nullptr;
     };
+}
+
+void CreateAddressForm()
+{
+    frmAddress = new TfrmAddress(*DM1, frmProject);
 }
 
 void CreateTimeForm()
@@ -91,6 +97,8 @@ void CreateUserSettingsForm()
 
 void DestroyModules()
 {
+    delete frmAddress;  // stores the user's list values while the connection is open
+    frmAddress = nullptr;
     delete frmProject;  // owns the settings forms
     frmProject = nullptr;
     frmSettings = nullptr;
@@ -143,13 +151,14 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 3 TdmMenu, 4 TfrmAddress, 6 TfrmTodo,
+    // 3 TdmMenu, 6 TfrmTodo,
     // 8 TfrmTeamviewer, 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);

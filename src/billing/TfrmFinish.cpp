@@ -146,8 +146,9 @@ void TfrmFinish::BuildControls()
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnSelect, &QAbstractButton::clicked, this, [this] { btnSelectClick(); });
     connect(btnAllesBerechnen, &QAbstractButton::clicked, this, [this] { btnAllesBerechnenClick(); });
-    connect(grdTime, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { grdTimeCellClicked(index.row() + 1, index.column()); });
+    // The grid edits nothing in place: a click on a tick cell writes the tick,
+    // guarded against rows billed or changed meanwhile.
+    grdTime->OnClickCell = [this](int row, int column) { grdTimeCellClicked(row, column); };
 }
 
 int TfrmFinish::ShowModal()

@@ -3,6 +3,12 @@
 namespace {
 const QString kMissingTerm = QStringLiteral("SuchEngine: 1. Suchbegriff fehlt");
 const QString kMissingParen = QStringLiteral("SuchEngine: letzter Suchbegriff fehlt");
+const QString kTooLong = QStringLiteral("SuchEngine: zu viele Suchbegriffe");
+const QString kTooDeep = QStringLiteral("SuchEngine: Klammern und \"not\" zu tief verschachtelt");
+// The parser descends once per token and per group: both are bounded, so no
+// text, however long, can exhaust the stack.
+constexpr int kMaxTokens = 500;
+constexpr int kMaxNesting = 32;
 
 QString lowerAsciiLetters(const QString& text)
 {
@@ -38,6 +44,8 @@ TaaRPNNode* TaaSearchParser::RPN()
     FRPN.reset();
     if (!FPhrase.isEmpty()) {
         FPosn = 0;
+        FTokenCount = 0;
+        FNesting = 0;
         FCurWord.clear();
         NextToken();
         if (!FCurWord.isEmpty())
@@ -56,6 +64,8 @@ void TaaSearchParser::NextToken()
         FCurWord.clear();
         return;
     }
+    if (++FTokenCount > kMaxTokens)
+        throw ESearchPhrase(kTooLong);
     const QChar c = FPhrase.at(FPosn);
     if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
         FCurWord = c;
@@ -105,9 +115,16 @@ TaaSearchParser::List TaaSearchParser::ParseExpression()
     return result;
 }
 
+TaaSearchParser::NestingGuard::NestingGuard(int& nesting) : FNesting(nesting)
+{
+    if (++FNesting > kMaxNesting)
+        throw ESearchPhrase(kTooDeep);
+}
+
 TaaSearchParser::List TaaSearchParser::ParseFactor()
 {
     if (FCurWord == QLatin1String("not")) {
+        const NestingGuard nested(FNesting);
         NextToken();
         List result = ParseFactor();
         Append(result, std::make_unique<TaaRPN_NOT>());
@@ -119,6 +136,7 @@ TaaSearchParser::List TaaSearchParser::ParseFactor()
 TaaSearchParser::List TaaSearchParser::ParseTerm()
 {
     if (FCurWord == QLatin1String("(")) {
+        const NestingGuard nested(FNesting);
         NextToken();
         List result = ParseExpression();
         if (FCurWord != QLatin1String(")"))

@@ -32,6 +32,18 @@ public:
 private:
     using List = std::pair<std::unique_ptr<TaaRPNNode>, TaaRPNNode*>;  // head, tail
 
+    // One level of "(" or "not" while it is parsed; refuses too deep a text.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(int& nesting);
+        ~NestingGuard() { --FNesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        int& FNesting;
+    };
+
     void NextToken();
     List ParseExpression();
     List ParseFactor();
@@ -42,6 +54,8 @@ private:
     QString FCurWord;
     QString FPhrase;
     qsizetype FPosn = 0;   // 0-based position of the current token
+    int FTokenCount = 0;
+    int FNesting = 0;
     std::unique_ptr<TaaRPNNode> FRPN;
     bool FBuilt = false;
 };

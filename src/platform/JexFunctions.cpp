@@ -14,11 +14,40 @@
 
 const char* const ApplicationTitle = "JEX-Tempalo";
 
+// The platform's general float format: 15 significant digits without trailing
+// zeros; fixed notation while the number has at most 15 integer digits and is
+// at least 0.00001 in size, else "d.dddE[-]x". The separator is always ".".
 QString FloatToDotStr(double value)
 {
-    // Shortest round-trip text in general format; the decimal separator is always ".".
-    QString text = QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
-    return text;
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    // "-d.dddddddddddddde+xx": the 15 significant digits and the exponent.
+    const QString scientific = QString::asprintf("%.14e", value);
+    const qsizetype ePos = scientific.indexOf(QLatin1Char('e'));
+    const bool negative = scientific.startsWith(QLatin1Char('-'));
+    QString digits = scientific.left(ePos).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const int exponent = scientific.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+
+    QString text;
+    if (exponent >= 15 || exponent < -5) {
+        text = digits.left(1);
+        if (digits.size() > 1)
+            text += QLatin1Char('.') + digits.mid(1);
+        text += QLatin1Char('E') + QString::number(exponent);
+    } else if (exponent < 0) {
+        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    } else if (digits.size() <= exponent + 1) {
+        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    }
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 bool OpenDocument(const QString& target)

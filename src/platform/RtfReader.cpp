@@ -174,12 +174,16 @@ void RtfReader::handle(const RtfToken& token)
             m_tokenizer->skipBytes(token.param);
             break;
         }
-        if (destination != Destination::Skip)
+        if (destination == Destination::Skip)
+            break;
+        if (top().starred)
+            handleStarredWord(token.word);
+        else
             handleWord(token.word, token.hasParam, token.param);
         break;
     case RtfToken::ControlSymbol:
         if (token.symbol == '*')
-            top().destination = Destination::Skip;
+            top().starred = true;
         else if (destination == Destination::Text)
             handleSymbol(token.symbol);
         break;
@@ -277,6 +281,16 @@ void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
         handleSpecialWord(word, hasParam, param);
 }
 
+// "\*" marks a destination an older reader may skip: skipped here only when
+// this reader does not know it, so a field's result text stays.
+void RtfReader::handleStarredWord(const QByteArray& word)
+{
+    top().starred = false;
+    if (word == "fldrslt" || handleDestinationWord(word))
+        return;
+    top().destination = Destination::Skip;
+}
+
 bool RtfReader::handleDestinationWord(const QByteArray& word)
 {
     if (word == "fonttbl") {
@@ -326,6 +340,10 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
         chars.vertical = QTextCharFormat::AlignSubScript;
     else if (word == "nosupersub")
         chars.vertical = QTextCharFormat::AlignNormal;
+    else if (word == "v")
+        chars.hidden = switchValue(hasParam, param);
+    else if (word == "deleted")
+        chars.deleted = switchValue(hasParam, param);
     else
         return false;
     return true;
@@ -547,7 +565,8 @@ void RtfReader::flushBytes()
 
 void RtfReader::appendText(const QString& text)
 {
-    if (text.isEmpty())
+    // Hidden text and tracked deletions are neither shown nor part of the plain text.
+    if (text.isEmpty() || top().chars.hidden || top().chars.deleted)
         return;
     const QTextCharFormat format = currentCharFormat();
     if (!m_runs.isEmpty() && m_runs.last().format == format)

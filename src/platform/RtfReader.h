@@ -49,6 +49,8 @@ private:
         int foreground = -1;  // colour table index; -1 is "auto"
         int background = -1;
         QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+        bool hidden = false;   // \v: kept out of the text
+        bool deleted = false;  // \deleted: a tracked deletion, kept out as well
     };
 
     struct ParaState {
@@ -67,6 +69,7 @@ private:
         ParaState para;
         Destination destination = Destination::Text;
         int unicodeSkip = 1;  // \ucN
+        bool starred = false;  // \* seen: the next word is skipped unless it is known
     };
 
     struct Run {
@@ -87,6 +90,7 @@ private:
     void closeGroup();
     void handleWord(const QByteArray& word, bool hasParam, int param);
     bool handleDestinationWord(const QByteArray& word);
+    void handleStarredWord(const QByteArray& word);
     bool handleCharWord(const QByteArray& word, bool hasParam, int param);
     bool handleParaWord(const QByteArray& word, bool hasParam, int param);
     bool handleSpecialWord(const QByteArray& word, bool hasParam, int param);

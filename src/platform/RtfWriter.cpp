@@ -48,6 +48,19 @@ QByteArray escapeCharacter(QChar c)
     // \u takes a signed 16-bit number; surrogates go out one by one.
     return "\\u" + QByteArray::number(int(qint16(u))) + "?";
 }
+// In the font table ";" ends a name, and readers take control symbols there
+// as words: the table's special characters go out as hex bytes.
+QByteArray escapeFontName(const QString& name)
+{
+    QByteArray out;
+    for (const QChar c : name) {
+        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('\\'))
+            out.append(hexByte(c.unicode()));
+        else
+            out.append(escapeCharacter(c));
+    }
+    return out;
+}
 }  // namespace
 
 QByteArray RtfWriter::write(const QTextDocument* document)
@@ -139,7 +152,7 @@ QByteArray RtfWriter::header() const
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
     out += "{\\fonttbl";
     for (int i = 0; i < m_fonts.size(); ++i)
-        out += "{" + word("f", i) + "\\fnil\\fcharset0 " + escapeText(m_fonts[i]) + ";}";
+        out += "{" + word("f", i) + "\\fnil\\fcharset0 " + escapeFontName(m_fonts[i]) + ";}";
     out += "}\r\n{\\colortbl ;";
     for (const QColor& color : m_colors)
         out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue()) + ";";

@@ -1,6 +1,7 @@
 #include "platform/SqlParameters.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXWallClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -109,8 +110,9 @@ QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
     case QMetaType::QTime:
         return quoted(value.toTime().toString(QStringLiteral("HH:mm:ss")));
     case QMetaType::QDateTime:
-        // Whole seconds: DATETIME columns would round a fraction up.
-        return quoted(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        // The wall-clock fields as they are (also a local time the zone
+        // skips); whole seconds: DATETIME columns would round a fraction up.
+        return quoted(TJEXWallClock::toText(value.toDateTime()));
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/SqlParameters.h"
 #include "platform/SqlTrace.h"
+#include "platform/TJEXWallClock.h"
 
 
 SqlQuery::SqlQuery(const QSqlDatabase& db) : m_db(db), m_query(db)
@@ -127,7 +128,7 @@ bool SqlQuery::asBool(const QString& name) const
 QDateTime SqlQuery::asDateTime(const QString& name) const
 {
     const QVariant v = value(name);
-    return v.isNull() ? QDateTime() : v.toDateTime();
+    return v.isNull() ? QDateTime() : TJEXWallClock::fromFields(v.toDateTime());
 }
 
 QByteArray SqlQuery::asBytes(const QString& name) const

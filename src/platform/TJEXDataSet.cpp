@@ -8,6 +8,7 @@
 #include "platform/TJEXDisplayFormat.h"
 #include "platform/TJEXSqlText.h"
 #include "platform/TJEXTableInfo.h"
+#include "platform/TJEXWallClock.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -350,7 +351,7 @@ QVariant TJEXDataSet::normalized(const QVariant& v, const TJEXFieldDef& f) const
 {
     if (v.isNull())
         return {};
-    if (v.typeId() == storedTypeId(f.kind))
+    if (v.typeId() == storedTypeId(f.kind) && f.kind != TJEXFieldKind::DateTime)
         return v;
     return converted(v, f);
 }
@@ -376,7 +377,9 @@ QVariant TJEXDataSet::converted(const QVariant& v, const TJEXFieldDef& f) const
             return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         return v.toLongLong() != 0 || v.toBool();
     case TJEXFieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
+        // The stored wall-clock fields, never shifted by a zone (see TJEXWallClock).
+        const QDateTime dt = v.typeId() == QMetaType::QString ? TJEXWallClock::fromText(v.toString())
+                                                              : TJEXWallClock::fromFields(v.toDateTime());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case TJEXFieldKind::Date: {
@@ -413,7 +416,7 @@ void TJEXDataSet::readResult(QSqlQuery& q)
             const QVariant v = q.value(i);
             if (v.isNull())
                 row.values.append(QVariant());
-            else if (v.typeId() == wanted[size_t(i)])
+            else if (v.typeId() == wanted[size_t(i)] && wanted[size_t(i)] != QMetaType::QDateTime)
                 row.values.append(v);
             else
                 row.values.append(converted(v, *m_fields[size_t(i)]));

@@ -1,3 +1,4 @@
+#include "platform/TJEXWallClock.h"
 #include "platform/TJEXField.h"
 
 #include "platform/TJEXDataSet.h"
@@ -49,7 +50,7 @@ bool TJEXField::asBoolean() const
 QDateTime TJEXField::asDateTime() const
 {
     const QVariant v = value();
-    return v.isNull() ? QDateTime() : v.toDateTime();
+    return v.isNull() ? QDateTime() : TJEXWallClock::fromFields(v.toDateTime());
 }
 
 QByteArray TJEXField::asBytes() const

@@ -1,3 +1,4 @@
+#include "platform/TJEXWallClock.h"
 #include "platform/TJEXFieldBinder.h"
 
 #include "platform/EDatabaseError.h"
@@ -68,12 +69,13 @@ void TJEXFieldBinder::bind(QDoubleSpinBox* w, const QString& field)
 
 void TJEXFieldBinder::bind(QDateTimeEdit* w, const QString& field)
 {
+    w->setTimeSpec(Qt::UTC);  // stored wall-clock times (TJEXWallClock), shown unshifted
     add(w, field,
         [w](const QVariant& v) {
             if (v.isNull())
                 w->setDateTime(w->minimumDateTime());
             else
-                w->setDateTime(v.toDateTime());
+                w->setDateTime(TJEXWallClock::fromFields(v.toDateTime()));
         },
         [w] {
             if (!w->specialValueText().isEmpty() && w->dateTime() == w->minimumDateTime())

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 QHash<QString, TJEXTableInfo>& cache()
 {
@@ -96,4 +99,45 @@ QVariant TJEXTableInfo::parseDefault(const QVariant& columnDefault)
         return text.toDouble();
     }
     return {};  // an expression such as current_timestamp(): the server fills it in
+}
+
+bool TJEXTableInfo::Column::integerRange(qint64& minimum, qint64& maximum) const
+{
+    static const QRegularExpression kind(QStringLiteral("^(tinyint|smallint|mediumint|int|integer|bigint)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kind.match(columnType.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const QString name = m.captured(1).toLower();
+    const int bits = name == QLatin1String("tinyint")     ? 8
+                     : name == QLatin1String("smallint")  ? 16
+                     : name == QLatin1String("mediumint") ? 24
+                     : name == QLatin1String("bigint")    ? 64
+                                                           : 32;
+    const bool isUnsigned = columnType.contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+    if (bits == 64) {
+        minimum = isUnsigned ? 0 : std::numeric_limits<qint64>::min();
+        maximum = std::numeric_limits<qint64>::max();  // an unsigned bigint's top half is out of reach anyway
+        return true;
+    }
+    minimum = isUnsigned ? 0 : -(qint64(1) << (bits - 1));
+    maximum = isUnsigned ? (qint64(1) << bits) - 1 : (qint64(1) << (bits - 1)) - 1;
+    return true;
+}
+
+int TJEXTableInfo::Column::characterLength() const
+{
+    static const QRegularExpression kind(QStringLiteral("^(?:var)?char\\((\\d+)\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kind.match(columnType.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+qint64 TJEXTableInfo::Column::clamped(qint64 value) const
+{
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+    if (!integerRange(minimum, maximum))
+        return value;
+    return std::clamp(value, minimum, maximum);
 }

@@ -18,6 +18,14 @@ public:
         bool primaryKey = false;
         bool nullable = true;
         QString columnType;       // e.g. "tinyint(1)", "varchar(100)"
+
+        // The values an integer column can hold (from its type, "unsigned"
+        // included); false for any other type.
+        bool integerRange(qint64& minimum, qint64& maximum) const;
+        // The character length of a CHAR/VARCHAR column, -1 for any other type.
+        int characterLength() const;
+        // value limited to the column's integer range (unchanged for other types).
+        qint64 clamped(qint64 value) const;
     };
 
     // Throws EDatabaseError when the query fails; an unknown table gives no columns.

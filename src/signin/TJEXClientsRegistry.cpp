@@ -134,8 +134,9 @@ void TJEXClients::DeleteRegKey(const QString& key, const QString& name)
 // ---- Writes ---------------------------------------------------------------
 
 // Appends the row when it is missing; changes it when exactly one row holds a
-// different value; leaves equal values and duplicate rows alone. A failed
-// write is logged and reported by the result only; a failed change-log row
+// different value; leaves equal values alone. Several rows for one name (the
+// table has no unique key) are not guessed at: a change is refused as a failed
+// write. A failed write is logged and reported by the result only; a failed change-log row
 // (written first, when asked for) reaches the caller and nothing is changed.
 // The log row and the change are one transaction: neither stays without the other.
 bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const char* column, const QVariant& value,
@@ -144,6 +145,11 @@ bool TJEXClients::WriteRegValue(const QString& key, const QString& name, const c
 {
     const QString col = QString::fromLatin1(column);
     const int rows = FRegistryQuery->rowCount();
+    if (rows > 1 && changed) {
+        qCWarning(lcClients).noquote() << "Einstellung nicht gespeichert:" << key << name << "-" << rows
+                                       << "Zeilen in REGISTRY";
+        return false;
+    }
     if (rows > 1 || (rows == 1 && !changed))
         return true;
     const QSqlDatabase db = Connection();

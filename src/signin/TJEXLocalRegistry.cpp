@@ -214,5 +214,11 @@ void TJEXLocalRegistry::WriteLogin(const QString& appName, const QString& userNa
         qCWarning(lcClients) << "Kennwort enthält Zeichen, die nicht gespeichert werden können; es wird nicht gemerkt";
         return;
     }
+    // A file made by an older version or copied in may be readable by others:
+    // it becomes owner-only before it holds a password.
+    if (!QFile::setPermissions(FFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qCWarning(lcClients) << "Rechte der lokalen Einstellungsdatei nicht einschränkbar; Kennwort wird nicht gemerkt";
+        return;
+    }
     Write(passKey, appName, scrambled);
 }

@@ -356,10 +356,12 @@ void TJEXGridHelper::ColumnSize(TDBJEXGrid* grid, int column, bool& allow)
 
 // ---- column chooser -------------------------------------------------------------
 
-TfrmDbGridLayoutDialog* TJEXGridHelper::ColumnChooser()
+TfrmDbGridLayoutDialog* TJEXGridHelper::ColumnChooser(QWidget* owner)
 {
     if (!m_chooser)
-        m_chooser = new TfrmDbGridLayoutDialog();
+        m_chooser = new TfrmDbGridLayoutDialog(owner);
+    else if (owner && !m_chooser->parentWidget())
+        m_chooser->setParent(owner, m_chooser->windowFlags());
     return m_chooser;
 }
 

@@ -95,7 +95,9 @@ public:
     void GridSaveSort(TDBJEXGrid* grid);
 
     // ---- column chooser --------------------------------------------------------
-    TfrmDbGridLayoutDialog* ColumnChooser();  // the one instance, created on first use
+    // The one instance, created on first use. The main window passes itself as
+    // owner: the chooser is centred on it and goes when it is destroyed.
+    TfrmDbGridLayoutDialog* ColumnChooser(QWidget* owner = nullptr);
     void GridDialogLayout(TDBJEXGrid* grid);
 
 private:
@@ -123,5 +125,5 @@ private:
     double m_scale = 1.0;
     std::function<double()> m_scaleSource;
     QList<LiveGrid> m_grids;
-    TfrmDbGridLayoutDialog* m_chooser = nullptr;
+    QPointer<TfrmDbGridLayoutDialog> m_chooser;
 };

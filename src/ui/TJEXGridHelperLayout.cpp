@@ -100,7 +100,7 @@ void TJEXGridHelper::GridLoadLayout(TDBJEXGrid* grid)
 void TJEXGridHelper::applyStoredLayout(TDBJEXGrid* grid, const QString& data, int rowHeight)
 {
     auto states = TJEXColumnStates::Parse(data);
-    if (!states) {
+    if (!states || !states->IsComplete()) {
         // Empty or damaged: back to the designed layout, and the row goes.
         resetToDesign(grid);
         return;

@@ -96,13 +96,25 @@ void TfrmDbGridLayoutDialog::Fill(QTableWidget* grid)
 void TfrmDbGridLayoutDialog::UpdateTable(TDBJEXGrid* grid)
 {
     Fill(grid);
+    CenterOnOwner();
     exec();
 }
 
 void TfrmDbGridLayoutDialog::UpdateTable(QTableWidget*& grid)
 {
     Fill(grid);
+    CenterOnOwner();
     exec();
+}
+
+void TfrmDbGridLayoutDialog::CenterOnOwner()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    move(frame.topLeft());
 }
 
 void TfrmDbGridLayoutDialog::BitBtn1Click()

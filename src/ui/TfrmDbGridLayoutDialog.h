@@ -35,6 +35,7 @@ public:
     TGUXToolbutton* AbortButton() const { return btnAbort; }
 
 private:
+    void CenterOnOwner();
     void applyToDataGrid(TDBJEXGrid* grid);
     void applyToPlainGrid(QTableWidget* grid);
 

@@ -1,5 +1,7 @@
 #include "workspace/TfrmProject.h"
 
+#include "print/IJEXPrintDialog.h"
+
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
@@ -189,7 +191,16 @@ QWidget* TfrmProject::BuildListPage()
     btnAddProject = toolButton(QStringLiteral("Neues Projekt"), "btnAddProject", pnlListTools);
     pnlListTools->addControl(btnAddProject);
     btnPrintList = toolButton(QStringLiteral("Liste drucken"), "btnPrintList", pnlListTools);
-    btnPrintList->setEnabled(false);  // printing connects it
+    btnPrintList->setEnabled(false);  // with a project row and the right to print
+    // The list's print menu: the current project or the list of the user's and all public projects.
+    auto* printMenu = new QMenu(btnPrintList);
+    printMenu->addAction(QStringLiteral("Aktuelles Projekt"), this, [this] {
+        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
+    });
+    printMenu->addAction(QStringLiteral("Projektliste"), this, [this] {
+        if (auto* print = IJEXPrintDialog::instance()) print->printProjectList(DM.Clients->Settings.ActiveUserId);
+    });
+    btnPrintList->setDropDownMenu(printMenu);
     pnlListTools->addControl(btnPrintList);
     btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
     btnListTodoOnOff->setCheckable(true);
@@ -562,7 +573,7 @@ void TfrmProject::InitGrids()
 {
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
-        DM.GridHelper->ColumnChooser();
+        DM.GridHelper->ColumnChooser(this);
     // The grids of the time and task pages join here with their lists, under
     // the layout keys above.
     InitProjectGrid();

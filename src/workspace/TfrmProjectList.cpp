@@ -4,6 +4,8 @@
 
 #include "workspace/TfrmProject.h"
 
+#include "print/IJEXPrintDialog.h"
+
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
@@ -275,6 +277,7 @@ void TfrmProject::qryProjectsAfterScroll()
     btnProjectDetails->setEnabled(e.projectDetails);
     btnProjectDetails->setProperty("Tag", e.detailsTag);
     btnAddProject->setEnabled(Projects->Rights().canInsert);
+    btnPrintList->setEnabled(Projects->Rights().canPrint && CurrentProjectId() > 0 && IJEXPrintDialog::instance());
     cbStatusArchiv->setEnabled(e.statusArchive);
     btnFinish->setEnabled(e.finish);
     {

@@ -32,6 +32,7 @@ QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
     auto* editor = new QDateTimeEdit(parent);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    editor->setTimeSpec(Qt::UTC);  // stored wall-clock times (TJEXWallClock), shown unshifted
     editor->setCalendarPopup(true);
     return editor;
 }

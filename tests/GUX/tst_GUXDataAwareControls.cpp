@@ -1,6 +1,7 @@
 #include "GUX/GUXBase.h"
 #include "GUX/TGUXDataSetSource.h"
 #include "TestDatabase.h"
+#include "platform/TJEXWallClock.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXScriptedPresenter.h"
@@ -123,7 +124,7 @@ private slots:
         for (Qt::Key key : {Qt::Key_T, Qt::Key_Plus, Qt::Key_Delete, Qt::Key_Up})
             QTest::keyClick(&picker, key);
         QCOMPARE(ds.state(), TJEXDataSetState::Browse);
-        QCOMPARE(picker.value(), QDateTime(QDate(2024, 3, 30), QTime(10, 30)));
+        QCOMPARE(picker.value(), TJEXWallClock::fromFields(QDate(2024, 3, 30), QTime(10, 30)));
         QCOMPARE(picker.date(), QDate(2024, 3, 30));
         QVERIFY(!edit.isEnabled());
         QVERIFY(!navigator.button(pbInsert)->isEnabled());

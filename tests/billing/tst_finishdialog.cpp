@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "billing/TfrmFinish.h"
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -30,6 +31,7 @@ private slots:
     void lockedDocumentIsReportedAndTheDialogStays();
     void allesAbrechnenClosesAfterAFailureToo();
     void withoutTheRightTheListIsReadOnly();
+    void aClickOnTheTickCellTicksFinishedStampsOnly();
 
 private:
     int exec(const QString& sql) { return SqlQuery::execute(m_check, sql); }
@@ -210,6 +212,28 @@ void TstFinishDialog::withoutTheRightTheListIsReadOnly()
     QVERIFY(!tickable);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung, Zeitstempel abzurechnen."));
+}
+
+void TstFinishDialog::aClickOnTheTickCellTicksFinishedStampsOnly()
+{
+    show();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TDBJEXGrid* grid = m_form->grdTime;
+    TJEXDataSet& q = m_form->Controller().qryTime();
+    const auto click = [&](int stamp) {
+        QVERIFY(q.locate("ZS_ID", stamp));
+        const QModelIndex cell = grid->model()->index(q.currentRow(), grid->ColumnOfField("ABRECHNEN"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    click(1);
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 1);
+    click(2);  // running
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=2"), 0);
+    click(1);
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 0);
+    m_form->hide();
+    QCOMPARE(m_script.count(), 0);
 }
 
 QTEST_MAIN(TstFinishDialog)

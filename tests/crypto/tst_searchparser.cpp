@@ -46,6 +46,7 @@ private slots:
     void parse();
     void errors_data();
     void errors();
+    void limitsLeaveRealTextsAlone();
     void settingPhraseDropsRpn();
     void stack();
     void blankTextGivesNoCondition();
@@ -118,6 +119,13 @@ void TstSearchParser::errors_data()
     // ")" where a term is expected is a word, so "()" is an unclosed group.
     QTest::newRow("empty parentheses") << "()" << missingParen;
     QTest::newRow("only open paren") << "(" << missingTerm;
+    const QString tooLong = "SuchEngine: zu viele Suchbegriffe";
+    const QString tooDeep = "SuchEngine: Klammern und \"not\" zu tief verschachtelt";
+    QTest::newRow("100000 open parens") << QString(100000, '(') << tooDeep;
+    QTest::newRow("100000 nots") << QString("not ").repeated(100000) + "a" << tooDeep;
+    QTest::newRow("200000 words") << QString("wort ").repeated(200000) << tooLong;
+    QTest::newRow("500 tokens pass, 501 do not") << QString("a ").repeated(501) << tooLong;
+    QTest::newRow("33 levels") << QString(33, '(') + "a" + QString(33, ')') << tooDeep;
 }
 
 void TstSearchParser::errors()
@@ -130,6 +138,15 @@ void TstSearchParser::errors()
     } catch (const ESearchPhrase& e) {
         QCOMPARE(e.message(), message);
     }
+}
+
+// The limits leave every text a user would type alone.
+void TstSearchParser::limitsLeaveRealTextsAlone()
+{
+    const QString deep = QString(32, '(') + "a" + QString(32, ')');
+    QVERIFY(!TJEXSearchCondition::build({"NAME1"}, deep, "%", "%").isEmpty());
+    const QString words = QString("a ").repeated(500);
+    QVERIFY(!TJEXSearchCondition::build({"NAME1"}, words, "%", "%").isEmpty());
 }
 
 void TstSearchParser::settingPhraseDropsRpn()

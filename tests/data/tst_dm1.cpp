@@ -273,8 +273,13 @@ void TstDM1::sharedQueriesOpen()
     QCOMPARE(m_dm->qryStaff->field("ANZEIGE_NAME").asString(), QStringLiteral("Xaver"));
     m_dm->qryCustomerGroups->open();
     QVERIFY(m_dm->qryCustomerGroups->hasField("LANGBEZ"));
+    // The newest company row of several is the one read.
+    exec("INSERT INTO FIRMA (REC_ID, NAME1) VALUES (7, 'Neue Firma GmbH')");
     m_dm->qryCompany->open();
-    QVERIFY(m_dm->qryCompany->rowCount() <= 1);
+    QCOMPARE(m_dm->qryCompany->rowCount(), 1);
+    QCOMPARE(m_dm->qryCompany->field("NAME1").asString(), QStringLiteral("Neue Firma GmbH"));
+    m_dm->qryCompany->close();
+    exec("DELETE FROM FIRMA WHERE REC_ID = 7");
     m_dm->qryStaff->close();
 }
 

@@ -1,9 +1,13 @@
 #include "platform/BuildInfo.h"
 #include "platform/JexFunctions.h"
+#include "platform/ProgramSettings.h"
 #include "signin/TranslateText.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -90,6 +94,18 @@ private slots:
         QTest::newRow("3") << 3.0 << "3";
         QTest::newRow("negative") << -0.25 << "-0.25";
         QTest::newRow("19 percent") << 19.0 << "19";
+        // 15 significant digits, as the platform's general format writes them.
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("1/3") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("2/3 rounds") << 2.0 / 3.0 << "0.666666666666667";
+        QTest::newRow("price") << 1234.56 << "1234.56";
+        QTest::newRow("15 integer digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("16 integer digits") << 1234567890123456.0 << "1.23456789012346E15";
+        QTest::newRow("1E15") << 1e15 << "1E15";
+        QTest::newRow("0.00001 fixed") << 0.00001 << "0.00001";
+        QTest::newRow("below 0.00001") << 0.0000012 << "1.2E-6";
+        QTest::newRow("negative small") << -0.000123 << "-0.000123";
+        QTest::newRow("zero") << 0.0 << "0";
     }
     void floatToDotStr()
     {
@@ -142,16 +158,34 @@ private slots:
     void captionNamesTitleBitnessAndVersion()
     {
         const QString caption = FormCaption("Benutzer anmelden");
+        // Written out from the build's own numbers and flags: "1.5.0 Build 1", flag words after it.
+        QString version = QString("%1.%2.%3 Build %4")
+                              .arg(BuildInfo::versionMajor)
+                              .arg(BuildInfo::versionMinor)
+                              .arg(BuildInfo::versionPatch)
+                              .arg(BuildInfo::versionBuild);
+        if (BuildInfo::isDebugBuild)
+            version += " DEBUG";
+        if (BuildInfo::isPrivateBuild)
+            version += " PRIVATE";
+        if (BuildInfo::isSpecialBuild)
+            version += " BETA";
         const QString expected = QString("JEX-Tempalo (%1 Bit) %2 | Benutzer anmelden")
                                      .arg(sizeof(void*) == 8 ? 64 : 32)
-                                     .arg(GetVersionText(false, true));
+                                     .arg(version);
         QCOMPARE(caption, expected);
     }
 
     void specialFolders()
     {
-        QVERIFY(GetSpecialFolder(CSIDL_LOCAL_APPDATA).endsWith('/'));
-        QVERIFY(GetSpecialFolder(CSIDL_COMMON_DOCUMENTS).endsWith('/'));
+        // Test mode puts the per-user data folder under ~/.qttest.
+        QCOMPARE(GetSpecialFolder(CSIDL_LOCAL_APPDATA), QDir::homePath() + "/.qttest/share/");
+        QTemporaryDir shared;
+        ProgramSettings::setValue("Paths/CommonDocuments", shared.path() + "/");
+        QCOMPARE(GetSpecialFolder(CSIDL_COMMON_DOCUMENTS), shared.path() + "/");
+        ProgramSettings::setValue("Paths/CommonDocuments", shared.path());
+        QCOMPARE(GetSpecialFolder(CSIDL_COMMON_DOCUMENTS), shared.path() + "/");
+        QSettings("Orbeka", "Tempalo").remove("Paths/CommonDocuments");
         QCOMPARE(GetSpecialFolder(12345), QString());
     }
 

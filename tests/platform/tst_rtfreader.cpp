@@ -1,3 +1,4 @@
+#include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 
 #include <QFile>
@@ -46,6 +47,7 @@ private slots:
     void readsWhatWindowsEditorsWrite();
     void readsTextAndSpecialCharacters_data();
     void readsTextAndSpecialCharacters();
+    void plainTextTwinLeavesOutHiddenText();
     void nestedGroupsRestoreFormats();
     void pageBreakStartsParagraphOnNewPage();
     void storedValueKeepsCharactersBeyondAscii();
@@ -169,6 +171,15 @@ void TestRtfReader::readsTextAndSpecialCharacters_data()
     QTest::newRow("line breaks in source ignored") << QByteArray("{\\rtf1 a\r\nb\nc}") << QString("abc");
     QTest::newRow("field result kept")
         << QByteArray(R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt Seite}}})") << QString("Seite");
+    QTest::newRow("starred field result kept")
+        << QByteArray(R"({\rtf1 a {\field{\*\fldinst HYPERLINK "x"}{\*\fldrslt b}} c\par})") << QString("a b c");
+    QTest::newRow("starred known skip destination")
+        << QByteArray(R"({\rtf1 a{\*\bkmkstart mark}b})") << QString("ab");
+    QTest::newRow("hidden text left out") << QByteArray(R"({\rtf1 a {\v b}c\par})") << QString("a c");
+    QTest::newRow("hidden switched off") << QByteArray(R"({\rtf1 a\v b\v0 c})") << QString("ac");
+    QTest::newRow("plain ends hidden") << QByteArray(R"({\rtf1 \v x\plain y})") << QString("y");
+    QTest::newRow("tracked deletion left out")
+        << QByteArray(R"({\rtf1 a {\deleted b}c {\deleted\revauthdel1 d}\deleted0 e})") << QString("a c e");
     QTest::newRow("header and footnote skipped")
         << QByteArray(R"({\rtf1 {\header Kopf}a{\footnote Fuss}b})") << QString("ab");
     QTest::newRow("text after document ignored") << QByteArray(R"({\rtf1 a}b)") << QString("a");
@@ -182,6 +193,13 @@ void TestRtfReader::readsTextAndSpecialCharacters()
     QTextDocument doc;
     RtfReader::read(rtf, &doc);
     QCOMPARE(blockTexts(doc).join(u'\n'), text);  // toPlainText() would turn \~ into a blank
+}
+
+// The plain-text twin leaves out what the document does not show.
+void TestRtfReader::plainTextTwinLeavesOutHiddenText()
+{
+    QCOMPARE(RtfPlainText::fromStoredText(QStringLiteral(R"({\rtf1 a {\v b}c\par})")), QStringLiteral("a c"));
+    QCOMPARE(RtfPlainText::fromStoredText(QStringLiteral(R"({\rtf1 x{\deleted y}z})")), QStringLiteral("xz"));
 }
 
 void TestRtfReader::nestedGroupsRestoreFormats()

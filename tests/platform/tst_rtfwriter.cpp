@@ -83,6 +83,7 @@ private slots:
     void writtenTwiceIsStable();
     void emptyDocumentRoundTrips();
     void trailingEmptyParagraphsRoundTrip();
+    void fontNamesWithTableCharactersRoundTrip();
 };
 
 void TestRtfWriter::roundTripKeepsTextAndFormats()
@@ -175,6 +176,27 @@ void TestRtfWriter::trailingEmptyParagraphsRoundTrip()
         QCOMPARE(copy.blockCount(), doc.blockCount());
         QCOMPARE(copy.toPlainText(), text);
     }
+}
+
+// A ";" or brace in a font name must not end or break the font table.
+void TestRtfWriter::fontNamesWithTableCharactersRoundTrip()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 8));
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("eins "), charFormat(QStringLiteral("Semi;Colon"), 10));
+    c.insertText(QStringLiteral("zwei "), charFormat(QStringLiteral("Brace{d}"), 10));
+    c.insertText(QStringLiteral("drei"), charFormat(QStringLiteral("Arial"), 10));
+    const QByteArray rtf = RtfWriter::write(&doc);
+    QVERIFY2(rtf.contains("Semi\\'3bColon;"), rtf.constData());
+    QTextDocument copy;
+    RtfReader::read(rtf, &copy);
+    QStringList families;
+    for (const Span& span : spans(copy))
+        if (span.text != QLatin1String("<par>"))
+            families << span.format.fontFamilies().toStringList().value(0);
+    QCOMPARE(families, (QStringList{"Semi;Colon", "Brace{d}", "Arial"}));
+    QCOMPARE(copy.toPlainText(), QStringLiteral("eins zwei drei"));
 }
 
 QTEST_MAIN(TestRtfWriter)

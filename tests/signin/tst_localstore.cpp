@@ -123,6 +123,22 @@ private slots:
         QCOMPARE(s.Theme, QStringLiteral("JEX Dark"));
     }
 
+    // A store that others may read becomes owner-only once it holds a password.
+    void rememberedPasswordMakesAnOpenFileOwnerOnly()
+    {
+        TJEXLocalConfig::Write(remembered(false), who(), m_file);
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(m_file, open));
+        TJEXLocalConfig::Write(remembered(false), who(), m_file);
+        QCOMPARE(QFile::permissions(m_file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), open & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        TJEXLocalConfig::Write(remembered(true), who(), m_file);
+        QCOMPARE(QFile::permissions(m_file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                              | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(storedValue(QStringLiteral("LOGIN_PASS_anna_PC01_Tempalo")),
+                 TJEXClients::EncodeString(QStringLiteral("geheim")));
+    }
+
     void rememberOffKeepsUserButDropsPassword()
     {
         TJEXLocalConfig::Write(remembered(true), who(), m_file);

@@ -217,13 +217,18 @@ private slots:
         QCOMPARE(column(key, name, QStringLiteral("VAL_TYP")).toInt(), typAfter);
     }
 
+    // A change of a name with several rows is a failed write the caller hears of.
     void duplicateRowsReadFirstAndAreNotWritten()
     {
         insertRaw(QStringLiteral("DOPPELT"), QStringLiteral("VAL_CHAR,VAL_INT"), QStringLiteral("'erste',1"));
         insertRaw(QStringLiteral("DOPPELT"), QStringLiteral("VAL_CHAR,VAL_INT"), QStringLiteral("'zweite',2"));
         QCOMPARE(m_clients->GetRegValue(key, QStringLiteral("DOPPELT"), QString()), QStringLiteral("erste"));
-        QVERIFY(m_clients->setRegValue(key, QStringLiteral("DOPPELT"), QStringLiteral("neu")));
-        QVERIFY(m_clients->setRegValue(key, QStringLiteral("DOPPELT"), 9));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Einstellung nicht gespeichert.*2 Zeilen.*")));
+        QVERIFY(!m_clients->setRegValue(key, QStringLiteral("DOPPELT"), QStringLiteral("neu")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Einstellung nicht gespeichert.*2 Zeilen.*")));
+        QVERIFY(!m_clients->setRegValue(key, QStringLiteral("DOPPELT"), 9));
+        // The value the first row already holds needs no write.
+        QVERIFY(m_clients->setRegValue(key, QStringLiteral("DOPPELT"), QStringLiteral("erste")));
         const QVariant changed = SqlQuery::scalar(
             m_conn, QStringLiteral("SELECT COUNT(*) FROM REGISTRY WHERE NAME='DOPPELT' AND (VAL_CHAR='neu' OR VAL_INT=9)"));
         QCOMPARE(changed.toInt(), 0);

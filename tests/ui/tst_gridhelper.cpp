@@ -251,6 +251,10 @@ private slots:
         QTest::newRow("letters") << "5#a#b#c";
         QTest::newRow("count too large") << "2147483647#20#0#1";
         QTest::newRow("two parts") << "5#20,10";
+        QTest::newRow("short width list") << "5#20,120#0,1,2,3,4#1,1,1,1,1";
+        QTest::newRow("short order list") << "5#20,120,80,70,50#0,1#1,1,1,1,1";
+        QTest::newRow("short flag list") << "5#20,120,80,70,50#0,1,2,3,4#1";
+        QTest::newRow("short lists, other count") << "4#20,120#0,1,2,3#1,1,1,1";
     }
 
     void brokenLayoutResetsSilently()

@@ -227,7 +227,29 @@ void TstMainWindow::firstShowSetsUpTheOneColumnChooser()
     QCOMPARE(choosers(), 1);
     window->InitGrids();
     QCOMPARE(choosers(), 1);
+
+    // It belongs to the main window and opens centred on it.
+    TfrmDbGridLayoutDialog* chooser = m_dm->GridHelper->ColumnChooser();
+    QCOMPARE(chooser->parentWidget(), window.get());
+    window->setGeometry(200, 150, 900, 600);
+    QPoint chooserCenter;
+    QTimer::singleShot(50, chooser, [&] {
+        chooserCenter = chooser->frameGeometry().center();
+        chooser->reject();
+    });
+    TDBJEXGrid grid;
+    grid.AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
+    chooser->UpdateTable(&grid);
+    const QPoint windowCenter = window->frameGeometry().center();
+    QVERIFY2((chooserCenter - windowCenter).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2 / %3,%4")
+                            .arg(chooserCenter.x())
+                            .arg(chooserCenter.y())
+                            .arg(windowCenter.x())
+                            .arg(windowCenter.y())));
     window->close();
+    window.reset();
+    QCOMPARE(choosers(), 0);  // gone with its owner
 }
 
 void TstMainWindow::openCounterFollowsThePages()

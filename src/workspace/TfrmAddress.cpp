@@ -1,0 +1,471 @@
+#include "workspace/TfrmAddress.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXDBEditButton.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXFieldBinder.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "platform/JexFunctions.h"
+#include "signin/TJEXClients.h"
+#include "ui/TJEXGridHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmAddress* frmAddress = nullptr;
+
+namespace {
+const char* const kPlacementGroup = "SOFTWARE/Orbeka/Forms/TEMPALOENArticleForm";
+
+TJEXGridHelper& gridHelper(TDM1& dm)
+{
+    return dm.GridHelper ? *dm.GridHelper : TJEXGridHelper::instance();
+}
+
+TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget* parent)
+{
+    auto* b = new TGUXToolbutton(caption, parent);
+    b->setToolTip(note);
+    return b;
+}
+}  // namespace
+
+TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_controller(dm)
+{
+    setObjectName(QStringLiteral("frmAddress"));
+    setMinimumSize(780, 575);
+    resize(980, 640);
+    setWindowTitle(QStringLiteral("Adresse auswählen"));
+
+    pnlHeader = new TGUXInfoPanel(this);
+    pnlHeader->setHeadline(QStringLiteral("Adresse auswählen/ändern"));
+    if (dmImages && dmImages->imgCollect48) {
+        pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
+        pnlHeader->setHeaderImageIndex(6);
+    }
+
+    tvGroups = new QTreeWidget(this);
+    tvGroups->setHeaderHidden(true);
+    tvGroups->setMinimumWidth(180);
+    connect(tvGroups, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { groupChanged(item); });
+
+    pager = new TGUXPageControl(this);
+    pList = buildListPage();
+    pGeneral = buildEditorPage();
+    pager->addTab(pList, QStringLiteral("Liste"));
+    pager->addTab(pGeneral, QStringLiteral("Allgemein"));
+
+    auto* split = new QSplitter(this);
+    split->addWidget(tvGroups);
+    split->addWidget(pager);
+    split->setStretchFactor(1, 1);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(pnlHeader);
+    root->addWidget(buildToolBar());
+    root->addWidget(split, 1);
+
+    SearchTimer.setInterval(100);
+    connect(&SearchTimer, &QTimer::timeout, this, [this] {
+        guarded([this] { m_controller.Tick(); });
+        if (!m_controller.SearchPending())
+            SearchTimer.stop();
+    });
+    connect(&m_controller.qryAddress, &TJEXDataSet::stateChanged, this, [this] { updateEditButtons(); });
+    updateEditButtons();
+
+    // The form sees every key first.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    loadPlacement();
+}
+
+TfrmAddress::~TfrmAddress()
+{
+    savePlacement();
+    // The user's sort and filter field, while the connection is still there.
+    try {
+        if (m_dm.Clients->IsConnected() && !m_dm.Clients->Settings.ActiveUser.isEmpty())
+            m_controller.SaveUserValues();
+    } catch (const EDatabaseError&) {
+        // Nothing to tell at shutdown; the values stay as stored before.
+    }
+}
+
+QWidget* TfrmAddress::buildToolBar()
+{
+    auto* bar = new TGUXPanel(this);
+    btnTakeOver = toolButton(QStringLiteral("Übernehmen"), QStringLiteral("(F12)"), bar);
+    btnCancelEdit = toolButton(QStringLiteral("Abbrechen"), QStringLiteral("(STRG+ESC)"), bar);
+    btnClose = toolButton(QStringLiteral("Schliessen"), QStringLiteral("(ESC)"), bar);
+    btnNew = toolButton(QStringLiteral("Neu erstellen"), QStringLiteral("(STRG+N)"), bar);
+    btnSave = toolButton(QStringLiteral("Speichern"), QStringLiteral("(STRG+S)"), bar);
+    for (QWidget* b : {static_cast<QWidget*>(btnTakeOver), static_cast<QWidget*>(btnCancelEdit),
+                       static_cast<QWidget*>(btnClose), static_cast<QWidget*>(btnNew), static_cast<QWidget*>(btnSave)})
+        bar->addControl(b);
+    connect(btnTakeOver, &QAbstractButton::clicked, this, &TfrmAddress::TakeOverClick);
+    connect(btnClose, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QAbstractButton::clicked, this, &TfrmAddress::NewAddressClick);
+    connect(btnCancelEdit, &QAbstractButton::clicked, this, [this] { m_controller.qryAddress.cancel(); });
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { guarded([this] { m_controller.qryAddress.post(); }); });
+    return bar;
+}
+
+QWidget* TfrmAddress::buildListPage()
+{
+    auto* page = new QWidget(this);
+    auto* filterBar = new QHBoxLayout;
+    cboFilterField = new QComboBox(page);
+    for (const auto& f : TJEXAddressController::FilterFields())
+        cboFilterField->addItem(f.caption);
+    edFilter = new QLineEdit(page);
+    edFilter->setPlaceholderText(QStringLiteral("suche"));
+    btnFilter = new TGUXToolbutton(QStringLiteral("Filtern"), page);
+    filterBar->addWidget(new QLabel(QStringLiteral("Filterfeld"), page));
+    filterBar->addWidget(cboFilterField);
+    filterBar->addWidget(new QLabel(QStringLiteral("Filter"), page));
+    filterBar->addWidget(edFilter, 1);
+    filterBar->addWidget(btnFilter);
+
+    connect(cboFilterField, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_controller.SetFilterField(index); });
+    connect(edFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_controller.FilterTextChanged(text);
+        if (m_controller.SearchPending())
+            SearchTimer.start();
+    });
+    auto runNow = [this] {
+        SearchTimer.stop();
+        m_controller.SetFilterText(edFilter->text());
+        guarded([this] { m_controller.UpdateQuery(); });
+    };
+    connect(edFilter, &QLineEdit::returnPressed, this, runNow);
+    connect(btnFilter, &QAbstractButton::clicked, this, runNow);
+
+    grdAddress = new TDBJEXGrid(page);
+    grdAddress->setRegistryKey(QStringLiteral("ZEITEN_PROJEKT_ADRESSE"));
+    grdAddress->AddColumn(QStringLiteral("KUN_LIEFSPERRE"), QStringLiteral("LS"), 30);
+    grdAddress->AddColumn(QStringLiteral("KUNDENGRUPPE"), QStringLiteral("KG"), 40);
+    grdAddress->AddColumn(QStringLiteral("KUNNUM1"), QStringLiteral("Kundennummer"), 100);
+    grdAddress->AddColumn(QStringLiteral("KUN_NAME"), QStringLiteral("Kundenname"), 240);
+    grdAddress->AddColumn(QStringLiteral("STRASSE"), QStringLiteral("Strasse"), 160);
+    grdAddress->AddColumn(QStringLiteral("KUN_ADRESSE"), QStringLiteral("Ort"), 160);
+    grdAddress->AddColumn(QStringLiteral("KUN_KRDLIMIT"), QStringLiteral("Kreditlimit"), 80);
+    grdAddress->AddColumn(QStringLiteral("DIVERSES"), QStringLiteral("Diverses"), 120);
+    grdAddress->setDataSet(&m_controller.qryAddress);
+    grdAddress->setJEXMinRowHeight(25);
+    grdAddress->OnGetCellColor = [this](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row >= 1 && grdAddress->GetValue(QStringLiteral("KUN_LIEFSPERRE"), row, "") == QLatin1String("Y"))
+            look.text = TDBJEXGrid::FromStoredColor(0x0000FF);
+    };
+    grdAddress->OnDblClickCell = [this](int, int) { pager->setCurrentWidget(pGeneral); };
+    grdAddress->OnCanSort = [this](int column) {
+        const QString field = grdAddress->Column(column).FieldName;
+        guarded([&] { m_controller.SortBy(field); });
+        grdAddress->horizontalHeader()->setSortIndicatorShown(true);
+        grdAddress->horizontalHeader()->setSortIndicator(
+            column, m_controller.SortDirection() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    };
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(filterBar);
+    layout->addWidget(grdAddress, 1);
+    return page;
+}
+
+QLineEdit* TfrmAddress::boundEdit(const QString& field, int maxLength)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    m_binder->bind(edit, field);
+    return edit;
+}
+
+QWidget* TfrmAddress::buildEditorPage()
+{
+    m_binder = new TJEXFieldBinder(&m_controller.qryAddress, this);
+    m_binder->onError = [this](const EDatabaseError& e) { m_dm.ShowDatabaseError(e); };
+    auto* page = new QWidget(this);
+
+    auto* address = new QGroupBox(QStringLiteral("Anschrift"), page);
+    auto* a = new QFormLayout(address);
+    a->addRow(QStringLiteral("Kundennr."), boundEdit(QStringLiteral("KUNNUM1"), 20));
+    QLineEdit* matchcode = boundEdit(QStringLiteral("MATCHCODE"), 255);
+    connect(matchcode, &QLineEdit::textEdited, matchcode, [matchcode](const QString& t) {
+        if (t != t.toUpper())
+            matchcode->setText(t.toUpper());
+    });
+    a->addRow(QStringLiteral("Suchbegriff"), matchcode);
+    cboSalutation = new QComboBox(page);
+    cboSalutation->setEditable(true);
+    a->addRow(QStringLiteral("Anrede"), cboSalutation);
+    a->addRow(QStringLiteral("Name 1"), boundEdit(QStringLiteral("NAME1"), 80));
+    a->addRow(QStringLiteral("Name 2"), boundEdit(QStringLiteral("NAME2"), 80));
+    a->addRow(QStringLiteral("Name 3"), boundEdit(QStringLiteral("NAME3"), 80));
+    a->addRow(QStringLiteral("Straße"), boundEdit(QStringLiteral("STRASSE"), 100));
+    edCountry = boundEdit(QStringLiteral("LAND"), 2);
+    edCountry->setInputMask(QStringLiteral(">AA;"));
+    edCountry->setMaximumWidth(40);
+    edPostcode = new TGUXDBEditButton(page);
+    edPostcode->setMaxLength(10);
+    edPostcode->setButtonHint(QStringLiteral("Postleitzahlenverzeichis aufrufen"));
+    m_binder->bind(edPostcode, QStringLiteral("PLZ"));
+    edTown = new TGUXDBEditButton(page);
+    edTown->setMaxLength(111);
+    edTown->setButtonHint(QStringLiteral("Ortsverzeichnis aufrufen"));
+    m_binder->bind(edTown, QStringLiteral("ORT"));
+    auto* place = new QHBoxLayout;
+    place->addWidget(edCountry);
+    place->addWidget(edPostcode);
+    place->addWidget(edTown, 1);
+    a->addRow(QStringLiteral("Land/Plz/Ort"), place);
+
+    auto* contact = new QGroupBox(QStringLiteral("Kommunikation"), page);
+    auto* c = new QFormLayout(contact);
+    c->addRow(QStringLiteral("Telefon"), boundEdit(QStringLiteral("TELE1"), 100));
+    c->addRow(QStringLiteral("Telefon 2"), boundEdit(QStringLiteral("TELE2"), 100));
+    c->addRow(QStringLiteral("Telefax"), boundEdit(QStringLiteral("FAX"), 100));
+    c->addRow(QStringLiteral("Mobilfunk"), boundEdit(QStringLiteral("FUNK"), 100));
+    c->addRow(QStringLiteral("eMail"), boundEdit(QStringLiteral("EMAIL"), 100));
+    c->addRow(QStringLiteral("Internet"), boundEdit(QStringLiteral("INTERNET"), 100));
+    c->addRow(QStringLiteral("Diverses"), boundEdit(QStringLiteral("DIVERSES"), 100));
+    cbDeliveryLock = new QCheckBox(QStringLiteral("Liefersperre"), page);
+    m_binder->bind(cbDeliveryLock, QStringLiteral("KUN_LIEFSPERRE"), QStringLiteral("Y"), QStringLiteral("N"));
+    c->addRow(QString(), cbDeliveryLock);
+
+    auto* assign = new QGroupBox(QStringLiteral("Zuweisungen"), page);
+    auto* z = new QFormLayout(assign);
+    cboGroup = new QComboBox(page);
+    z->addRow(QStringLiteral("Gruppe"), cboGroup);
+    cboPriceList = new QComboBox(page);
+    z->addRow(QStringLiteral("Preisliste"), cboPriceList);
+    z->addRow(QStringLiteral("Kreditlimit"), boundEdit(QStringLiteral("KUN_KRDLIMIT")));
+    z->addRow(QStringLiteral("USt.-ID"), boundEdit(QStringLiteral("UST_NUM"), 25));
+    z->addRow(QStringLiteral("Rabatt"), boundEdit(QStringLiteral("GRABATT")));
+    cbTaxFree = new QCheckBox(QStringLiteral("MwSt-Frei"), page);
+    m_binder->bind(cbTaxFree, QStringLiteral("MWST_FREI_FLAG"), QStringLiteral("Y"), QStringLiteral("N"));
+    z->addRow(QString(), cbTaxFree);
+
+    auto* info = new QGroupBox(QStringLiteral("Info"), page);
+    edInfo = new TJEXRichEdit(info);
+    new TJEXRichEditBinding(&m_controller.qryAddress, m_binder, edInfo, QStringLiteral("INFO"), QString(), this);
+    auto* i = new QVBoxLayout(info);
+    i->addWidget(edInfo);
+
+    bindLists();
+
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(address, 0, 0);
+    grid->addWidget(contact, 0, 1);
+    grid->addWidget(assign, 1, 0);
+    grid->addWidget(info, 1, 1);
+    grid->setRowStretch(1, 1);
+    return page;
+}
+
+// The combo boxes whose items come from settings and the customer groups.
+void TfrmAddress::bindLists()
+{
+    m_binder->bind(
+        cboSalutation, QStringLiteral("ANREDE"), [this](const QVariant& v) { cboSalutation->setCurrentText(v.toString()); },
+        [this] { return QVariant(cboSalutation->currentText()); });
+    connect(cboSalutation, &QComboBox::currentTextChanged, this, [this] { m_binder->commit(cboSalutation); });
+    // Item i stands for price level i + 1.
+    m_binder->bind(
+        cboPriceList, QStringLiteral("PR_EBENE"), [this](const QVariant& v) { cboPriceList->setCurrentIndex(v.toInt() - 1); },
+        [this] { return QVariant(cboPriceList->currentIndex() + 1); });
+    connect(cboPriceList, &QComboBox::activated, this, [this] { m_binder->commit(cboPriceList); });
+    m_binder->bind(cboGroup, QStringLiteral("KUNDENGRUPPE"), true);
+}
+
+// ---- showing -----------------------------------------------------------------------
+
+void TfrmAddress::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_initDone || m_dm.InClose)
+        return;
+    m_initDone = true;  // once per showing: the dialog's own messages don't start it again
+    guarded([this] {
+        cboSalutation->clear();
+        cboSalutation->addItems(m_controller.Salutations());
+        cboPriceList->clear();
+        cboPriceList->addItems(m_controller.PriceLevels());
+        m_controller.PrepareShow();
+        cboGroup->clear();
+        TJEXDataSet& groups = *m_dm.qryCustomerGroups;
+        for (groups.first(); !groups.eof(); groups.next())
+            cboGroup->addItem(groups.field(QStringLiteral("LANGBEZ")).asString(),
+                              groups.field(QStringLiteral("GR")).asInteger());
+        btnNew->setEnabled(m_controller.CanCreate());
+        pager->setCurrentWidget(pList);
+        edFilter->blockSignals(true);
+        edFilter->clear();
+        edFilter->blockSignals(false);
+        m_controller.SetFilterText(QString());
+        m_controller.UpdateQuery();
+        INIT();
+    });
+    m_binder->reload();
+    edFilter->setFocus();
+}
+
+void TfrmAddress::hideEvent(QHideEvent* event)
+{
+    SearchTimer.stop();
+    m_initDone = false;
+    QDialog::hideEvent(event);
+}
+
+void TfrmAddress::INIT()
+{
+    SetFormCaption(this, QStringLiteral("Adresse auswählen"));
+    edFilter->blockSignals(true);
+    edFilter->setText(m_searchString);
+    edFilter->setCursorPosition(int(m_searchString.size()));
+    edFilter->blockSignals(false);
+    m_controller.SetFilterText(m_searchString);
+    // The stored sort and filter field apply to the list the group selection opens.
+    m_controller.LoadUserValues();
+    cboFilterField->setCurrentIndex(m_controller.FilterFieldIndex());
+    fillGroupTree();
+    gridHelper(m_dm).Init(grdAddress);
+    gridHelper(m_dm).GridLoadLayout(grdAddress);
+    grdAddress->setActiveRowColor(grdAddress->palette().color(QPalette::Highlight));
+}
+
+void TfrmAddress::fillGroupTree()
+{
+    m_fillingTree = true;
+    tvGroups->clear();
+    const QList<TJEXAddressController::Group> groups = m_controller.LoadGroups();
+    auto* all = new QTreeWidgetItem(tvGroups, {QStringLiteral("Alle Gruppen")});
+    QFont bold = all->font(0);
+    bold.setBold(true);
+    all->setFont(0, bold);
+    all->setData(0, Qt::UserRole, -1);
+    for (const auto& g : groups) {
+        auto* item = new QTreeWidgetItem(all, {g.name});
+        item->setData(0, Qt::UserRole, g.id);
+    }
+    all->setExpanded(true);
+    m_fillingTree = false;
+    tvGroups->setCurrentItem(all);
+    groupChanged(all);
+}
+
+void TfrmAddress::groupChanged(QTreeWidgetItem* item)
+{
+    if (m_fillingTree || !item)
+        return;
+    const int id = item->data(0, Qt::UserRole).toInt();
+    guarded([&] { m_controller.SelectGroup(id); });
+}
+
+void TfrmAddress::updateEditButtons()
+{
+    const bool editing = m_controller.qryAddress.isEditing();
+    btnCancelEdit->setEnabled(editing);
+    btnSave->setEnabled(editing);
+}
+
+// ---- actions -------------------------------------------------------------------------
+
+void TfrmAddress::TakeOverClick()
+{
+    bool taken = false;
+    guarded([&] { taken = m_controller.TakeOver(); });
+    if (taken)
+        done(QDialog::Accepted);
+}
+
+void TfrmAddress::NewAddressClick()
+{
+    bool created = false;
+    guarded([&] { created = m_controller.NewAddress(); });
+    if (created)
+        pager->setCurrentWidget(pGeneral);
+}
+
+void TfrmAddress::CloseWindow()
+{
+    done(QDialog::Rejected);
+}
+
+void TfrmAddress::done(int result)
+{
+    if (!m_controller.MayClose(result == QDialog::Accepted))
+        return;
+    m_dm.qryCustomerGroups->close();
+    QDialog::done(result);
+}
+
+bool TfrmAddress::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12) {
+            TakeOverClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {  // with or without Ctrl
+            reject();
+            return true;
+        }
+        if (key->key() == Qt::Key_N && key->modifiers() == Qt::ControlModifier) {
+            NewAddressClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAddress::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        m_dm.ShowDatabaseError(e);
+    }
+}
+
+// ---- window placement -------------------------------------------------------------------
+
+void TfrmAddress::loadPlacement()
+{
+    QSettings store(QStringLiteral("Orbeka"), QStringLiteral("Tempalo"));
+    store.beginGroup(QLatin1String(kPlacementGroup));
+    const QByteArray geometry = store.value(QStringLiteral("Geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+void TfrmAddress::savePlacement()
+{
+    QSettings store(QStringLiteral("Orbeka"), QStringLiteral("Tempalo"));
+    store.beginGroup(QLatin1String(kPlacementGroup));
+    store.setValue(QStringLiteral("Geometry"), saveGeometry());
+}
