@@ -1,8 +1,9 @@
 // Opens the billing dialog for one project of a database, signed in as a
-// staff member: a quick way to look at billing while the main window's
-// project list is not in the demo yet.
+// staff member, without going through the main window (a quick look, screenshots).
 //
-//   finishdialog --port 3306 --database orbeka_demo --project "Fernwartung Mailserver"
+//   finishdialog --port 3306 --database orbeka_demo --project "Fernwartung Mailserver" [--bill]
+//
+// With --bill it first runs "alles Abrechnen" and then shows what is left.
 #include "billing/TfrmFinish.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -37,7 +38,8 @@ int main(int argc, char* argv[])
                                       QStringLiteral("password"), QStringLiteral("demo"));
     const QCommandLineOption project(QStringLiteral("project"), QStringLiteral("Project name."), QStringLiteral("name"),
                                      QStringLiteral("Fernwartung Mailserver"));
-    parser.addOptions({host, port, dbUser, dbPassword, database, user, password, project});
+    const QCommandLineOption bill(QStringLiteral("bill"), QStringLiteral("Run \"alles Abrechnen\" first."));
+    parser.addOptions({host, port, dbUser, dbPassword, database, user, password, project, bill});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -64,6 +66,12 @@ int main(int argc, char* argv[])
             } else {
                 TfrmFinish form(*DM1);
                 form.SetProjectId(id.toInt());
+                if (parser.isSet(bill)) {
+                    form.FormShow();
+                    form.FormActivate();
+                    form.btnAllesBerechnenClick();
+                    form.FormClose();
+                }
                 form.ShowModal();
                 result = 0;
             }

@@ -228,10 +228,17 @@ bool TfrmFinishController::btnSaveClick()
             break;
         }
     } catch (const EDatabaseError& e) {
-        ran = true;  // the run failed inside: nothing stays, the error is reported
+        // The run failed inside and left nothing; after a lost connection the
+        // list cannot be read again either (nothing reconnects).
+        ran = true;
         m_dm.ShowDatabaseError(e);
+        if (e.isConnectionLost())
+            return ran;
+    } catch (const std::exception& e) {
+        ran = true;  // e.g. an amount beyond the decimal range: rolled back like a database error
+        m_dm.Dialog->Error(QString::fromStdString(e.what()));
     }
-    if (ran && m_dm.Connection().isOpen())
+    if (ran)
         refreshList();
     return ran;
 }

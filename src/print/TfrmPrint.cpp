@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 TfrmPrint* frmPrint = nullptr;
@@ -297,6 +298,8 @@ std::unique_ptr<QPrintPreviewDialog> TfrmPrint::createPreview()
     const auto document = std::make_shared<ReportDocument>(m_controller.render());
     ReportPainter::applyPageSetup(*document, *printer);
     auto preview = std::make_unique<QPrintPreviewDialog>(printer.get(), this);
+    // Maximised; the geometry too, for desktops without a window manager that does it.
+    if (QScreen* screen = this->screen()) preview->setGeometry(screen->availableGeometry());
     preview->setWindowState(Qt::WindowMaximized);
     // The printer and the pages live as long as the window.
     connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(), [printer, document](QPrinter* target) {

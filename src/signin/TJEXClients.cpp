@@ -42,7 +42,10 @@ void showPlainMessageBox(TJEXClients::ServerNotice kind, const QString& text)
 }
 }  // namespace
 
-TJEXClients::TJEXClients(QObject* owner) : QObject(owner)
+TJEXClients::TJEXClients(QObject* owner)
+    : QObject(owner)
+    , FGlobalSettings(std::make_unique<TJEXGlobalSettings>(*this))
+    , FUserSettings(std::make_unique<TJEXUserSettings>(*this))
 {
     FInstallPath = withSeparator(QCoreApplication::applicationDirPath());
     const QString commonDocuments = GetSpecialFolder(CSIDL_COMMON_DOCUMENTS);
@@ -276,6 +279,8 @@ bool TJEXClients::IsScrambledText(const QString& text)
 
 bool TJEXClients::Connect()
 {
+    FGlobalSettings->invalidate();  // another client has settings of its own
+    FUserSettings->invalidate();
     FLastError.clear();
     FLastErrorCode.clear();
     if (FConnectionName.isEmpty())

@@ -2,9 +2,11 @@
 
 #include "platform/SqlQuery.h"
 #include "signin/JexGlobals.h"
+#include "signin/TJEXGlobalSettings.h"
 #include "signin/TJEXClientStructure.h"
 #include "signin/TJEXRights.h"
 #include "signin/TJEXSettings.h"
+#include "signin/TJEXUserSettings.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -174,6 +176,11 @@ public:
     // The registry row query (parameters KEY and NAME, computed HASHSTRING).
     SqlQuery& RegistryQuery() { return *FRegistryQuery; }
 
+    // The typed settings, read once per session: after a connect or a
+    // sign-in they are read again on first use.
+    TJEXGlobalSettings& GlobalSettings() { return *FGlobalSettings; }
+    TJEXUserSettings& UserSettings() { return *FUserSettings; }
+
     // Writes a change-log row for a setting about to change (old value, VAL_TYP
     // of the write). Called only when a write passes log = true; installed by
     // the change-log writer. The registry query is positioned on the old row.
@@ -271,6 +278,8 @@ protected:
     std::unique_ptr<SqlQuery> FLogSql;         // change-log inserts
     std::unique_ptr<SqlQuery> FLogQuery;       // reads the last change-log row
     std::unique_ptr<SqlQuery> FRegistryQuery;  // the registry row query
+    std::unique_ptr<TJEXGlobalSettings> FGlobalSettings;
+    std::unique_ptr<TJEXUserSettings> FUserSettings;
     std::vector<TJEXClientStructure> FClients;
     QStringList FClientListProblems;
     TJEXClientStructure FActiveClient;

@@ -68,6 +68,9 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     Settings.UserMaxDiscount = FQuery->asDouble(QStringLiteral("MAX_POSRABATT"));
     Settings.ActiveUserGroupId = -1;
     FQuery->close();
+    // A user switch may come with a client switch: both are read anew.
+    FGlobalSettings->invalidate();
+    FUserSettings->invalidate();
 
     Settings.RegUser = Settings.ActiveUser;
     Settings.RegPassword = password;

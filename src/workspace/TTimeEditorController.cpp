@@ -4,6 +4,7 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "platform/TJEXWallClock.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -28,17 +29,10 @@ const QString kEnde = QStringLiteral("ENDE");
 const QString kProgress = QStringLiteral("FORTSCHRITT");
 const QString kStatus = QStringLiteral("STATUS");
 
-// Seconds since an epoch of the wall-clock value itself: no time zone, so a
-// daylight-saving switch between two times changes nothing (as in the list).
-qint64 wallClockSeconds(const QDateTime& value)
-{
-    return value.date().toJulianDay() * 86400 + value.time().msecsSinceStartOfDay() / 1000;
-}
-
 QDateTime withoutSeconds(const QDateTime& value)
 {
     const QTime t = value.time();
-    return QDateTime(value.date(), QTime(t.hour(), t.minute()), value.timeSpec());
+    return TJEXWallClock::fromFields(value.date(), QTime(t.hour(), t.minute()));
 }
 
 }  // namespace
@@ -92,7 +86,8 @@ void TTimeEditorController::SetupQueries()
 
 qint64 TTimeEditorController::Minutes(const QDateTime& from, const QDateTime& to)
 {
-    return std::llabs(wallClockSeconds(to) - wallClockSeconds(from)) / 60;
+    // Wall-clock minutes, as the list's TIMESTAMPDIFF counts them.
+    return std::llabs(TJEXWallClock::minutesBetween(from, to));
 }
 
 void TTimeEditorController::SetMode(TTimeMode mode)
@@ -286,7 +281,7 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         return TSaveResult::NotOffered;
     const QDateTime from = m_time->value(kBeginn).toDateTime();
     const QDateTime to = m_time->value(kEnde).toDateTime();
-    if (from.isValid() && to.isValid() && wallClockSeconds(to) < wallClockSeconds(from)) {
+    if (from.isValid() && to.isValid() && TJEXWallClock::secondsBetween(from, to) < 0) {
         m_timeError = QString::fromUtf8(EndBeforeBeginText);
         m_timeText = QStringLiteral("0 min");
         return TSaveResult::EndBeforeBegin;
@@ -323,7 +318,7 @@ void TTimeEditorController::BeforePost()
         return;
     const QVariant start = m_todo->value(QStringLiteral("START"));
     const QDateTime begin = t.value(kBeginn).toDateTime();
-    if (!start.isNull() && wallClockSeconds(begin) >= wallClockSeconds(start.toDateTime()))
+    if (!start.isNull() && TJEXWallClock::secondsBetween(start.toDateTime(), begin) >= 0)
         return;
     if (m_dm.Dialog->Question(QString::fromUtf8(TakeOverStartQuestion)) != TGUXButtonId::Yes)
         return;

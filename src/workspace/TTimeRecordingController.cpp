@@ -78,6 +78,17 @@ bool TTimeRecordingController::SetActualStart(int projectId)
         > 0;
 }
 
+void TTimeRecordingController::PrepareTodoStart(int todoId, const TTodoStartPlan& plan)
+{
+    if (!plan.setInProgress && !plan.setStart)
+        return;
+    // One statement; the status and START the task has now decide, not what the list read.
+    SqlQuery::execute(m_dm.Connection(),
+                      QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=IF(STATUS=0, 20, STATUS), "
+                                     "START=IFNULL(START, :NOW) WHERE ZA_ID=:ID"),
+                      {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), todoId}});
+}
+
 void TTimeRecordingController::ShowAlreadyEnded()
 {
     TGUXDialog& dialog = *m_dm.Dialog;
@@ -111,8 +122,8 @@ void TTimeRecordingController::UpdateTimeButtons(const TJEXLastTime& started, co
         buttons.todoImage = TimeStartImage;
     }
     if (started.pid <= 0) {
-        buttons.projectEnabled = context.projectsHaveRows && !context.projectDeleted;
-        buttons.todoEnabled = context.todosHaveRows && !context.todoDeleted;
+        buttons.projectEnabled = context.canInsert && context.projectsHaveRows && !context.projectDeleted;
+        buttons.todoEnabled = context.canInsert && context.todosHaveRows && !context.todoDeleted;
         return;
     }
     if (started.pid != context.currentProjectId) {

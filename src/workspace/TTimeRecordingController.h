@@ -26,6 +26,29 @@ struct TTimeButtonContext {
     bool projectDeleted = false;
     bool todosHaveRows = false;
     bool todoDeleted = false;
+    bool canInsert = true;  // the insert right of the time stamps module
+};
+
+// What the clock needs of the window's current project.
+struct TTimeProject {
+    int id = 0;
+    QString number;
+    QString name;
+    int status = 0;
+    bool deleted = false;
+    bool hasActualStart = false;
+    bool listHasRows = false;  // the project list shows any project
+    bool editing = false;      // the project row is being edited or inserted
+};
+
+// The task list's current task, as a task stamp needs it.
+struct TTimeTodo {
+    int id = -1;
+    int status = 0;
+    bool startIsNull = true;
+    int posId = -1;
+    bool deleted = false;
+    bool listHasRows = false;
 };
 
 // What a start on a task must do first, from the task's status and START.
@@ -60,6 +83,8 @@ public:
     TJEXLastTime StartTime(const TTimeStartRequest& request);
     // Sets the project's actual start when it has none yet; true when written.
     bool SetActualStart(int projectId);
+    // A task about to get a stamp: status 0 becomes 20, an empty START now.
+    void PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
 
     // Ends the user's running stamp by key while it is still open, also when
     // the list does not show it. Returns the ended stamp, or none after telling

@@ -35,11 +35,6 @@ TfrmAddress* frmAddress = nullptr;
 namespace {
 const char* const kPlacementGroup = "SOFTWARE/Orbeka/Forms/TEMPALOENArticleForm";
 
-TJEXGridHelper& gridHelper(TDM1& dm)
-{
-    return dm.GridHelper ? *dm.GridHelper : TJEXGridHelper::instance();
-}
-
 TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget* parent)
 {
     auto* b = new TGUXToolbutton(caption, parent);
@@ -352,8 +347,8 @@ void TfrmAddress::INIT()
     m_controller.LoadUserValues();
     cboFilterField->setCurrentIndex(m_controller.FilterFieldIndex());
     fillGroupTree();
-    gridHelper(m_dm).Init(grdAddress);
-    gridHelper(m_dm).GridLoadLayout(grdAddress);
+    m_dm.GridHelper->Init(grdAddress);
+    m_dm.GridHelper->GridLoadLayout(grdAddress);
     grdAddress->setActiveRowColor(grdAddress->palette().color(QPalette::Highlight));
 }
 

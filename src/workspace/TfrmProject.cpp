@@ -61,8 +61,6 @@ const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
 
-const QString StampSection = QStringLiteral("ZEITEN_STEMPEL");
-const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
 
 TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
 {
@@ -107,6 +105,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildStatusBar();
     BuildTrayIcon();
     ConnectProjectList();
+    BuildTimeGroups();
     resize(1280, 800);
     FormCreate();
 }
@@ -115,6 +114,8 @@ TfrmProject::~TfrmProject()
 {
     delete FQuery;
     delete FStyle;
+    delete Recording;
+    delete Times;
     if (frmProject == this)
         frmProject = nullptr;
 }
@@ -226,6 +227,9 @@ QWidget* TfrmProject::BuildProjectPage()
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
     btnProjectTodoOnOff->setCheckable(true);
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
+    connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
+        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
+    });
     btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
@@ -485,8 +489,10 @@ void TfrmProject::FormShow()
     // not read keep their defaults.
     try {
         LoadSettings();
-        if (!FLogout)
+        if (!FLogout) {
             UpdateProjectQuery();
+            ShowStartedTime();
+        }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -574,9 +580,10 @@ void TfrmProject::InitGrids()
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser(this);
-    // The grids of the time and task pages join here with their lists, under
-    // the layout keys above.
+    // The grids of the task pages join here with their lists, under the
+    // layout keys above.
     InitProjectGrid();
+    InitTimeGrids();
 }
 
 void TfrmProject::LoadSettings()
@@ -588,10 +595,13 @@ void TfrmProject::LoadSettings()
     TJEXClients& clients = *DM.Clients;
     delete FQuery;
     FQuery = clients.GetQuery().release();
+    // The settings forms read the global and the user's values, one statement
+    // each; the window takes its own values from the same reading.
     if (frmSettings)
         frmSettings->LoadSettings();
     if (frmUserSettings)
         frmUserSettings->LoadSettings();
+    const TJEXUserValues& user = clients.UserSettings().values();
 
     btnCalendar->setVisible(false);
     ProjectPager->setCurrentWidget(pProjectList);
@@ -606,34 +616,34 @@ void TfrmProject::LoadSettings()
     btnProjectTodoOnOffClick();
     ProjectPagerChange();
 
-    miHideClosedProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_CLOSED"), false));
-    miShowDeleteProjects->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_DELETE"), false));
-    miNoInvoiceTime->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), false));
-    miNoFinishTodo->setChecked(clients.GetUserValue(ProjectSection, QStringLiteral("NO_FINISH_TODO"), false));
-    FTimeView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), 1);
-    FTodoView = clients.GetUserValue(ProjectSection, QStringLiteral("SHOW_TODO"), 1);
-    FProjectFilter = clients.GetUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), 99);
+    miHideClosedProjects->setChecked(user.showClosed);
+    miShowDeleteProjects->setChecked(user.showDelete);
+    miNoInvoiceTime->setChecked(user.noInvoiceTime);
+    miNoFinishTodo->setChecked(user.noFinishTodo);
+    FTimeView = user.showTimes;
+    FTodoView = user.showTodo;
+    FProjectFilter = user.projectFilter;
     ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    FStarted = TJEXLastTime{};
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
     {
         const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
         const QSignalBlocker archive(btnProjectArchivTodoOnOff);
-        btnProjectTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("PROJECT_TODO"), true));
-        btnListTodoOnOff->setChecked(clients.GetUserValue(StampSection, QStringLiteral("LIST_TODO"), false));
+        btnProjectTodoOnOff->setChecked(user.projectTodo);
+        btnListTodoOnOff->setChecked(user.listTodo);
         btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
     }
-    grpDetails->setExpanded(clients.GetUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), true));
-    FTimeHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), 160);
-    FTimeArchivHeight = clients.GetUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), 160);
-    FTodoWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), 370);
-    FTodoArchivWidth = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), 370);
-    FTodoDescriptionHeight = clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), 119);
-    FTodoArchivDescriptionHeight =
-        clients.GetUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"), 119);
+    grpDetails->setExpanded(user.timeExpanded);
+    FTimeHeight = user.timeHeight;
+    FTimeArchivHeight = user.timeArchivHeight;
+    FTodoWidth = user.todoWidth;
+    FTodoArchivWidth = user.todoArchivWidth;
+    FTodoDescriptionHeight = user.todoDescriptionHeight;
+    FTodoArchivDescriptionHeight = user.todoArchivDescriptionHeight;
     grpTodo->setFixedWidth(FTodoWidth);
     grpArchivTodo->setFixedWidth(FTodoArchivWidth);
     rvTodoDescription->setFixedHeight(FTodoDescriptionHeight);
@@ -645,10 +655,9 @@ void TfrmProject::LoadSettings()
 
     grpInfo->setVisible(frmSettings && frmSettings->ShowInfoPanel());
 
-    DM.RichTextFont = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTFONT"), QStringLiteral("Segoe UI"));
-    DM.RichTextSize = clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTSIZE"), 9);
-    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(
-        quint32(clients.GetUserValue(StampSection, QStringLiteral("RICHTEXTCOLOR"), int(TJEXRichEditStyle::kWindowTextColor))));
+    DM.RichTextFont = user.richTextFont;
+    DM.RichTextSize = user.richTextSize;
+    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
     FIsNewRecord = false;
 }
 
@@ -832,8 +841,10 @@ void TfrmProject::ReleaseShownProject()
 
 void TfrmProject::miChangeClientClick()
 {
-    // The shown project is let go first, as at closing.
+    // The shown project is let go first, as at closing; the previous user's
+    // running stamp is no longer shown.
     ReleaseShownProject();
+    ClearRunningIndicator();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
@@ -878,23 +889,25 @@ void TfrmProject::FormClose()
         SaveLayoutValues();
     }
     ReleaseShownProject();
+    CloseTimeQueries();
     delete FQuery;
     FQuery = nullptr;
 }
 
 void TfrmProject::SaveLayoutValues()
 {
-    TJEXClients& clients = *DM.Clients;
-    clients.setUserValue(StampSection, QStringLiteral("PROJECT_TODO"), btnProjectTodoOnOff->isChecked());
-    clients.setUserValue(StampSection, QStringLiteral("LIST_TODO"), btnListTodoOnOff->isChecked());
-    clients.setUserValue(StampSection, QStringLiteral("TIME_EXPANDED"), grpDetails->Expanded());
-    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_HEIGHT"), FTimeHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TIME_SIZE_ARCHIV_HEIGHT"), FTimeArchivHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_WIDTH"), FTodoWidth);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_WIDTH"), FTodoArchivWidth);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_DESCRIPTION_HEIGHT"), FTodoDescriptionHeight);
-    clients.setUserValue(StampSection, QStringLiteral("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"),
-                         FTodoArchivDescriptionHeight);
+    TJEXUserSettings& settings = DM.Clients->UserSettings();
+    TJEXUserValues& v = settings.edit();
+    v.projectTodo = btnProjectTodoOnOff->isChecked();
+    v.listTodo = btnListTodoOnOff->isChecked();
+    v.timeExpanded = grpDetails->Expanded();
+    v.timeHeight = FTimeHeight;
+    v.timeArchivHeight = FTimeArchivHeight;
+    v.todoWidth = FTodoWidth;
+    v.todoArchivWidth = FTodoArchivWidth;
+    v.todoDescriptionHeight = FTodoDescriptionHeight;
+    v.todoArchivDescriptionHeight = FTodoArchivDescriptionHeight;
+    settings.store(TJEXUserSettings::WindowLayout);
 }
 
 // ---- Window position ----------------------------------------------------------------------

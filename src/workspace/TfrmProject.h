@@ -1,5 +1,9 @@
 #pragma once
 
+#include "workspace/TJEXLastTime.h"
+#include "workspace/TTimeListController.h"
+#include "workspace/TTimeRecordingController.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -20,6 +24,7 @@ class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
 class QLineEdit;
+class TfrmTime;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -180,6 +185,65 @@ public:
     int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
     void PlayTimerTimer();
 
+    // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
+    TTimeListController* Times = nullptr;
+    TTimeRecordingController* Recording = nullptr;
+    TJEXDataSet* qryTime = nullptr;
+    TJEXDataSet* qrySum = nullptr;
+    TDBJEXGrid* grdTime = nullptr;
+    TDBJEXGrid* grdTimeArchiv = nullptr;
+    TGUXToolbutton* btnStartTime = nullptr;
+    TGUXToolbutton* btnStartTodoTime = nullptr;
+    TGUXToolbutton* btnAddTime = nullptr;
+    TGUXToolbutton* btnEditTime = nullptr;
+    TGUXToolbutton* btnDelTime = nullptr;
+    TGUXToolbutton* btnPrintTime = nullptr;
+    TGUXToolbutton* btnAddTeamviewer = nullptr;
+    TGUXToolbutton* btnShowView = nullptr;
+    TGUXToolbutton* btnPrintTimeArchiv = nullptr;
+    TGUXToolbutton* btnShowArchivView = nullptr;
+    QLabel* lblTimeView = nullptr;
+    QLabel* lblTimeViewArchiv = nullptr;
+    QMenu* pmTimeView = nullptr;
+    QAction* miAllTimes = nullptr;
+    QAction* miProjectTimes = nullptr;
+    QAction* miTodoTimes = nullptr;
+    QMenu* pmTray = nullptr;
+    QAction* miTrayStopTime = nullptr;
+
+    // The running stamp as this window knows it.
+    TJEXLastTime Started() const { return FStarted; }
+    void SetStarted(const TJEXLastTime& Value) { FStarted = Value; }
+    // The task list's current task; the task list sets these (none until then).
+    std::function<TTimeTodo()> CurrentTodo;
+    std::function<bool(int projectId, int todoId)> TodosChanged;
+    std::function<void()> RefreshTodos;
+    // The remote-support connection list; its button stays off until it is set.
+    std::function<void()> AddTeamviewerConnection;
+
+    void btnStartTimeClick();
+    void btnStartTodoTimeClick();
+    void miTrayStopTimeClick();
+    void TrayIconDblClick();
+    void StatusBarAnchorClick(const QString& Anchor);
+    void UpdateTimeButtons();
+    void UpdateTimeQuery();
+    bool TimesChanged(int ProjectId, int TimeId);
+    bool HasBilledTimes();
+    bool CheckOpenTimes();
+    void btnAddTimeClick();
+    void EditTime();
+    void btnDelTimeClick();
+    void miShowTimes(int view);
+    void miNoInvoiceTimeClick();
+    void qryTimeAfterScroll();
+    // The rules of the time grid's menu items "Wiederherstellen" and "Projekt zuweisen".
+    TTimeListButtons TimeListRules() const;
+    // A remote-support connection becomes a stamp: the editor opens on it.
+    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+                               const QString& comment);
+    TfrmTime& TimeEditor();
+
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
@@ -238,6 +302,28 @@ private:
     void pnlProjectLeftResize();
     void ApplyTimeGroupHeight(TGUXGroupBox* group, int height);
 
+    // Time recording (TfrmProjectTimes.cpp).
+    void BuildTimeGroups();
+    QWidget* BuildTimeTools(QWidget* parent, bool archive);
+    TDBJEXGrid* BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText);
+    void InitTimeGrids();
+    void ShowStartedTime();
+    void ShowRunningStamp();
+    void ClearRunningIndicator();
+    void StartTime();
+    void StopTime();
+    bool TimeActionBlocked();
+    bool ProjectOutOfDate();
+    bool TimesOutOfDate();
+    void RefreshTimeLists();
+    TTimeProject CurrentTimeProject();
+    void RefreshProjectLists();
+    int CurrentTimeId() const;
+    void AfterTimeChange();
+    void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
+    void SetTimeButtonImage(TGUXToolbutton* button, int image);
+    void CloseTimeQueries();
+
     TDM1& DM;
     TGUXButton* FMenuButton = nullptr;
     bool FLogout = false;
@@ -258,6 +344,10 @@ private:
     SqlQuery* FQuery = nullptr;
     TJEXVisualStyle* FStyle = nullptr;
     int FTrayFrame = 1;
+    TJEXLastTime FStarted;
+    QString FType;       // kind of the stamp this run starts: "P" or "A"
+    int FPosId = -1;     // POS_ID of the task whose stamp is started
+    TfrmTime* FTimeEditor = nullptr;  // the window's own editor when the program made none
 };
 
 extern TfrmProject* frmProject;

@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString StampSection = QStringLiteral("ZEITEN_STEMPEL");
-const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
 
 struct GridColumn {
     const char* field;
@@ -171,7 +169,7 @@ void TfrmProject::FilterProject(int filterCode)
 {
     FProjectFilter = filterCode;
     try {
-        DM.Clients->setUserValue(StampSection, QStringLiteral("PROJECT_FILTER"), FProjectFilter);
+        DM.Clients->UserSettings().set(&TJEXUserValues::projectFilter, FProjectFilter);
         ShowProjectFilter();
         UpdateProjectQuery();
     } catch (const EDatabaseError& error) {
@@ -193,7 +191,7 @@ void TfrmProject::ShowProjectFilter()
 void TfrmProject::miHideClosedProjectsClick()
 {
     try {
-        DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_CLOSED"), miHideClosedProjects->isChecked());
+        DM.Clients->UserSettings().set(&TJEXUserValues::showClosed, miHideClosedProjects->isChecked());
         UpdateProjectQuery();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -206,7 +204,7 @@ void TfrmProject::miShowDeleteProjectsClick()
         UpdateProjectQuery();
         // Deleted stamps and tasks are shown together with deleted projects.
         emit Projects->reloadRequested();
-        DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_DELETE"), miShowDeleteProjects->isChecked());
+        DM.Clients->UserSettings().set(&TJEXUserValues::showDelete, miShowDeleteProjects->isChecked());
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }

@@ -31,7 +31,6 @@ const char* const TfrmSettings::SaveFailedText = "Die Einstellungen konnten nich
 
 namespace {
 
-const QString MainKey = QStringLiteral("ZEITEN_STEMPEL");
 
 // Check boxes as in the other settings dialog.
 constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
@@ -188,7 +187,8 @@ QWidget* TfrmSettings::BuildPage2()
 void TfrmSettings::showEvent(QShowEvent* event)
 {
     pcSettings->setCurrentWidget(tsSettings1);
-    // An event handler: a failed read is reported here, the rest keep their defaults.
+    // An event handler: a failed read is reported here, the controls keep
+    // the values of this run.
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
@@ -199,70 +199,80 @@ void TfrmSettings::showEvent(QShowEvent* event)
 
 void TfrmSettings::LoadSettings()
 {
+    if (FClients)
+        FClients->GlobalSettings().reload();  // the stored values, one statement
     // Without a client every setting shows its default.
-    const auto text = [this](const char* name) {
-        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), QString()) : QString();
-    };
-    const auto flag = [this](const char* name, bool fallback) {
-        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), fallback) : fallback;
-    };
-    const auto number = [this](const char* name) {
-        return FClients ? FClients->GetRegValue(MainKey, QString::fromLatin1(name), 0) : 0;
-    };
-
-    edDescriptionArticle->setText(text("ARTNUM_DESCRIPTION"));
-    edTodoDue->setValue(number("TODO_DUEDAYS"));
-    cbDeleteProject->setChecked(flag("DELETE_PROJECT", true));
-    cbDeleteToDo->setChecked(flag("DELETE_TODO", true));
-    cbDeleteTime->setChecked(flag("DELETE_TIME", true));
-    edDefaultInvoiceArtikel->setText(text("DEFAULT_ARTNUM"));
-    cbSubjectText->setChecked(flag("TODO_SUBJECT", false));
+    const TJEXGlobalValues v = FClients ? FClients->GlobalSettings().values() : TJEXGlobalValues{};
+    edDescriptionArticle->setText(v.descriptionArticle);
+    edTodoDue->setValue(v.todoDueDays);
+    cbDeleteProject->setChecked(v.deleteProject);
+    cbDeleteToDo->setChecked(v.deleteTodo);
+    cbDeleteTime->setChecked(v.deleteTime);
+    edDefaultInvoiceArtikel->setText(v.defaultInvoiceArticle);
+    cbSubjectText->setChecked(v.subjectFromShortText);
     cbSubjectText1->setChecked(!cbSubjectText->isChecked());
-    cbSetDueTodo->setChecked(flag("SET_DUE_TODO", false));
-    cbDueDateAsBegin->setChecked(flag("SET_DUE_AS_BEGIN", false));
-    cbSetDateTime->setCurrentIndex(number("SET_DATETIME"));
-    cbSetProjectName->setCurrentIndex(number("SET_PROJECTNAME"));
-    cbDueNoCheck->setChecked(flag("DUE_NOCHECK", true));
-    cbDueNoEdit->setChecked(flag("DUE_NOEDIT", true));
-    cbDueNoDeferred->setChecked(flag("DUE_NODEFERRED", true));
-    cbDueNoReply->setChecked(flag("DUE_NOREPLY", true));
-    cbDueNoReject->setChecked(flag("DUE_NOREJECT", true));
-    cbProjectNoInterrupt->setChecked(flag("PROJECT_NOINTERRUPT", true));
-    cbZusatzinfo->setChecked(flag("SHOW_INFO_PANEL", false));
+    cbSetDueTodo->setChecked(v.setDueTodo);
+    cbDueDateAsBegin->setChecked(v.dueDateAsBegin);
+    cbSetDateTime->setCurrentIndex(v.setDateTimeMode);
+    cbSetProjectName->setCurrentIndex(v.setProjectNameMode);
+    cbDueNoCheck->setChecked(v.dueNoCheck);
+    cbDueNoEdit->setChecked(v.dueNoEdit);
+    cbDueNoDeferred->setChecked(v.dueNoDeferred);
+    cbDueNoReply->setChecked(v.dueNoReply);
+    cbDueNoReject->setChecked(v.dueNoReject);
+    cbProjectNoInterrupt->setChecked(v.projectNoInterrupt);
+    cbZusatzinfo->setChecked(v.showInfoPanel);
 
     memTodoTime->clear();
-    SetTimeListText(FClients ? FClients->GetRegValueLong(MainKey, QStringLiteral("TODO_TIME"), QString()) : QString());
+    SetTimeListText(v.todoTime);
     if (memTodoTime->toPlainText().isEmpty())
         memTodoTime->setPlainText(DefaultTodoTimes().join(QLatin1Char('\n')));
+}
+
+// What the controls hold now acts for this run, saved or not.
+void TfrmSettings::TakeControlValues()
+{
+    if (!FClients)
+        return;
+    TJEXGlobalValues& v = FClients->GlobalSettings().edit();
+    v.descriptionArticle = edDescriptionArticle->text();
+    v.todoDueDays = edTodoDue->value();
+    v.deleteProject = cbDeleteProject->isChecked();
+    v.deleteTodo = cbDeleteToDo->isChecked();
+    v.deleteTime = cbDeleteTime->isChecked();
+    v.defaultInvoiceArticle = edDefaultInvoiceArtikel->text();
+    v.subjectFromShortText = cbSubjectText->isChecked();
+    v.setDueTodo = cbSetDueTodo->isChecked();
+    v.dueDateAsBegin = cbDueDateAsBegin->isChecked();
+    v.setDateTimeMode = cbSetDateTime->currentIndex();
+    v.dueNoCheck = cbDueNoCheck->isChecked();
+    v.dueNoEdit = cbDueNoEdit->isChecked();
+    v.dueNoDeferred = cbDueNoDeferred->isChecked();
+    v.dueNoReply = cbDueNoReply->isChecked();
+    v.dueNoReject = cbDueNoReject->isChecked();
+    v.projectNoInterrupt = cbProjectNoInterrupt->isChecked();
+    v.setProjectNameMode = cbSetProjectName->currentIndex();
+    v.todoTime = TimeListText();
+    v.showInfoPanel = cbZusatzinfo->isChecked();
+}
+
+void TfrmSettings::done(int result)
+{
+    // The values edited here stay in effect for the run, also when not saved.
+    try {
+        TakeControlValues();
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
+    QDialog::done(result);
 }
 
 void TfrmSettings::btnSaveClick()
 {
     if (FClients) {
-        TJEXClients& c = *FClients;
-        const auto name = [](const char* n) { return QString::fromLatin1(n); };
+        TakeControlValues();
         // Every value is written, also after a failed one; the client manager logs each failure.
-        bool saved = true;
-        saved = c.setRegValue(MainKey, name("ARTNUM_DESCRIPTION"), edDescriptionArticle->text(), false) && saved;
-        saved = c.setRegValue(MainKey, name("TODO_DUEDAYS"), edTodoDue->value(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DELETE_PROJECT"), cbDeleteProject->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DELETE_TODO"), cbDeleteToDo->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DELETE_TIME"), cbDeleteTime->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DEFAULT_ARTNUM"), edDefaultInvoiceArtikel->text(), false) && saved;
-        saved = c.setRegValue(MainKey, name("TODO_SUBJECT"), cbSubjectText->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_DUE_TODO"), cbSetDueTodo->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_DUE_AS_BEGIN"), cbDueDateAsBegin->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_DATETIME"), cbSetDateTime->currentIndex(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DUE_NOCHECK"), cbDueNoCheck->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DUE_NOEDIT"), cbDueNoEdit->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DUE_NODEFERRED"), cbDueNoDeferred->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DUE_NOREPLY"), cbDueNoReply->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("DUE_NOREJECT"), cbDueNoReject->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("PROJECT_NOINTERRUPT"), cbProjectNoInterrupt->isChecked(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SET_PROJECTNAME"), cbSetProjectName->currentIndex(), false) && saved;
-        saved = c.setRegValueLong(MainKey, name("TODO_TIME"), TimeListText(), false) && saved;
-        saved = c.setRegValue(MainKey, name("SHOW_INFO_PANEL"), cbZusatzinfo->isChecked(), false) && saved;
-        if (!saved) {
+        if (!FClients->GlobalSettings().save()) {
             // The user must not take unsaved settings for saved ones.
             TGUXDialog::instance().Error(QString::fromUtf8(SaveFailedText));
             return;

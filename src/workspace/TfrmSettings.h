@@ -102,6 +102,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
     QWidget* BuildPage1();
@@ -111,6 +112,7 @@ private:
     bool memTodoTimeKeyPress(QEvent* event) const;
     void SetTimeListText(const QString& stored);
     QString TimeListText() const;
+    void TakeControlValues();
 
     TJEXClients* FClients = nullptr;
 };

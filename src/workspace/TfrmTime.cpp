@@ -179,6 +179,15 @@ bool TfrmTime::SetMode(TTimeMode mode)
     return !m_controller.qryTime().isEmpty();
 }
 
+bool TfrmTime::Open(int projectState, int projectId, int timeId, bool timeStop, TTimeMode mode)
+{
+    SetProjectState(projectState);
+    SetProjectId(projectId);
+    SetTimeId(timeId);
+    SetTimeStop(timeStop);
+    return SetMode(mode);
+}
+
 void TfrmTime::LoadValues()
 {
     ++m_loading;

@@ -37,6 +37,8 @@ public:
     void SetProjectState(int state) { m_controller.SetProjectState(state); }
     // Opens the stamp for the mode; false when an edited stamp no longer exists.
     bool SetMode(TTimeMode mode);
+    // All properties of one opening in their order, Mode last.
+    bool Open(int projectState, int projectId, int timeId, bool timeStop, TTimeMode mode);
 
     void CalcTime(const QDateTime& from, const QDateTime& to);
     void SetDefaultRichText();

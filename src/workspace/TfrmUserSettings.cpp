@@ -28,9 +28,7 @@ const char* const TfrmUserSettings::RestartText = "Nach einem Themewechsel müss
 
 namespace {
 
-const QString Section = QStringLiteral("ZEITEN_STEMPEL");
-const QString DefaultFontName = QStringLiteral("Segoe UI");
-constexpr int DefaultFontSize = 9;
+const TJEXUserValues DefaultValues;
 
 // Check boxes as in the other settings dialog.
 constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
@@ -45,7 +43,7 @@ TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
     TJEXSettingsParts::FixDesignedSize(this, QSize(556, 361));
     FontDialog = new TJEXFontDialog(this);
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
-    SetRichTextFont(DefaultFontName, DefaultFontSize, clWindowText);
+    SetRichTextFont(DefaultValues.richTextFont, DefaultValues.richTextSize, TColor(DefaultValues.richTextColor));
 
     connect(btnSave, &QAbstractButton::clicked, this, &TfrmUserSettings::btnSaveClick);
     connect(btnTestTV, &QAbstractButton::clicked, this, &TfrmUserSettings::btnTestTVClick);
@@ -122,7 +120,8 @@ bool TfrmUserSettings::IsDarkStyleActive() const
 
 void TfrmUserSettings::showEvent(QShowEvent* event)
 {
-    // An event handler: a failed read is reported here, the rest keep their defaults.
+    // An event handler: a failed read is reported here, the controls keep
+    // the values of this run.
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
@@ -134,36 +133,53 @@ void TfrmUserSettings::showEvent(QShowEvent* event)
 
 void TfrmUserSettings::LoadSettings()
 {
-    const auto flag = [this](const char* name) {
-        return FClients ? FClients->GetUserValue(Section, QString::fromLatin1(name), false) : false;
-    };
-    const auto text = [this](const char* name) {
-        return FClients ? FClients->GetUserValue(Section, QString::fromLatin1(name), QString()) : QString();
-    };
-    cbMinimizeOnTimestart->setChecked(flag("MINIMIZE_TIME_START"));
-    cbShowTimeOnTodoClick->setChecked(flag("SHOWTIME_ON_TODOCLICK"));
-    cbTodoTo100Percent->setChecked(flag("TODO_TO_100"));
-    cbSetSubjectToBody->setChecked(flag("SUBJECT_TO_BODY"));
-    tvUsername->setText(text("TVUSER"));
-    tvAccessToken->setText(text("TVTOKEN"));
-    gbTV->setChecked(flag("TVUSE"));
-
-    QString fontName = DefaultFontName;
-    int fontSize = DefaultFontSize;
-    TColor color = clWindowText;
-    if (FClients) {
-        fontName = FClients->GetUserValue(Section, QStringLiteral("RICHTEXTFONT"), DefaultFontName);
-        fontSize = FClients->GetUserValue(Section, QStringLiteral("RICHTEXTSIZE"), DefaultFontSize);
-        color = TColor(FClients->GetUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(clWindowText)));
-    }
-    SetRichTextFont(fontName, fontSize, color);
+    if (FClients)
+        FClients->UserSettings().reload();  // the stored values, one statement
+    const TJEXUserValues v = FClients ? FClients->UserSettings().values() : TJEXUserValues{};
+    cbMinimizeOnTimestart->setChecked(v.minimizeOnTimeStart);
+    cbShowTimeOnTodoClick->setChecked(v.showTimeOnTodoClick);
+    cbTodoTo100Percent->setChecked(v.todoTo100Percent);
+    cbSetSubjectToBody->setChecked(v.subjectToBody);
+    tvUsername->setText(v.teamviewerUser);
+    tvAccessToken->setText(v.teamviewerToken);
+    gbTV->setChecked(v.useTeamviewer);
+    SetRichTextFont(v.richTextFont, v.richTextSize, TColor(v.richTextColor));
     chkDarkTheme->setChecked(IsDarkStyleActive());
+}
+
+// What the controls hold now acts for this run, saved or not.
+void TfrmUserSettings::TakeControlValues()
+{
+    if (!FClients)
+        return;
+    TJEXUserValues& v = FClients->UserSettings().edit();
+    v.minimizeOnTimeStart = cbMinimizeOnTimestart->isChecked();
+    v.showTimeOnTodoClick = cbShowTimeOnTodoClick->isChecked();
+    v.todoTo100Percent = cbTodoTo100Percent->isChecked();
+    v.subjectToBody = cbSetSubjectToBody->isChecked();
+    v.teamviewerUser = tvUsername->text();
+    v.teamviewerToken = tvAccessToken->text();
+    v.useTeamviewer = gbTV->isChecked();
+    v.richTextFont = RichTextFontName();
+    v.richTextSize = RichTextFontSize();
+    v.richTextColor = int(RichTextColor());
+}
+
+void TfrmUserSettings::done(int result)
+{
+    // The values edited here stay in effect for the run, also when not saved.
+    try {
+        TakeControlValues();
+    } catch (const EDatabaseError& error) {
+        TGUXDialog::instance().Error(error.message());
+    }
+    QDialog::done(result);
 }
 
 void TfrmUserSettings::SetRichTextFont(const QString& name, int size, TColor color)
 {
     QFont font(name);
-    font.setPointSize(size > 0 ? size : DefaultFontSize);
+    font.setPointSize(size > 0 ? size : DefaultValues.richTextSize);
     FontDialog->setFont(font);
     FontDialog->setColor(color);
     btnRichtext->setFont(font);
@@ -183,14 +199,9 @@ void TfrmUserSettings::btnSaveClick()
     bool saved = true;
     if (FClients) {
         TJEXClients& c = *FClients;
+        TakeControlValues();
         // Every value is written, also after a failed one; the client manager logs each failure.
-        saved = c.setUserValue(Section, QStringLiteral("MINIMIZE_TIME_START"), cbMinimizeOnTimestart->isChecked()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("SHOWTIME_ON_TODOCLICK"), cbShowTimeOnTodoClick->isChecked()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("TODO_TO_100"), cbTodoTo100Percent->isChecked()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("SUBJECT_TO_BODY"), cbSetSubjectToBody->isChecked()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("TVUSER"), tvUsername->text()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("TVTOKEN"), tvAccessToken->text()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("TVUSE"), gbTV->isChecked()) && saved;
+        saved = c.UserSettings().store(TJEXUserSettings::UserFormSwitches);
 
         c.Settings.Theme = QString::fromLatin1(chkDarkTheme->isChecked() ? DarkStyleName : DefaultStyleName);
         if (chkDarkTheme->isChecked() != FDarkTheme) {
@@ -198,14 +209,13 @@ void TfrmUserSettings::btnSaveClick()
             TGUXDialog::instance().Info(QString::fromUtf8(RestartText));
         }
 
-        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTFONT"), RichTextFontName()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTSIZE"), RichTextFontSize()) && saved;
-        saved = c.setUserValue(Section, QStringLiteral("RICHTEXTCOLOR"), int(RichTextColor())) && saved;
+        saved = c.UserSettings().store(TJEXUserSettings::RichTextDefaults) && saved;
+        c.UserSettings().reload();  // what is stored now
     }
     if (OnRichTextDefaults)
         OnRichTextDefaults(RichTextFontName(), RichTextFontSize(), RichTextColor());
     // Without a signed-in user nothing is stored, and that is no failure.
-    if (!saved && FClients && !FClients->GetUserKey(Section).isEmpty()) {
+    if (!saved && FClients && !FClients->GetUserKey(TJEXUserSettings::StampSection).isEmpty()) {
         // The user must not take unsaved settings for saved ones.
         TGUXDialog::instance().Error(QString::fromUtf8(TfrmSettings::SaveFailedText));
         return;

@@ -44,6 +44,7 @@ public:
     TColor RichTextColor() const;
     // Puts a font into the font dialog and onto btnRichtext.
     void SetRichTextFont(const QString& name, int size, TColor color);
+    void TakeControlValues();
 
     static const char* const DarkStyleName;     // "JEX Dark"
     static const char* const DefaultStyleName;  // "Windows"
@@ -72,6 +73,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void BuildLayout();

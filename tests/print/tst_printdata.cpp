@@ -98,6 +98,8 @@ private slots:
     void pdfExistingFile();
     void pdfLockedFile();
     void pdfNameTitleAuthorAndText();
+    void pdfThatCannotBeWrittenIsNoSuccess();
+    void demoLayoutsAreReadable();
 
 private:
     std::unique_ptr<TfrmPrintController> controller(const ReportRequest& request);
@@ -561,6 +563,34 @@ void TestPrintData::pdfNameTitleAuthorAndText()
     for (const char* expected : {"Zeitstempelliste", "Stempel eins", "01:01", "Umzug", "Seite 1 von 1"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!text.contains(QStringLiteral("gelöscht")));
+}
+
+void TestPrintData::pdfThatCannotBeWrittenIsNoSuccess()
+{
+    auto c = controller(ReportRequest::forProjectList(1));
+    // The file name leads into a folder that does not exist: no writer can open it.
+    const QString file = m_dir.filePath("JEX_Projektliste.pdf");
+    QVERIFY(QFile::link(m_dir.filePath("fehlt/ziel.pdf"), file));
+    QCOMPARE(c->savePdf(), QString());
+    QCOMPARE(m_script.contents(), QStringList{QStringLiteral("PDF konnte nicht geschrieben werden:\r\n") + file});
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("fehlt")));
+    QFile::remove(file);
+    // Nothing of the engine's own intermediate file is left behind.
+    QCOMPARE(QDir(m_dir.path()).entryList({".tempalo-*"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+void TestPrintData::demoLayoutsAreReadable()
+{
+    TestDatabase demo = TestDatabase::create(QStringLiteral("printdata_demo"), TestDatabase::Demo);
+    QSqlDatabase conn = demo.connect(QStringLiteral("printdata_demo"));
+    TJEXClients clients;
+    clients.SetConnection(QStringLiteral("printdata_demo"));
+    ReportLayoutStore store(clients);
+    QCOMPARE(store.names(tpTodoList), (QStringList{"Altes Formular", "Aufgabenliste kompakt"}));
+    QCOMPARE(store.load(tpTodoList, "Altes Formular").source, ReportLayoutStore::Source::Unreadable);
+    const ReportLayoutStore::Loaded ours = store.load(tpTodoList, "Aufgabenliste kompakt");
+    QCOMPARE(ours.source, ReportLayoutStore::Source::Stored);
+    QCOMPARE(ours.layout.title, "Aufgabenliste (kompakt)");
 }
 
 QTEST_MAIN(TestPrintData)

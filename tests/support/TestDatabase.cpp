@@ -50,7 +50,7 @@ QString TestDatabase::fixturePath(const QString& relative)
     return QDir(root).filePath(relative);
 }
 
-TestDatabase TestDatabase::create(const QString& name, Content content)
+TestDatabase TestDatabase::existing(const QString& name)
 {
     if (!serverAvailable())
         qFatal("No test MariaDB running (TEMPALO_TEST_DB_DIR=%s); run the tests through ctest",
@@ -59,6 +59,12 @@ TestDatabase TestDatabase::create(const QString& name, Content content)
     db.m_name = QStringLiteral("t_") + name.toLower();
     db.m_socket = readFirstLine(serverDir() + QStringLiteral("/socket"));
     db.m_port = readFirstLine(serverDir() + QStringLiteral("/port")).toInt();
+    return db;
+}
+
+TestDatabase TestDatabase::create(const QString& name, Content content)
+{
+    TestDatabase db = existing(name);
     db.runSql(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(db.m_name));
     db.loadFile(fixturePath(QStringLiteral("orbeka/schema.sql")));
     if (content != SchemaOnly)

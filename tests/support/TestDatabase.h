@@ -16,6 +16,8 @@ public:
     // Drops and creates the database "t_<name>" from the Orbeka fixture files.
     // Fails the running test (QFAIL-style, via qFatal) when no server is running.
     static TestDatabase create(const QString& name, Content content = Seeded);
+    // The database "t_<name>" that another program of the run created, as it is.
+    static TestDatabase existing(const QString& name);
 
     static bool serverAvailable();
     static QString fixturePath(const QString& relative);

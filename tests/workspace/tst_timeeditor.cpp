@@ -138,11 +138,7 @@ void TstTimeEditor::open(TTimeEditorController& editor, int stamp, TTimeMode mod
 bool TstTimeEditor::openForm(TfrmTime& form, int stamp)
 {
     // As the list's edit button opens it.
-    form.SetProjectState(0);
-    form.SetProjectId(m_project);
-    form.SetTimeId(stamp);
-    form.SetTimeStop(false);
-    if (!form.SetMode(TTimeMode::tmEdit))
+    if (!form.Open(0, m_project, stamp, false, TTimeMode::tmEdit))
         return false;
     form.FormShow();
     return true;

@@ -111,7 +111,7 @@ void TstTimeRecording::buttons_data()
     QTest::addColumn<TJEXLastTime>("started");
     QTest::addColumn<TTimeButtonContext>("context");
     QTest::addColumn<QString>("expected");  // project enabled/image, task enabled/image
-    const TTimeButtonContext full{7, true, false, true, false};
+    const TTimeButtonContext full{7, true, false, true, false, true};
     const TJEXLastTime idle;
     QTest::newRow("1+2 idle") << idle << full << "on 10, on 10";
     TTimeButtonContext deletedProject = full;
@@ -121,6 +121,11 @@ void TstTimeRecording::buttons_data()
     TTimeButtonContext deletedTask = full;
     deletedTask.todoDeleted = true;
     QTest::newRow("2 deleted task") << idle << deletedTask << "on 10, off 10";
+    TTimeButtonContext noInsert = full;
+    noInsert.canInsert = false;
+    QTest::newRow("2 no insert right") << idle << noInsert << "off 10, off 10";
+    QTest::newRow("5 no insert right, stopping still works") << TJEXLastTime{5, 7, "000007", "P"} << noInsert
+                                                             << "on 11, off 11";
     QTest::newRow("2 several open stamps") << TJEXLastTime{-2, -1, {}, {}} << full << "on 10, on 10";
     QTest::newRow("3 runs on another project") << TJEXLastTime{5, 3, "000003", "P"} << full << "off 11, off 11";
     QTest::newRow("4 task stamp here") << TJEXLastTime{5, 7, "000007", "A"} << full << "off 11, on 11";

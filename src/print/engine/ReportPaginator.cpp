@@ -254,10 +254,10 @@ void ReportPaginator::printTotals(TableState& table, const QList<ReportTotal>& t
         QString text;
         if (c.aggregate == ReportAggregate::Count) text = QString::number(totals[i].count());
         if (c.aggregate == ReportAggregate::Sum) {
-            if (c.format == ReportFormat::Minutes)
-                text = ReportValueFormat::minutesText(totals[i].sumText().section(QLatin1Char('.'), 0, 0).toLongLong());
-            else
-                text = ReportValueFormat::text(totals[i].sumText(), c.format);
+            const Decimal& sum = totals[i].sum();
+            const qint64 wholeMinutes = sum.round(0, Decimal::Truncate).raw() / Decimal::Scale;
+            text = c.format == ReportFormat::Minutes ? ReportValueFormat::minutesText(wholeMinutes)
+                                                     : ReportValueFormat::text(sum.toString(), c.format);
         }
         cells.append({ReportTextBox(text, m_bold, table.columnWidth[i], c.alignment), table.columnX[i]});
     }

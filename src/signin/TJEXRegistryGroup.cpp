@@ -1,0 +1,73 @@
+#include "signin/TJEXRegistryGroup.h"
+
+#include "platform/SqlQuery.h"
+
+void TJEXRegistryGroup::read(const QSqlDatabase& db, const QStringList& keys)
+{
+    m_rows.clear();
+    if (keys.isEmpty())
+        return;
+    QStringList placeholders;
+    SqlQuery q(db);
+    for (int i = 0; i < keys.size(); ++i)
+        placeholders << QStringLiteral(":K%1").arg(i);
+    q.setSql(QStringLiteral("SELECT MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB FROM REGISTRY "
+                            "WHERE MAINKEY IN (%1) ORDER BY REC_ID")
+                 .arg(placeholders.join(QLatin1Char(','))));
+    for (int i = 0; i < keys.size(); ++i)
+        q.bind(QStringLiteral("K%1").arg(i), keys.at(i));
+    q.open();
+    for (bool row = !q.eof(); row; row = q.next()) {
+        const QString k = rowKey(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")));
+        if (m_rows.contains(k))
+            continue;  // the first of several rows counts
+        m_rows.insert(k, Row{q.value(QStringLiteral("VAL_CHAR")), q.value(QStringLiteral("VAL_INT")),
+                             q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB"))});
+    }
+}
+
+QString TJEXRegistryGroup::rowKey(const QString& key, const QString& name)
+{
+    return key.toCaseFolded() + QChar(0) + name.toCaseFolded();
+}
+
+const TJEXRegistryGroup::Row* TJEXRegistryGroup::find(const QString& key, const QString& name) const
+{
+    const auto it = m_rows.constFind(rowKey(key, name));
+    return it == m_rows.constEnd() ? nullptr : &it.value();
+}
+
+bool TJEXRegistryGroup::contains(const QString& key, const QString& name) const
+{
+    return find(key, name) != nullptr;
+}
+
+QString TJEXRegistryGroup::text(const QString& key, const QString& name, const QString& defaultValue) const
+{
+    const Row* row = find(key, name);
+    return row ? row->valChar.toString() : defaultValue;
+}
+
+bool TJEXRegistryGroup::boolean(const QString& key, const QString& name, bool defaultValue) const
+{
+    const Row* row = find(key, name);
+    return row ? row->valInt.toInt() == 1 : defaultValue;
+}
+
+int TJEXRegistryGroup::integer(const QString& key, const QString& name, int defaultValue) const
+{
+    const Row* row = find(key, name);
+    return row ? row->valInt.toInt() : defaultValue;
+}
+
+double TJEXRegistryGroup::number(const QString& key, const QString& name, double defaultValue) const
+{
+    const Row* row = find(key, name);
+    return row ? row->valDouble.toDouble() : defaultValue;
+}
+
+QString TJEXRegistryGroup::longText(const QString& key, const QString& name, const QString& defaultValue) const
+{
+    const Row* row = find(key, name);
+    return row ? row->valBlob.toString() : defaultValue;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The REGISTRY rows of a few keys, read with one statement and kept. The typed
+// getters give what the client manager's single-row reads would give for the
+// same key and name: the default without a row, the first row (lowest REC_ID)
+// among duplicates, NULL as 0 or the empty text, a boolean only for VAL_INT 1.
+// Keys and names compare without regard to case, as the server compares them.
+class TJEXRegistryGroup {
+public:
+    // Replaces what was kept by the rows of the given keys (one SELECT).
+    void read(const QSqlDatabase& db, const QStringList& keys);
+    void clear() { m_rows.clear(); }
+
+    bool contains(const QString& key, const QString& name) const;
+    QString text(const QString& key, const QString& name, const QString& defaultValue) const;
+    bool boolean(const QString& key, const QString& name, bool defaultValue) const;
+    int integer(const QString& key, const QString& name, int defaultValue) const;
+    double number(const QString& key, const QString& name, double defaultValue) const;
+    QString longText(const QString& key, const QString& name, const QString& defaultValue) const;
+
+private:
+    struct Row {
+        QVariant valChar;
+        QVariant valInt;
+        QVariant valDouble;
+        QVariant valBlob;
+    };
+    static QString rowKey(const QString& key, const QString& name);
+    const Row* find(const QString& key, const QString& name) const;
+
+    QHash<QString, Row> m_rows;
+};

@@ -1,0 +1,744 @@
+// The main window's clock and time list: the time groups of the project and
+// archive pages, starting and stopping stamps with status bar, tray and
+// blinking icon, and the list's buttons. The logic sits in the controllers.
+#include "workspace/TfrmProject.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXBase.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "GUX/TGUXImageList.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/TfrmUserSettings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
+
+TGUXToolbutton* timeButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
+{
+    auto* button = new TGUXToolbutton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    return button;
+}
+
+// Calculated columns sort by the column they are calculated from.
+QString sortableField(const QString& field)
+{
+    if (field == QLatin1String("ZEIT_STD"))
+        return QStringLiteral("ZEIT");
+    if (field == QLatin1String("CALC_ABGERECHNET"))
+        return QStringLiteral("ABGERECHNET");
+    return field;
+}
+
+}  // namespace
+
+// ---- Building -------------------------------------------------------------------------
+
+void TfrmProject::BuildTimeGroups()
+{
+    Times = new TTimeListController(DM);
+    Recording = new TTimeRecordingController(DM, *Times);
+    qryTime = &Times->qryTime();
+    qrySum = &Times->qrySum();
+    // Comments show as plain text in the lists.
+    qryTime->fieldDef(QStringLiteral("KOMMENTAR")).onGetText = [](const QVariant& v) {
+        return TJEXRichEditBinding::plainTextOf(v);
+    };
+
+    pmTimeView = new QMenu(this);
+    pmTimeView->setObjectName(QStringLiteral("pmTimeView"));
+    auto* views = new QActionGroup(pmTimeView);
+    const auto viewItem = [&](const QString& caption, const char* name, int tag) {
+        QAction* item = pmTimeView->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCheckable(true);
+        item->setData(tag);
+        views->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { miShowTimes(tag); });
+        return item;
+    };
+    miAllTimes = viewItem(QStringLiteral("Alle Zeitstempel"), "miAllTimes", 1);
+    miProjectTimes = viewItem(QStringLiteral("Projekt Zeitstempel"), "miProjectTimes", 2);
+    miTodoTimes = viewItem(QStringLiteral("Aufgaben Zeitstempel"), "miTodoTimes", 3);
+    pmTimeView->addSeparator();
+    pmTimeView->addAction(miNoInvoiceTime);
+    connect(miNoInvoiceTime, &QAction::triggered, this, [this] { miNoInvoiceTimeClick(); });
+
+    grpDetails->layout()->addWidget(BuildTimeTools(grpDetails, false));
+    grdTime = BuildTimeGrid(grpDetails, "grdTime", TimesLayoutKey, true);
+    grpDetailsArchiv->layout()->addWidget(BuildTimeTools(grpDetailsArchiv, true));
+    grdTimeArchiv = BuildTimeGrid(grpDetailsArchiv, "grdTimeArchiv", TimesArchiveLayoutKey, false);
+
+    // The task button sits in the task group; the task list drives its state.
+    btnStartTodoTime = timeButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+                                  QStringLiteral("Aufgabe Zeiterfassung starten"), grpTodo);
+    static_cast<QVBoxLayout*>(grpTodo->layout())->insertWidget(0, btnStartTodoTime);
+    SetTimeButtonImage(btnStartTime, TimeStartImage);
+    SetTimeButtonImage(btnStartTodoTime, TimeStartImage);
+    btnStartTodoTime->setEnabled(false);
+    connect(btnStartTime, &QAbstractButton::clicked, this, [this] { btnStartTimeClick(); });
+    connect(btnStartTodoTime, &QAbstractButton::clicked, this, [this] { btnStartTodoTimeClick(); });
+    connect(btnAddTime, &QAbstractButton::clicked, this, [this] { btnAddTimeClick(); });
+    connect(btnEditTime, &QAbstractButton::clicked, this, [this] { EditTime(); });
+    connect(btnDelTime, &QAbstractButton::clicked, this, [this] { btnDelTimeClick(); });
+    connect(btnAddTeamviewer, &QAbstractButton::clicked, this, [this] {
+        if (AddTeamviewerConnection)
+            AddTeamviewerConnection();
+    });
+
+    qryTime->afterOpen = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    qryTime->afterScroll = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    qryTime->afterRefresh = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    const auto showSum = [this](TJEXDataSet&) { StatusPanel[1]->setText(Times->SumPanelText()); };
+    qrySum->afterOpen = showSum;
+    qrySum->afterRefresh = showSum;
+
+    pmTray = new QMenu(this);
+    pmTray->setObjectName(QStringLiteral("pmTray"));
+    miTrayStopTime = pmTray->addAction(QStringLiteral("Zeiterfassung abschließen"));
+    miTrayStopTime->setObjectName(QStringLiteral("miTrayStopTime"));
+    connect(miTrayStopTime, &QAction::triggered, this, [this] { miTrayStopTimeClick(); });
+    if (TrayIcon) {
+        TrayIcon->setContextMenu(pmTray);
+        connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick)
+                TrayIconDblClick();
+        });
+    }
+    // The time list follows the project list's current project.
+    const auto guarded = [this](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+        }
+    };
+    connect(Projects, &TJEXProjectController::currentProjectChanged, this,
+            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+    connect(Projects, &TJEXProjectController::reloadRequested, this,
+            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+    connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
+            [this, guarded] { guarded([this] { AfterTimeChange(); }); });
+    StatusPanel[3]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(StatusPanel[3], &QLabel::linkActivated, this, [this](const QString& anchor) { StatusBarAnchorClick(anchor); });
+}
+
+QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
+{
+    auto* tools = new TGUXPanel(parent);
+    auto* label = new QLabel(tools);
+    auto* view = timeButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
+                            QStringLiteral("Ansichten der Zeiten"), tools);
+    view->setDropDownMenu(pmTimeView);
+    auto* print = timeButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
+                             QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), tools);
+    print->setEnabled(false);  // printing comes with the print dialog
+    if (archive) {
+        lblTimeViewArchiv = label;
+        btnShowArchivView = view;
+        btnPrintTimeArchiv = print;
+        tools->addControl(print);
+    } else {
+        lblTimeView = label;
+        btnShowView = view;
+        btnPrintTime = print;
+        btnStartTime = timeButton(QStringLiteral("Start/Stop"), "btnStartTime",
+                                  QStringLiteral("Projekt Zeiterfassung starten"), tools);
+        btnAddTime = timeButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), tools);
+        btnEditTime = timeButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), tools);
+        btnDelTime = timeButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), tools);
+        btnAddTeamviewer = timeButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
+                                      QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), tools);
+        btnAddTeamviewer->setEnabled(false);
+        for (TGUXToolbutton* button : {btnStartTime, btnAddTime, btnEditTime, btnDelTime, btnPrintTime, btnAddTeamviewer})
+            tools->addControl(button);
+    }
+    tools->addControl(view);
+    tools->addControlRight(label);
+    return tools;
+}
+
+TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText)
+{
+    auto* grid = new TDBJEXGrid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setRegistryKey(QString::fromLatin1(layoutKey));
+    struct Column {
+        const char* field;
+        const char* header;
+        int width;
+        int tag;
+    };
+    const Column columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 110, 0},
+                              {"ENDE", "Endzeit", 110, 0},         {"ZEIT", "Gesamt", 60, 0},
+                              {"ZEIT_STD", "Stunden", 60, 0},      {"AUFGABE", "Aufgabe", 150, 0},
+                              {"KOMMENTAR", "Kommentar", 250, 0},  {"BELEG", "BelegNr.", 80, 1},
+                              {"ERSTELLT", "Erstellt", 110, 1},    {"ERSTELLT_VON", "Erstellt von", 100, 1},
+                              {"ABGERECHNET", "Abg.", 40, 1},      {"DEL_FLAG", "Gelöscht", 40, 1}};
+    for (const Column& c : columns)
+        grid->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
+    if (withPlainText)
+        grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
+    grid->setDataSet(qryTime);
+    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
+            return;
+        look.text = QColor(255, 0, 0);
+        look.strikeOut = true;
+    };
+    grid->OnDblClickCell = [this, grid](int, int) {
+        if (grid->RecordCount() > 0)
+            EditTime();  // skips deleted stamps itself
+    };
+    parent->layout()->addWidget(grid);
+    return grid;
+}
+
+void TfrmProject::InitTimeGrids()
+{
+    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    for (TDBJEXGrid* grid : {grdTime, grdTimeArchiv}) {
+        helper.Init(grid, {});
+        if (grid == grdTime)
+            helper.Sort(grid, true);
+        if (DM.Clients->IsConnected())
+            helper.GridLoadLayout(grid);
+    }
+    grdTime->OnCanSort = [this](int) { UpdateTimeQuery(); };
+}
+
+void TfrmProject::SetTimeButtonImage(TGUXToolbutton* button, int image)
+{
+    button->setProperty("ImageIndex", image);
+    if (dmImages && dmImages->imgCollect16)
+        button->setIcon(dmImages->imgCollect16->icon(image));
+}
+
+TfrmTime& TfrmProject::TimeEditor()
+{
+    if (frmTime)
+        return *frmTime;
+    if (!FTimeEditor)
+        FTimeEditor = new TfrmTime(DM, this);
+    return *FTimeEditor;
+}
+
+// ---- The current project ----------------------------------------------------------------
+
+TTimeProject TfrmProject::CurrentTimeProject()
+{
+    TTimeProject p;
+    p.id = CurrentProjectId();
+    p.listHasRows = qryProjects->isOpen() && !qryProjects->isEmpty();
+    p.editing = qryProjects->isEditing();
+    if (p.id <= 0 || !p.listHasRows)
+        return p;
+    p.number = qryProjects->value(QStringLiteral("PROJEKTNUMMER")).toString();
+    p.name = qryProjects->value(QStringLiteral("NAME")).toString();
+    p.status = qryProjects->value(QStringLiteral("STATUS")).toInt();
+    p.deleted = qryProjects->value(QStringLiteral("DEL_FLAG")).toBool();
+    const QVariant actualStart = qryProjects->value(QStringLiteral("IST_START"));
+    p.hasActualStart = !actualStart.isNull() && actualStart.toDateTime().isValid();
+    return p;
+}
+
+void TfrmProject::RefreshProjectLists()
+{
+    // The project list, then (through its reload signal) the task and time lists.
+    Projects->ReloadLists();
+}
+
+int TfrmProject::CurrentTimeId() const
+{
+    return qryTime->isOpen() && !qryTime->isEmpty() ? qryTime->value(QStringLiteral("ZS_ID")).toInt() : 0;
+}
+
+// ---- Views and the list ---------------------------------------------------------------------
+
+void TfrmProject::UpdateTimeQuery()
+{
+    TTimeViewOptions options;
+    options.view = FTimeView;
+    options.hideBilled = miNoInvoiceTime->isChecked();
+    options.showDeleted = miShowDeleteProjects->isChecked();
+    options.todoId = CurrentTodo ? CurrentTodo().id : -1;
+    Times->SetOptions(options);
+    Times->SetProjectId(CurrentProjectId());
+    const QString sortField = grdTime->JEXSortField();
+    const QString label = Times->UpdateTimeQuery(sortableField(sortField), sortField.isEmpty() ? QString()
+                                                                                               : grdTime->JEXSortDirection());
+    if (!label.isNull()) {
+        lblTimeView->setText(label);
+        lblTimeViewArchiv->setText(label);
+        for (QAction* item : {miAllTimes, miProjectTimes, miTodoTimes})
+            item->setChecked(item->data().toInt() == FTimeView);
+    }
+}
+
+bool TfrmProject::TimesChanged(int ProjectId, int TimeId)
+{
+    return Times->TimesChanged(ProjectId, TimeId);
+}
+
+bool TfrmProject::HasBilledTimes()
+{
+    return Times->HasBilledTimes(CurrentProjectId());
+}
+
+bool TfrmProject::CheckOpenTimes()
+{
+    return Times->CheckOpenTimes(CurrentProjectId());
+}
+
+void TfrmProject::miShowTimes(int view)
+{
+    FTimeView = view;
+    try {
+        DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), view);
+        UpdateTimeQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::miNoInvoiceTimeClick()
+{
+    try {
+        DM.Clients->setUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), miNoInvoiceTime->isChecked());
+        UpdateTimeQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+TTimeListButtons TfrmProject::TimeListRules() const
+{
+    TTimeListButtonInput in;
+    const bool rows = qryTime->isOpen() && !qryTime->isEmpty();
+    in.timesHaveRows = rows;
+    const TJEXProjectRowState project = Projects->CurrentRowState();
+    in.projectsHaveRows = project.hasRows;
+    in.stampDeleted = rows && qryTime->value(QStringLiteral("DEL_FLAG")).toBool();
+    in.stampBilled = rows ? qryTime->value(QStringLiteral("ABGERECHNET")).toInt() : 0;
+    in.projectStatus = project.status;
+    const TJEXClients& clients = *DM.Clients;
+    in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTimes);
+    in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTimes);
+    in.canInsert = clients.CanInsert(TJEXTimeCodes::ModuleTimes);
+    in.useTeamviewer = frmUserSettings && frmUserSettings->UseTeamviewer();
+    return TTimeListController::Buttons(in);
+}
+
+void TfrmProject::qryTimeAfterScroll()
+{
+    const TTimeListButtons b = TimeListRules();
+    btnDelTime->setEnabled(b.remove);
+    btnEditTime->setEnabled(b.edit);
+    btnAddTime->setEnabled(b.add);
+    btnAddTeamviewer->setEnabled(b.teamviewer && AddTeamviewerConnection != nullptr);
+    btnShowView->setEnabled(b.showView);
+    btnShowArchivView->setEnabled(b.showView);
+    if (!b.startTimeAllowed)
+        btnStartTime->setEnabled(false);
+    grdTime->setEnabled(b.grid);
+}
+
+// ---- Running stamp: status bar, tray, icon ------------------------------------------------------
+
+void TfrmProject::ShowStartedTime()
+{
+    // The user's open stamp lives in the database: a stamp of the last run
+    // (or of a crash) goes on running.
+    FStarted = Recording->GetRunningTime();
+    if (FStarted.id > 0) {
+        ShowRunningStamp();
+        PlayTimer->start();
+    }
+    UpdateTimeButtons();
+}
+
+void TfrmProject::ShowRunningStamp()
+{
+    StatusPanel[3]->setText(TTimeRecordingController::RunningPanelText(FStarted.pnr));
+    if (TrayIcon) {
+        TrayIcon->setProperty("Tag", FStarted.pid);
+        TrayIcon->setVisible(true);
+    }
+    SetTrayAnimate(true);
+    ShowTrayBalloon(TTimeRecordingController::BalloonText(FStarted.pnr));
+}
+
+void TfrmProject::ClearRunningIndicator()
+{
+    PlayTimer->stop();
+    PlayIcon = 1;
+    setWindowIcon(TJEXAppIcons::Icon1());
+    SetTrayAnimate(false);
+    if (TrayIcon) {
+        TrayIcon->setVisible(false);
+        TrayIcon->setProperty("Tag", -1);
+    }
+    StatusPanel[3]->clear();
+    FStarted = TJEXLastTime{};
+}
+
+void TfrmProject::UpdateTimeButtons()
+{
+    const TTimeProject project = CurrentTimeProject();
+    TTimeButtonContext context;
+    context.currentProjectId = project.id;
+    context.projectsHaveRows = project.listHasRows;
+    context.projectDeleted = project.deleted;
+    const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+    context.todosHaveRows = todo.listHasRows;
+    context.todoDeleted = todo.deleted;
+    context.canInsert = TTimeRecordingController::CanStart(DM);
+    TTimeButtonState state{btnStartTime->isEnabled(), btnStartTodoTime->isEnabled(),
+                           btnStartTime->property("ImageIndex").toInt(), btnStartTodoTime->property("ImageIndex").toInt()};
+    TTimeRecordingController::UpdateTimeButtons(FStarted, context, state);
+    btnStartTime->setEnabled(state.projectEnabled);
+    btnStartTodoTime->setEnabled(state.todoEnabled);
+    SetTimeButtonImage(btnStartTime, state.projectImage);
+    SetTimeButtonImage(btnStartTodoTime, state.todoImage);
+}
+
+void TfrmProject::AfterTimeChange()
+{
+    // What the project list's after-scroll handler does for the time part.
+    qryTimeAfterScroll();
+    UpdateTimeButtons();
+}
+
+// ---- Start and stop ---------------------------------------------------------------------------
+
+bool TfrmProject::ProjectOutOfDate()
+{
+    if (!ProjectChanged(CurrentProjectId()))
+        return false;
+    RefreshProjectLists();
+    return true;
+}
+
+bool TfrmProject::TimesOutOfDate()
+{
+    if (!TimesChanged(CurrentProjectId(), CurrentTimeId()))
+        return false;
+    qryTime->refresh();
+    return true;
+}
+
+bool TfrmProject::TimeActionBlocked()
+{
+    return ProjectOutOfDate() || TimesOutOfDate();
+}
+
+void TfrmProject::RefreshTimeLists()
+{
+    qryTime->refresh();
+    qrySum->refresh();
+    AfterTimeChange();
+}
+
+void TfrmProject::btnStartTimeClick()
+{
+    try {
+        if (TimeActionBlocked())
+            return;
+        if (btnStartTime->property("ImageIndex").toInt() == TimeStartImage) {
+            FType = QStringLiteral("P");
+            FPosId = -1;
+            StartTime();
+        } else {
+            btnStartTime->setToolTip(QStringLiteral("Projekt Zeiterfassung starten"));
+            StopTime();
+        }
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::btnStartTodoTimeClick()
+{
+    try {
+        const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+        if (ProjectOutOfDate())
+            return;
+        if (TodosChanged && TodosChanged(CurrentProjectId(), todo.id)) {
+            RefreshProjectLists();
+            return;
+        }
+        if (TimesOutOfDate())
+            return;
+        if (btnStartTodoTime->property("ImageIndex").toInt() != TimeStartImage) {
+            btnStartTodoTime->setToolTip(QStringLiteral("Aufgabe Zeiterfassung starten"));
+            StopTime();
+            return;
+        }
+        const TTodoStartPlan plan = TTimeRecordingController::TodoStartPlan(todo.status, todo.startIsNull);
+        TGUXDialog& dialog = *DM.Dialog;
+        if (plan.refused) {
+            dialog.setErrorType(TGUXErrorType::etWarning);
+            dialog.setDialogType(TGUXDialogTyp::dtNone);
+            dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoDoneText));
+            return;
+        }
+        if (plan.ask) {
+            dialog.setErrorType(TGUXErrorType::etWarning);
+            dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+            dialog.setDefaultButton(TGUXButtonId::No);
+            if (dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoStatusQuestion)) == TGUXButtonId::No)
+                return;
+        }
+        Recording->PrepareTodoStart(todo.id, plan);
+        if (RefreshTodos && (plan.setInProgress || plan.setStart))
+            RefreshTodos();
+        FType = QStringLiteral("A");
+        FPosId = todo.posId;
+        StartTime();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::StartTime()
+{
+    const TTimeProject project = CurrentTimeProject();
+    TTimeStartRequest request;
+    request.projectId = project.id;
+    request.projectNumber = project.number;
+    request.type = FType;
+    request.todoId = FType == QLatin1String("A") && CurrentTodo ? CurrentTodo().id : -1;
+    request.posId = FPosId;
+    // Running only once the stamp is stored: a refused insert changes nothing.
+    FStarted = Recording->StartTime(request);
+    TGUXToolbutton* own = FType == QLatin1String("A") ? btnStartTodoTime : btnStartTime;
+    TGUXToolbutton* other = own == btnStartTime ? btnStartTodoTime : btnStartTime;
+    own->setToolTip(own == btnStartTime ? QStringLiteral("Projekt Zeiterfassung stoppen")
+                                        : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
+    SetTimeButtonImage(own, TimeStopImage);
+    other->setEnabled(false);
+    PlayTimer->start();
+    ShowRunningStamp();
+    try {
+        // The project row shows the actual start it got.
+        if (!project.hasActualStart && Recording->SetActualStart(project.id))
+            qryProjects->refreshRecord();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    if (frmUserSettings && frmUserSettings->MinimizeOnTimeStart())
+        showMinimized();
+}
+
+void TfrmProject::StopTime()
+{
+    PlayTimer->stop();
+    PlayIcon = 1;
+    setWindowIcon(TJEXAppIcons::Icon1());
+    SetTrayAnimate(false);
+    if (TrayIcon) {
+        TrayIcon->setVisible(false);
+        TrayIcon->setProperty("Tag", -1);
+    }
+    TJEXLastTime ended;
+    try {
+        ended = Recording->StopTime();
+    } catch (const EDatabaseError&) {
+        // The end was not written: the stamp runs on, and so does the window.
+        ShowRunningStamp();
+        PlayTimer->start();
+        throw;
+    }
+    if (ended.id > 0) {
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
+            OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
+        qryTime->refresh();
+        qrySum->refresh();
+    }
+    ClearRunningIndicator();
+    AfterTimeChange();
+}
+
+void TfrmProject::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
+{
+    editor.pnlMain->setHeadtext(QStringLiteral("Projekt: ") + projectName);
+    editor.ShowModal();
+}
+
+// ---- Tray and status bar ------------------------------------------------------------------------
+
+void TfrmProject::miTrayStopTimeClick()
+{
+    if (CurrentTimeProject().editing) {
+        DM.Dialog->setErrorType(TGUXErrorType::etFatal);
+        DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
+        return;
+    }
+    showNormal();
+    raise();
+    activateWindow();
+    SetCurrentProject(FStarted.pid);
+    ProjectPager->setCurrentWidget(pProjectDetails);
+    try {
+        StopTime();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::TrayIconDblClick()
+{
+    StatusBarAnchorClick(QString());
+}
+
+void TfrmProject::StatusBarAnchorClick(const QString& Anchor)
+{
+    Q_UNUSED(Anchor)  // the running stamp's project, not the link's text, is shown
+    if (CurrentTimeProject().editing) {
+        DM.Dialog->setErrorType(TGUXErrorType::etFatal);
+        DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
+        return;
+    }
+    showNormal();
+    raise();
+    activateWindow();
+    if (FStarted.pid > 0)
+        SetCurrentProject(FStarted.pid);
+    ProjectPager->setCurrentWidget(pProjectDetails);
+    FMenuButton = btnProjectDetails;
+    TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
+    try {
+        UpdateTimeQuery();
+        UpdateTimeButtons();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+// ---- Adding, editing, deleting ------------------------------------------------------------------
+
+void TfrmProject::btnAddTimeClick()
+{
+    try {
+        if (TimeActionBlocked())
+            return;
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        editor.Open(project.status, project.id, 0, false, TTimeMode::tmAdd);
+        editor.SetDefaultRichText();
+        OpenTimeEditor(editor, project.name);
+        RefreshTimeLists();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::EditTime()
+{
+    try {
+        if (ProjectOutOfDate())
+            return;
+        if (qryTime->isEmpty() || qryTime->value(QStringLiteral("DEL_FLAG")).toBool())
+            return;
+        if (TimesOutOfDate())
+            return;
+        const TTimeProject current = CurrentTimeProject();
+        const bool noComment = qryTime->value(QStringLiteral("KOMMENTAR_PLAINTEXT")).toString().isEmpty();
+        TfrmTime& editor = TimeEditor();
+        if (editor.Open(current.status, current.id, CurrentTimeId(), false, TTimeMode::tmEdit)) {
+            if (noComment)
+                editor.SetDefaultRichText();
+            OpenTimeEditor(editor, current.name);
+        }
+        RefreshTimeLists();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::btnDelTimeClick()
+{
+    const int project = CurrentProjectId();
+    TGUXDialog& dialog = *DM.Dialog;
+    try {
+        if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
+            dialog.setErrorType(TGUXErrorType::etFatal);
+            dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+            return;
+        }
+        if (DM.GetProjectCount(project) >= 2) {
+            dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
+            return;
+        }
+        const bool soft = !frmSettings || frmSettings->SoftDeleteTime();
+        dialog.setErrorType(TGUXErrorType::etQuestion);
+        dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+        if (dialog.Show(TTimeListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)
+            return;
+        Times->DeleteCurrent(soft);
+        AfterTimeChange();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+                                        const QString& comment)
+{
+    try {
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);
+        TJEXDataSet& stamp = editor.Controller().qryTime();
+        // A connection still open ends now.
+        const QDateTime end = timeTo.isValid() ? timeTo : TJEXClock::now();
+        stamp.setValue(QStringLiteral("BEGINN"), timeFrom);
+        stamp.setValue(QStringLiteral("ENDE"), end);
+        // Plain text in the RTF column, never read as RTF.
+        stamp.setValue(QStringLiteral("KOMMENTAR"),
+                       QStringLiteral("Teamviewer Verbindung zu (") + tvid + QStringLiteral(")\r\n\r\n") + comment);
+        editor.CalcTime(timeFrom, end);
+        OpenTimeEditor(editor, project.name);
+        RefreshTimeLists();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::CloseTimeQueries()
+{
+    if (!Times)
+        return;
+    qryTime->close();
+    qrySum->close();
+}

@@ -1,0 +1,346 @@
+#include "TestDatabase.h"
+
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TfrmProject.h"
+#include "workspace/TfrmTime.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <signal.h>
+
+// The clock in the signed-in main window: a stamp of a killed program taken
+// over at the next start, start and stop with status bar and buttons, a
+// refused insert and a lost connection, the view menu and deleting.
+class TstTimeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void stampOfAKilledProgramIsTakenOver();
+    void startAndStopFromTheWindow();
+    void refusedInsertLeavesTheWindowIdle();
+    void lostConnectionWhileStoppingKeepsItRunning();
+    void viewMenuAndLabels();
+    void deletingIsRefusedWhileAStampRuns();
+
+private:
+    std::unique_ptr<TfrmProject> signIn();
+    int newProject(const QString& number);
+    QVariant stamp(int id, const QString& column);
+    // Answers the stamp editor the next stop or add opens: notes its minutes and closes it.
+    void closeEditorWhenShown();
+    int image(TGUXToolbutton* button) const { return button->property("ImageIndex").toInt(); }
+
+    TestDatabase m_db;
+    QSqlDatabase m_other;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    QTimer m_editorCloser;
+    QString m_editorMinutes;
+};
+
+void TstTimeWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_db = TestDatabase::create(QStringLiteral("timewindow"));
+    m_other = m_db.connect(QStringLiteral("timewindow_other"));
+    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
+                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
+                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
+                   .arg(m_db.port())
+                   .toLatin1());
+    list.close();
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    connect(&m_editorCloser, &QTimer::timeout, this, [this] {
+        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        m_editorMinutes = editor->lblTime->text();
+        editor->reject();
+    });
+}
+
+void TstTimeWindow::init()
+{
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("timewindow"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+    m_editorMinutes.clear();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+}
+
+void TstTimeWindow::cleanup()
+{
+    m_editorCloser.stop();
+    m_dm.reset();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    TJEXClock::reset();
+}
+
+std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
+{
+    TJEXClients& clients = *m_dm->Clients;
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = QStringLiteral("demo");
+    clients.Settings.RegPassword = QStringLiteral("demo");
+    clients.Settings.RegAutoLogin = true;
+    clients.WriteUserConfigRegistry();
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->show();
+    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    return window;
+}
+
+int TstTimeWindow::newProject(const QString& number)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS) VALUES (1, :N, :N, 0)"),
+                      {{QStringLiteral("N"), number}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+QVariant TstTimeWindow::stamp(int id, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID").arg(column),
+                            {{QStringLiteral("ID"), id}});
+}
+
+void TstTimeWindow::closeEditorWhenShown()
+{
+    m_editorMinutes.clear();
+    m_editorCloser.start(20);
+}
+
+void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
+{
+    const int project = newProject(QStringLiteral("000042"));
+    QProcess starter;
+    starter.start(QStringLiteral(TIME_STAMP_STARTER), {QStringLiteral("timewindow"), QString::number(project)});
+    QVERIFY2(starter.waitForStarted(10000), qPrintable(starter.errorString()));
+    QByteArray output;
+    while (!output.contains('\n') && starter.waitForReadyRead(20000))
+        output += starter.readAllStandardOutput();
+    QVERIFY2(output.startsWith("STARTED "), output.constData());
+    const int id = output.mid(8).trimmed().toInt();
+    ::kill(pid_t(starter.processId()), SIGKILL);
+    QVERIFY(starter.waitForFinished(10000));
+    QCOMPARE(starter.exitStatus(), QProcess::CrashExit);
+    QVERIFY(stamp(id, "ENDE").isNull());  // committed, still running
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
+    auto window = signIn();
+    QCOMPARE(window->Started(), (TJEXLastTime{id, project, QStringLiteral("000042"), QStringLiteral("P")}));
+    QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral(">000042</a> läuft")));
+    QVERIFY(window->PlayTimer->isActive());
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    QCOMPARE(image(window->btnStartTime), 11);
+    QVERIFY(window->btnStartTime->isEnabled());
+    QCOMPARE(window->qryTime->value(QStringLiteral("BEGINN")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+
+    closeEditorWhenShown();
+    window->btnStartTime->click();
+    QCOMPARE(m_editorMinutes, QStringLiteral("80 min."));
+    QCOMPARE(stamp(id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
+    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT")).toInt(), 80);
+    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 80 min. (01:20 Std.)"));
+    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QCOMPARE(image(window->btnStartTime), 10);
+    QVERIFY(!window->PlayTimer->isActive());
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstTimeWindow::startAndStopFromTheWindow()
+{
+    const int here = newProject(QStringLiteral("W-1"));
+    const int there = newProject(QStringLiteral("W-2"));
+    auto window = signIn();
+    window->SetCurrentProject(here);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    QCOMPARE(image(window->btnStartTime), 10);
+    QVERIFY(window->btnStartTime->isEnabled());
+
+    window->btnStartTime->click();
+    const TJEXLastTime started = window->Started();
+    QVERIFY(started.id > 0);
+    QCOMPARE(started.pid, here);
+    QCOMPARE(stamp(started.id, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral("<a href=\"W-1\">W-1</a> läuft")));
+    QCOMPARE(image(window->btnStartTime), 11);
+    QCOMPARE(window->btnStartTime->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
+    QVERIFY(!window->btnStartTodoTime->isEnabled());
+    QVERIFY(window->PlayTimer->isActive());
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
+                              {{QStringLiteral("P"), here}})
+                 .toDateTime(),
+             QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+
+    // Another project: nothing to start or stop there.
+    window->SetCurrentProject(there);
+    window->UpdateTimeButtons();
+    QVERIFY(!window->btnStartTime->isEnabled());
+    window->SetCurrentProject(here);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    QVERIFY(window->btnStartTime->isEnabled());
+    QCOMPARE(image(window->btnStartTime), 11);
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    closeEditorWhenShown();
+    window->btnStartTime->click();
+    QCOMPARE(m_editorMinutes, QStringLiteral("90 min."));
+    QCOMPARE(stamp(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(window->Started(), TJEXLastTime{});
+    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QCOMPARE(image(window->btnStartTime), 10);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
+{
+    const int project = newProject(QStringLiteral("W-3"));
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    const QString db = m_db.databaseName();
+    m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_window_stamp BEFORE INSERT ON %1.ZEITEN_STEMPEL FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Zeitstempel abgelehnt'")
+                    .arg(db));
+    window->btnStartTime->click();
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_window_stamp").arg(db));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.contains(QLatin1String("Zeitstempel abgelehnt")), qPrintable(m_script.last().content));
+    QCOMPARE(window->Started(), TJEXLastTime{});
+    QCOMPARE(image(window->btnStartTime), 10);
+    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QVERIFY(!window->PlayTimer->isActive());
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 0);
+    window->close();
+}
+
+void TstTimeWindow::lostConnectionWhileStoppingKeepsItRunning()
+{
+    const int project = newProject(QStringLiteral("W-4"));
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    window->btnStartTime->click();
+    const TJEXLastTime started = window->Started();
+    QVERIFY(started.id > 0);
+    const qint64 session = SqlQuery::scalar(m_dm->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(session));
+    window->btnStartTime->click();
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
+             qPrintable(m_script.last().content));
+    QCOMPARE(window->Started(), started);
+    QVERIFY(window->StatusPanel[3]->text().contains(QLatin1String("W-4")));
+    QCOMPARE(image(window->btnStartTime), 11);
+    QVERIFY(stamp(started.id, "ENDE").isNull());
+    window->close();
+}
+
+void TstTimeWindow::viewMenuAndLabels()
+{
+    const int project = newProject(QStringLiteral("W-5"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) VALUES (901, :P, 'x')"),
+                      {{QStringLiteral("P"), project}});
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, "
+                                     "ERSTELLT) VALUES (:P, 901, 1, 'A', '2026-03-01 08:00', '2026-03-01 09:00', 0, NOW()), "
+                                     "(:P, 901, 1, 'A', '2026-03-01 10:00', '2026-03-01 10:30', 1, NOW()), "
+                                     "(:P, -1, 1, 'P', '2026-03-01 11:00', '2026-03-01 11:15', 0, NOW())"),
+                      {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    window->CurrentTodo = [] {
+        TTimeTodo todo;
+        todo.id = 901;
+        todo.listHasRows = true;
+        return todo;
+    };
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(window->qryTime->rowCount(), 3);
+    QVERIFY(window->miAllTimes->isChecked());
+
+    window->miTodoTimes->trigger();
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+    QCOMPARE(window->lblTimeViewArchiv->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    window->miNoInvoiceTime->trigger();
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Aufgabenzeiten, ohne abgerechnete"));
+    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 60 min. (01:00 Std.)"));
+    QVERIFY(window->pmTimeView->actions().contains(window->miNoInvoiceTime));
+    TJEXClients& clients = *m_dm->Clients;
+    QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
+    QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("NO_INVOICE_TIME"), false), true);
+    window->miProjectTimes->trigger();
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Tempaloen, ohne abgerechnete"));
+    QCOMPARE(window->qryTime->rowCount(), 1);
+    window->close();
+}
+
+void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
+{
+    const int project = newProject(QStringLiteral("W-6"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) VALUES "
+                                     "(:P, 1, 'P', '2026-03-01 08:00', '2026-03-01 09:00', NOW())"),
+                      {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    window->btnStartTime->click();
+    QVERIFY(window->Started().id > 0);
+    window->qryTime->last();  // the ended stamp, not the running one
+    window->btnDelTimeClick();
+    QCOMPARE(m_script.last().content, QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE DEL_FLAG=0")).toInt(), 2);
+
+    closeEditorWhenShown();
+    window->btnStartTime->click();
+    m_script.answer(TGUXButtonId::Yes);
+    window->qryTime->last();
+    const int ended = window->qryTime->value(QStringLiteral("ZS_ID")).toInt();
+    window->btnDelTimeClick();
+    QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
+    QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
+    window->close();
+}
+
+QTEST_MAIN(TstTimeWindow)
+#include "tst_timewindow.moc"
