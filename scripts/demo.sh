@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" tempalo jexcfg
+"$root/scripts/build.sh" tempalo jexcfg dialogs
 
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
@@ -34,4 +34,10 @@ mariadb --no-defaults --socket="$(cat "$dbdir/socket")" -uroot orbeka_demo -e \
 app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
   --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
+# DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.
+if [ "${DEMO_DIALOGS:-0}" = 1 ]; then
+  cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"
+  "$root/build/tools/dialogs" "$@"
+  exit
+fi
 "$app/tempalo" "$@"

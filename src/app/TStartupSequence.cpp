@@ -1,5 +1,6 @@
 #include "app/TStartupSequence.h"
 
+#include "app/TJEXTopLevel.h"
 #include "app/TStartBox.h"
 
 #include <QProgressBar>
@@ -9,14 +10,20 @@ void TStartupSequence::add(int progress, const QString& className, std::function
     m_steps.push_back({progress, className, std::move(create)});
 }
 
-void TStartupSequence::run()
+bool TStartupSequence::run()
 {
     for (const Step& step : m_steps) {
         if (step.progress != NoProgress && m_showProgress && m_box) {
             m_box->PBar->setValue(step.progress);
             m_box->repaint();  // the bar advances while the program is busy
         }
-        if (step.create)
-            step.create();
+        try {
+            if (step.create)
+                step.create();
+        } catch (...) {
+            TJEXTopLevel::report(std::current_exception(), QStringLiteral("Start, %1").arg(step.className));
+            return false;
+        }
     }
+    return true;
 }

@@ -2,8 +2,10 @@
 #include "app/StartupSwitches.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "app/TJEXApplication.h"
 #include "app/TLoggingPresenter.h"
 #include "billing/TfrmFinish.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
@@ -11,6 +13,7 @@
 #include "platform/TJEXRichEditStyle.h"
 #include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXLocalRegistry.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
@@ -74,6 +77,7 @@ void CreateFinishForm()
         frmFinish->SetProjectId(projectId);
         frmFinish->ShowModal();
     };
+    frmProject->btnFinish->setProperty("ActionConnected", true);
 }
 
 void CreateSettingsForm()
@@ -115,10 +119,11 @@ void DestroyModules()
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TJEXApplication app(argc, argv);  // reports what escapes a handler; the loop goes on
     TGUXQtPresenter shownDialogs;
     TLoggingPresenter dialogs(&shownDialogs);
     TGUXDialog::setDefaultPresenter(&dialogs);
+    TJEXLocalRegistry::setBrokenStoreNotice([](const QString& text) { TGUXDialog::instance().Warning(text); });
     const QStringList arguments = QCoreApplication::arguments();
 
     // Single-instance guard: not under a debugger, not with NOMUTEX.
@@ -164,7 +169,11 @@ int main(int argc, char* argv[])
     sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
-    sequence.run();
+    if (!sequence.run()) {
+        // Reported; without its modules and forms the program cannot go on.
+        TGUXDialog::setDefaultPresenter(nullptr);
+        return 1;
+    }
 
     QApplication::restoreOverrideCursor();
 

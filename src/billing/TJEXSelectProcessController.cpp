@@ -226,12 +226,8 @@ void TJEXSelectProcessController::CheckStamps(TJEXDataSet& ds)
 
 TJEXSelectProcessController::TaskSettings TJEXSelectProcessController::ReadTaskSettings()
 {
-    // The two global task settings of "ZEITEN_STEMPEL".
-    TaskSettings s;
-    s.subjectFromArticle =
-        clients().GetRegValue(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("TODO_SUBJECT"), false);
-    s.dueDays = clients().GetRegValue(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("TODO_DUEDAYS"), 0);
-    return s;
+    const TJEXGlobalValues& global = clients().GlobalSettings().values();
+    return {global.subjectFromShortText, global.todoDueDays};
 }
 
 bool TJEXSelectProcessController::FindImportable() const

@@ -10,8 +10,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QGroupBox* framed(const QString& title, QWidget* content, QWidget* parent)
@@ -158,8 +161,17 @@ void TfrmSelectProcess::showEvent(QShowEvent* event)
 
 void TfrmSelectProcess::centreOnOwner()
 {
-    if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    QPoint topLeft = owner->frameGeometry().center() - rect().center();
+    // Kept on the owner's screen when the owner is smaller than the dialog.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(topLeft);
 }
 
 void TfrmSelectProcess::btnOkClick()

@@ -228,7 +228,7 @@ void TJEXDataSet::runAfter(const Handler& h)
 
 // ---------------------------------------------------------------- running statements
 
-void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& param) const
+QString TJEXDataSet::boundStatement(const QString& sql, const std::function<QVariant(const QString&)>& param) const
 {
     if (!m_db.isOpen())
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
@@ -239,8 +239,12 @@ void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::functio
     QVariantMap values;
     for (const QString& n : names)
         values.insert(n, param(n));
-    const bool ok = q.exec(names.isEmpty() ? sql : SqlParameters::substitute(sql, values, m_db.driver()));
-    if (!ok)
+    return names.isEmpty() ? sql : SqlParameters::substitute(sql, values, m_db.driver());
+}
+
+void TJEXDataSet::execQuery(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& param) const
+{
+    if (!q.exec(boundStatement(sql, param)))
         throw EDatabaseError::fromSqlError(q.lastError());
 }
 
@@ -267,18 +271,26 @@ QVariant TJEXDataSet::resolveRowParam(const QString& name, const QVariantList& n
 
 void TJEXDataSet::buildFields(const QSqlRecord& record)
 {
+    QList<TJEXRowStore::Column> columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append({record.fieldName(i), kindOf(record.field(i))});
+    buildFields(columns);
+}
+
+void TJEXDataSet::buildFields(const QList<TJEXRowStore::Column>& columns)
+{
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int i = 0; i < record.count(); ++i) {
-        QString name = record.fieldName(i);
+    for (int i = 0; i < columns.size(); ++i) {
+        QString name = columns.at(i).name;
         for (int n = 1; m_fieldIndex.contains(name.toUpper()); ++n)
-            name = record.fieldName(i) + QLatin1Char('_') + QString::number(n);
+            name = columns.at(i).name + QLatin1Char('_') + QString::number(n);
         TJEXFieldDef& def = m_defs[name.toUpper()];
         def.name = name;
         def.calculated = false;
         def.sqlIndex = i;
         if (!def.kindFixed)
-            def.kind = kindOf(record.field(i));
+            def.kind = columns.at(i).kind;
         m_fieldIndex.insert(name.toUpper(), int(m_fields.size()));
         m_fields.push_back(&def);
     }
@@ -406,6 +418,7 @@ void TJEXDataSet::readResult(QSqlQuery& q)
     for (int i = 0; i < dataCount; ++i)
         wanted[size_t(i)] = storedTypeId(m_fields[size_t(i)]->kind);
     m_rows.clear();
+    m_store.clear();
     const int size = q.size();
     if (size > 0)
         m_rows.reserve(size_t(size));
@@ -429,9 +442,22 @@ void TJEXDataSet::readResult(QSqlQuery& q)
 
 void TJEXDataSet::loadRows()
 {
+    // A MariaDB result is kept compact and converted cell by cell when used.
+    const QString statement = boundStatement(sql(), [this](const QString& n) { return resolveParam(n); });
+    if (m_store.load(m_db, statement)) {
+        emit aboutToReset();
+        buildFields(m_store.columns());
+        m_rows.clear();
+        m_rows.resize(size_t(m_store.rowCount()));
+        for (int r = 0; r < m_store.rowCount(); ++r)
+            m_rows[size_t(r)].stored = r;
+        sortRows();
+        return;
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    execQuery(q, sql(), [this](const QString& n) { return resolveParam(n); });
+    if (!q.exec(statement))
+        throw EDatabaseError::fromSqlError(q.lastError());
     emit aboutToReset();
     buildFields(q.record());
     readResult(q);
@@ -463,6 +489,7 @@ void TJEXDataSet::close()
     runAfter(beforeClose);
     emit aboutToReset();
     m_rows.clear();
+    m_store.clear();
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
@@ -484,7 +511,7 @@ QVariantList TJEXDataSet::keyValues(int row) const
         const int i = fieldIndex(k);
         if (i < 0)
             return {};
-        values << m_rows[size_t(row)].values.at(i);
+        values << cell(row, i);
     }
     return values;
 }
@@ -550,7 +577,7 @@ bool TJEXDataSet::refreshRecord()
     requireBrowsable("refreshRecord");
     if (m_current < 0)
         return false;
-    QVariantList& target = isEditing() ? m_buffer : m_rows[size_t(m_current)].values;
+    QVariantList& target = isEditing() ? m_buffer : materialized(m_current);
     if (!fetchRowInto(target))
         return false;
     m_rows[size_t(m_current)].calcValid = false;
@@ -714,11 +741,19 @@ void TJEXDataSet::sortRows()
     std::vector<int> order(m_rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
+    // Each sort value is converted once, not at every comparison.
+    std::vector<std::vector<QVariant>> sortValues(size_t(keys.size()));
+    for (int k = 0; k < keys.size(); ++k) {
+        sortValues[size_t(k)].reserve(m_rows.size());
+        for (int r = 0; r < rowCount(); ++r)
+            sortValues[size_t(k)].push_back(cell(r, keys.at(k).index));
+    }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const Key& k : keys) {
-            const int c = compareValues(m_rows[size_t(a)].values.at(k.index), m_rows[size_t(b)].values.at(k.index));
+        for (int k = 0; k < keys.size(); ++k) {
+            const Key& key = keys.at(k);
+            const int c = compareValues(sortValues[size_t(k)][size_t(a)], sortValues[size_t(k)][size_t(b)]);
             if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+                return key.descending ? c > 0 : c < 0;
         }
         return false;
     });
@@ -781,7 +816,34 @@ QVariantList& TJEXDataSet::rowValuesForRead(int row) const
     if (isEditing() && row == m_current)
         return m_buffer;
     ensureCalc(row);
-    return m_rows[size_t(row)].values;
+    return materialized(row);
+}
+
+QVariantList& TJEXDataSet::materialized(int row) const
+{
+    Row& r = m_rows[size_t(row)];
+    if (r.values.isEmpty() && fieldCount() > 0) {
+        r.values.reserve(fieldCount());
+        for (int i = 0; i < fieldCount(); ++i)
+            r.values.append(i < m_dataFieldCount && r.stored >= 0 ? storedValue(r.stored, i) : QVariant());
+    }
+    return r.values;
+}
+
+QVariant TJEXDataSet::storedValue(int storedRow, int index) const
+{
+    const TJEXFieldDef& f = *m_fields[size_t(index)];
+    return m_store.value(storedRow, f.sqlIndex, f.kind);
+}
+
+QVariant TJEXDataSet::cell(int row, int index) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer.value(index);
+    const Row& r = m_rows[size_t(row)];
+    if (index < m_dataFieldCount && r.values.isEmpty() && r.stored >= 0)
+        return storedValue(r.stored, index);  // no conversion of the rest of the row
+    return rowValuesForRead(row).value(index);
 }
 
 void TJEXDataSet::ensureCalc(int row) const
@@ -791,7 +853,7 @@ void TJEXDataSet::ensureCalc(int row) const
         return;
     r.calcValid = true;
     if (m_dataFieldCount < fieldCount())
-        calculate(r.values, row);
+        calculate(materialized(row), row);
 }
 
 void TJEXDataSet::calculate(QVariantList& values, int row) const
@@ -851,7 +913,7 @@ QVariant TJEXDataSet::value(int row, int index) const
 {
     if (row < 0 || row >= rowCount() || index < 0 || index >= fieldCount())
         return {};
-    return rowValuesForRead(row).at(index);
+    return cell(row, index);
 }
 
 QString TJEXDataSet::displayText(int row, int index) const
@@ -924,7 +986,7 @@ bool TJEXDataSet::edit()
     if (!runBefore(beforeEdit))
         return false;
     ensureCalc(m_current);
-    m_buffer = m_rows[size_t(m_current)].values;
+    m_buffer = materialized(m_current);
     m_oldValues = m_buffer;
     m_assigned.assign(size_t(fieldCount()), false);
     m_modified = false;
@@ -983,7 +1045,7 @@ bool TJEXDataSet::insertRow(bool atEnd)
         if (m_fields[size_t(i)]->defaultValue.isValid())
             values[i] = converted(m_fields[size_t(i)]->defaultValue, *m_fields[size_t(i)]);
     emit rowAboutToBeInserted(pos);
-    m_rows.insert(m_rows.begin() + pos, Row{m_oldValues, false});
+    m_rows.insert(m_rows.begin() + pos, Row{-1, m_oldValues, false});
     emit rowInserted(pos);
     m_current = pos;
     m_bof = m_eof = false;
@@ -1115,7 +1177,7 @@ void TJEXDataSet::execDelete()
             throw EDatabaseError(QStringLiteral("Keine Tabelle zum Löschen angegeben"));
         statement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_updatingTable), keyCondition());
     }
-    const QVariantList& values = m_rows[size_t(m_current)].values;
+    const QVariantList& values = materialized(m_current);
     QSqlQuery q(m_db);
     execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, values, values); });
     requireRowTouched(q);

@@ -10,7 +10,8 @@
 //   ds.addWhere("S.DEL_FLAG=0");                //   placed before GROUP BY / ORDER BY / LIMIT
 //   ds.setOrderBy("BEGINN DESC");               // "" removes the ORDER BY (also the base's)
 //   ds.setParam("ZP_ID", 15);                   // ":ZP_ID"; values are always bound, never pasted
-//   ds.open();                                  // all rows are read once into memory
+//   ds.open();                                  // all rows are read once into memory, kept as
+//                                               //   the server's texts and converted cell by cell when used
 //   for (ds.first(); !ds.eof(); ds.next()) ds.field("NAME").asString();
 //   ds.refresh();                               // re-read, keeping the current row by key
 //   ds.locate("ZP_ID", 7); ds.moveTo(row); ds.currentRow(); ds.rowCount();
@@ -56,6 +57,7 @@
 
 #include "platform/TJEXField.h"
 #include "platform/TJEXFieldDef.h"
+#include "platform/TJEXRowStore.h"
 
 #include <QHash>
 #include <QObject>
@@ -193,8 +195,11 @@ signals:
     void readOnlyChanged(bool readOnly);
 
 private:
+    // A row of the open result stays compact in m_store (`stored`) until it
+    // is edited, inserted or calculated: then `values` holds every field.
     struct Row {
-        QVariantList values;              // data fields, then calculated fields
+        int stored = -1;                  // row of m_store; -1: `values` only
+        QVariantList values;              // data fields, then calculated fields; empty while compact
         bool calcValid = false;
     };
 
@@ -204,6 +209,11 @@ private:
     void loadRows();                      // runs the SELECT and reads its rows anew
     void readResult(QSqlQuery& q);
     void buildFields(const QSqlRecord& record);
+    void buildFields(const QList<TJEXRowStore::Column>& columns);
+    QString boundStatement(const QString& sql, const std::function<QVariant(const QString&)>& param) const;
+    QVariantList& materialized(int row) const;        // the row's values, converted once
+    QVariant storedValue(int storedRow, int index) const;
+    QVariant cell(int row, int index) const;          // one value, converted on demand
     QVariant normalized(const QVariant& v, const TJEXFieldDef& f) const;
     QVariant converted(const QVariant& v, const TJEXFieldDef& f) const;
     void execQuery(QSqlQuery& q, const QString& sql, const std::function<QVariant(const QString&)>& param) const;
@@ -255,6 +265,7 @@ private:
     int m_dataFieldCount = 0;
 
     mutable std::vector<Row> m_rows;
+    TJEXRowStore m_store;                 // the texts of the open result (MariaDB)
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -1,6 +1,7 @@
 #include "print/TfrmReportDesigner.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/ProgramSettings.h"
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 
 namespace {
+
+const QString kGeometryKey = QStringLiteral("ReportDesigner/Geometry");
 
 enum ColumnField { colField, colHeader, colWidth, colAlign, colFormat, colSum };
 
@@ -46,6 +49,8 @@ TfrmReportDesigner::TfrmReportDesigner(TfrmPrintController& print, QWidget* pare
         return QInputDialog::getText(this, QStringLiteral("Speichern unter"), QStringLiteral("Name des Formulars"));
     };
     buildForm();
+    // The designer's own settings (its window) are program settings of this workstation.
+    restoreGeometry(ProgramSettings::value(kGeometryKey, QByteArray()).toByteArray());
     showLayout();
 }
 
@@ -332,5 +337,7 @@ void TfrmReportDesigner::reject()
     } catch (const EDatabaseError& error) {
         TGUXDialog::instance().Error(error.message());
     }
-    if (close) QDialog::reject();
+    if (!close) return;
+    ProgramSettings::setValue(kGeometryKey, saveGeometry());
+    QDialog::reject();
 }

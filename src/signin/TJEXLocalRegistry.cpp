@@ -4,6 +4,7 @@
 #include "platform/EDatabaseError.h"
 #include "signin/ClientsLog.h"
 #include "platform/JexFunctions.h"
+#include "platform/TJEXClock.h"
 #include "signin/TJEXClients.h"
 
 #include <QAtomicInt>
@@ -17,6 +18,12 @@ const QString kCreateTable = QStringLiteral(
     "VARCHAR(250)  NULL, [INT_VALUE] INTEGER  NULL, [FLOAT_VALUE] FLOAT  NULL, [BOOL_VALUE] BOOLEAN  NULL)");
 const QString kStandingSql = QStringLiteral("SELECT * FROM REGISTRY WHERE REGKEY = :KEY AND NAME = :NAME");
 const QString kDeleteSql = QStringLiteral("DELETE FROM REGISTRY WHERE REGKEY = :KEY AND NAME = :NAME");
+
+const QStringList kColumns{QStringLiteral("REGKEY"),    QStringLiteral("NAME"),        QStringLiteral("STR_VALUE"),
+                           QStringLiteral("INT_VALUE"), QStringLiteral("FLOAT_VALUE"), QStringLiteral("BOOL_VALUE")};
+
+TJEXLocalRegistry::BrokenStoreNotice brokenStoreNotice;
+bool brokenStoreReported = false;
 
 QString nextConnectionName()
 {
@@ -64,13 +71,69 @@ QString TJEXLocalRegistry::LoginSuffix()
         + GetProgramFolderName();
 }
 
+void TJEXLocalRegistry::setBrokenStoreNotice(BrokenStoreNotice notice)
+{
+    brokenStoreNotice = std::move(notice);
+    brokenStoreReported = false;
+}
+
 void TJEXLocalRegistry::Open()
 {
+    try {
+        OpenChecked();
+        return;
+    } catch (const EDatabaseError& error) {
+        SetAside(error.message());
+    }
+    OpenChecked();  // the new store; a failure now reaches the caller
+}
+
+// Opens the file and proves it is a store of the right shape: the table
+// exists (or is created) with every column this program reads and writes.
+void TJEXLocalRegistry::OpenChecked()
+{
+    if (QFileInfo(FFile).isDir())
+        throw EDatabaseError(QStringLiteral("An dieser Stelle liegt ein Ordner"));
     createPrivateFile(FFile);
     const QSqlDatabase db = DbConnection::openSqlite(FConnectionName, FFile);
     SqlQuery::execute(db, kCreateTable);
+    SqlQuery columns(db);
+    columns.exec(QStringLiteral("PRAGMA table_info(REGISTRY)"));
+    QStringList present;
+    for (bool row = !columns.eof(); row; row = columns.next())
+        present << columns.asString(QStringLiteral("name")).toUpper();
+    for (const QString& column : kColumns) {
+        if (!present.contains(column))
+            throw EDatabaseError(QStringLiteral("Die Tabelle REGISTRY hat keine Spalte %1").arg(column));
+    }
     FQuery = std::make_unique<SqlQuery>(db);
     FQuery->setSql(kStandingSql);
+}
+
+// Keeps the broken file (it may hold a user's only copy of something) under a
+// name with the time stamp, so that a new store can take its place.
+void TJEXLocalRegistry::SetAside(const QString& reason)
+{
+    FQuery.reset();
+    DbConnection::remove(FConnectionName);
+    const QString stamp = TJEXClock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = FFile + QStringLiteral(".defekt-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = FFile + QStringLiteral(".defekt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QDir().rename(FFile, aside))
+        throw EDatabaseError(QStringLiteral("Die lokale Einstellungsdatei %1 ist beschädigt (%2) und lässt sich nicht "
+                                            "beiseitelegen.")
+                                 .arg(QDir::toNativeSeparators(FFile), reason));
+    const QString text =
+        QStringLiteral("Die lokale Einstellungsdatei %1 ist beschädigt (%2).\r\n\r\nSie wurde als %3 aufbewahrt, und eine "
+                       "neue wurde angelegt. Gemerkte Anmeldung und Darstellung stehen wieder auf den Vorgaben.")
+            .arg(QDir::toNativeSeparators(FFile), reason, QDir::toNativeSeparators(aside));
+    if (brokenStoreNotice && !brokenStoreReported) {
+        brokenStoreReported = true;
+        brokenStoreNotice(text);
+    } else {
+        qCWarning(lcClients).noquote() << text;
+    }
 }
 
 void TJEXLocalRegistry::OpenRow(const QString& key, const QString& name)

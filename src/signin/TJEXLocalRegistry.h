@@ -3,6 +3,7 @@
 #include "platform/SqlQuery.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The machine-local settings file "registry.jex" (SQLite) in the common
@@ -20,6 +21,13 @@ public:
     TJEXLocalRegistry& operator=(const TJEXLocalRegistry&) = delete;
 
     static QString DefaultFile();
+
+    // A file that is no readable store of this shape (garbage, other columns,
+    // a folder at its path) is renamed aside with a time stamp, never deleted,
+    // and a new store is created; the notice tells the user once per run.
+    // Without a notice installed the text goes to the log.
+    using BrokenStoreNotice = std::function<void(const QString& text)>;
+    static void setBrokenStoreNotice(BrokenStoreNotice notice);
     QString FileName() const { return FFile; }
 
     // The value of the row when exactly one row matches, else the default.
@@ -53,6 +61,8 @@ public:
 
 private:
     void Open();
+    void OpenChecked();
+    void SetAside(const QString& reason);
     void OpenRow(const QString& key, const QString& name);  // the standing query on (key, name)
     QVariant ReadValue(const QString& key, const QString& name, const char* column, const QVariant& defaultValue);
     bool WriteValue(const QString& key, const QString& name, const char* column, const QVariant& value);

@@ -159,6 +159,7 @@ void TJEXProjectController::AfterScroll()
 
 void TJEXProjectController::ShowError(const QString& text)
 {
+    DM.Dialog->setDialogType(TGUXDialogTyp::dtNone);
     DM.Dialog->Error(text);
 }
 
@@ -198,6 +199,7 @@ bool TJEXProjectController::ProjectChanged(int projectId)
         return true;
     }
     if (query->asString(QStringLiteral("STEMPEL")) != qryProjects.value(QStringLiteral("STEMPEL")).toString()) {
+        DM.Dialog->setDialogType(TGUXDialogTyp::dtNone);
         DM.Dialog->Warning(QString::fromUtf8(ChangedText));
         return true;
     }

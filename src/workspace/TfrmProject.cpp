@@ -105,6 +105,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildStatusBar();
     BuildTrayIcon();
     ConnectProjectList();
+    ConnectProjectRecord();
     BuildTimeGroups();
     resize(1280, 800);
     FormCreate();
@@ -233,10 +234,17 @@ QWidget* TfrmProject::BuildProjectPage()
     btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
-    // Printing, deleting and the customer information come with the project record.
-    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo})
+    btnSave = toolButton(QStringLiteral("Speichern"), "btnSave", pnlProjectTools);
+    btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", pnlProjectTools);
+    connect(btnFinish, &QAbstractButton::clicked, this, [this] {
+        if (OnFinish)
+            OnFinish(CurrentProjectId());
+    });
+    // Printing, the customer information and billing are connected by their own parts.
+    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo, btnFinish})
         later->setEnabled(false);
-    for (TGUXToolbutton* button : {btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo})
+    for (TGUXToolbutton* button :
+         {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo, btnFinish})
         pnlProjectTools->addControl(button);
     column->addWidget(pnlProjectTools);
 
@@ -247,25 +255,22 @@ QWidget* TfrmProject::BuildProjectPage()
     left->setContentsMargins(0, 0, 0, 0);
     grpDetails = groupBox(QStringLiteral("Zeiten"), "grpDetails", pnlProjectLeft);
     grpDetails->setExpandedBox(true);
-    btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", grpDetails);
-    grpDetails->layout()->addWidget(btnFinish);
-    connect(btnFinish, &QAbstractButton::clicked, this, [this] {
-        if (OnFinish)
-            OnFinish(CurrentProjectId());
-    });
     grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
+    btnTextModul = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", grpDescription);
+    grpDescription->layout()->addWidget(btnTextModul);
     rvText = new TJEXRichEdit(grpDescription);
     rvText->setObjectName(QStringLiteral("rvText"));
     grpDescription->layout()->addWidget(rvText);
     grpInfo = groupBox(QStringLiteral("Zusatzinfo"), "grpInfo", pnlProjectLeft);
-    for (const char* name : {"edInfo1", "edInfo2"}) {
-        auto* edit = new QLineEdit(grpInfo);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(250);
-        grpInfo->layout()->addWidget(edit);
+    for (QLineEdit** edit : {&edInfo1, &edInfo2}) {
+        *edit = new QLineEdit(grpInfo);
+        (*edit)->setObjectName(edit == &edInfo1 ? QStringLiteral("edInfo1") : QStringLiteral("edInfo2"));
+        (*edit)->setMaxLength(250);
+        grpInfo->layout()->addWidget(*edit);
     }
     grpInfo->setVisible(false);
     KundatGB = groupBox(QStringLiteral("Kundendaten"), "KundatGB", pnlProjectLeft);
+    left->addWidget(BuildProjectFields(pnlProjectLeft));
     left->addWidget(grpDetails);
     left->addWidget(grpDescription, 1);
     left->addWidget(grpInfo);
@@ -309,7 +314,7 @@ QWidget* TfrmProject::BuildArchivePage()
     grpDetailsArchiv = groupBox(QStringLiteral("Zeiten"), "grpDetailsArchiv", pArchive);
     grpDetailsArchiv->setExpandedBox(true);
     left->addWidget(grpDetailsArchiv);
-    left->addStretch(1);
+    BuildArchiveFields(tools, left);
     row->addLayout(left, 1);
     grpArchivTodo = groupBox(QStringLiteral("Aufgaben"), "grpArchivTodo", pArchive);
     static_cast<QVBoxLayout*>(grpArchivTodo->layout())->addStretch(1);
@@ -477,7 +482,6 @@ void TfrmProject::FormShow()
     if (FSignInSwitched && DM.GridHelper)
         DM.GridHelper->SignInChanged();
     FSignInSwitched = false;
-    InitGrids();
     TrayHint = QStringLiteral("JEX-Projekt: Zeit gestartet");
     TrayBalloonTitle = QStringLiteral("Zeiterfassung gestartet");
     TrayBalloonFlags = QSystemTrayIcon::Information;
@@ -488,6 +492,7 @@ void TfrmProject::FormShow()
     // Runs from the event loop: a failed read is reported here, the values
     // not read keep their defaults.
     try {
+        InitGrids();
         LoadSettings();
         if (!FLogout) {
             UpdateProjectQuery();
@@ -674,6 +679,8 @@ void TfrmProject::ApplyStyle()
 
 void TfrmProject::ApplyRichTextFont()
 {
+    // A new default font is no change by the user: the project row stays as it is.
+    const QSignalBlocker quiet(rvText);
     rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
 }
 
@@ -711,6 +718,7 @@ void TfrmProject::ChangePage(QObject* sender)
 void TfrmProject::ProjectPagerChange()
 {
     QWidget* page = ProjectPager->currentWidget();
+    SavePendingProject(page);
     try {
         if (page == pProjectList) {
             FMenuButton = btnProjectList;

@@ -18,11 +18,19 @@ class QSystemTrayIcon;
 class QTimer;
 class QTextEdit;
 class QWidget;
+class QVBoxLayout;
 class SqlQuery;
 class TDBJEXGrid;
 class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
+class TJEXProjectRecord;
+class TJEXFieldBinder;
+class TJEXRichEditBinding;
+class QDateTimeEdit;
+class QProgressBar;
+class QSpinBox;
+struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
 class TGUXButton;
@@ -94,6 +102,27 @@ public:
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
 
+    // ---- Project record (TfrmProjectRecord.cpp) -------------------------------------
+    // Print, information and billing buttons follow the row rules once their part
+    // connected them and set the button property "ActionConnected" to true.
+    TJEXProjectRecord* Record = nullptr;
+    TJEXFieldBinder* ProjectBinder = nullptr;
+    void btnAddProjectClick();
+    void btnSaveClick();
+    void btnDeleteClick(bool archivePage);
+    void cbStatusChange(int index);
+    void cbStatusArchivChange(int index);
+    void cbPriorChange(int index);
+    void edProgressChange(int value);
+    void btnTextModulClick();
+    bool ConfirmCloseProject();
+    void FinishProjectTodos(int projectId);
+    void SetProjectEditable(bool enabled);
+    void ShowProjectStatus(int status);
+    // Saves the project being edited; false when refused. The window then opens it again.
+    bool SaveProject();
+    static QColor StatusLabelColor(int status);
+
     static const char* const NoRightText;
     static const char* const DeleteLocksText;
 
@@ -127,8 +156,22 @@ public:
     TGUXToolbutton* btnDelete = nullptr;
     TGUXToolbutton* btnToList = nullptr;
     TGUXToolbutton* btnInfo = nullptr;
-    TGUXToolbutton* btnFinish = nullptr;  // "Abrechnen" in the time group
+    TGUXToolbutton* btnSave = nullptr;
+    TGUXToolbutton* btnFinish = nullptr;
     QWidget* pnlProjectLeft = nullptr;
+    TGUXGroupBox* grpProject = nullptr;
+    QLineEdit* edDescription = nullptr;
+    QComboBox* cbStatus = nullptr;
+    QComboBox* cbPriority = nullptr;
+    QSpinBox* edProgress = nullptr;
+    QProgressBar* Progress = nullptr;
+    QDateTimeEdit* dtPlanStart = nullptr;
+    QDateTimeEdit* dtPlanEnd = nullptr;
+    QLineEdit* CustomerEdit = nullptr;
+    QLineEdit* Receipt = nullptr;
+    TGUXToolbutton* btnTextModul = nullptr;
+    QLineEdit* edInfo1 = nullptr;
+    QLineEdit* edInfo2 = nullptr;
     TGUXGroupBox* grpDetails = nullptr;
     TGUXGroupBox* grpDescription = nullptr;
     TJEXRichEdit* rvText = nullptr;
@@ -142,6 +185,13 @@ public:
     TGUXGroupBox* grpArchivTodo = nullptr;
     QTextEdit* rvTodoArchivDescription = nullptr;
     QComboBox* cbStatusArchiv = nullptr;
+    QComboBox* cbPriorityArchiv = nullptr;
+    QProgressBar* Progress2 = nullptr;
+    TGUXToolbutton* btnDeleteArchivProject = nullptr;
+    TGUXToolbutton* btnArchivInfo = nullptr;
+    TGUXToolbutton* btnPrintArchiv = nullptr;
+    QTextEdit* rvArchivDescription = nullptr;
+    QLabel* lblArchivReceipt = nullptr;
 
     // ---- Menus, status bar, tray --------------------------------------------------
     QMenu* miFile = nullptr;
@@ -282,6 +332,15 @@ private:
     void ConnectProjectList();
     void grdProjectsDblClickCell(int row);
     void CheckOpenedProject();
+    QWidget* BuildProjectFields(QWidget* parent);
+    void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
+    void ConnectProjectRecord();
+    void ApplyRowEnables(const TJEXProjectEnables& e);
+    void ShowRowValues();
+    void SavePendingProject(QWidget* page);
+    void ProjectSaved();
+    void SaveOnGroupEnter(QWidget* old, QWidget* now);
+    void ChangeStatusBy(const std::function<int()>& change);
     QWidget* BuildProjectPage();
     QWidget* BuildArchivePage();
     void BuildMenus();

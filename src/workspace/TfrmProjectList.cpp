@@ -118,11 +118,7 @@ void TfrmProject::InitProjectGrid()
     TJEXGridHelper& helper = *DM.GridHelper;
     helper.Init(grdProjects, {cZeigeAktiveZeile});
     helper.Sort(grdProjects, true);
-    try {
-        helper.GridLoadLayout(grdProjects);
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    helper.GridLoadLayout(grdProjects);
     grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
 }
 
@@ -254,10 +250,12 @@ bool TfrmProject::HasRunningTime(int projectId)
 void TfrmProject::CheckOpenedProject()
 {
     try {
-        if (Projects->ProjectChanged(CurrentProjectId()))
+        if (Projects->ProjectChanged(CurrentProjectId())) {
             Projects->ReloadLists();
-        else
+        } else {
+            qryProjectsAfterScroll();
             emit Projects->todoReloadRequested();
+        }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -275,11 +273,7 @@ void TfrmProject::qryProjectsAfterScroll()
     btnProjectDetails->setEnabled(e.projectDetails);
     btnProjectDetails->setProperty("Tag", e.detailsTag);
     btnAddProject->setEnabled(Projects->Rights().canInsert);
-    btnPrintList->setEnabled(Projects->Rights().canPrint && CurrentProjectId() > 0 && IJEXPrintDialog::instance());
-    cbStatusArchiv->setEnabled(e.statusArchive);
-    btnFinish->setEnabled(e.finish);
-    {
-        const QSignalBlocker block(cbStatusArchiv);
-        cbStatusArchiv->setCurrentIndex(Projects->CurrentRowState().status);
-    }
+    ApplyRowEnables(e);
+    // The list's print menu is there once the print dialog is.
+    btnPrintList->setEnabled(e.printList && IJEXPrintDialog::instance());
 }

@@ -2,6 +2,8 @@
 #include "app/StartupSwitches.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "platform/DbConnection.h"
+#include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 
 #include <QFile>
@@ -193,6 +195,51 @@ private slots:
 
         QCOMPARE(first.state(), QProcess::Running);
         stop(first);
+    }
+
+    // A local store that cannot be read: the program says so once, keeps the
+    // file aside and goes on to the sign-in with a new store.
+    void brokenLocalStoreStartsWithMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("other columns") << "columns";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void brokenLocalStoreStartsWithMessage()
+    {
+        QFETCH(QString, kind);
+        QFile::remove(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        const QString folder = m_home.filePath(QStringLiteral("data/Orbeka"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString store = folder + QStringLiteral("/registry.jex");
+        if (kind == QLatin1String("garbage")) {
+            QFile f(store);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, '\x5a'));
+        } else if (kind == QLatin1String("columns")) {
+            {
+                const QSqlDatabase db = DbConnection::openSqlite(QStringLiteral("othercolumns"), store);
+                SqlQuery::execute(db, QStringLiteral("CREATE TABLE REGISTRY (A TEXT, B TEXT)"));
+            }
+            DbConnection::remove(QStringLiteral("othercolumns"));
+        } else {
+            QVERIFY(QDir().mkpath(store));
+        }
+
+        QProcess p;
+        QString log;
+        startUntilLogged(p, {QStringLiteral("NOSPLASH")}, true, QStringLiteral("Keine Mandanten vorhanden!"), &log);
+        QCOMPARE(p.state(), QProcess::Running);  // the start went on
+        stop(p);
+        QCOMPARE(log.count(QStringLiteral("ist beschädigt")), 1);
+        QVERIFY2(!log.contains(QStringLiteral("terminate called")), qPrintable(log));
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("registry.jex.defekt-*")},
+                                                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo(store).isFile());
     }
 
     void clientListFromJexcfgConnects()

@@ -273,6 +273,7 @@ void TstSelectProcess::importTurnsMarkedPositionsIntoTasks()
     QFETCH(QString, subject11);
     m_dm->Clients->setRegValue("ZEITEN_STEMPEL", "TODO_SUBJECT", subjectFromArticle);
     m_dm->Clients->setRegValue("ZEITEN_STEMPEL", "TODO_DUEDAYS", 7);
+    m_dm->Clients->GlobalSettings().reload();
     auto c = opened(3);
     QVERIFY(c->TakeOver());
     QCOMPARE(c->ArticleAdded, 2);  // 11 and 12; 13 and 17 unmarked, 14/15 not listed, 16 a task already

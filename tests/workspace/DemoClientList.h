@@ -19,3 +19,13 @@ inline bool writeDemoClientList(const TestDatabase& db, const QString& folder)
                    .toLatin1());
     return true;
 }
+
+// The remembered sign-in of the machine-local store: the main window signs in silently.
+inline void rememberSignIn(TJEXClients& clients, const QString& user, const QString& password)
+{
+    clients.Settings.RegClient = QStringLiteral("Demo");
+    clients.Settings.RegUser = user;
+    clients.Settings.RegPassword = password;
+    clients.Settings.RegAutoLogin = true;
+    clients.WriteUserConfigRegistry();
+}

@@ -98,12 +98,7 @@ void TstMainWindow::cleanup()
 std::unique_ptr<TfrmProject> TstMainWindow::signIn(const QString& user, const QString& password)
 {
     // The remembered sign-in of the machine-local store: the silent path.
-    TJEXClients& clients = *m_dm->Clients;
-    clients.Settings.RegClient = QStringLiteral("Demo");
-    clients.Settings.RegUser = user;
-    clients.Settings.RegPassword = password;
-    clients.Settings.RegAutoLogin = true;
-    clients.WriteUserConfigRegistry();
+    rememberSignIn(*m_dm->Clients, user, password);
     auto window = std::make_unique<TfrmProject>(*m_dm);
     window->show();
     QTest::qWait(0);

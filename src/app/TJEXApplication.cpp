@@ -1,0 +1,18 @@
+#include "app/TJEXApplication.h"
+
+#include "app/TJEXTopLevel.h"
+
+TJEXApplication::TJEXApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TJEXApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        TJEXTopLevel::report(std::current_exception());
+        return false;  // the event counts as not handled
+    }
+}

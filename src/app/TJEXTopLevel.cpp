@@ -1,0 +1,34 @@
+#include "app/TJEXTopLevel.h"
+
+#include "platform/EDatabaseError.h"
+#include "ui/TGUXDialog.h"
+
+#include <QDebug>
+
+QString TJEXTopLevel::describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EDatabaseError& e) {
+        return e.nativeCode() ? QStringLiteral("%1 (Fehler %2)").arg(e.message()).arg(e.nativeCode()) : e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
+void TJEXTopLevel::report(std::exception_ptr error, const QString& where)
+{
+    const QString text = describe(error);
+    qCritical().noquote() << "Nicht abgefangener Fehler" << (where.isEmpty() ? QString() : where + QLatin1Char(':'))
+                          << text;
+    try {
+        QString content = QStringLiteral("Ein unerwarteter Fehler ist aufgetreten");
+        if (!where.isEmpty())
+            content += QStringLiteral(" (%1)").arg(where);
+        TGUXDialog::instance().Error(content + QStringLiteral(":\r\n\r\n") + text);
+    } catch (...) {
+        qCritical() << "Die Fehlermeldung konnte nicht angezeigt werden.";
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class TDM1;
+class TJEXDataSet;
+class TJEXProjectController;
+
+// The life of the current project row without widgets: a new project, the
+// record lock taken at the first edit and released at every save, the checks
+// and fields filled at saving, status, priority and progress changes with
+// their questions, closing, deleting (soft or hard), finishing its tasks.
+// Every write that spans several statements runs in one transaction.
+class TJEXProjectRecord : public QObject {
+    Q_OBJECT
+public:
+    TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent = nullptr);
+
+    // ---- state of the window ------------------------------------------------------------
+    int FSessionId = 0;          // connection that holds our project lock; 0 none yet, -99 refused
+    bool FromReceipt = false;    // a document is being linked: an empty name is accepted once
+    QString LastCustomerNo;
+
+    // ---- hooks of the window ------------------------------------------------------------------
+    std::function<void()> MarkNameError;   // error mark and focus on the name edit
+    std::function<void()> ClearNameError;
+    std::function<bool()> SoftDelete;      // the global setting: mark deleted instead of deleting
+    std::function<int()> RunningProjectId; // project of this window's running stamp (-1 none)
+    std::function<void()> LockRefused;     // the row stays read-only until it is opened again
+
+    // ---- operations ---------------------------------------------------------------------------
+    // Appends a new row when the list is in browse state; false otherwise.
+    bool AddProject();
+    // Saves the row if it is being edited (number, rights row and row in one transaction);
+    // false when the save was refused (its message was shown).
+    bool Save();
+    // Cancels a row being edited.
+    void Cancel();
+
+    enum class Outcome { Unchanged, Refused, Changed, ChangedToList };
+    Outcome ChangeStatus(int newStatus);         // project page
+    Outcome ChangeArchiveStatus(int newStatus);  // archive page (reopens closed projects)
+    // True when the user declines to close the project (asked only with open stamps or tasks).
+    bool ConfirmCloseProject(int projectId);
+    void FinishProjectTodos(int projectId);
+    // Keeps the priority in the row; an existing row is saved at once.
+    bool ChangePriority(int priority);
+    static int ClampProgress(int value) { return value < 0 ? 0 : (value > 100 ? 100 : value); }
+
+    enum class DeleteButton { ProjectPage, ArchivePage };
+    static QString DeleteQuestion(DeleteButton button, int status, bool softDelete);
+    // True when the project was deleted (the window then shows the list page).
+    bool DeleteProject(DeleteButton button);
+
+    static const char* const LockedText;
+    static const char* const EmptyNameText;
+    static const char* const StatusRunningText;
+    static const char* const DeleteRunningText;
+    static const char* const DeleteOpenedText;
+    static const char* const ReopenText;
+
+private:
+    void SetUpHandlers();
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void AfterPost();
+    bool EnterEdit();
+    bool CheckChanged(int projectId);
+    bool HasRunning(int projectId);
+    bool SetStatus(int newStatus, bool reopen);
+    int Status() const;
+    int ProjectId() const;
+    bool SoftDeleteProject(int projectId);
+    void HardDeleteProject(int projectId);
+
+    TDM1& DM;
+    TJEXProjectController& List;
+    TJEXDataSet& Query;
+};

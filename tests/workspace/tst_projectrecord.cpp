@@ -1,0 +1,407 @@
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXPageControl.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectRecord.h"
+#include "workspace/TfrmProject.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The project record in the signed-in main window: a new project, the lock,
+// the change check at editing, status changes with their questions, and
+// deleting, each against the private MariaDB with scripted answers.
+class TstProjectRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newProjectDrawsNumberAndWritesRightsRow();
+    void emptyNameIsRefused();
+    void lockHeldElsewhereRefusesTheEdit();
+    void savingReleasesTheLock();
+    void changeByOthersIsNoticedAtEditing();
+    void closeConfirmation_data();
+    void closeConfirmation();
+    void reopenOnTheArchivePage();
+    void statusChangeRefusedWhileAStampRuns();
+    void softDeleteMarksProjectTasksAndStamps();
+    void softDeleteWithRefusedLockChangesNothing();
+    void hardDeleteIsAllOrNothing();
+    void deleteRefusedWhileOpenElsewhereOrRunning();
+
+private:
+    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_conn, sql, params); }
+    void openProject(int projectId);
+    void typeName(const QString& text);
+    int addTask(int projectId, int status);
+    int addStamp(int projectId, bool running);
+
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TfrmProject> m_window;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+};
+
+void TstProjectRecord::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("projectrecord"));
+    m_conn = m_db.connect(QStringLiteral("projectrecord_check"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_INT2, VAL_INT3, VAL_TYP) "
+         "VALUES ('MAIN\\\\NUMBERS', 'ZEIT-PROJEKT', '000000', 130, 41, 6, 3)");
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+}
+
+void TstProjectRecord::init()
+{
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, NAME, PROJEKTNUMMER, INFO_1) VALUES (1, 0, 'Bestand', '000007', 'Info')");
+    m_project = scalar("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", m_project}});
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("projectrecord"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
+    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window->show();
+    QTRY_VERIFY(m_window->qryProjects->isOpen());
+    m_script.clear();
+}
+
+void TstProjectRecord::cleanup()
+{
+    m_window.reset();
+    m_dm.reset();
+    exec("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
+    TJEXClock::reset();
+}
+
+void TstProjectRecord::openProject(int projectId)
+{
+    QVERIFY(m_window->SetCurrentProject(projectId));
+    m_window->ChangePage(m_window->btnProjectDetails);
+}
+
+// The user replaces the whole name (one edit, as a paste does).
+void TstProjectRecord::typeName(const QString& text)
+{
+    if (!m_window->edDescription->isEnabled())
+        return;
+    m_window->edDescription->setText(text);
+    emit m_window->edDescription->textEdited(text);
+}
+
+int TstProjectRecord::addTask(int projectId, int status)
+{
+    exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, POS_ID, VORGANG_ID, GESCHAETZT_ZEIT, FORTSCHRITT, PRIORITAET, STATUS, "
+         "ERLEDIGT, DEL_FLAG) VALUES (:ID, 1, 5, 9, 0, 0, 1, :S, 0, 0)",
+         {{"ID", projectId}, {"S", status}});
+    return scalar("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN").toInt();
+}
+
+int TstProjectRecord::addStamp(int projectId, bool running)
+{
+    exec(QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
+                        "VALUES (:ID, 2, 4, 'P', NOW(), %1, 0, 0, NOW())")
+             .arg(running ? "NULL" : "NOW()"),
+         {{"ID", projectId}});
+    return scalar("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL").toInt();
+}
+
+void TstProjectRecord::newProjectDrawsNumberAndWritesRightsRow()
+{
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+    m_window->btnAddProjectClick();
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QVERIFY(m_window->edDescription->isEnabled());
+    typeName(QStringLiteral("Neues Netzwerk"));
+    m_window->cbPriorChange(2);  // kept in the unsaved row
+    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Insert);
+    QVERIFY(m_window->SaveProject());
+    QCOMPARE(m_script.count(), 0);
+
+    const int id = m_window->CurrentProjectId();
+    QVERIFY(id > m_project);
+    const QVariantMap key{{"ID", id}};
+    QCOMPARE(scalar("SELECT PROJEKTNUMMER FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toString(), QStringLiteral("000041"));
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toString(), QStringLiteral("Neues Netzwerk"));
+    QCOMPARE(scalar("SELECT PRIORITAET FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toInt(), 2);
+    QCOMPARE(scalar("SELECT ERSTELLT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toString(), QStringLiteral("Dora Demo"));
+    QCOMPARE(scalar("SELECT ERSTELLT FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toDateTime(),
+             QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+    QCOMPARE(scalar("SELECT VORGANG_ID FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key).toInt(), -1);
+    QCOMPARE(scalar("SELECT CONCAT(MA_ID,'/',RECHTE_PROJEKT,'/',RECHTE_AUFGABEN,'/',RECHTE_ZEITSTEMPEL) "
+                    "FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toString(),
+             QStringLiteral("1/57539/24590/24590"));
+    QCOMPARE(m_window->qryProjects->value("PROJEKTNUMMER").toString(), QStringLiteral("000041"));
+    QVERIFY(!m_window->Projects->FIsNewRecord);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+}
+
+void TstProjectRecord::emptyNameIsRefused()
+{
+    m_window->btnAddProjectClick();
+    QVERIFY(!m_window->SaveProject());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Der Projektname darf nicht leer sein."));
+    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Insert);
+    QVERIFY(m_window->edDescription->property("ErrorMark").toBool());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT").toInt(), 1);
+
+    // Back to the list with an empty name: the new row goes without a question.
+    m_window->ChangePage(m_window->btnProjectList);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Browse);
+    QVERIFY(!m_window->edDescription->property("ErrorMark").toBool());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT").toInt(), 1);
+}
+
+void TstProjectRecord::lockHeldElsewhereRefusesTheEdit()
+{
+    QSqlDatabase other = m_db.connect(QStringLiteral("projectrecord_other"));
+    const QString lock = m_dm->LockName(12010, m_project);
+    QCOMPARE(SqlQuery::scalar(other, "SELECT GET_LOCK(:L,0)", {{"L", lock}}).toInt(), 1);
+    openProject(m_project);
+    typeName(QStringLiteral("Fremd bearbeitet"));
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::LockedText));
+    QVERIFY(!m_window->qryProjects->isEditing());
+    QCOMPARE(m_window->edDescription->text(), QStringLiteral("Bestand"));
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("Bestand"));
+
+    QVERIFY(!m_window->edDescription->isEnabled());
+
+    // Once the other program let go, editing works (after opening the project again).
+    SqlQuery::scalar(other, "SELECT RELEASE_LOCK(:L)", {{"L", lock}});
+    openProject(m_project);
+    typeName(QStringLiteral("Selbst bearbeitet"));
+    QVERIFY(m_window->qryProjects->isEditing());
+    QVERIFY(m_window->SaveProject());
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("Selbst bearbeitet"));
+    other.close();
+}
+
+void TstProjectRecord::savingReleasesTheLock()
+{
+    openProject(m_project);
+    for (const QString& name : {QStringLiteral("Erste"), QStringLiteral("Zweite")}) {
+        typeName(name);
+        QVERIFY(m_dm->GetLockSession(12010, m_project) > 0);
+        QVERIFY(m_window->SaveProject());
+        QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
+    }
+    QCOMPARE(scalar("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("Dora Demo"));
+    QCOMPARE(m_script.count(), 0);
+}
+
+void TstProjectRecord::changeByOthersIsNoticedAtEditing()
+{
+    openProject(m_project);
+    // The open counter and the additional information are no change.
+    exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER+1, INFO_1='anders' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    typeName(QStringLiteral("Meins"));
+    QCOMPARE(m_script.count(), 0);
+    QVERIFY(m_window->qryProjects->isEditing());
+    m_window->qryProjects->cancel();
+
+    exec("UPDATE ZEITEN_PROJEKT SET NAME='Von anderen' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    QTest::keyClick(m_window->edDescription, Qt::Key_X);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen"));
+    QVERIFY(!m_window->qryProjects->isEditing());
+    QCOMPARE(m_window->edDescription->text(), QStringLiteral("Von anderen"));
+}
+
+void TstProjectRecord::closeConfirmation_data()
+{
+    QTest::addColumn<bool>("openStamp");
+    QTest::addColumn<bool>("openTask");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("status");
+    const QString ask = QStringLiteral("\r\nSoll das Projekt wirklich abgeschlossen werden?");
+    QTest::newRow("nothing open closes silently") << false << false << 0 << QString() << 3;
+    QTest::newRow("both named, no keeps it")
+        << true << true << int(TGUXButtonId::No)
+        << QStringLiteral("Es sind noch nicht abgeschlossene Aufgaben und noch nicht abgerechnete Zeiten vorhanden!") + ask
+        << 0;
+    QTest::newRow("stamps, yes closes") << true << false << int(TGUXButtonId::Yes)
+                                        << QStringLiteral("Es sind noch nicht abgerechnete Zeiten vorhanden!") + ask << 3;
+    QTest::newRow("tasks") << false << true << int(TGUXButtonId::No)
+                           << QStringLiteral("Es sind noch nicht abgeschlossene Aufgaben vorhanden!") + ask << 0;
+}
+
+void TstProjectRecord::closeConfirmation()
+{
+    QFETCH(bool, openStamp);
+    QFETCH(bool, openTask);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(int, status);
+    if (openStamp)
+        addStamp(m_project, false);
+    addTask(m_project, 60);  // done tasks never count
+    if (openTask)
+        addTask(m_project, 20);
+    TJEXClock::setNow(QDateTime(QDate(2026, 5, 6), QTime(17, 0)));
+    openProject(m_project);
+    if (answer)
+        m_script.answer(answer);
+    m_window->cbStatusChange(3);
+    QCOMPARE(m_script.count(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QCOMPARE(m_script.last().content, question);
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), status);
+    if (status == 3) {
+        QCOMPARE(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDateTime(),
+                 QDateTime(QDate(2026, 5, 6), QTime(17, 0)));
+        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    } else {
+        QCOMPARE(m_window->cbStatus->currentIndex(), 0);
+        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    }
+}
+
+void TstProjectRecord::reopenOnTheArchivePage()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET STATUS=3, IST_ENDE=NOW() WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->UpdateProjectQuery();
+    openProject(m_project);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
+    QVERIFY(m_window->cbStatusArchiv->isEnabled());
+
+    m_script.answer(TGUXButtonId::No);
+    m_window->cbStatusArchivChange(0);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::ReopenText));
+    QCOMPARE(m_window->cbStatusArchiv->currentIndex(), 3);
+
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->cbStatusArchivChange(0);
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
+    QVERIFY(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).isNull());
+    // Active again: it opens on the project page.
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QCOMPARE(m_script.count(), 2);
+}
+
+void TstProjectRecord::statusChangeRefusedWhileAStampRuns()
+{
+    addStamp(m_project, true);
+    openProject(m_project);
+    m_window->cbStatus->setCurrentIndex(2);
+    m_window->cbStatusChange(2);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::StatusRunningText));
+    QCOMPARE(m_window->cbStatus->currentIndex(), 0);
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
+}
+
+void TstProjectRecord::softDeleteMarksProjectTasksAndStamps()
+{
+    const int task = addTask(m_project, 20);
+    const int stamp = addStamp(m_project, false);
+    openProject(m_project);
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->btnDeleteClick(false);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Soll dieses Projekt wirklich gelöscht werden?"));
+    const QVariantMap key{{"ID", m_project}};
+    QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',VORGANG_ID,'/',QUELLE,'/',AUFTRAG_ID) FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", key)
+                 .toString(),
+             QStringLiteral("1/-1/-1/-1"));
+    QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID,'/',VORGANG_ID) FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}})
+                 .toString(),
+             QStringLiteral("1/-1/-1"));
+    // Stamps keep their billing position.
+    QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", stamp}}).toString(),
+             QStringLiteral("1/4"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toInt(), 0);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(m_window->CurrentProjectId(), 0);  // deleted projects are not listed
+    QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
+}
+
+void TstProjectRecord::softDeleteWithRefusedLockChangesNothing()
+{
+    addTask(m_project, 20);
+    QSqlDatabase other = m_db.connect(QStringLiteral("projectrecord_other"));
+    const QString lock = m_dm->LockName(12010, m_project);
+    QCOMPARE(SqlQuery::scalar(other, "SELECT GET_LOCK(:L,0)", {{"L", lock}}).toInt(), 1);
+    openProject(m_project);
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->btnDeleteClick(false);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::LockedText));
+    QCOMPARE(scalar("SELECT SUM(DEL_FLAG) FROM ZEITEN_AUFGABEN").toInt(), 0);
+    QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER").toInt(), 1);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    other.close();
+}
+
+void TstProjectRecord::hardDeleteIsAllOrNothing()
+{
+    addTask(m_project, 20);
+    addStamp(m_project, false);
+    m_window->Record->SoftDelete = [] { return false; };
+    const QString trigger = m_db.databaseName() + QStringLiteral(".REFUSE_PROJECT_DELETE");
+    m_db.runSql(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2.ZEITEN_PROJEKT FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                    .arg(trigger, m_db.databaseName()));
+    openProject(m_project);
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->btnDeleteClick(false);
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+    QCOMPARE(m_script.count(), 2);
+    QVERIFY(m_script.requests().at(0).content.endsWith(QStringLiteral("ACHTUNG! Das Projekt wird unwideruflich gelöscht!")));
+    QVERIFY2(m_script.last().content.contains(QStringLiteral("refused")), qPrintable(m_script.last().content));
+    for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 1);
+
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->btnDeleteClick(false);
+    for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+}
+
+void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()
+{
+    openProject(m_project);  // this window counts 1
+    exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER+1 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->btnDeleteClick(false);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::DeleteOpenedText));
+    exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
+
+    addStamp(m_project, true);
+    m_window->btnDeleteClick(false);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::DeleteRunningText));
+    QCOMPARE(m_script.count(), 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE DEL_FLAG=0").toInt(), 1);
+}
+
+QTEST_MAIN(TstProjectRecord)
+#include "tst_projectrecord.moc"
