@@ -19,7 +19,8 @@ function(tempalo_layer name)
   if(NOT sources)
     # A layer whose first class has not been written yet still links.
     set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${empty} "// This layer has no classes yet.\n")
+    # Written only when missing or different, so a new configure run does not relink.
+    file(CONFIGURE OUTPUT ${empty} CONTENT "// This layer has no classes yet.\n")
     set_source_files_properties(${empty} PROPERTIES SKIP_AUTOGEN ON)
     set(sources ${empty})
   endif()

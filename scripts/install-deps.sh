@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite libgl-dev
   qt6-svg-dev
-  mariadb-server mariadb-client libmariadb-dev
+  mariadb-server mariadb-client libmariadb-dev openssl
   xvfb xauth
   time
   libcups2-dev libqpdf-dev poppler-utils fonts-dejavu-core

@@ -130,7 +130,7 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
                     try {
                         m_dataSet->moveTo(current.row());
                     } catch (const EDatabaseError& error) {
-                        TGUXReport::Error(error.message());
+                        TGUXReport::Error(error.userText());
                     }
                     if (m_dataSet->currentRow() != current.row()) {
                         QTimer::singleShot(0, this, [this] {

@@ -82,7 +82,7 @@ void TGUXDBDateTimePicker::writeFieldReporting()
     try {
         writeField();
     } catch (const EDatabaseError& error) {
-        TGUXReport::Error(error.message());
+        TGUXReport::Error(error.userText());
     }
 }
 
@@ -92,7 +92,7 @@ void TGUXDBDateTimePicker::clearFieldReporting()
         if (hasDataSet() && !fieldEmpty() && enterEditMode())
             m_dataSource->setFieldValue(m_dataField, QVariant());
     } catch (const EDatabaseError& error) {
-        TGUXReport::Error(error.message());
+        TGUXReport::Error(error.userText());
     }
 }
 
@@ -238,7 +238,7 @@ void TGUXDBDateTimePicker::focusOutEvent(QFocusEvent* event)
             // field's value again) and the form's error report shows why.
             QDateTimeEdit::focusOutEvent(event);
             setFocus(Qt::OtherFocusReason);
-            const QString message = error.message();
+            const QString message = error.userText();
             QTimer::singleShot(0, this, [message] { TGUXReport::Error(message); });
             return;
         }

@@ -211,7 +211,7 @@ void TGUXDBEditButton::focusOutEvent(QFocusEvent* event)
     } catch (const EDatabaseError& error) {
         // The text is refused: the edit keeps the focus and the report shows why.
         setFocus(Qt::OtherFocusReason);
-        const QString message = error.message();
+        const QString message = error.userText();
         QTimer::singleShot(0, this, [message] { TGUXReport::Error(message); });
     }
 }

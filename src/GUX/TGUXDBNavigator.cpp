@@ -124,7 +124,7 @@ void TGUXDBNavigator::BtnClick(TGUXNavigateBtn which)
         }
     } catch (const EDatabaseError& error) {
         // The click comes from the event loop: report here.
-        TGUXReport::Error(error.message());
+        TGUXReport::Error(error.userText());
     }
     updateButtons();
 }

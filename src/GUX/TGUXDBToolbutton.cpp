@@ -103,7 +103,7 @@ void TGUXDBToolbutton::runAction()
     try {
         runOn(*m_dataSource);
     } catch (const EDatabaseError& error) {
-        TGUXReport::Error(error.message());
+        TGUXReport::Error(error.userText());
     }
 }
 

@@ -310,8 +310,5 @@ void TDM1::SQLMonitorOn()
 
 void TDM1::ShowDatabaseError(const EDatabaseError& error)
 {
-    QString text = error.message();
-    if (error.isConnectionLost())
-        text = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.") + QStringLiteral("\r\n") + text;
-    Dialog->Error(text);
+    Dialog->Error(error.userText());
 }

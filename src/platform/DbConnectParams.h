@@ -10,5 +10,8 @@ struct DbConnectParams {
     QString password;
     QString database;
     bool useSsl = false;
+    // With an encrypted session: the CA file the server's certificate must be
+    // signed by (empty: the certificate is not checked).
+    QString sslCaFile;
     int connectTimeoutSeconds = 10;
 };

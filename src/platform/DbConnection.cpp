@@ -20,6 +20,20 @@ QSqlDatabase connectionFor(const QString& driver, const QString& name)
     return QSqlDatabase::addDatabase(driver, name);
 }
 
+// The driver escapes string literals with backslashes; a server running with
+// NO_BACKSLASH_ESCAPES would store them doubled and miss every key that has
+// one ("MAIN\\MWST"). The session drops that mode and keeps all others.
+void keepBackslashEscapes(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+                               "',NO_BACKSLASH_ESCAPES,', ','))"))) {
+        const QSqlError error = q.lastError();
+        db.close();
+        throw EDatabaseError::fromSqlError(error);
+    }
+}
+
 bool isEncrypted(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -41,8 +55,16 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
     // Any SSL_* option makes the driver negotiate TLS (CLIENT_SSL alone does
     // not); the client library quietly falls back to plain text when the
     // server offers none, so the session is checked after opening.
-    if (params.useSsl)
+    if (params.useSsl) {
         options += QStringLiteral(";SSL_CIPHER=DEFAULT");
+        // The client library then refuses a certificate this CA did not sign.
+        if (!params.sslCaFile.isEmpty()) {
+            if (params.sslCaFile.contains(QLatin1Char(';')))
+                throw EDatabaseError(
+                    QStringLiteral("Der Pfad der CA-Datei darf kein \";\" enthalten: %1").arg(params.sslCaFile));
+            options += QStringLiteral(";SSL_CA=") + params.sslCaFile;
+        }
+    }
     db.setConnectOptions(options);
     if (!db.open())
         throw EDatabaseError::fromSqlError(db.lastError());
@@ -50,6 +72,7 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
         db.close();
         throw EDatabaseError(QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung an.").arg(params.host));
     }
+    keepBackslashEscapes(db);
     return db;
 }
 

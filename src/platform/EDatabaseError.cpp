@@ -16,3 +16,12 @@ EDatabaseError EDatabaseError::fromSqlError(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     return EDatabaseError(text, ok ? code : 0);
 }
+
+const char* const EDatabaseError::ConnectionLostText = "Die Verbindung zur Datenbank ist unterbrochen.";
+
+QString EDatabaseError::userText() const
+{
+    if (!isConnectionLost())
+        return m_message;
+    return QString::fromUtf8(ConnectionLostText) + QStringLiteral("\r\n") + m_message;
+}

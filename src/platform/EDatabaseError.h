@@ -20,6 +20,11 @@ public:
     // session (and every advisory lock it held) is gone.
     bool isConnectionLost() const { return m_nativeCode == 2006 || m_nativeCode == 2013; }
 
+    // What a user is shown: a lost connection gets the German lead sentence
+    // before the server's text, every other error the server's text alone.
+    QString userText() const;
+    static const char* const ConnectionLostText;  // "Die Verbindung zur Datenbank ist unterbrochen."
+
 private:
     QString m_message;
     int m_nativeCode;

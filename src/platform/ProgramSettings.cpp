@@ -33,3 +33,8 @@ QString ProgramSettings::commonDocuments()
     const QString fallback = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return value(QStringLiteral("Paths/CommonDocuments"), fallback).toString();
 }
+
+QString ProgramSettings::sslCaFile()
+{
+    return value(QStringLiteral("Database/SslCaFile"), QString()).toString();
+}

@@ -11,6 +11,7 @@ public:
     static QString scrambleKey();      // Security/ScrambleKey
     static QString logChainKey();      // Security/LogChainKey
     static QString commonDocuments();  // Paths/CommonDocuments
+    static QString sslCaFile();        // Database/SslCaFile: CA for encrypted client connections, empty: none
 
     static QVariant value(const QString& key, const QVariant& defaultValue);
     static void setValue(const QString& key, const QVariant& value);

@@ -1131,15 +1131,18 @@ QString TJEXDataSet::keyCondition() const
 bool TJEXDataSet::comparesExactly(const QString& name) const
 {
     // Columns whose text form reads back equal: never FLOAT/DOUBLE (a value
-    // need not print as stored) nor binary columns.
+    // need not print as stored), binary columns, nor times with fractions of
+    // a second (values are written in whole seconds).
     static const QRegularExpression exact(QStringLiteral(
         "^(tinyint|smallint|mediumint|int|integer|bigint|decimal|numeric|char|varchar|tinytext|text|mediumtext|"
         "longtext|enum|set|date|datetime|timestamp|time|year)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fractional(QStringLiteral("^(datetime|timestamp|time)\\(\\s*[1-9]"),
+                                               QRegularExpression::CaseInsensitiveOption);
     if (m_updatingTable.isEmpty())
         return false;
     const TJEXTableInfo::Column* c = TJEXTableInfo::of(m_db, m_updatingTable).column(name);
-    return c && exact.match(c->columnType).hasMatch();
+    return c && exact.match(c->columnType).hasMatch() && !fractional.match(c->columnType).hasMatch();
 }
 
 void TJEXDataSet::execUpdate()
@@ -1197,6 +1200,7 @@ bool TJEXDataSet::post()
         return true;
     if (!runBefore(beforePost))
         return false;
+    checkRequiredFields();
     if (m_state == TJEXDataSetState::Insert)
         execInsert();
     else if (m_modified)
@@ -1213,6 +1217,19 @@ bool TJEXDataSet::post()
     emit rowValuesChanged(m_current);
     runAfter(afterPost);
     return true;
+}
+
+// A required field needs a value; an empty text counts as none.
+void TJEXDataSet::checkRequiredFields() const
+{
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXFieldDef& def = *m_fields[size_t(i)];
+        if (!def.required)
+            continue;
+        const QVariant& v = m_buffer.at(i);
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+            throw EDatabaseError(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()));
+    }
 }
 
 void TJEXDataSet::cancel()

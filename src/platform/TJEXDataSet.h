@@ -38,6 +38,7 @@
 // Fields
 //   ds.fieldDef("BEGINN").displayFormat = "dd.MM.yyyy hh:mm";   // settings kept by name across opens
 //   ds.fieldDef("STEMPEL").readOnly = true;
+//   ds.fieldDef("NAME").required = true;     // post() refuses NULL or blank text, naming the field
 //   ds.addCalculatedField("ZEIT_STD", TJEXFieldKind::String, "Stunden");
 //   ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("ZEIT_STD", ...d.field("ZEIT").asInteger()...); };
 //   ds.displayText("BEGINN"); ds.value(row, column); ds.displayText(row, column)
@@ -230,6 +231,7 @@ private:
     void requireBrowsable(const char* what) const;
     void requireWritable() const;
     int requiredFieldIndex(const QString& name) const;  // throws when there is no such field
+    void checkRequiredFields() const;     // at post: throws EDatabaseError naming the field
     QStringList writableFields() const;
     void execInsert();
     void execUpdate();

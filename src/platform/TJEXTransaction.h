@@ -14,7 +14,10 @@
 // counted and only the outermost guard talks to the server. When an inner
 // guard rolls back, the whole transaction is marked failed; the outer
 // commit() then rolls back and throws, so nothing half-done is reported as
-// saved. Begin and commit failures throw EDatabaseError with the server's text.
+// saved. An inner guard's commit() after the outer guard has already ended
+// throws too (what ran in between was not guarded). Begin and commit failures
+// throw EDatabaseError with the server's text; a lost session loses the whole
+// transaction on the server.
 // Never call QSqlDatabase::transaction()/commit()/rollback() anywhere else:
 // on MariaDB a nested START TRANSACTION silently commits the outer one.
 class TJEXTransaction {

@@ -29,7 +29,7 @@ TfrmPrint* frmPrint = nullptr;
 
 namespace {
 
-void reportDatabaseError(const EDatabaseError& error) { TGUXDialog::instance().Error(error.message()); }
+void reportDatabaseError(const EDatabaseError& error) { TGUXDialog::instance().Error(error.userText()); }
 
 void setItems(QComboBox* box, const QStringList& items, const QString& current)
 {

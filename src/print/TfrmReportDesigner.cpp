@@ -296,7 +296,7 @@ void TfrmReportDesigner::showPreview()
     try {
         imgPreview->setPixmap(QPixmap::fromImage(m_controller.previewFirstPage(300)));
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -308,7 +308,7 @@ void TfrmReportDesigner::saveClicked()
         else
             m_controller.save();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -319,7 +319,7 @@ void TfrmReportDesigner::saveAsClicked()
     try {
         m_controller.saveAs(name);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 
@@ -335,7 +335,7 @@ void TfrmReportDesigner::reject()
     try {
         close = m_controller.closeQuery(m_askName);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     if (!close) return;
     ProgramSettings::setValue(kGeometryKey, saveGeometry());

@@ -4,6 +4,7 @@
 #include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramSettings.h"
 #include "signin/ClientsLog.h"
 #include "signin/EDatabaseVersionToHigh.h"
 #include "signin/EDatabaseVersionToLow.h"
@@ -293,6 +294,7 @@ bool TJEXClients::Connect()
     params.password = FActiveClient.sPassword;
     params.database = FActiveClient.sDatabase;
     params.useSsl = FActiveClient.UseSSL;
+    params.sslCaFile = ProgramSettings::sslCaFile();
     try {
         // Opening closes the connection first when it is still open.
         DbConnection::openMySql(FConnectionName, params);
@@ -306,7 +308,7 @@ bool TJEXClients::Connect()
         FLastError = e.message();
         FLastErrorCode = FDBDeprecated ? QString() : QStringLiteral("DATABASE_VERSION_TO_LOW");
     } catch (const EDatabaseError& e) {
-        FLastError = e.message();
+        FLastError = e.userText();
     }
     return false;
 }

@@ -344,7 +344,7 @@ void TJEXGridHelper::PopupItemClick(QAction* item)
             break;
         }
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
 }
 

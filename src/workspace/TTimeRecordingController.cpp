@@ -53,12 +53,16 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     m_times.SetNewStampKind(request.type, request.todoId, request.posId);
     TJEXDataSet& q = m_times.qryTime();
     q.append();
+    // The list is read again right after: the new row need not be read twice.
+    q.setRefreshAfterPost(false);
     try {
         q.post();
     } catch (...) {
+        q.setRefreshAfterPost(true);
         q.cancel();
         throw;
     }
+    q.setRefreshAfterPost(true);
     TJEXLastTime started;
     started.id = int(q.lastInsertId());
     started.pid = request.projectId;

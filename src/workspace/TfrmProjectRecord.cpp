@@ -25,6 +25,7 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTextComponent.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -211,6 +212,7 @@ void TfrmProject::ConnectProjectRecord()
     connect(edProgress, &QSpinBox::valueChanged, this, &TfrmProject::edProgressChange);
     connect(btnAddProject, &QAbstractButton::clicked, this, [this] { btnAddProjectClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnDelete, &QAbstractButton::clicked, this, [this] { btnDeleteClick(false); });
     connect(btnDeleteArchivProject, &QAbstractButton::clicked, this, [this] { btnDeleteClick(true); });
     connect(qryProjects, &TJEXDataSet::stateChanged, this, [this] { btnSave->setEnabled(qryProjects->isEditing()); });
@@ -470,4 +472,16 @@ void TfrmProject::btnDeleteClick(bool archivePage)
         return;
     }
     ChangePage(btnProjectList);
+}
+
+// The chosen text block goes in at the caret as one step the user can undo;
+// the description counts as the user's change, so the row enters editing.
+void TfrmProject::btnTextModulClick()
+{
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, this);
+    if (dialog.exec() != 1)
+        return;
+    const QByteArray block = dialog.RichStream();
+    if (!block.isEmpty())
+        rvText->insertRtf(block);
 }

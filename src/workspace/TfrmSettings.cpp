@@ -171,6 +171,7 @@ QWidget* TfrmSettings::BuildPage2()
     TGUXGroupBox* times = group(QStringLiteral("Zeit geschätzt (Angabe in Minuten,  pro Zeile ein Eintrag)"), tsSettings2);
     memTodoTime = new QPlainTextEdit(times);
     memTodoTime->setObjectName(QStringLiteral("memTodoTime"));
+    memTodoTime->setTabChangesFocus(true);
     times->layout()->addWidget(memTodoTime);
     btnSort = new TGUXButton(QStringLiteral("Sortieren"), times);
     btnSort->setObjectName(QStringLiteral("btnSort"));
@@ -192,7 +193,7 @@ void TfrmSettings::showEvent(QShowEvent* event)
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     QDialog::showEvent(event);
 }
@@ -205,6 +206,7 @@ void TfrmSettings::LoadSettings()
     const TJEXGlobalValues v = FClients ? FClients->GlobalSettings().values() : TJEXGlobalValues{};
     edDescriptionArticle->setText(v.descriptionArticle);
     edTodoDue->setValue(v.todoDueDays);
+    RememberNumber("TODO_DUEDAYS", v.todoDueDays, edTodoDue->value());
     cbDeleteProject->setChecked(v.deleteProject);
     cbDeleteToDo->setChecked(v.deleteTodo);
     cbDeleteTime->setChecked(v.deleteTime);
@@ -214,7 +216,9 @@ void TfrmSettings::LoadSettings()
     cbSetDueTodo->setChecked(v.setDueTodo);
     cbDueDateAsBegin->setChecked(v.dueDateAsBegin);
     cbSetDateTime->setCurrentIndex(v.setDateTimeMode);
+    RememberNumber("SET_DATETIME", v.setDateTimeMode, cbSetDateTime->currentIndex());
     cbSetProjectName->setCurrentIndex(v.setProjectNameMode);
+    RememberNumber("SET_PROJECTNAME", v.setProjectNameMode, cbSetProjectName->currentIndex());
     cbDueNoCheck->setChecked(v.dueNoCheck);
     cbDueNoEdit->setChecked(v.dueNoEdit);
     cbDueNoDeferred->setChecked(v.dueNoDeferred);
@@ -229,6 +233,17 @@ void TfrmSettings::LoadSettings()
         memTodoTime->setPlainText(DefaultTodoTimes().join(QLatin1Char('\n')));
 }
 
+void TfrmSettings::RememberNumber(const char* name, int stored, int shown)
+{
+    FLoadedNumbers.insert(QByteArray(name), LoadedNumber{stored, shown});
+}
+
+int TfrmSettings::NumberToSave(const char* name, int shown) const
+{
+    const auto it = FLoadedNumbers.constFind(QByteArray(name));
+    return it != FLoadedNumbers.constEnd() && it->shown == shown ? it->stored : shown;
+}
+
 // What the controls hold now acts for this run, saved or not.
 void TfrmSettings::TakeControlValues()
 {
@@ -236,7 +251,7 @@ void TfrmSettings::TakeControlValues()
         return;
     TJEXGlobalValues& v = FClients->GlobalSettings().edit();
     v.descriptionArticle = edDescriptionArticle->text();
-    v.todoDueDays = edTodoDue->value();
+    v.todoDueDays = NumberToSave("TODO_DUEDAYS", edTodoDue->value());
     v.deleteProject = cbDeleteProject->isChecked();
     v.deleteTodo = cbDeleteToDo->isChecked();
     v.deleteTime = cbDeleteTime->isChecked();
@@ -244,14 +259,14 @@ void TfrmSettings::TakeControlValues()
     v.subjectFromShortText = cbSubjectText->isChecked();
     v.setDueTodo = cbSetDueTodo->isChecked();
     v.dueDateAsBegin = cbDueDateAsBegin->isChecked();
-    v.setDateTimeMode = cbSetDateTime->currentIndex();
+    v.setDateTimeMode = NumberToSave("SET_DATETIME", cbSetDateTime->currentIndex());
     v.dueNoCheck = cbDueNoCheck->isChecked();
     v.dueNoEdit = cbDueNoEdit->isChecked();
     v.dueNoDeferred = cbDueNoDeferred->isChecked();
     v.dueNoReply = cbDueNoReply->isChecked();
     v.dueNoReject = cbDueNoReject->isChecked();
     v.projectNoInterrupt = cbProjectNoInterrupt->isChecked();
-    v.setProjectNameMode = cbSetProjectName->currentIndex();
+    v.setProjectNameMode = NumberToSave("SET_PROJECTNAME", cbSetProjectName->currentIndex());
     v.todoTime = TimeListText();
     v.showInfoPanel = cbZusatzinfo->isChecked();
 }
@@ -262,7 +277,7 @@ void TfrmSettings::done(int result)
     try {
         TakeControlValues();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     QDialog::done(result);
 }
@@ -313,7 +328,7 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 }
 
 // True when the key is dropped: only backspace, Enter and digits type into
-// the time list. Keys without text (cursor keys, Delete) and shortcuts such
+// the time list; Esc and Tab keep their dialog meaning. Keys without text (cursor keys, Delete) and shortcuts such
 // as paste pass unchanged.
 bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
 {
@@ -323,7 +338,10 @@ bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Return:
-    case Qt::Key_Enter: return false;
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:  // closes the dialog
+    case Qt::Key_Tab:     // moves the focus on
+    case Qt::Key_Backtab: return false;
     default: break;
     }
     const QChar c = key->text().at(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,8 +114,18 @@ private:
     void SetTimeListText(const QString& stored);
     QString TimeListText() const;
     void TakeControlValues();
+    void RememberNumber(const char* name, int stored, int shown);
+    int NumberToSave(const char* name, int shown) const;
 
     TJEXClients* FClients = nullptr;
+    // Number settings as read and as their control shows them: a stored value
+    // the control cannot show (out of its range) stays as stored unless the
+    // user changes the control.
+    struct LoadedNumber {
+        int stored = 0;
+        int shown = 0;
+    };
+    QHash<QByteArray, LoadedNumber> FLoadedNumbers;
 };
 
 // The instance created at start-up; the main window and other forms read it.

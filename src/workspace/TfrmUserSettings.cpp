@@ -125,7 +125,7 @@ void TfrmUserSettings::showEvent(QShowEvent* event)
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     FDarkTheme = IsDarkStyleActive();
     QDialog::showEvent(event);

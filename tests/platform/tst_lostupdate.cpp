@@ -4,6 +4,7 @@
 #include "platform/ERecordChanged.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
+#include "platform/TJEXWallClock.h"
 
 #include <QtTest>
 
@@ -20,10 +21,15 @@ private:
     std::unique_ptr<TJEXDataSet> openItem(const QSqlDatabase& db)
     {
         auto ds = std::make_unique<TJEXDataSet>(db);
-        ds->setSql(QStringLiteral("SELECT ID, NAME, NOTIZ, MENGE, PREIS, BETRAG, TERMIN FROM LU_ITEM WHERE ID = 1"));
+        ds->setSql(QStringLiteral("SELECT ID, NAME, NOTIZ, MENGE, PREIS, BETRAG, TERMIN, MESSUNG FROM LU_ITEM WHERE ID = 1"));
         ds->setUpdatingTable(QStringLiteral("LU_ITEM"));
         ds->open();
         return ds;
+    }
+    // Values as text; date-times by their wall-clock fields, whatever their label.
+    static QString text(const QVariant& v)
+    {
+        return v.typeId() == QMetaType::QDateTime ? TJEXWallClock::toText(v.toDateTime()) : v.toString();
     }
     QVariant stored(const QString& column)
     {
@@ -43,9 +49,10 @@ private slots:
         SqlQuery::execute(m_first, QStringLiteral("DROP TABLE IF EXISTS LU_ITEM"));
         SqlQuery::execute(m_first, QStringLiteral(
             "CREATE TABLE LU_ITEM (ID INT PRIMARY KEY, NAME VARCHAR(80) NOT NULL, NOTIZ TEXT NULL, MENGE INT NULL, "
-            "PREIS DOUBLE NULL, BETRAG DECIMAL(12,2) NULL, TERMIN DATETIME NULL)"));
+            "PREIS DOUBLE NULL, BETRAG DECIMAL(12,2) NULL, TERMIN DATETIME NULL, MESSUNG DATETIME(3) NULL)"));
         SqlQuery::execute(m_first, QStringLiteral(
-            "INSERT INTO LU_ITEM VALUES (1, 'Grünewald', NULL, 3, 0.1, 12.34, '2025-03-30 02:30:00')"));
+            "INSERT INTO LU_ITEM VALUES (1, 'Grünewald', NULL, 3, 0.1, 12.34, '2025-03-30 02:30:00', "
+            "'2025-01-02 03:04:05.678')"));
     }
 
     // Both change a field; A saves first. B's save must fail when the two
@@ -64,6 +71,12 @@ private slots:
         QTest::newRow("different fields") << "NAME" << QVariant("Alpha") << "MENGE" << QVariant(9) << false;
         // Floating-point columns are never compared (their text form need not match).
         QTest::newRow("same double: last one wins") << "PREIS" << QVariant(0.7) << "PREIS" << QVariant(0.3) << false;
+        QTest::newRow("same date-time") << "TERMIN" << QVariant(QDateTime(QDate(2025, 4, 1), QTime(8, 0)))
+                                        << "TERMIN" << QVariant(QDateTime(QDate(2025, 4, 2), QTime(9, 0))) << true;
+        // Written in whole seconds, a fraction never compares equal: not compared.
+        QTest::newRow("same date-time with fractions: last one wins")
+            << "MESSUNG" << QVariant(QDateTime(QDate(2025, 4, 1), QTime(8, 0))) << "MESSUNG"
+            << QVariant(QDateTime(QDate(2025, 4, 2), QTime(9, 0))) << false;
     }
 
     void concurrentChanges()
@@ -91,13 +104,13 @@ private slots:
             // B's row stays in edit with B's value, nothing reported saved.
             QCOMPARE(b->state(), TJEXDataSetState::Edit);
             QVERIFY(b->isModified());
-            QCOMPARE(b->value(fieldOfB).toString(), valueOfB.toString());
-            QCOMPARE(stored(fieldOfA).toString(), valueOfA.toString());
+            QCOMPARE(text(b->value(fieldOfB)), text(valueOfB));
+            QCOMPARE(text(stored(fieldOfA)), text(valueOfA));
         } else {
             QVERIFY(b->post());
-            QCOMPARE(stored(fieldOfB).toString(), valueOfB.toString());
+            QCOMPARE(text(stored(fieldOfB)), text(valueOfB));
             if (fieldOfA != fieldOfB)
-                QCOMPARE(stored(fieldOfA).toString(), valueOfA.toString());
+                QCOMPARE(text(stored(fieldOfA)), text(valueOfA));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 
@@ -252,30 +253,48 @@ private slots:
         QVERIFY(!clients->DBDeprecated());
     }
 
-    // The SSL flag asks for an encrypted session; a server that offers none
-    // is refused instead of carrying the password in plain text.
+    // The SSL flag asks for an encrypted session; the private test server
+    // offers one with a certificate of a CA made at its start.
     void sslFlagAsksForEncryption()
     {
+        QVERIFY2(QFile::exists(m_db.tlsFile(QStringLiteral("ca.pem"))), "the test server has no TLS (openssl missing?)");
         auto clients = clientsFor();
         TJEXClientStructure client = clients->ActiveClient();
         client.UseSSL = true;
         clients->SetActiveClient(client);
-        const bool serverHasSsl =
-            SqlQuery::scalar(m_db.connect(QStringLiteral("tst_connect_ssl")), QStringLiteral("SELECT @@have_ssl"))
-                .toString()
-            == QLatin1String("YES");
-        if (serverHasSsl) {
-            QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
-            QVERIFY(!SqlQuery::scalar(clients->Connection(),
-                                      QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
-                                                     "WHERE VARIABLE_NAME = 'SSL_CIPHER'"))
-                         .toString()
-                         .isEmpty());
-        } else {
-            QVERIFY(!clients->Connect());
-            QCOMPARE(clients->LastError(),
-                     QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung an.").arg(m_db.host()));
-            QCOMPARE(clients->LastErrorCode(), QString());
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QVERIFY(!SqlQuery::scalar(clients->Connection(),
+                                  QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                                 "WHERE VARIABLE_NAME = 'SSL_CIPHER'"))
+                     .toString()
+                     .isEmpty());
+    }
+
+    // With the CA setting, a certificate the CA did not sign is refused.
+    void caSettingChecksTheServerCertificate_data()
+    {
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the server's CA") << QStringLiteral("ca.pem") << true;
+        QTest::newRow("another CA") << QStringLiteral("other-ca.pem") << false;
+        QTest::newRow("missing file") << QStringLiteral("missing.pem") << false;
+    }
+
+    void caSettingChecksTheServerCertificate()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(bool, connects);
+        ProgramSettings::setValue(QStringLiteral("Database/SslCaFile"), m_db.tlsFile(caFile));
+        auto clients = clientsFor();
+        TJEXClientStructure client = clients->ActiveClient();
+        client.UseSSL = true;
+        clients->SetActiveClient(client);
+        const bool connected = clients->Connect();
+        ProgramSettings::setValue(QStringLiteral("Database/SslCaFile"), QString());
+        QCOMPARE(connected, connects);
+        if (!connects) {
+            QVERIFY2(clients->LastError().contains(QStringLiteral("TLS")) || clients->LastError().contains(QStringLiteral("SSL")),
+                     qPrintable(clients->LastError()));
             QVERIFY(!clients->IsConnected());
         }
     }

@@ -24,7 +24,10 @@ QString readFirstLine(const QString& path)
 void runClient(const QString& socket, const QStringList& args, const QByteArray& input)
 {
     QProcess client;
-    QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket, QStringLiteral("-uroot")};
+    // Fixtures are written with backslash escapes, whatever mode the server runs in.
+    QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket, QStringLiteral("-uroot"),
+                    QStringLiteral("--init-command=SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, "
+                                   "'NO_BACKSLASH_ESCAPES', '')")};
     all += args;
     client.start(QStringLiteral("mariadb"), all);
     if (!client.waitForStarted())
@@ -55,23 +58,41 @@ TestDatabase TestDatabase::existing(const QString& name)
     if (!serverAvailable())
         qFatal("No test MariaDB running (TEMPALO_TEST_DB_DIR=%s); run the tests through ctest",
                qPrintable(serverDir()));
+    return existingOn(serverDir(), name);
+}
+
+TestDatabase TestDatabase::existingOn(const QString& serverDir, const QString& name)
+{
     TestDatabase db;
+    db.m_serverDir = serverDir;
     db.m_name = QStringLiteral("t_") + name.toLower();
-    db.m_socket = readFirstLine(serverDir() + QStringLiteral("/socket"));
-    db.m_port = readFirstLine(serverDir() + QStringLiteral("/port")).toInt();
+    db.m_socket = readFirstLine(serverDir + QStringLiteral("/socket"));
+    db.m_port = readFirstLine(serverDir + QStringLiteral("/port")).toInt();
     return db;
 }
 
 TestDatabase TestDatabase::create(const QString& name, Content content)
 {
     TestDatabase db = existing(name);
-    db.runSql(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(db.m_name));
-    db.loadFile(fixturePath(QStringLiteral("orbeka/schema.sql")));
-    if (content != SchemaOnly)
-        db.loadFile(fixturePath(QStringLiteral("orbeka/seed.sql")));
-    if (content == Demo)
-        db.loadFile(fixturePath(QStringLiteral("orbeka/demo.sql")));
+    db.fill(content);
     return db;
+}
+
+TestDatabase TestDatabase::createOn(const QString& serverDir, const QString& name, Content content)
+{
+    TestDatabase db = existingOn(serverDir, name);
+    db.fill(content);
+    return db;
+}
+
+void TestDatabase::fill(Content content) const
+{
+    runSql(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(m_name));
+    loadFile(fixturePath(QStringLiteral("orbeka/schema.sql")));
+    if (content != SchemaOnly)
+        loadFile(fixturePath(QStringLiteral("orbeka/seed.sql")));
+    if (content == Demo)
+        loadFile(fixturePath(QStringLiteral("orbeka/demo.sql")));
 }
 
 DbConnectParams TestDatabase::params() const

@@ -18,6 +18,9 @@ public:
     static TestDatabase create(const QString& name, Content content = Seeded);
     // The database "t_<name>" that another program of the run created, as it is.
     static TestDatabase existing(const QString& name);
+    // The same two on another server started by scripts/testdb.sh in serverDir.
+    static TestDatabase createOn(const QString& serverDir, const QString& name, Content content = Seeded);
+    static TestDatabase existingOn(const QString& serverDir, const QString& name);
 
     static bool serverAvailable();
     static QString fixturePath(const QString& relative);
@@ -29,6 +32,8 @@ public:
     QString password() const { return QStringLiteral("tempalo"); }
     QString databaseName() const { return m_name; }
     QString socketPath() const { return m_socket; }
+    // A file of the server's test certificates ("ca.pem", "other-ca.pem", ...).
+    QString tlsFile(const QString& name) const { return m_serverDir + QStringLiteral("/tls/") + name; }
 
     // Opens a new QMYSQL connection with this name (closing an older one of that name).
     QSqlDatabase connect(const QString& connectionName) const;
@@ -37,6 +42,9 @@ public:
     void loadFile(const QString& path) const;
 
 private:
+    void fill(Content content) const;
+
+    QString m_serverDir;
     QString m_name;
     QString m_socket;
     int m_port = 0;

@@ -35,6 +35,8 @@ private slots:
     void globalSaveWritesEveryRowWithItsType();
     void globalRoundTrip();
     void blankTimeListStaysAsStored();
+    void numbersTheFormCannotShowStayAsStored();
+    void timeListLetsEscapeAndTabThrough();
     void timeListTakesOnlyDigitsBackspaceAndEnter();
     void sortTimeLines_data();
     void sortTimeLines();
@@ -195,6 +197,57 @@ void TstSettingsForms::blankTimeListStaysAsStored()
     form.setClients(m_clients.get());
     form.LoadSettings();
     QCOMPARE(form.memTodoTime->toPlainText(), QStringLiteral(" \n\n"));
+}
+
+// A stored value out of the control's range is neither turned into -1 nor
+// clamped: it is written back as stored unless the user changes the control.
+void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
+{
+    const auto store = [this](const char* name, int value) {
+        SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES ('ZEITEN_STEMPEL', :N, :V, 3)",
+                          {{"N", QString::fromLatin1(name)}, {"V", value}});
+    };
+    store("SET_DATETIME", 7);
+    store("SET_PROJECTNAME", 9);
+    store("TODO_DUEDAYS", 20000);
+    {
+        TfrmSettings form;
+        form.setClients(m_clients.get());
+        form.LoadSettings();
+        QCOMPARE(form.cbSetDateTime->currentIndex(), -1);
+        form.btnSave->click();
+    }
+    QCOMPARE(column("ZEITEN_STEMPEL", "SET_DATETIME", "VAL_INT").toInt(), 7);
+    QCOMPARE(column("ZEITEN_STEMPEL", "SET_PROJECTNAME", "VAL_INT").toInt(), 9);
+    QCOMPARE(column("ZEITEN_STEMPEL", "TODO_DUEDAYS", "VAL_INT").toInt(), 20000);
+
+    TfrmSettings form;
+    form.setClients(m_clients.get());
+    form.LoadSettings();
+    form.cbSetDateTime->setCurrentIndex(1);
+    form.edTodoDue->setValue(14);
+    form.btnSave->click();
+    QCOMPARE(column("ZEITEN_STEMPEL", "SET_DATETIME", "VAL_INT").toInt(), 1);
+    QCOMPARE(column("ZEITEN_STEMPEL", "SET_PROJECTNAME", "VAL_INT").toInt(), 9);
+    QCOMPARE(column("ZEITEN_STEMPEL", "TODO_DUEDAYS", "VAL_INT").toInt(), 14);
+}
+
+// The digit filter leaves the dialog's keys alone: Esc closes, Tab moves on.
+void TstSettingsForms::timeListLetsEscapeAndTabThrough()
+{
+    TfrmSettings form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.pcSettings->setCurrentWidget(form.tsSettings2);
+    form.memTodoTime->setFocus();
+    const QString before = form.memTodoTime->toPlainText();
+    QTest::keyClick(form.memTodoTime, Qt::Key_Tab);
+    QVERIFY(!form.memTodoTime->hasFocus());
+    QCOMPARE(form.memTodoTime->toPlainText(), before);
+    form.memTodoTime->setFocus();
+    QTest::keyClick(form.memTodoTime, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
 }
 
 void TstSettingsForms::timeListTakesOnlyDigitsBackspaceAndEnter()
@@ -473,6 +526,9 @@ void TstSettingsForms::failedReadAtShowIsReported()
     form->show();
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    // The German lead sentence comes before the driver's English text.
+    QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.\r\n")),
+             qPrintable(m_script.last().content));
     QVERIFY(form->isVisible());
 }
 

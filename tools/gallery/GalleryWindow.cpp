@@ -1,5 +1,7 @@
 #include "GalleryWindow.h"
 
+#include "GalleryGrid.h"
+
 #include "GUX/GUXBase.h"
 #include "GUX/TGUXMemoryDataSource.h"
 
@@ -91,6 +93,8 @@ GalleryWindow::GalleryWindow(QWidget* parent)
     folded->setExpanded(false);
     layout->addWidget(folded);
 
+    layout->addWidget(CreateGalleryGrid(this));
+
     auto* pages = new TGUXPageControl(this);
     pages->addTab(new QWidget, QStringLiteral("Seite 1"));
     pages->addTab(new QWidget, QStringLiteral("Seite 2"));
@@ -105,5 +109,5 @@ GalleryWindow::GalleryWindow(QWidget* parent)
     auto* bottom = new TGUXToolPanel(this);
     bottom->addControl(new TGUXDBToolbutton(QStringLiteral("Speichern"), bottom));
     layout->addWidget(bottom);
-    resize(520, 760);
+    resize(520, 880);
 }

@@ -144,7 +144,7 @@ void TfrmLogin::Translate()
         TTranslation::GetInstance(this)->Translate();
     } catch (const EDatabaseError& error) {
         Dialog.setErrorType(TGUXErrorType::etEmpty);
-        Dialog.Show(error.message());
+        Dialog.Show(error.userText());
     }
 }
 
@@ -281,6 +281,6 @@ void TfrmLogin::btnLoginClick()
         Dialog.Error(QStringLiteral("Loginfehler!") + crlf + Clients.LastError());
     } catch (const EDatabaseError& error) {
         // The sign-in lets database errors pass; the form reports them and stays open.
-        Dialog.Error(TranslateText(QStringLiteral("DB_ERROR"), QStringLiteral("Datenbankfehler!") + crlf + error.message()));
+        Dialog.Error(TranslateText(QStringLiteral("DB_ERROR"), QStringLiteral("Datenbankfehler!") + crlf + error.userText()));
     }
 }
