@@ -3,7 +3,9 @@
 #include "platform/JexFunctions.h"
 #include "platform/TJEXClock.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,8 +13,12 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
+// How long the box waits for the window system to show it before drawing.
+constexpr int kExposeWaitMs = 500;
+
 QLabel* label(QWidget* parent, const QRect& geometry, const QString& family, int pixelSize, QColor color,
               Qt::Alignment alignment)
 {
@@ -80,6 +86,18 @@ QString TStartBox::NoticeLine()
 void TStartBox::setAppText(const QString& text)
 {
     lblApp->setText(text);
+}
+
+void TStartBox::PaintNow()
+{
+    if (!isVisible())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TStartBox::setZusatzText(const QString& text)

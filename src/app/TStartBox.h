@@ -17,6 +17,10 @@ public:
 
     void setAppText(const QString& text);
     void setZusatzText(const QString& text);
+    // Draws the box now, before the next long creation step: the window system
+    // must have shown it (waited for, at most a moment) and its paint events
+    // must run. Input waits for the event loop.
+    void PaintNow();
 
     QLabel* Image1 = nullptr;
     QLabel* lblApp = nullptr;

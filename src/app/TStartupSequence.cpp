@@ -3,7 +3,11 @@
 #include "app/TJEXTopLevel.h"
 #include "app/TStartBox.h"
 
+#include <QLoggingCategory>
 #include <QProgressBar>
+
+// "tempalo.startup.debug=true" lists every creation step in the log.
+Q_LOGGING_CATEGORY(lcStartup, "tempalo.startup", QtInfoMsg)
 
 void TStartupSequence::add(int progress, const QString& className, std::function<void()> create)
 {
@@ -15,8 +19,9 @@ bool TStartupSequence::run()
     for (const Step& step : m_steps) {
         if (step.progress != NoProgress && m_showProgress && m_box) {
             m_box->PBar->setValue(step.progress);
-            m_box->repaint();  // the bar advances while the program is busy
+            m_box->PaintNow();  // the bar advances while the program is busy
         }
+        qCDebug(lcStartup).noquote() << "Erstelle" << step.className;
         try {
             if (step.create)
                 step.create();

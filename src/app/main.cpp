@@ -146,7 +146,7 @@ int main(int argc, char* argv[])
         StartBox->PBar->setValue(0);
         StartBox->PBar->setVisible(true);
         StartBox->show();
-        StartBox->repaint();
+        StartBox->PaintNow();
     }
 
     // Before the data module: the client manager keeps the title as the name

@@ -264,6 +264,8 @@ private:
     bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client, QString& skipReason) const;
     void CheckSchemaVersion();
     void CheckRequiredTables();
+    TJEXRegistryGroup ReadErpSettings();
+    void ApplyErpSettings(const TJEXRegistryGroup& rows);
     void ShowServerNotice(ServerNotice kind, const QString& text);
 
     // Registry helpers (TJEXClientsRegistry.cpp).

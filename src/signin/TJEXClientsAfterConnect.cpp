@@ -55,14 +55,17 @@ void TJEXClients::ConnectionAfterConnect()
                           QStringLiteral("Der angewählte Server: %s wird von Orbeka nicht unterstützt !"))
                 .replace(QLatin1String("%s"), shortVersion));
 
+    // The schema version and the ERP values come with one statement; the
+    // values take effect only once the checks have passed.
+    const TJEXRegistryGroup erp = ReadErpSettings();
+    Settings.DBVersion = erp.text(QStringLiteral("MAIN"), QStringLiteral("DB_VERSION"), QStringLiteral("0.00"));
     CheckSchemaVersion();
     CheckRequiredTables();
-    LoadErpSettings();
+    ApplyErpSettings(erp);
 }
 
 void TJEXClients::CheckSchemaVersion()
 {
-    Settings.DBVersion = GetRegValue(QStringLiteral("MAIN"), QStringLiteral("DB_VERSION"), QStringLiteral("0.00"));
     if (!FCheckJEXDBVersion)
         return;
 
@@ -109,15 +112,39 @@ void TJEXClients::CheckRequiredTables()
                                  .replace(QLatin1String("%s"), missing.join(QStringLiteral(", "))));
 }
 
+namespace {
+const QString kMain = QStringLiteral("MAIN");
+const QString kVat = QStringLiteral("MAIN\\MWST");
+const QString kDocuments = QStringLiteral("MAIN\\BELEGE");
+const QString kPaths = QStringLiteral("MAIN\\PFADE");
+}  // namespace
+
+TJEXRegistryGroup TJEXClients::ReadErpSettings()
+{
+    TJEXRegistryGroup rows;
+    rows.readNames(Connection(), {{kMain, QStringLiteral("DB_VERSION")},
+                                  {kVat, QStringLiteral("0")},
+                                  {kVat, QStringLiteral("1")},
+                                  {kVat, QStringLiteral("2")},
+                                  {kVat, QStringLiteral("3")},
+                                  {kMain, QStringLiteral("LEITWAEHRUNG")},
+                                  {kDocuments, QStringLiteral("BRUTTO_RUNDUNG_WERT")},
+                                  {kPaths, QStringLiteral("TMP_DIR")}});
+    return rows;
+}
+
 void TJEXClients::LoadErpSettings()
 {
-    const QString vatKey = QStringLiteral("MAIN\\MWST");
+    ApplyErpSettings(ReadErpSettings());
+}
+
+void TJEXClients::ApplyErpSettings(const TJEXRegistryGroup& rows)
+{
     const double vatDefaults[4] = {0, 19, 7, 0};
     for (int code = 0; code < 4; ++code)
-        Settings.VatTable[code] = GetRegValue(vatKey, QString::number(code), vatDefaults[code]);
-    Settings.AnchorCurrency = GetRegValue(QStringLiteral("MAIN"), QStringLiteral("LEITWAEHRUNG"), QStringLiteral("€"));
-    Settings.GrossRounding = GetRegValue(QStringLiteral("MAIN\\BELEGE"), QStringLiteral("BRUTTO_RUNDUNG_WERT"), 0);
+        Settings.VatTable[code] = rows.number(kVat, QString::number(code), vatDefaults[code]);
+    Settings.AnchorCurrency = rows.text(kMain, QStringLiteral("LEITWAEHRUNG"), QStringLiteral("€"));
+    Settings.GrossRounding = rows.integer(kDocuments, QStringLiteral("BRUTTO_RUNDUNG_WERT"), 0);
     Settings.MainDirectory = FInstallPath;
-    Settings.TempDirectory = GetRegValue(QStringLiteral("MAIN\\PFADE"), QStringLiteral("TMP_DIR"),
-                                         Settings.MainDirectory + QStringLiteral("TMP/"));
+    Settings.TempDirectory = rows.text(kPaths, QStringLiteral("TMP_DIR"), Settings.MainDirectory + QStringLiteral("TMP/"));
 }

@@ -4,18 +4,39 @@
 
 void TJEXRegistryGroup::read(const QSqlDatabase& db, const QStringList& keys)
 {
-    m_rows.clear();
-    if (keys.isEmpty())
-        return;
     QStringList placeholders;
-    SqlQuery q(db);
-    for (int i = 0; i < keys.size(); ++i)
+    QVariantMap params;
+    for (int i = 0; i < keys.size(); ++i) {
         placeholders << QStringLiteral(":K%1").arg(i);
-    q.setSql(QStringLiteral("SELECT MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB FROM REGISTRY "
-                            "WHERE MAINKEY IN (%1) ORDER BY REC_ID")
-                 .arg(placeholders.join(QLatin1Char(','))));
-    for (int i = 0; i < keys.size(); ++i)
-        q.bind(QStringLiteral("K%1").arg(i), keys.at(i));
+        params.insert(QStringLiteral("K%1").arg(i), keys.at(i));
+    }
+    readRows(db, QStringLiteral("MAINKEY IN (%1)").arg(placeholders.join(QLatin1Char(','))), params);
+}
+
+void TJEXRegistryGroup::readNames(const QSqlDatabase& db, const QList<QPair<QString, QString>>& keyNames)
+{
+    QStringList pairs;
+    QVariantMap params;
+    for (int i = 0; i < keyNames.size(); ++i) {
+        pairs << QStringLiteral("(:K%1,:N%1)").arg(i);
+        params.insert(QStringLiteral("K%1").arg(i), keyNames.at(i).first);
+        params.insert(QStringLiteral("N%1").arg(i), keyNames.at(i).second);
+    }
+    readRows(db, QStringLiteral("(MAINKEY, NAME) IN (%1)").arg(pairs.join(QLatin1Char(','))), params);
+}
+
+// The condition is built from placeholders only; the values go as parameters.
+void TJEXRegistryGroup::readRows(const QSqlDatabase& db, const QString& where, const QVariantMap& params)
+{
+    m_rows.clear();
+    if (params.isEmpty())
+        return;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB FROM REGISTRY WHERE %1 "
+                            "ORDER BY REC_ID")
+                 .arg(where));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
     q.open();
     for (bool row = !q.eof(); row; row = q.next()) {
         const QString k = rowKey(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")));

@@ -15,6 +15,9 @@ class TJEXRegistryGroup {
 public:
     // Replaces what was kept by the rows of the given keys (one SELECT).
     void read(const QSqlDatabase& db, const QStringList& keys);
+    // Replaces what was kept by the rows of the given (key, name) pairs only
+    // (one SELECT), for keys that hold many rows of which few are needed.
+    void readNames(const QSqlDatabase& db, const QList<QPair<QString, QString>>& keyNames);
     void clear() { m_rows.clear(); }
 
     bool contains(const QString& key, const QString& name) const;
@@ -31,6 +34,7 @@ private:
         QVariant valDouble;
         QVariant valBlob;
     };
+    void readRows(const QSqlDatabase& db, const QString& where, const QVariantMap& params);
     static QString rowKey(const QString& key, const QString& name);
     const Row* find(const QString& key, const QString& name) const;
 

@@ -3,6 +3,8 @@
 #include "signin/JexGlobals.h"
 
 #include <QColor>
+#include <QHash>
+#include <QVariant>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -89,6 +91,11 @@ public:
     void WriteLayout(const QString& key, const QString& regKey, const QString& data, int rowHeight);
     void DeleteLayout(const QString& regKey);
     void GridLoadLayout(TDBJEXGrid* grid);
+    // Reads the stored layouts of several grids with one statement; the next
+    // GridLoadLayout of each of them takes its row from there, once.
+    // ForgetPrefetchedLayouts drops what was not used.
+    void PrefetchLayouts(const QStringList& regKeys);
+    void ForgetPrefetchedLayouts() { m_prefetched.clear(); }
     void GridSaveLayout(TDBJEXGrid* grid);
     void GridDeleteLayout(TDBJEXGrid* grid);
     void GridLoadSort(TDBJEXGrid* grid, const QString& defaultSort, const QString& defaultDirection);
@@ -126,4 +133,11 @@ private:
     std::function<double()> m_scaleSource;
     QList<LiveGrid> m_grids;
     QPointer<TfrmDbGridLayoutDialog> m_chooser;
+    struct StoredLayout {
+        bool present = false;
+        QVariant data;  // VAL_BIN
+        int rowHeight = 0;  // VAL_INT2
+    };
+    QHash<QString, StoredLayout> m_prefetched;  // by grid key, for the current layout key
+    QString m_prefetchedKey;
 };

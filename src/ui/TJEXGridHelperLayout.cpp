@@ -34,21 +34,61 @@ QString TJEXGridHelper::LayoutKey() const
     return m_clients ? m_clients->GetUserKey(QStringLiteral("LAYOUT")) : QString();
 }
 
+void TJEXGridHelper::PrefetchLayouts(const QStringList& regKeys)
+{
+    m_prefetched.clear();
+    m_prefetchedKey = LayoutKey();
+    if (!connected() || m_prefetchedKey.isEmpty() || regKeys.isEmpty())
+        return;
+    QStringList placeholders;
+    SqlQuery q(m_clients->Connection());
+    for (int i = 0; i < regKeys.size(); ++i)
+        placeholders << QStringLiteral(":N%1").arg(i);
+    q.setSql(QStringLiteral("SELECT NAME, VAL_BIN, VAL_INT2 FROM REGISTRY WHERE MAINKEY=:KEY AND NAME IN (%1) "
+                            "ORDER BY REC_ID")
+                 .arg(placeholders.join(QLatin1Char(','))));
+    q.bind(QStringLiteral("KEY"), m_prefetchedKey);
+    for (int i = 0; i < regKeys.size(); ++i)
+        q.bind(QStringLiteral("N%1").arg(i), regKeys.at(i));
+    q.open();
+    for (const QString& regKey : regKeys)
+        m_prefetched.insert(regKey.toCaseFolded(), StoredLayout{});  // known to be missing unless found
+    for (bool row = !q.eof(); row; row = q.next()) {
+        StoredLayout& stored = m_prefetched[q.asString(QStringLiteral("NAME")).toCaseFolded()];
+        if (stored.present)
+            continue;  // the first of several rows counts, as in a single read
+        stored = {true, q.value(QStringLiteral("VAL_BIN")), q.value(QStringLiteral("VAL_INT2")).toInt()};
+    }
+}
+
 bool TJEXGridHelper::ReadLayout(const QString& key, const QString& regKey, QString& data, int& rowHeight)
 {
     if (!connected())
         return false;
     rowHeight = kDefaultRowHeight;
-    const auto row = m_clients->ReadRegRow(key, regKey);
-    m_clients->RegistryQuery().close();
-    if (!row)
-        return false;
+    QVariant storedData;
+    int storedHeight = 0;
+    const auto prefetched = m_prefetched.constFind(regKey.toCaseFolded());
+    if (key == m_prefetchedKey && prefetched != m_prefetched.constEnd()) {
+        const StoredLayout stored = prefetched.value();
+        m_prefetched.remove(regKey.toCaseFolded());  // used once: later reads see later writes
+        if (!stored.present)
+            return false;
+        storedData = stored.data;
+        storedHeight = stored.rowHeight;
+    } else {
+        const auto row = m_clients->ReadRegRow(key, regKey);
+        m_clients->RegistryQuery().close();
+        if (!row)
+            return false;
+        storedData = row->value(QStringLiteral("VAL_BIN"));
+        storedHeight = row->value(QStringLiteral("VAL_INT2")).toInt();
+    }
     bool found = false;
-    if (!row->value(QStringLiteral("VAL_BIN")).isNull()) {
-        data = QString::fromUtf8(row->value(QStringLiteral("VAL_BIN")).toByteArray());
+    if (!storedData.isNull()) {
+        data = QString::fromUtf8(storedData.toByteArray());
         found = true;
     }
-    const int storedHeight = row->value(QStringLiteral("VAL_INT2")).toInt();
     if (storedHeight > 0)
         rowHeight = std::min(storedHeight, kMaxRowHeight);
     return found;

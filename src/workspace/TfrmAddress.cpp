@@ -35,6 +35,20 @@ TfrmAddress* frmAddress = nullptr;
 namespace {
 const char* const kPlacementGroup = "SOFTWARE/Orbeka/Forms/TEMPALOENArticleForm";
 
+// Typed letters become capitals before they reach the field.
+QLineEdit* upperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (text != text.toUpper()) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(text.toUpper());
+            edit->setCursorPosition(cursor);
+            emit edit->textEdited(edit->text());
+        }
+    });
+    return edit;
+}
+
 TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget* parent)
 {
     auto* b = new TGUXToolbutton(caption, parent);
@@ -208,12 +222,7 @@ QWidget* TfrmAddress::buildEditorPage()
     auto* address = new QGroupBox(QStringLiteral("Anschrift"), page);
     auto* a = new QFormLayout(address);
     a->addRow(QStringLiteral("Kundennr."), boundEdit(QStringLiteral("KUNNUM1"), 20));
-    QLineEdit* matchcode = boundEdit(QStringLiteral("MATCHCODE"), 255);
-    connect(matchcode, &QLineEdit::textEdited, matchcode, [matchcode](const QString& t) {
-        if (t != t.toUpper())
-            matchcode->setText(t.toUpper());
-    });
-    a->addRow(QStringLiteral("Suchbegriff"), matchcode);
+    a->addRow(QStringLiteral("Suchbegriff"), upperCase(boundEdit(QStringLiteral("MATCHCODE"), 255)));
     cboSalutation = new QComboBox(page);
     cboSalutation->setEditable(true);
     a->addRow(QStringLiteral("Anrede"), cboSalutation);
@@ -221,8 +230,7 @@ QWidget* TfrmAddress::buildEditorPage()
     a->addRow(QStringLiteral("Name 2"), boundEdit(QStringLiteral("NAME2"), 80));
     a->addRow(QStringLiteral("Name 3"), boundEdit(QStringLiteral("NAME3"), 80));
     a->addRow(QStringLiteral("Straße"), boundEdit(QStringLiteral("STRASSE"), 100));
-    edCountry = boundEdit(QStringLiteral("LAND"), 2);
-    edCountry->setInputMask(QStringLiteral(">AA;"));
+    edCountry = upperCase(boundEdit(QStringLiteral("LAND"), 2));
     edCountry->setMaximumWidth(40);
     edPostcode = new TGUXDBEditButton(page);
     edPostcode->setMaxLength(10);
@@ -414,6 +422,8 @@ void TfrmAddress::done(int result)
 {
     if (!m_controller.MayClose(result == QDialog::Accepted))
         return;
+    if (result != QDialog::Accepted && m_controller.qryAddress.isEditing())
+        m_controller.qryAddress.cancel();  // closing without taking over drops what was not saved
     m_dm.qryCustomerGroups->close();
     QDialog::done(result);
 }

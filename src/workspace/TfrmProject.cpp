@@ -2,6 +2,7 @@
 
 #include "print/IJEXPrintDialog.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
@@ -585,10 +586,21 @@ void TfrmProject::InitGrids()
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser(this);
+    // The stored layouts of the window's grids come with one statement.
+    if (DM.GridHelper && DM.Clients->IsConnected()) {
+        try {
+            DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
+                                            grdTimeArchiv->RegistryKey()});
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+        }
+    }
     // The grids of the task pages join here with their lists, under the
     // layout keys above.
     InitProjectGrid();
     InitTimeGrids();
+    if (DM.GridHelper)
+        DM.GridHelper->ForgetPrefetchedLayouts();
 }
 
 void TfrmProject::LoadSettings()

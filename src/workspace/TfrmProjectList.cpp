@@ -16,6 +16,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QAction>
@@ -80,6 +81,12 @@ QWidget* TfrmProject::BuildProjectGrid(QWidget* parent)
         grdProjects->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
     grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
     grdProjects->setJEXMaxRowHeight(ProjectsMaxRowHeight);
+    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("STATUS")), TJEXProjectImages::StatusImages());
+    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("PRIORITAET")),
+                                  TJEXProjectImages::PriorityImages());
+    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("CALC_PROCESS")),
+                                  TJEXProjectImages::DocumentImages());
+    grdProjects->SetProgressColumn(grdProjects->ColumnOfField(QStringLiteral("FORTSCHRITT")), 8232525);
     grdProjects->setDataSet(qryProjects);
     column->addWidget(grdProjects, 1);
     return box;
@@ -147,6 +154,18 @@ void TfrmProject::ConnectProjectList()
         look.strikeOut = rowLook.strikeOut;
     };
     grdProjects->OnDblClickCell = [this](int row, int) { grdProjectsDblClickCell(row); };
+    grdProjects->OnGridHint = [this](int row, int column, QString& hint) {
+        if (row <= 0 || grdProjects->RecordCount() == 0 || column <= 0)
+            return;
+        const QString field = grdProjects->Column(column).FieldName;
+        if (!qryProjects->hasField(field))
+            return;
+        const QVariant value = qryProjects->value(row - 1, qryProjects->fieldIndex(field));
+        if (!value.isNull())
+            hint = TJEXProjectController::ProjectCellHint(field, value.toInt());
+    };
+    // Cells are never edited in the list.
+    grdProjects->OnCanEditCell = [](int, int, bool& canEdit) { canEdit = false; };
 }
 
 // ---- Building the list ------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,6 +148,13 @@ void TfrmProject::BuildTimeGroups()
             [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
             [this, guarded] { guarded([this] { AfterTimeChange(); }); });
+    // The running stamp's text is wider than the panel's designed 122 pixels:
+    // the last panel takes the rest of the bar.
+    statusBar()->removeWidget(StatusPanel[3]);
+    StatusPanel[3]->setMinimumWidth(122);
+    StatusPanel[3]->setMaximumWidth(QWIDGETSIZE_MAX);
+    statusBar()->addWidget(StatusPanel[3], 1);
+    StatusPanel[3]->show();
     StatusPanel[3]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(StatusPanel[3], &QLabel::linkActivated, this, [this](const QString& anchor) { StatusBarAnchorClick(anchor); });
 }
@@ -213,6 +221,12 @@ TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const 
             return;
         look.text = QColor(255, 0, 0);
         look.strikeOut = true;
+    };
+    // The comment is cut in its column: its hint shows all of it as plain text.
+    grid->OnGridHint = [this, grid](int row, int column, QString& hint) {
+        const QString field = grid->Column(column).FieldName;
+        if (field == QLatin1String("KOMMENTAR") || field == QLatin1String("KOMMENTAR_PLAINTEXT"))
+            hint = TJEXRichEditBinding::plainTextOf(qryTime->value(row - 1, qryTime->fieldIndex(QStringLiteral("KOMMENTAR"))));
     };
     grid->OnDblClickCell = [this, grid](int, int) {
         if (grid->RecordCount() > 0)

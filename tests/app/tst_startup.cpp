@@ -4,6 +4,8 @@
 #include "app/TStartupSequence.h"
 #include "platform/DbConnection.h"
 #include "platform/SqlQuery.h"
+#include "platform/DbConnection.h"
+#include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 
 #include <QFile>
@@ -12,6 +14,18 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Program start-up: switches, the start box, the creation order and the
 // single-instance guard (the real program, run offscreen).
@@ -140,15 +154,24 @@ private slots:
         TStartBox box;
         box.PBar->setMaximum(TStartupSequence::ProgressMaximum);
         box.PBar->setValue(0);
+        // Shown as main shows it: no event loop has run yet.
+        box.show();
+        PaintCounter paints;
+        box.PBar->installEventFilter(&paints);
         QList<QPair<QString, int>> seen;
+        int paintedBeforeFirstStep = 0;
         TStartupSequence sequence(&box, true);
-        sequence.add(1, QStringLiteral("TDM1"), [&] { seen << qMakePair(QStringLiteral("TDM1"), box.PBar->value()); });
+        sequence.add(1, QStringLiteral("TDM1"), [&] {
+            seen << qMakePair(QStringLiteral("TDM1"), box.PBar->value());
+            paintedBeforeFirstStep = paints.count;
+        });
         sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"),
                      [&] { seen << qMakePair(QStringLiteral("TdmImages"), box.PBar->value()); });
         sequence.add(14, QStringLiteral("TfrmUserSettings"),
                      [&] { seen << qMakePair(QStringLiteral("TfrmUserSettings"), box.PBar->value()); });
         sequence.run();
         QCOMPARE(seen, (QList<QPair<QString, int>>{{"TDM1", 1}, {"TdmImages", 1}, {"TfrmUserSettings", 14}}));
+        QVERIFY2(paintedBeforeFirstStep > 0, "the start box was not drawn before the first creation step");
 
         // Without the start box shown, no progress is drawn.
         TStartBox hidden;
@@ -157,6 +180,49 @@ private slots:
         quiet.add(5, QStringLiteral("TfrmTime"), [] {});
         quiet.run();
         QCOMPARE(hidden.PBar->value(), 0);
+    }
+
+    // The real main: the creation table in its order, and the program's name
+    // set before the data module, so the local store keeps this program's rows
+    // under "JEX-Tempalo".
+    void mainCreatesInOrderUnderTheProgramName()
+    {
+        QFile::remove(QFileInfo(m_program).absolutePath() + QStringLiteral("/jex15.cfg"));
+        QProcess p;
+        QProcessEnvironment env = environment(true);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tempalo.startup.debug=true"));
+        QString log;
+        connect(&p, &QProcess::readyReadStandardError, this, [&p, &log] { log += QString::fromUtf8(p.readAllStandardError()); });
+        p.setProcessEnvironment(env);
+        p.start(m_program, {QStringLiteral("NOSPLASH"), QStringLiteral("NOMUTEX")});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("Keine Mandanten vorhanden!")) || p.state() != QProcess::Running,
+                                  qPrintable(log), 30000);
+        stop(p);
+        QStringList created;
+        static const QRegularExpression step(QStringLiteral("Erstelle (\\w+)"));
+        for (auto it = step.globalMatch(log); it.hasNext();)
+            created << it.next().captured(1);
+        const QStringList table{"TDM1", "TdmImages", "TfrmProject", "TfrmAddress", "TfrmTime", "TfrmPrint",
+                                "TfrmSettings", "TfrmUserSettings"};
+        // Forms still to come join the table; those there keep this order.
+        QStringList known;
+        for (const QString& name : created)
+            if (table.contains(name))
+                known << name;
+        QCOMPARE(known, table);
+        QCOMPARE(created.first(), QStringLiteral("TDM1"));
+
+        const QString store = m_home.filePath(QStringLiteral("data/Orbeka/registry.jex"));
+        QVERIFY2(QFile::exists(store), qPrintable(store));
+        {
+            const QSqlDatabase db = DbConnection::openSqlite(QStringLiteral("store"), store);
+            QCOMPARE(SqlQuery::scalar(db, QStringLiteral("SELECT COUNT(*) FROM REGISTRY WHERE REGKEY='APPLICATION' "
+                                                         "AND NAME='JEX-Tempalo'"))
+                         .toInt(),
+                     1);
+        }
+        DbConnection::remove(QStringLiteral("store"));
     }
 
     void withoutClientListTheSignInSaysSo()

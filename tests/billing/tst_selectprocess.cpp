@@ -386,16 +386,28 @@ void TstSelectProcess::dialogFixesTheKindAndKeepsTheColumnChooser()
         QTimer::singleShot(0, &form, [&] {
             label = form.lblProcess->text();
             rows = form.grdOrder->RecordCount();
+            // A click on "PA" of the invoice's one position ticks and stores it.
+            const int pa = form.grdOrderPos->ColumnOfField(QStringLiteral("PROJEKT_ARTIKEL"));
+            form.grdOrderPos->OnClickCell(1, pa);
             form.btnOk->click();
         });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QCOMPARE(label, QStringLiteral("  - Rechnung -"));
         QCOMPARE(rows, 1);
-        QVERIFY(form.ProjectOnly());
+        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT PROJEKT_ARTIKEL FROM JOURNALPOS WHERE REC_ID = 21").toInt(), 1);
+        QCOMPARE(form.ArticleAdded(), 1);
+        QVERIFY(!form.ProjectOnly());
+        QCOMPARE(tasks("POS_ID = 21 AND VORGANG_ID = 2 AND ZP_ID = 5"), 1);
         QCOMPARE(form.ForeignKey(), 2);
         QCOMPARE(form.SourceId(), 13);
         QCOMPARE(form.AddrId(), 3);
         QVERIFY(form.btnOrder->isEnabled());
+
+        // Shown again and closed without "Übernehmen": nothing is handed back as imported.
+        QTimer::singleShot(0, &form, [&] { form.reject(); });
+        QCOMPARE(form.exec(), int(QDialog::Rejected));
+        QCOMPARE(form.ArticleAdded(), 0);
+        QVERIFY(!form.ProjectOnly());
     }
     QCOMPARE(helper.ColumnChooser(), chooser);
 }

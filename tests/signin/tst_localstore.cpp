@@ -216,6 +216,22 @@ private slots:
         QCOMPARE(store.Read(QStringLiteral("THEME_anna_PC01_Tempalo"), QStringLiteral("JEX-Tempalo"), "x"), QStringLiteral("x"));
     }
 
+    // A refused write says so and leaves the value that was there.
+    void failedWriteKeepsTheOldValue()
+    {
+        TJEXLocalRegistry store(m_file);
+        QVERIFY(store.Write(QStringLiteral("K"), QStringLiteral("APP"), QStringLiteral("alt")));
+        {
+            const QSqlDatabase db = DbConnection::openSqlite(QStringLiteral("inspect"), m_file);
+            SqlQuery::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON REGISTRY "
+                                                 "BEGIN SELECT RAISE(ABORT, 'schreibgeschützt'); END"));
+        }
+        DbConnection::remove(QStringLiteral("inspect"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Lokale Einstellung nicht gespeichert.*")));
+        QVERIFY(!store.Write(QStringLiteral("K"), QStringLiteral("APP"), QStringLiteral("neu")));
+        QCOMPARE(store.Read(QStringLiteral("K"), QStringLiteral("APP"), QString()), QStringLiteral("alt"));
+    }
+
     void typedValuesAndDelete()
     {
         TJEXLocalRegistry store(m_file);

@@ -67,6 +67,11 @@ private slots:
         QCOMPARE(TJEXClients::EncodeString(QStringLiteral("AAAA")), QStringLiteral("82838283"));
         QSettings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo")).remove(QStringLiteral("Security/ScrambleKey"));
         QCOMPARE(TJEXClients::EncodeString(QStringLiteral("a")), QStringLiteral("B8"));
+        // An empty setting is no key: the built-in default applies.
+        ProgramSettings::setValue(QStringLiteral("Security/ScrambleKey"), QString());
+        QCOMPARE(TJEXClients::EncodeString(QStringLiteral("geheim")), QStringLiteral("BEC79DD0BAE7"));
+        QCOMPARE(TJEXClients::DecodeString(QStringLiteral("BEC79DD0BAE7")), QStringLiteral("geheim"));
+        QSettings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo")).remove(QStringLiteral("Security/ScrambleKey"));
     }
 };
 

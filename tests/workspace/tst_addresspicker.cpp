@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -544,6 +545,26 @@ void TstAddressPicker::dialogShowsGroupsAndTakesOverWithF12()
     QCOMPARE(form.exec(), int(QDialog::Rejected));
     QVERIFY(stayedOpen);
     QCOMPARE(m_script.contents(), QStringList{"Liefersperre"});
+
+    // Ctrl+N in a group: a new address on "Allgemein"; without postcode F12 is refused and the row stays.
+    m_script.clear();
+    bool onEditorPage = false;
+    bool stillInserting = false;
+    QTimer::singleShot(0, &form, [&] {
+        form.Controller().SelectGroup(m_gardenGroup);
+        QTest::keyClick(form.edFilter, Qt::Key_N, Qt::ControlModifier);
+        onEditorPage = form.pager->currentWidget() == form.pGeneral;
+        QTest::keyClicks(form.edCountry, QStringLiteral("de"));
+        QTest::keyClick(form.edCountry, Qt::Key_F12);
+        stillInserting = form.Controller().qryAddress.state() == TJEXDataSetState::Insert && form.isVisible()
+                         && form.Controller().qryAddress.value("LAND").toString() == QLatin1String("DE");
+        QTest::keyClick(form.edCountry, Qt::Key_Escape);
+    });
+    QCOMPARE(form.exec(), int(QDialog::Rejected));
+    QVERIFY(onEditorPage);
+    QVERIFY(stillInserting);
+    QCOMPARE(m_script.contents(), QStringList{"Bitte eine PLZ zuweisen !"});
+    QCOMPARE(form.Controller().qryAddress.state(), TJEXDataSetState::Browse);
 }
 
 QTEST_MAIN(TstAddressPicker)

@@ -37,6 +37,7 @@ private slots:
     void vanishedProjectGoesToTheList();
     void runningTimeOfAnyUser();
     void currentProjectFollowsTheRow();
+    void demoDatabaseListsWhatDemoMaySee();
 
 private:
     int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
@@ -384,6 +385,35 @@ void TstProjectList::currentProjectFollowsTheRow()
     m_list->UpdateProjectQuery();
     QCOMPARE(followed.last(), 0);
     QCOMPARE(m_list->CurrentProjectId(), 0);
+}
+
+void TstProjectList::demoDatabaseListsWhatDemoMaySee()
+{
+    const TestDatabase demo = TestDatabase::create(QStringLiteral("projectlist_demo"), TestDatabase::Demo);
+    QSqlDatabase db = demo.connect(QStringLiteral("projectlist_demo"));
+    const auto listed = [&](bool showDeleted) {
+        TJEXProjectListOptions options;
+        options.userId = 1;  // demo
+        options.showDeleted = showDeleted;
+        const TJEXProjectListConditions built = TJEXProjectQuery::Conditions(options);
+        SqlQuery query(db);
+        query.setSql(TJEXProjectQuery::SelectSql() + QStringLiteral(" WHERE (") + built.conditions.join(") AND (")
+                     + QStringLiteral(") ORDER BY ZP.PROJEKTNUMMER"));
+        for (auto it = built.params.cbegin(); it != built.params.cend(); ++it)
+            query.bind(it.key(), it.value());
+        query.exec();
+        QStringList numbers;
+        for (; !query.eof(); query.next())
+            numbers << query.asString(QStringLiteral("PROJEKTNUMMER")) + QLatin1Char('/')
+                           + query.asString(QStringLiteral("BELEGART"));
+        return numbers;
+    };
+    // Document kinds are not cut: a closed invoice reads in full.
+    QCOMPARE(listed(false), (QStringList{"000001/Auftrag", "000002/Rechnung", "000003/", "000004/Rechnung abgeschlossen",
+                                         "000005/"}));
+    QCOMPARE(listed(true).size(), 6);  // the deleted one; never the private project of test
+    QCOMPARE(SqlQuery::scalar(db, "SELECT VAL_INT2 FROM REGISTRY WHERE NAME='ZEIT-PROJEKT'").toInt(), 8);
+    db.close();
 }
 
 QTEST_MAIN(TstProjectList)

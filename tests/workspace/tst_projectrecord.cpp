@@ -1,6 +1,7 @@
 #include "DemoClientList.h"
 #include "TestDatabase.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
@@ -14,7 +15,9 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TfrmProject.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,6 +46,7 @@ private slots:
     void softDeleteWithRefusedLockChangesNothing();
     void hardDeleteIsAllOrNothing();
     void deleteRefusedWhileOpenElsewhereOrRunning();
+    void listShowsPicturesHintsAndColours();
 
 private:
     int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
@@ -401,6 +405,44 @@ void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::DeleteRunningText));
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE DEL_FLAG=0").toInt(), 1);
+}
+
+void TstProjectRecord::listShowsPicturesHintsAndColours()
+{
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, PRIORITAET, DEL_FLAG, NAME, FORTSCHRITT, VORGANG_ID) VALUES "
+         "(1, 3, 2, 0, 'Geschlossen', 100, 5), (1, 0, 0, 1, 'Weg', 10, -1)");
+    m_window->miShowDeleteProjects->setChecked(true);
+    m_window->miShowDeleteProjectsClick();
+    TDBJEXGrid* grid = m_window->grdProjects;
+    QCOMPARE(grid->RecordCount(), 3);
+    const int status = grid->ColumnOfField("STATUS");
+    const int document = grid->ColumnOfField("CALC_PROCESS");
+    const int progress = grid->ColumnOfField("FORTSCHRITT");
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 1; row <= grid->RecordCount(); ++row)
+            if (grid->GetValue("NAME", row, QString()) == name)
+                return row;
+        return 0;
+    };
+    const int closed = rowOf("Geschlossen");
+    const int deleted = rowOf("Weg");
+    QCOMPARE(grid->CellHint(closed, status), QStringLiteral("Projekt ist abgeschlossen"));
+    QCOMPARE(grid->CellHint(closed, document), QStringLiteral("Vorgang zum Projekt vorhanden"));
+    QCOMPARE(grid->CellHint(deleted, document), QStringLiteral("KEIN Vorgang zum Projekt vorhanden"));
+    QCOMPARE(grid->CellHint(closed, grid->ColumnOfField("NAME")), QString());
+    QVERIFY(!grid->CellPicture(closed, status).isNull());
+    QCOMPARE(grid->CellProgress(closed, progress), 100);
+    QCOMPARE(grid->CellColor(closed, 4).text, QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(grid->CellColor(deleted, 4).text, QColor(255, 0, 0));
+    QVERIFY(grid->CellColor(deleted, 4).strikeOut);
+    QVERIFY(!grid->CanEditCell(closed, grid->ColumnOfField("NAME")));
+
+    // A deleted project opens on the archive page, marked deleted.
+    QVERIFY(m_window->SetCurrentProject(scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE NAME='Weg'").toInt()));
+    m_window->ChangePage(m_window->btnProjectDetails);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
+    QCOMPARE(m_window->lblStatus->text(), QStringLiteral(" ** GELÖSCHT **"));
+    QVERIFY(!m_window->cbStatusArchiv->isEnabled());
 }
 
 QTEST_MAIN(TstProjectRecord)

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -304,6 +305,14 @@ void TstTimeWindow::viewMenuAndLabels()
     QCOMPARE(window->qryTime->rowCount(), 1);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 60 min. (01:00 Std.)"));
     QVERIFY(window->pmTimeView->actions().contains(window->miNoInvoiceTime));
+    // A comment stored as RTF shows as its plain text, in the cell and in its hint.
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:K WHERE ZP_ID=:P"),
+                      {{QStringLiteral("K"), QStringLiteral("{\\rtf1\\ansi Server gepr\\'fcft\\par}")},
+                       {QStringLiteral("P"), project}});
+    window->qryTime->refresh();
+    const int comment = window->grdTime->ColumnOfField(QStringLiteral("KOMMENTAR"));
+    QCOMPARE(window->qryTime->displayText(QStringLiteral("KOMMENTAR")).trimmed(), QStringLiteral("Server geprüft"));
+    QCOMPARE(window->grdTime->CellHint(1, comment).trimmed(), QStringLiteral("Server geprüft"));
     TJEXClients& clients = *m_dm->Clients;
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("NO_INVOICE_TIME"), false), true);
