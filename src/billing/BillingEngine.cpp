@@ -223,11 +223,11 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
 void BillingEngine::loadBillingArticle()
 {
     m_article = std::make_unique<Article>();
-    if (m_settings.defaultArticleNumber.isEmpty())
+    if (m_settings.defaultInvoiceArticle.isEmpty())
         return;
     SqlQuery q(m_db);
     q.setSql(QStringLiteral("SELECT REC_ID, ARTIKELTYP, SN_FLAG  FROM ARTIKEL WHERE ARTNUM=:ARTNUM"));
-    q.bind(QStringLiteral("ARTNUM"), m_settings.defaultArticleNumber);
+    q.bind(QStringLiteral("ARTNUM"), m_settings.defaultInvoiceArticle);
     q.open();
     if (q.eof() || q.asString(QStringLiteral("ARTIKELTYP")) == QLatin1String("S") ||
         q.asString(QStringLiteral("SN_FLAG")) == QLatin1String("Y"))
@@ -247,7 +247,8 @@ void BillingEngine::billInTransaction(const BillingContext& context)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
-    m_settings = BillingSettings::read(clients);
+    clients.GlobalSettings().reload();  // the billing article and text settings as stored now
+    m_settings = clients.GlobalSettings().values();
     m_tax = std::make_unique<TJEXTax>(clients);
     std::array<Decimal, 4> clientVat;
     for (int k = 0; k < 4; ++k)
@@ -272,7 +273,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
     for (const Stamp& s : stamps)
         byPosition[s.positionId].push_back(&s);
 
-    const int nameMode = m_settings.projectNameMode;
+    const int nameMode = m_settings.setProjectNameMode;
     const QString header = BillingText::projectHeader(context.name, nameMode);
     for (const auto& [positionId, list] : byPosition) {
         if (positionId == -1) {
@@ -280,7 +281,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
             project.text = header.isEmpty() ? BillingText::projectSubject(QString(), context.name, nameMode) : header;
             for (const Stamp* s : list)
                 if (s->kind == QLatin1String("P"))
-                    project.add(*s, m_settings.dateTimeMode);
+                    project.add(*s, m_settings.setDateTimeMode);
             if (!project.stamps.isEmpty())
                 writeGroup(context, -1, project, QStringLiteral("P"), QString(), -1);
         }
@@ -293,7 +294,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
                 Group& g = tasks[s->taskId];
                 if (g.stamps.isEmpty())
                     g.text = header;
-                g.add(*s, m_settings.dateTimeMode);
+                g.add(*s, m_settings.setDateTimeMode);
             }
         for (const auto& [taskId, group] : tasks) {
             const QString subject = BillingText::projectSubject(group.subject, context.name, nameMode);

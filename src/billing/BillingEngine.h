@@ -1,8 +1,8 @@
 #pragma once
 
 #include "billing/BillingDocument.h"
-#include "billing/BillingSettings.h"
 #include "platform/Decimal.h"
+#include "signin/TJEXGlobalSettings.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -93,7 +93,7 @@ private:
     TDM1& m_dm;
     QSqlDatabase m_db;
     QString m_message;
-    BillingSettings m_settings;
+    TJEXGlobalValues m_settings;  // read anew at every run
     DocumentHeader m_header;
     std::unique_ptr<Article> m_article;
     std::unique_ptr<TJEXArticle> m_prices;
