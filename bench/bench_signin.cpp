@@ -1,7 +1,9 @@
 // From the sign-in button to the main window shown, on the demo data: the
 // statements the program sends (counted in the server's general log) and its
 // time against one `mariadb --batch` process replaying the same statements.
-// Medians of 5 sign-ins after a discarded first. Run it under a running test
+// Then the start of the real program to its sign-in form shown against a bare
+// Qt program that connects once and shows one dialog (this bench started with
+// --bare). Medians of 5 after a discarded first. Run it under a running test
 // server, e.g.
 //   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_signin; ctest -R mariadb_stop
 #include "../tests/workspace/DemoClientList.h"
@@ -19,6 +21,8 @@
 #include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -135,10 +139,95 @@ double replay(const TestDatabase& db, const QStringList& statements, const QStri
     client.waitForFinished(60000);
     return double(timer.nsecsElapsed()) / 1e6;
 }
+// The comparison program: Qt up, one connection, one dialog shown.
+int runBare(const QStringList& args)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
+    db.setHostName(args.value(2));
+    db.setPort(args.value(3).toInt());
+    db.setUserName(args.value(4));
+    db.setPassword(args.value(5));
+    db.setDatabaseName(args.value(6));
+    if (!db.open())
+        return 1;
+    QDialog dialog;
+    dialog.resize(400, 300);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QFile err;
+    if (err.open(stderr, QIODevice::WriteOnly)) {
+        err.write("shown\n");
+        err.flush();
+    }
+    return 0;
+}
+
+// Milliseconds from starting the process until its error output shows the text.
+double timeUntil(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& text)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QString log;
+    QElapsedTimer timer;
+    timer.start();
+    p.start(program, args);
+    double ms = -1;
+    while (p.waitForReadyRead(30000) || p.state() == QProcess::Running) {
+        log += QString::fromUtf8(p.readAll());
+        if (log.contains(text)) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+        if (timer.elapsed() > 30000)
+            break;
+    }
+    p.kill();
+    p.waitForFinished();
+    return ms;
+}
+
+// The real program without a client list: its sign-in form opens with the
+// message "Keine Mandanten vorhanden!", which its log shows at once.
+void startupRatio(const TestDatabase& db, const QString& homePath, QTextStream& out)
+{
+    const QString bin = QDir(homePath).filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString program = QDir(bin).filePath(QStringLiteral("tempalo"));
+    QFile::remove(program);
+    QFile::copy(QStringLiteral(TEMPALO_EXE), program);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TEMPALO_AUTO_CONFIRM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), homePath);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(homePath).filePath(QStringLiteral("startdata")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(homePath).filePath(QStringLiteral("startconfig")));
+    const QStringList bareArgs{QStringLiteral("--bare"), db.host(),     QString::number(db.port()),
+                               db.user(),                db.password(), db.databaseName()};
+    std::vector<double> programMs, bareMs;
+    for (int run = 0; run <= kRuns; ++run) {
+        const double started = timeUntil(program, {}, env, QStringLiteral("Keine Mandanten vorhanden!"));
+        const double bare = timeUntil(QCoreApplication::applicationFilePath(), bareArgs, env, QStringLiteral("shown"));
+        if (run == 0)
+            continue;
+        programMs.push_back(started);
+        bareMs.push_back(bare);
+    }
+    const double started = median(programMs), bare = median(bareMs);
+    out << "Start to the sign-in form shown, medians of " << kRuns << ":\n";
+    out << QStringLiteral("  program %1 ms   bare Qt program (one connection, one dialog) %2 ms   ratio %3 (target <= 1.5)\n")
+               .arg(started, 0, 'f', 1)
+               .arg(bare, 0, 'f', 1)
+               .arg(started / bare, 0, 'f', 2);
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--bare") {
+        QApplication app(argc, argv);
+        return runBare(QCoreApplication::arguments());
+    }
     // A home of its own: the local store and settings of the developer stay untouched.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -184,6 +273,7 @@ int main(int argc, char** argv)
                .arg(program, 0, 'f', 1)
                .arg(replayed, 0, 'f', 1)
                .arg(program / replayed, 0, 'f', 2);
+    startupRatio(db, home.path(), out);
     if (argc > 1 && QByteArray(argv[1]) == "-v") {
         for (const QString& statement : measured.statements)
             out << "    " << statement.simplified().left(60) << " ... " << statement.simplified().right(70) << "\n";

@@ -12,6 +12,13 @@ constexpr QRgb systemColorDefaults[] = {
     0xFFFFE1, 0xB5B5B5, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
 };
 
+// System colours of the active visual style that differ from the defaults.
+QHash<quint32, QRgb>& systemColorOverrides()
+{
+    static QHash<quint32, QRgb> overrides;
+    return overrides;
+}
+
 const QHash<QString, TColor>& namedColors()
 {
     static const QHash<QString, TColor> names = {
@@ -48,7 +55,9 @@ QColor GUXColor::toQColor(TColor color)
         const quint32 index = color & 0xFFu;
         if (index >= std::size(systemColorDefaults))
             return {};
-        return QColor::fromRgb(systemColorDefaults[index]);
+        const auto overridden = systemColorOverrides().constFind(index);
+        return QColor::fromRgb(overridden != systemColorOverrides().constEnd() ? *overridden
+                                                                              : systemColorDefaults[index]);
     }
     const int red = int(color & 0xFFu);
     const int green = int((color >> 8) & 0xFFu);
@@ -76,4 +85,13 @@ TColor GUXColor::fromName(const QString& name)
     else
         value = TColor(key.toLongLong(&ok));
     return ok ? value : clNone;
+}
+
+void GUXColor::setSystemColors(const QHash<TColor, QColor>& colors)
+{
+    QHash<quint32, QRgb>& overrides = systemColorOverrides();
+    overrides.clear();
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it)
+        if (isSystemColor(it.key()))
+            overrides.insert(it.key() & 0xFFu, it.value().rgb());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -71,4 +72,7 @@ public:
     // "clBtnFace", "clSilver", "$C0C0C0" or a decimal number; clNone when unknown.
     static TColor fromName(const QString& name);
     static bool isSystemColor(TColor color) { return (color & 0xFF000000u) == clSystemColor; }
+    // The visual style's values of system colours (clWindowText, clBtnFace, ...);
+    // an empty map brings the platform defaults back.
+    static void setSystemColors(const QHash<TColor, QColor>& colors);
 };

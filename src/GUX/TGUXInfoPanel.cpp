@@ -1,5 +1,7 @@
 #include "GUX/TGUXInfoPanel.h"
 
+#include "GUX/TGUXStyle.h"
+
 #include <QRegularExpression>
 
 #include "GUX/TGUXImageList.h"
@@ -106,8 +108,12 @@ void TGUXInfoPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, width(), m_captionHeight), GUXColor::toQColor(captionColor));
-    painter.setPen(GUXColor::toQColor(0xE1E1E1));
+    const bool plain = TGUXStyle::isWindowsStyle();
+    if (!plain)
+        painter.fillRect(rect(), GUXColor::toQColor(TGUXStyle::panelBackgroundColor()));
+    painter.fillRect(QRect(0, 0, width(), m_captionHeight),
+                     GUXColor::toQColor(plain ? captionColor : TGUXStyle::gradientEndColor()));
+    painter.setPen(GUXColor::toQColor(plain ? TColor(0xE1E1E1) : TGUXStyle::borderColor()));
     painter.drawLine(0, height() - 1, width(), height() - 1);
     updateHeaderImage();
     if (isScaledForm(window()))

@@ -18,6 +18,22 @@ QString TGUXStyle::activeStyleName() { return activeName(); }
 void TGUXStyle::setActiveStyleName(const QString& name)
 {
     activeName() = name.isEmpty() ? QString::fromLatin1(windowsStyleName) : name;
+    // Controls that draw with system colours follow the dark style as well.
+    if (!isDark()) {
+        GUXColor::setSystemColors({});
+        return;
+    }
+    const QColor text(0xE6, 0xE6, 0xE6);
+    const QColor face(0x2B, 0x2B, 0x2B);
+    const QColor field(0x1E, 0x1E, 0x1E);
+    const QColor line(0x50, 0x50, 0x50);
+    GUXColor::setSystemColors({{clWindowText, text},   {clBtnText, text},       {clMenuText, text},
+                               {clCaptionText, text},  {clInfoText, text},      {clHighlightText, Qt::white},
+                               {clBtnFace, face},      {clMenu, face},          {clMenuBar, face},
+                               {clWindow, field},      {clInfoBk, QColor(0x32, 0x32, 0x32)},
+                               {clBtnShadow, line},    {clBtnHighlight, line},  {cl3DLight, line},
+                               {cl3DDkShadow, line},   {clWindowFrame, line},   {clGrayText, QColor(0x9A, 0x9A, 0x9A)},
+                               {clHighlight, QColor(0x3D, 0x6A, 0xA8)},        {clHotLight, QColor(0x8A, 0xB4, 0xF8)}});
 }
 
 bool TGUXStyle::isWindowsStyle() { return activeName() == QLatin1String(windowsStyleName); }

@@ -1,5 +1,9 @@
 #include "GUX/TGUXToolbutton.h"
 
+#include "GUX/TGUXStyle.h"
+
+#include <QPainter>
+
 TGUXToolbutton::TGUXToolbutton(QWidget* parent)
     : TGUXGlowButton(parent)
 {
@@ -49,14 +53,29 @@ TGUXGlowAppearance TGUXToolbutton::toolAppearance(bool warn)
 void TGUXToolbutton::applyToolLook(TGUXGlowButton& button, bool warn)
 {
     button.setAppearance(toolAppearance(warn));
-    button.setFontColor(warn ? 0x000080 : clBlack);
+    // The window text colour: black in the plain style, light in the dark one.
+    button.setFontColor(warn ? 0x000080 : clWindowText);
     button.setTransparent(true);
     button.setBorderStyle(bsNone);
 }
 
 void TGUXToolbutton::paintEvent(QPaintEvent* event)
 {
+    // The warning caption: dark red on the plain style, light red on the dark one.
+    if (m_appearanceWarn) {
+        const TColor warnText = TGUXStyle::isWindowsStyle() ? TColor(0x000080) : TColor(0x8080FF);
+        if (FontColor() != warnText)
+            setFontColor(warnText);
+    }
     TGUXGlowButton::paintEvent(event);
+    // At rest the see-through button has no face of its own: a thin frame in
+    // its border colour shows that it can be clicked.
+    if (Transparent() && BorderStyle() == bsNone && State() == bsNormal) {
+        QPainter painter(this);
+        const TColor frame = TGUXStyle::isWindowsStyle() ? Appearance().BorderColor : TGUXStyle::borderColor();
+        painter.setPen(GUXColor::toQColor(frame));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     // Tool buttons stay square whatever was assigned.
     if (Rounded())
         setRounded(false);

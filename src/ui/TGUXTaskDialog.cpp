@@ -1,5 +1,7 @@
 #include "ui/TGUXTaskDialog.h"
 
+#include "GUX/TGUXStyle.h"
+
 #include "platform/DocumentOpener.h"
 #include "ui/TGUXDialogText.h"
 
@@ -94,7 +96,9 @@ QWidget* TGUXTaskDialog::buildMessageArea()
         QFont font = heading->font();
         font.setPointSizeF(font.pointSizeF() * 1.3);
         heading->setFont(font);
-        heading->setStyleSheet(QStringLiteral("color: #003399;"));
+        // Dark blue on the plain style, light blue on the dark one.
+        heading->setStyleSheet(TGUXStyle::isWindowsStyle() ? QStringLiteral("color: #003399;")
+                                                            : QStringLiteral("color: #8ab4f8;"));
         column->addWidget(heading);
     }
     m_content = textLabel(m_request.content, m_request, area);

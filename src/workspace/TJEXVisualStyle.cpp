@@ -1,5 +1,7 @@
 #include "workspace/TJEXVisualStyle.h"
 
+#include "GUX/TGUXStyle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,8 @@ void TJEXVisualStyle::ActivateDark()
     QApplication::setPalette(dark);
     qApp->setStyleSheet(FStyleSheet);
     FActive = QString::fromLatin1(DarkName);
+    // The in-house controls draw their own colours: they take the dark ones.
+    TGUXStyle::setActiveStyleName(FActive);
 }
 
 QColor TJEXVisualStyle::ProgressFill() const

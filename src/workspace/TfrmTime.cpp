@@ -9,6 +9,8 @@
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "signin/TJEXClients.h"
+#include "workspace/TfrmTextComponent.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -268,7 +270,6 @@ void TfrmTime::UpdateEditState()
     btnSave->setVisible(s.saveVisible);
     btnClose->setVisible(s.closeVisible);
     edProjectProgress->setEnabled(s.projectProgressEnabled);
-    btnTextModul->setEnabled(s.toolbarEnabled && OnChooseTextBlock != nullptr);
     lblTimeError->setText(m_controller.TimeErrorText());
 }
 
@@ -339,11 +340,13 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
     bar->setValue(value);
 }
 
+// The chosen text block goes in at the caret of the comment.
 void TfrmTime::btnTextModulClick()
 {
-    if (!OnChooseTextBlock)
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QByteArray rtf = OnChooseTextBlock(this);
+    const QByteArray rtf = dialog.RichStream();
     if (!rtf.isEmpty())
         rvText->insertRtf(rtf);
 }

@@ -49,9 +49,6 @@ public:
     void FormShow();
     void UpdateEditState();
 
-    // The text-block dialog: returns the RTF of a chosen block, empty when cancelled.
-    std::function<QByteArray(QWidget* owner)> OnChooseTextBlock;
-
     TGUXInfoPanel* pnlMain = nullptr;
     QLabel* txCreate = nullptr;
     QLabel* txCreateBy = nullptr;

@@ -21,6 +21,7 @@ private slots:
     void groupButtonsReleaseEachOther();
     void silverBorderLinesFollowDarkStyle();
     void toolButtonWarnLookAndRounded();
+    void toolButtonAtRestIsFramedAndReadableInBothStyles();
     void dbToolButtonFollowsDataSource();
     void panelSmallHeightHidesPlainToolCaptions();
     void infoPanelEscapesTheHeadText();
@@ -210,6 +211,31 @@ void tst_GUXButtons::silverBorderLinesFollowDarkStyle()
     QCOMPARE(red.BorderLinesColor(), clRed);
     silver.grab(); // stays the style's colour for good
     QVERIFY(silver.BorderLinesColor() != clSilver);
+}
+
+// A tool button at rest shows a frame, and its caption takes the style's text
+// colour: black in the plain style, light in the dark one.
+void tst_GUXButtons::toolButtonAtRestIsFramedAndReadableInBothStyles()
+{
+    TGUXToolbutton tool(QStringLiteral("Speichern"));
+    tool.resize(90, 24);
+    QImage plain = tool.grab().toImage();
+    QCOMPARE(QColor(plain.pixel(0, 12)), GUXColor::toQColor(clSilver));
+    QCOMPARE(GUXColor::toQColor(clWindowText), QColor(Qt::black));
+
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::darkStyleName));
+    const QColor darkText = GUXColor::toQColor(clWindowText);
+    const QColor darkFrame = GUXColor::toQColor(TGUXStyle::borderColor());
+    const QImage dark = tool.grab().toImage();
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::windowsStyleName));
+    QVERIFY(darkText.lightness() > 200);
+    QCOMPARE(QColor(dark.pixel(0, 12)), darkFrame);
+    bool lightCaption = false;
+    for (int x = 0; x < dark.width() && !lightCaption; ++x)
+        for (int y = 1; y < dark.height() - 1 && !lightCaption; ++y)
+            lightCaption = QColor(dark.pixel(x, y)).lightness() > 180;
+    QVERIFY(lightCaption);
+    QCOMPARE(GUXColor::toQColor(clWindowText), QColor(Qt::black));  // the plain style is back
 }
 
 void tst_GUXButtons::toolButtonWarnLookAndRounded()

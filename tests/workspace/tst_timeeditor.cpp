@@ -10,7 +10,11 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTimeEditorController.h"
 #include "workspace/TTimeListController.h"
+#include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmTime.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -46,6 +50,7 @@ private slots:
     void dialogClampsTypedProgress();
     void newStampFromAConnection();
     void minutesAcrossDaylightSavingSwitch();
+    void textBlockGoesIntoTheComment();
 
 private:
     int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
@@ -423,6 +428,29 @@ void TstTimeEditor::minutesAcrossDaylightSavingSwitch()
     QCOMPARE(list.qryTime().value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
     qunsetenv("TZ");
     tzset();
+}
+
+void TstTimeEditor::textBlockGoesIntoTheComment()
+{
+    exec(QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
+                        "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
+    TfrmTime form(m_demo->dm());
+    QVERIFY(openForm(form, stamp));
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<TfrmTextComponent*>(QApplication::activeModalWidget()))
+            dialog->btnOkClick();
+    });
+    chooser.start(20);
+    form.btnTextModul->click();
+    chooser.stop();
+    QVERIFY2(form.rvText->toPlainText().contains(QStringLiteral("Arbeiten vor Ort erledigt.")),
+             qPrintable(form.rvText->toPlainText()));
+    form.btnSaveClick();
+    QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT")
+                .toString()
+                .contains(QLatin1String("Arbeiten vor Ort erledigt.")));
 }
 
 QTEST_MAIN(TstTimeEditor)

@@ -6,7 +6,9 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
+#include "platform/TJEXWallClock.h"
 #include "signin/TJEXClients.h"
+#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmProject.h"
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,6 +43,9 @@ private slots:
     void lostConnectionWhileStoppingKeepsItRunning();
     void viewMenuAndLabels();
     void deletingIsRefusedWhileAStampRuns();
+    void userSwitchClearsThePreviousUsersStamp();
+    void startingOnATask_data();
+    void startingOnATask();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -348,6 +355,112 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
     window->btnDelTimeClick();
     QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
     QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
+    window->close();
+}
+
+void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
+{
+    const int project = newProject(QStringLiteral("W-8"));
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    window->btnStartTime->click();
+    const TJEXLastTime started = window->Started();
+    QVERIFY(started.id > 0);
+    // Theo Test signs in (the form shows twice: the password was not saved).
+    int forms = 0;
+    QTimer signer;
+    connect(&signer, &QTimer::timeout, this, [&] {
+        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        ++forms;
+        form->edUserName->setText(QStringLiteral("test"));
+        form->edPassWord->setText(QStringLiteral("test"));
+        form->btnLogin->click();
+    });
+    signer.start(20);
+    window->miChangeClient->trigger();
+    signer.stop();
+    QCOMPARE(forms, 2);
+    QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
+    QCOMPARE(window->Started(), TJEXLastTime{});
+    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
+    window->close();
+}
+
+void TstTimeWindow::startingOnATask_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("start");  // empty: NULL
+    QTest::addColumn<int>("answer");     // 0: no question
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("statusAfter");
+    QTest::addColumn<QString>("startAfter");
+    const QString question = QStringLiteral(
+        "Der Aufgabenstatus lässt keine Zeitstempelung zu. Soll trotzdem eine Zeit erfasst werden?");
+    QTest::newRow("done") << 60 << "" << 0 << "Die Aufgabe ist abgschlossen. Zeiterfassung nicht möglich!" << false << 60
+                          << "";
+    QTest::newRow("deferred, no") << 30 << "" << 7 << question << false << 30 << "";
+    QTest::newRow("deferred, yes") << 30 << "" << 6 << question << true << 30 << "2026-03-02 09:00:00";
+    QTest::newRow("not started") << 0 << "" << 0 << "" << true << 20 << "2026-03-02 09:00:00";
+    QTest::newRow("in progress") << 20 << "2026-02-01 08:00:00" << 0 << "" << true << 20 << "2026-02-01 08:00:00";
+}
+
+void TstTimeWindow::startingOnATask()
+{
+    QFETCH(int, status);
+    QFETCH(QString, start);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, started);
+    QFETCH(int, statusAfter);
+    QFETCH(QString, startAfter);
+    const int project = newProject(QStringLiteral("W-7"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, POS_ID, STATUS, START, BETREFF) "
+                                              "VALUES (:P, 77, :S, NULLIF(:B, ''), 'Aufgabe')"),
+                      {{QStringLiteral("P"), project}, {QStringLiteral("S"), status}, {QStringLiteral("B"), start}});
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    const auto todoValue = [&](const QString& column) {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_AUFGABEN WHERE ZA_ID=:T").arg(column),
+                                {{QStringLiteral("T"), todo}});
+    };
+    auto window = signIn();
+    // What the task list will hand over for its current row.
+    window->CurrentTodo = [&] {
+        TTimeTodo current;
+        current.id = todo;
+        current.status = todoValue(QStringLiteral("STATUS")).toInt();
+        current.startIsNull = todoValue(QStringLiteral("START")).isNull();
+        current.posId = 77;
+        current.listHasRows = true;
+        return current;
+    };
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    window->UpdateTimeButtons();
+    QVERIFY(window->btnStartTodoTime->isEnabled());
+    if (answer)
+        m_script.answer(answer);
+    window->btnStartTodoTime->click();
+    QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(m_script.last().content, message);
+    QCOMPARE(window->Started().id > 0, started);
+    QCOMPARE(todoValue(QStringLiteral("STATUS")).toInt(), statusAfter);
+    QCOMPARE(todoValue(QStringLiteral("START")).toDateTime(),
+             startAfter.isEmpty() ? QDateTime() : TJEXWallClock::fromText(startAfter));
+    if (started) {
+        QCOMPARE(window->Started().typ, QStringLiteral("A"));
+        QCOMPARE(stamp(window->Started().id, "ZA_ID").toInt(), todo);
+        QCOMPARE(stamp(window->Started().id, "POS_ID").toInt(), 77);
+        QCOMPARE(image(window->btnStartTodoTime), 11);
+        QVERIFY(!window->btnStartTime->isEnabled());
+    }
     window->close();
 }
 
