@@ -1,7 +1,7 @@
+#include "SqlStatementLog.h"
 #include "TestDatabase.h"
 
 #include "platform/SqlQuery.h"
-#include "platform/SqlTrace.h"
 #include "signin/TJEXClients.h"
 
 #include <QStandardPaths>
@@ -26,25 +26,11 @@ private slots:
 
 private:
     void insertRow(const QString& key, const QString& name, const QVariant& valChar, const QVariant& valInt);
-    int statementsDuring(const std::function<void()>& work);
 
     TestDatabase m_db;
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
 };
-
-namespace {
-QStringList* capturedSql = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureSql(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (capturedSql && context.category && QByteArray(context.category) == "tempalo.sql")
-        capturedSql->append(text);
-    else
-        previousHandler(type, context, text);
-}
-}  // namespace
 
 void TstTypedSettings::initTestCase()
 {
@@ -69,19 +55,6 @@ void TstTypedSettings::insertRow(const QString& key, const QString& name, const 
     SqlQuery::execute(m_conn,
                       "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES (:K, :N, :C, :I, 3)",
                       {{"K", key}, {"N", name}, {"C", valChar}, {"I", valInt}});
-}
-
-int TstTypedSettings::statementsDuring(const std::function<void()>& work)
-{
-    QStringList sql;
-    capturedSql = &sql;
-    QLoggingCategory::setFilterRules(QStringLiteral("tempalo.sql.debug=true"));
-    previousHandler = qInstallMessageHandler(captureSql);
-    work();
-    qInstallMessageHandler(previousHandler);
-    QLoggingCategory::setFilterRules(QStringLiteral("tempalo.sql.debug=false"));
-    capturedSql = nullptr;
-    return int(sql.size());
 }
 
 // Rows as the ERP may hold them; the typed value must equal what
@@ -155,7 +128,7 @@ void TstTypedSettings::oneStatementPerGroupAndSession()
     insertRow("USERSETTINGS\\demo\\ZEITEN_STEMPEL", "PROJECT_FILTER", QVariant(), 4);
     int showTimes = 0;
     int filter = 0;
-    const int statements = statementsDuring([&] {
+    const int statements = SqlStatementLog::countDuring([&] {
         m_clients->GlobalSettings().values();
         showTimes = m_clients->UserSettings().values().showTimes;
         filter = m_clients->UserSettings().values().projectFilter;
@@ -218,7 +191,7 @@ void TstTypedSettings::withoutUserNothingIsReadOrStored()
     m_clients->Settings.ActiveUser.clear();
     TJEXUserSettings& settings = m_clients->UserSettings();
     settings.invalidate();
-    QCOMPARE(statementsDuring([&] { settings.values(); }), 0);
+    QCOMPARE(SqlStatementLog::countDuring([&] { settings.values(); }), 0);
     QCOMPARE(settings.values().showTimes, 1);
     settings.set(&TJEXUserValues::showTimes, 2);
     QCOMPARE(SqlQuery::scalar(m_conn, "SELECT COUNT(*) FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'").toInt(), 0);

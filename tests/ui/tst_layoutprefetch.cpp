@@ -1,4 +1,5 @@
 #include "GUX/TDBJEXGrid.h"
+#include "SqlStatementLog.h"
 #include "TestDatabase.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
@@ -20,7 +21,6 @@ private slots:
 private:
     std::unique_ptr<TDBJEXGrid> grid(const QString& key);
     QString statesAfterLoad(const QString& key, bool prefetch);
-    int statementsDuring(const std::function<void()>& work);
     void storeLayout(const QString& name, const QString& text);
 
     TestDatabase m_db;
@@ -28,19 +28,6 @@ private:
     std::unique_ptr<TJEXClients> m_clients;
     std::unique_ptr<TJEXGridHelper> m_helper;
 };
-
-namespace {
-QStringList* capturedSql = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureSql(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (capturedSql && context.category && QByteArray(context.category) == "tempalo.sql")
-        capturedSql->append(text);
-    else
-        previousHandler(type, context, text);
-}
-}  // namespace
 
 void TstLayoutPrefetch::initTestCase()
 {
@@ -80,19 +67,6 @@ std::unique_ptr<TDBJEXGrid> TstLayoutPrefetch::grid(const QString& key)
     return g;
 }
 
-int TstLayoutPrefetch::statementsDuring(const std::function<void()>& work)
-{
-    QStringList sql;
-    capturedSql = &sql;
-    QLoggingCategory::setFilterRules(QStringLiteral("tempalo.sql.debug=true"));
-    previousHandler = qInstallMessageHandler(captureSql);
-    work();
-    qInstallMessageHandler(previousHandler);
-    QLoggingCategory::setFilterRules(QStringLiteral("tempalo.sql.debug=false"));
-    capturedSql = nullptr;
-    return int(sql.size());
-}
-
 void TstLayoutPrefetch::prefetchedLayoutsMatchSingleReads()
 {
     const QStringList keys{QStringLiteral("TST_A"), QStringLiteral("TST_B"), QStringLiteral("TST_C")};
@@ -106,9 +80,9 @@ void TstLayoutPrefetch::prefetchedLayoutsMatchSingleReads()
     std::vector<std::unique_ptr<TDBJEXGrid>> grids;
     for (const QString& key : keys)
         grids.push_back(grid(key));
-    QCOMPARE(statementsDuring([&] { m_helper->PrefetchLayouts(keys); }), 1);
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->PrefetchLayouts(keys); }), 1);
     QStringList prefetched;
-    const int loads = statementsDuring([&] {
+    const int loads = SqlStatementLog::countDuring([&] {
         for (auto& g : grids) {
             m_helper->GridLoadLayout(g.get());
             prefetched << g->ColumnStatesToString() + QLatin1Char('/') + QString::number(g->RowHeight());
@@ -124,9 +98,9 @@ void TstLayoutPrefetch::aPrefetchedRowServesOnce()
 {
     m_helper->PrefetchLayouts({QStringLiteral("TST_A")});
     auto first = grid(QStringLiteral("TST_A"));
-    QCOMPARE(statementsDuring([&] { m_helper->GridLoadLayout(first.get()); }), 0);
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->GridLoadLayout(first.get()); }), 0);
     auto second = grid(QStringLiteral("TST_A"));
-    QCOMPARE(statementsDuring([&] { m_helper->GridLoadLayout(second.get()); }), 1);
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->GridLoadLayout(second.get()); }), 1);
     m_helper->ForgetPrefetchedLayouts();
 }
 
