@@ -3,6 +3,7 @@
 // client reading the same SELECT: medians of 5 runs after a discarded first,
 // wall time and peak memory. Run it under a running test server, e.g.
 //   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_dataset; ctest -R mariadb_stop
+#include "BenchSupport.h"
 #include "TestDatabase.h"
 
 #include "platform/SqlQuery.h"
@@ -31,31 +32,6 @@ struct Run {
     double ms = 0;
     double peakKb = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-qint64 statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    // Linux: writing 5 resets the peak resident size (VmHWM) to the current one.
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // The client reading the same result the way a script would, over TCP as the
 // program does. GNU time reports the client's own peak (a child forked from

@@ -19,6 +19,7 @@
 #include "GUX/GUXColor.h"
 #include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
+#include "remote/TfrmTeamviewer.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
@@ -68,6 +69,12 @@ void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
     IJEXPrintDialog::setInstance(frmPrint);
+}
+
+void CreateTeamviewerForm()
+{
+    frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
 }
 
 void CreateFinishForm()
@@ -157,7 +164,7 @@ int main(int argc, char* argv[])
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
     // 3 TdmMenu, 6 TfrmTodo,
-    // 8 TfrmTeamviewer, 11 TfrmAssignProject,
+    // 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
@@ -166,6 +173,7 @@ int main(int argc, char* argv[])
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
+    sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
     sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);

@@ -12,7 +12,7 @@ TdmImages* dmImages = nullptr;
 
 namespace {
 
-enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person };
+enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person, Remote };
 
 Glyph glyphFor(int size, int index)
 {
@@ -32,6 +32,8 @@ Glyph glyphFor(int size, int index)
         return Glyph::Info;
     case TdmImages::DeveloperImage:
         return Glyph::Person;
+    case TdmImages::RemoteSupportImage:
+        return Glyph::Remote;
     default:
         return Glyph::Tile;
     }
@@ -97,6 +99,17 @@ void drawPerson(QPainter& p, qreal s)
     p.drawChord(QRectF(s * 0.12, s * 0.48, s * 0.76, s * 0.90), 0, 180 * 16);
 }
 
+// Two screens joined by a line: a remote connection.
+void drawRemote(QPainter& p, qreal s)
+{
+    p.setPen(QPen(QColor(0x1F, 0x5F, 0xA8), s / 12));
+    p.setBrush(QColor(0xD6, 0xE6, 0xF7));
+    p.drawRect(QRectF(s * 0.06, s * 0.10, s * 0.38, s * 0.30));
+    p.drawRect(QRectF(s * 0.56, s * 0.60, s * 0.38, s * 0.30));
+    p.drawLine(QPointF(s * 0.25, s * 0.40), QPointF(s * 0.25, s * 0.75));
+    p.drawLine(QPointF(s * 0.25, s * 0.75), QPointF(s * 0.56, s * 0.75));
+}
+
 // Any other index: a rounded tile in a colour of its own, so that neighbouring
 // images can be told apart.
 void drawTile(QPainter& p, qreal s, int index)
@@ -131,6 +144,9 @@ QPixmap drawImage(int size, int index)
         break;
     case Glyph::Person:
         drawPerson(p, s);
+        break;
+    case Glyph::Remote:
+        drawRemote(p, s);
         break;
     case Glyph::Tile:
         drawTile(p, s, index);

@@ -19,8 +19,9 @@ public:
     static constexpr int StopImage = 11;      // 16: stop a running time stamp
     static constexpr int VersionImage = 18;   // 16: version line of the about box
     static constexpr int DeveloperImage = 46; // 16: developer line of the about box
+    static constexpr int RemoteSupportImage = 51; // 16: header of the remote-support connection list
     static constexpr int Count48 = 12;
-    static constexpr int Count16 = 48;
+    static constexpr int Count16 = 52;
 
     explicit TdmImages(QObject* owner = nullptr);
     ~TdmImages() override;

@@ -59,6 +59,15 @@ TJEXTeamviewer::TJEXTeamviewer(QObject* parent) : QObject(parent), FManager(new 
 
 TJEXTeamviewer::~TJEXTeamviewer() = default;
 
+const char* const TJEXTeamviewer::TimeoutKey = "Remote/TeamviewerTimeout";
+
+int TJEXTeamviewer::ConfiguredTimeout()
+{
+    bool ok = false;
+    const int seconds = ProgramSettings::value(QString::fromLatin1(TimeoutKey), 30).toInt(&ok);
+    return (ok && seconds > 0 ? seconds : 30) * 1000;
+}
+
 QUrl TJEXTeamviewer::BaseAddress()
 {
     QString address =

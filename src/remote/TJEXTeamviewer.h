@@ -52,6 +52,10 @@ public:
 
     // Time-out of one call in milliseconds (default 30 s).
     void setTimeout(int milliseconds) { FTimeout = milliseconds; }
+    // The time-out the forms give their clients: program setting
+    // Remote/TeamviewerTimeout in seconds (default 30), in milliseconds.
+    static int ConfiguredTimeout();
+    static const char* const TimeoutKey;
 
 private:
     // Runs one GET; throws ETeamviewerError(networkFailure) when no HTTP

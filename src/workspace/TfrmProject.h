@@ -289,6 +289,9 @@ public:
     void qryTimeAfterScroll();
     // The rules of the time grid's menu items "Wiederherstellen" and "Projekt zuweisen".
     TTimeListButtons TimeListRules() const;
+    // "Zeitstempel aus Teamviewer hinzufügen": the connection list, then the
+    // editor on the chosen connection (the hook AddTeamviewerConnection calls it).
+    void btnAddTeamviewerClick();
     // A remote-support connection becomes a stamp: the editor opens on it.
     void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
                                const QString& comment);

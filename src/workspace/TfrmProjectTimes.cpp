@@ -18,6 +18,7 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -724,6 +725,14 @@ void TfrmProject::btnDelTimeClick()
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
+}
+
+void TfrmProject::btnAddTeamviewerClick()
+{
+    if (!frmTeamviewer || frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+        return;
+    AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
+                          frmTeamviewer->Comment());
 }
 
 void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,

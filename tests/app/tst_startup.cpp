@@ -204,7 +204,7 @@ private slots:
         for (auto it = step.globalMatch(log); it.hasNext();)
             created << it.next().captured(1);
         const QStringList table{"TDM1", "TdmImages", "TfrmProject", "TfrmAddress", "TfrmTime", "TfrmPrint",
-                                "TfrmSettings", "TfrmUserSettings"};
+                                "TfrmTeamviewer", "TfrmSettings", "TfrmUserSettings"};
         // Forms still to come join the table; those there keep this order.
         QStringList known;
         for (const QString& name : created)

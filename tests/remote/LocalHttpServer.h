@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QHash>
 #include <QList>
 #include <QTcpServer>
@@ -23,6 +25,19 @@ public:
                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
                            + body;
     }
+    // Answers with a recorded body from tests/fixtures/remote/.
+    void respondRecorded(int status, const QByteArray& reason, const QString& name)
+    {
+        respond(status, reason, recorded(name));
+    }
+    static QByteArray recorded(const QString& name)
+    {
+        QFile file(qEnvironmentVariable("TEMPALO_FIXTURES") + QStringLiteral("/remote/") + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Silent: a request with no answer queued is taken and never answered
+    // (the client's time-out ends the call).
+    void setSilent(bool silent) { m_silent = silent; }
     // A redirect to another address (Location header).
     void redirect(const QByteArray& location)
     {
@@ -57,6 +72,10 @@ private:
                 if (!buffer.contains("\r\n\r\n"))
                     return;
                 m_requests << buffer;
+                if (m_silent && m_responses.isEmpty()) {
+                    buffer.clear();
+                    return;
+                }
                 socket->write(m_responses.isEmpty() ? QByteArray("HTTP/1.1 500 Nothing Scripted\r\n"
                                                                  "Content-Length: 0\r\nConnection: close\r\n\r\n")
                                                     : m_responses.takeFirst());
@@ -70,4 +89,5 @@ private:
     QList<QByteArray> m_responses;
     QList<QByteArray> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    bool m_silent = false;
 };

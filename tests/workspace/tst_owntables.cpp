@@ -23,6 +23,7 @@ private slots:
     void hashColumnsExistInTheirTables_data();
     void hashColumnsExistInTheirTables();
     void stempelIsMd5OfTheJoinedColumns();
+    void projectAndTaskStempelFollowTheirLists();
     void stempelChangesWithEveryHashedColumn_data();
     void stempelChangesWithEveryHashedColumn();
     void stempelIgnoresCounterInfoAndTwins_data();
@@ -123,6 +124,42 @@ void TstOwnTables::stempelIsMd5OfTheJoinedColumns()
         QCryptographicHash::hash(joined.toUtf8(), QCryptographicHash::Md5).toHex());
     QCOMPARE(hashOf(Table::Times, id), expected);
     QCOMPARE(hashOf(Table::Times, id).size(), 32);
+}
+
+// The project and task lists, written out here in their fixed order: NULL
+// columns are skipped, the plain-text twins, INFO_1 and ZAEHLER are not hashed.
+void TstOwnTables::projectAndTaskStempelFollowTheirLists()
+{
+    SqlQuery::execute(
+        m_conn,
+        "INSERT INTO ZEITEN_PROJEKT (MA_ID, ADDR_ID, AUFTRAG_ID, PROJEKTTYP, VORGANG_ID, QUELLE, ABRECHNEN, FORTSCHRITT, "
+        "STATUS, GESCHAETZT_ZEIT, PRIORITAET, NAME, PROJEKTNUMMER, BESCHREIBUNG, BESCHREIBUNG_PLAINTEXT, KUN_NUM, "
+        "KUN_ANREDE, KUN_NAME1, KUN_STRASSE, KUN_LAND, KUN_PLZ, KUN_ORT, PLAN_START, ERSTELLT, ERSTELLT_VON, INFO_1, "
+        "ZAEHLER) VALUES (1, 3, 5, 1, 6, 18, 1, 40, 2, 120, 7, 'Umzug', '000042', 'Text', 'nicht', 'K1', 'Firma', "
+        "'Muster', 'Weg 1', 'DE', '10115', 'Berlin', '2024-03-01 00:00:00', '2024-02-01 09:00:00', 'Dora Demo', "
+        "'nicht', 3)");
+    const int project = SqlQuery::scalar(m_conn, "SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    const QString projectText = QStringLiteral("%1|1|3|5|1|6|18|1|40|2|120|7|0|0|Umzug|000042|Text|K1|Firma|Muster|"
+                                               "Weg 1|DE|10115|Berlin|2024-03-01 00:00:00|2024-02-01 09:00:00|"
+                                               "Dora Demo|0")
+                                    .arg(project);
+    QCOMPARE(hashOf(Table::Projects, project),
+             QString::fromLatin1(QCryptographicHash::hash(projectText.toUtf8(), QCryptographicHash::Md5).toHex()));
+
+    SqlQuery::execute(
+        m_conn,
+        "INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, POS_ID, VORGANG_ID, GESCHAETZT_ZEIT, FORTSCHRITT, PRIORITAET, STATUS, "
+        "FAELLIG, START, BETREFF, BESCHREIBUNG, BESCHREIBUNG_PLAINTEXT, ERLEDIGT, ERSTELLT, ERSTELLT_VON) VALUES "
+        "(:P, 1, 3, 4, 90, 50, 2, 20, '2024-03-05 00:00:00', '2024-03-01 08:00:00', 'Server', 'Beschreibung', "
+        "'nicht', 1, '2024-03-01 07:00:00', 'Dora Demo')",
+        {{"P", project}});
+    const int task = SqlQuery::scalar(m_conn, "SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN").toInt();
+    const QString taskText = QStringLiteral("%1|%2|1|3|4|90|50|2|20|2024-03-05 00:00:00|2024-03-01 08:00:00|Server|"
+                                            "Beschreibung|1|0|2024-03-01 07:00:00|Dora Demo")
+                                 .arg(task)
+                                 .arg(project);
+    QCOMPARE(hashOf(Table::Todos, task),
+             QString::fromLatin1(QCryptographicHash::hash(taskText.toUtf8(), QCryptographicHash::Md5).toHex()));
 }
 
 void TstOwnTables::stempelChangesWithEveryHashedColumn_data()
