@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" tempalo jexcfg dialogs
+"$root/scripts/build.sh" tempalo jexcfg dialogs remotestandin
 
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
@@ -34,6 +34,21 @@ mariadb --no-defaults --socket="$(cat "$dbdir/socket")" -uroot orbeka_demo -e \
 app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
   --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
+# DEMO_REMOTE=1: the remote-support web service is played by a stand-in on
+# 127.0.0.1; the program finds it through a demo-only settings folder in demo/
+# (the user's own settings are never touched). The stand-in stops at exit.
+if [ "${DEMO_REMOTE:-0}" = 1 ]; then
+  portfile="$root/demo/remote.port"
+  rm -f "$portfile"
+  "$root/build/tools/remotestandin" "$root/tests/fixtures/remote/connections.json" "$portfile" &
+  standin=$!
+  trap 'kill "$standin" 2>/dev/null; "$root/scripts/testdb.sh" stop "$dbdir"' EXIT
+  for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
+  mkdir -p "$root/demo/config/Orbeka"
+  printf '[Remote]\nTeamviewerBaseAddress=http://127.0.0.1:%s/\n' "$(cat "$portfile")" \
+    >"$root/demo/config/Orbeka/Tempalo.conf"
+  export XDG_CONFIG_HOME="$root/demo/config"
+fi
 # DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.
 if [ "${DEMO_DIALOGS:-0}" = 1 ]; then
   cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"

@@ -330,7 +330,7 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
 {
     List.FOnDelete = false;
     const int id = ProjectId();
-    const bool soft = !SoftDelete || SoftDelete();
+    const bool soft = SoftDelete ? SoftDelete() : DM.Clients->GlobalSettings().values().deleteProject;
     const QString question = DeleteQuestion(button, Status(), soft);
     const bool ownStamp = RunningProjectId && RunningProjectId() == id;
     if (ownStamp || List.HasRunningTime(id)) {

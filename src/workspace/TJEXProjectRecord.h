@@ -26,7 +26,8 @@ public:
     // ---- hooks of the window ------------------------------------------------------------------
     std::function<void()> MarkNameError;   // error mark and focus on the name edit
     std::function<void()> ClearNameError;
-    std::function<bool()> SoftDelete;      // the global setting: mark deleted instead of deleting
+    // Mark deleted instead of deleting; unset: the global setting DELETE_PROJECT.
+    std::function<bool()> SoftDelete;
     std::function<int()> RunningProjectId; // project of this window's running stamp (-1 none)
     std::function<void()> LockRefused;     // the row stays read-only until it is opened again
 

@@ -24,7 +24,6 @@
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
-#include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTextComponent.h"
 
 #include <QApplication>
@@ -190,7 +189,6 @@ void TfrmProject::ConnectProjectRecord()
         edDescription->setStyleSheet(QString());
         edDescription->setProperty("ErrorMark", false);
     };
-    Record->SoftDelete = [] { return !frmSettings || frmSettings->SoftDeleteProject(); };
     Record->RunningProjectId = [this] { return FStarted.isRunning() ? FStarted.pid : -1; };
     // One message per attempt: the controls stay read-only until the project is opened again.
     Record->LockRefused = [this] { SetProjectEditable(false); };

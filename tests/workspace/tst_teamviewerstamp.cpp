@@ -1,0 +1,183 @@
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/ProgramSettings.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "remote/TJEXTeamviewer.h"
+#include "remote/TfrmTeamviewer.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TfrmProject.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/TfrmUserSettings.h"
+
+#include "../remote/LocalHttpServer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <ctime>
+
+// From the main window's Teamviewer button to the saved stamp, on MariaDB,
+// with the web service played by a local server.
+class TstTeamviewerStamp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void connectionBecomesAStamp();
+    void closingTheListCreatesNothing();
+
+private:
+    std::unique_ptr<TfrmProject> signIn();
+    int stampCount();
+    // Answers the modal windows as they come: the list reads and takes the
+    // first row (or closes), the stamp editor saves.
+    void answerModals(bool takeConnection);
+
+    TestDatabase m_db;
+    QSqlDatabase m_other;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<LocalHttpServer> m_server;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    QTimer m_modals;
+    bool m_take = true;
+    int m_project = 0;
+};
+
+void TstTeamviewerStamp::initTestCase()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("teamviewerstamp"));
+    m_other = m_db.connect(QStringLiteral("teamviewerstamp_other"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS) "
+                                     "VALUES (1, 'Fernwartung', '000077', 0)"));
+    m_project = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::TimeoutKey), 2);
+    connect(&m_modals, &QTimer::timeout, this, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* connections = qobject_cast<TfrmTeamviewer*>(modal)) {
+            if (!m_take) {
+                connections->btnClose->click();
+                return;
+            }
+            connections->btnReadTVClick();
+            connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
+            connections->btnApplyClick();
+        } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
+            editor->btnSaveClick();
+        }
+    });
+}
+
+void TstTeamviewerStamp::init()
+{
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("teamviewerstamp"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+    TJEXClock::setNow(QDateTime(QDate(2024, 5, 8), QTime(14, 0)));
+    m_server = std::make_unique<LocalHttpServer>();
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::BaseAddressKey),
+                              QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port()));
+    // The demo user uses the remote-support import with a token.
+    SqlQuery::execute(m_other, QStringLiteral(
+        "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
+        "('USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL', 'TVUSE', NULL, 1, 3), "
+        "('USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL', 'TVTOKEN', 'tok-e2e', NULL, 1)"));
+}
+
+void TstTeamviewerStamp::cleanup()
+{
+    m_modals.stop();
+    delete frmTeamviewer;
+    delete frmUserSettings;
+    frmUserSettings = nullptr;
+    m_dm.reset();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    TJEXClock::reset();
+}
+
+std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
+{
+    TJEXClients& clients = *m_dm->Clients;
+    rememberSignIn(clients, QStringLiteral("demo"), QStringLiteral("demo"));
+    frmUserSettings = new TfrmUserSettings;
+    frmUserSettings->setClients(&clients);
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
+    TfrmProject* w = window.get();
+    window->AddTeamviewerConnection = [w] { w->btnAddTeamviewerClick(); };
+    window->show();
+    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    window->SetCurrentProject(m_project);
+    window->UpdateTimeQuery();
+    window->qryTimeAfterScroll();
+    return window;
+}
+
+int TstTeamviewerStamp::stampCount()
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt();
+}
+
+void TstTeamviewerStamp::connectionBecomesAStamp()
+{
+    auto window = signIn();
+    QVERIFY(window->btnAddTeamviewer->isEnabled());
+    m_server->respond(200, "OK", R"({"token_valid":true})");
+    m_server->respond(200, "OK",
+                      R"({"records":[{"username":"Dora","deviceid":"r987654321","start_date":"2024-05-07T08:00:00Z",)"
+                      R"("end_date":"2024-05-07T09:30:00Z","fee":5,"billing_state":"NotBilled",)"
+                      R"("notes":"{\\rtf1 Drucker}"}]})");
+    m_take = true;
+    m_modals.start(20);
+    window->btnAddTeamviewer->click();
+    m_modals.stop();
+
+    QCOMPARE(stampCount(), 1);
+    const QString row = QStringLiteral("SELECT %1 FROM ZEITEN_STEMPEL");
+    QCOMPARE(SqlQuery::scalar(m_other, row.arg("ZP_ID")).toInt(), m_project);
+    QCOMPARE(SqlQuery::scalar(m_other, row.arg("DATE_FORMAT(BEGINN, '%Y-%m-%d %H:%i')")).toString(),
+             QStringLiteral("2024-05-07 10:00"));
+    QCOMPARE(SqlQuery::scalar(m_other, row.arg("DATE_FORMAT(ENDE, '%Y-%m-%d %H:%i')")).toString(),
+             QStringLiteral("2024-05-07 11:30"));
+    // The notes are kept as plain text, even when they look like RTF.
+    QCOMPARE(SqlQuery::scalar(m_other, row.arg("KOMMENTAR")).toString(),
+             QStringLiteral("Teamviewer Verbindung zu (r987654321)\r\n\r\n{\\rtf1 Drucker}"));
+    // The request carried the user's token.
+    QCOMPARE(m_server->headers("Authorization", 1), QList<QByteArray>{"Bearer tok-e2e"});
+    // The list shows the new stamp.
+    QCOMPARE(window->qryTime->rowCount(), 1);
+}
+
+void TstTeamviewerStamp::closingTheListCreatesNothing()
+{
+    auto window = signIn();
+    m_take = false;
+    m_modals.start(20);
+    window->btnAddTeamviewer->click();
+    m_modals.stop();
+    QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
+    QCOMPARE(stampCount(), 0);
+}
+
+QTEST_MAIN(TstTeamviewerStamp)
+#include "tst_teamviewerstamp.moc"
