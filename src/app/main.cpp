@@ -17,6 +17,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
+#include "workspace/TdmMenu.h"
 #include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
 #include "remote/TfrmTeamviewer.h"
@@ -53,6 +54,11 @@ void CreateMainWindow()
         delete StartBox;
         StartBox = nullptr;
     };
+}
+
+void CreateMenuModule()
+{
+    dmMenu = new TdmMenu(*DM1, *frmProject);  // the grids' context menus; owned by the window
 }
 
 void CreateAddressForm()
@@ -117,6 +123,7 @@ void DestroyModules()
     frmTime = nullptr;
     frmFinish = nullptr;
     frmPrint = nullptr;
+    dmMenu = nullptr;
     delete dmImages;
     dmImages = nullptr;
     delete DM1;
@@ -163,13 +170,19 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
+<<<<<<< HEAD
     // 3 TdmMenu, 6 TfrmTodo,
     // 11 TfrmAssignProject,
     // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
+=======
+    // 6 TfrmTodo, 9 TfrmFinish, 13 TfrmTodoDueDate.
+    // The project picker (11) and the customer information (12) are made per use.
+>>>>>>> main
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), CreateMainWindow);
+    sequence.add(3, QStringLiteral("TdmMenu"), CreateMenuModule);
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);

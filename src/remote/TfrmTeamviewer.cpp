@@ -130,8 +130,8 @@ QWidget* TfrmTeamviewer::buildBottomBar()
     btnApply = new TGUXToolbutton(QStringLiteral("Übernehmen"), bar);
     btnApply->setObjectName(QStringLiteral("btnApply"));
     btnApply->setIcon(image16(30));
+    bar->addControlRight(btnClose);  // "Schließen" left of "Übernehmen"
     bar->addControlRight(btnApply);
-    bar->addControlRight(btnClose);
     connect(btnClose, &QAbstractButton::clicked, this, [this] { done(ResultClose); });
     connect(btnApply, &QAbstractButton::clicked, this, &TfrmTeamviewer::btnApplyClick);
     return bar;

@@ -107,6 +107,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTrayIcon();
     ConnectProjectList();
     ConnectProjectRecord();
+    ConnectInfoButtons();
     BuildTimeGroups();
     resize(1280, 800);
     FormCreate();

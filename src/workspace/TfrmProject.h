@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/TJEXLastTime.h"
+#include "workspace/TJEXRowMover.h"
 #include "workspace/TTimeListController.h"
 #include "workspace/TTimeRecordingController.h"
 
@@ -255,6 +256,12 @@ public:
     QLabel* lblTimeView = nullptr;
     QLabel* lblTimeViewArchiv = nullptr;
     QMenu* pmTimeView = nullptr;
+    // The print buttons' menu: "Aktueller Zeitstempel", "Zeitstempelliste".
+    QMenu* pmPrintTime = nullptr;
+    QAction* MenuItem1 = nullptr;
+    QAction* MenuItem2 = nullptr;
+    void MenuItem1Click();
+    void MenuItem2Click();
     QAction* miAllTimes = nullptr;
     QAction* miProjectTimes = nullptr;
     QAction* miTodoTimes = nullptr;
@@ -297,6 +304,17 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
+    // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
+    // Moves the current stamp of the time list to the project.
+    void AssignTimeToProject(int projectId);
+    // Moves the current task with all its stamps to the project.
+    void AssignTodoToProject(int projectId);
+    // Opens the customer information of the current project (btnInfo, btnArchivInfo).
+    void btnInfoClick();
+
+    // Asks and restores the current deleted row of the list of that kind; the list and the sum reload.
+    void RestoreRow(TJEXRowMover::Kind kind);
+
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
@@ -338,6 +356,7 @@ private:
     QWidget* BuildProjectFields(QWidget* parent);
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
     void ConnectProjectRecord();
+    void ConnectInfoButtons();
     void ApplyRowEnables(const TJEXProjectEnables& e);
     void ShowRowValues();
     void SavePendingProject(QWidget* page);
@@ -367,6 +386,7 @@ private:
     // Time recording (TfrmProjectTimes.cpp).
     void BuildTimeGroups();
     QWidget* BuildTimeTools(QWidget* parent, bool archive);
+    QMenu* PrintTimeMenu();
     TDBJEXGrid* BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText);
     void InitTimeGrids();
     void ShowStartedTime();

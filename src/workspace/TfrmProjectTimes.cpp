@@ -14,6 +14,7 @@
 #include "data/TdmImages.h"
 #include "GUX/TGUXImageList.h"
 #include "platform/EDatabaseError.h"
+#include "print/IJEXPrintDialog.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -169,7 +170,8 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
     view->setDropDownMenu(pmTimeView);
     auto* print = timeButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
                              QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), tools);
-    print->setEnabled(false);  // printing comes with the print dialog
+    print->setEnabled(false);  // with stamps, the right to print and the print dialog
+    print->setDropDownMenu(PrintTimeMenu());
     if (archive) {
         lblTimeViewArchiv = label;
         btnShowArchivView = view;
@@ -193,6 +195,32 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
     tools->addControl(view);
     tools->addControlRight(label);
     return tools;
+}
+
+// The drop-down menu both time-list print buttons share.
+QMenu* TfrmProject::PrintTimeMenu()
+{
+    if (pmPrintTime)
+        return pmPrintTime;
+    pmPrintTime = new QMenu(this);
+    pmPrintTime->setObjectName(QStringLiteral("pmPrintTime"));
+    pmPrintTime->setToolTip(QStringLiteral("Zeitstempel zu diesem Projekt Drucken"));
+    MenuItem1 = pmPrintTime->addAction(QStringLiteral("Aktueller Zeitstempel"), this, [this] { MenuItem1Click(); });
+    MenuItem2 = pmPrintTime->addAction(QStringLiteral("Zeitstempelliste"), this, [this] { MenuItem2Click(); });
+    return pmPrintTime;
+}
+
+void TfrmProject::MenuItem1Click()
+{
+    if (auto* print = IJEXPrintDialog::instance(); print && CurrentTimeId() > 0)
+        print->PrintTime(CurrentTimeId());
+}
+
+void TfrmProject::MenuItem2Click()
+{
+    const int todoId = CurrentTodo ? CurrentTodo().id : -1;
+    if (auto* print = IJEXPrintDialog::instance())
+        print->PrintTimeList(CurrentProjectId(), FTimeView, todoId, miNoInvoiceTime->isChecked());
 }
 
 TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText)
@@ -379,6 +407,8 @@ void TfrmProject::qryTimeAfterScroll()
     btnEditTime->setEnabled(b.edit);
     btnAddTime->setEnabled(b.add);
     btnAddTeamviewer->setEnabled(b.teamviewer && AddTeamviewerConnection != nullptr);
+    for (TGUXToolbutton* print : {btnPrintTime, btnPrintTimeArchiv})
+        print->setEnabled(b.print && IJEXPrintDialog::instance());
     btnShowView->setEnabled(b.showView);
     btnShowArchivView->setEnabled(b.showView);
     if (!b.startTimeAllowed)

@@ -7,6 +7,7 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXWallClock.h"
+#include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
@@ -46,6 +47,7 @@ private slots:
     void userSwitchClearsThePreviousUsersStamp();
     void startingOnATask_data();
     void startingOnATask();
+    void printMenuReachesThePrintDialog();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -389,6 +391,61 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
     QVERIFY(!window->PlayTimer->isActive());
     QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
+    window->close();
+}
+
+namespace {
+// Notes the time reports the window asks for.
+class RecordingPrintDialog : public IJEXPrintDialog {
+public:
+    QStringList calls;
+    void PrintTodoList(int) override {}
+    void printProjectList(int) override {}
+    void PrintTimeList(int project, int filter, int todo, bool hideBilled) override
+    {
+        calls << QStringLiteral("list %1 %2 %3 %4").arg(project).arg(filter).arg(todo).arg(hideBilled);
+    }
+    void PrintTime(int stamp) override { calls << QStringLiteral("time %1").arg(stamp); }
+    void PrintTodo(int) override {}
+    void printProject(int) override {}
+};
+}  // namespace
+
+void TstTimeWindow::printMenuReachesThePrintDialog()
+{
+    const int project = newProject(QStringLiteral("W-PR"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, "
+                                     "ERSTELLT) VALUES (:P, -1, 1, 'P', '2026-03-01 08:00', '2026-03-01 09:00', 0, NOW())"),
+                      {{QStringLiteral("P"), project}});
+    const int stampId = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+    auto window = signIn();
+    window->CurrentTodo = [] {
+        TTimeTodo todo;
+        todo.id = 77;
+        return todo;
+    };
+    window->SetCurrentProject(project);
+    window->UpdateTimeQuery();
+    // Without a print dialog the buttons stay off.
+    QVERIFY(!window->btnPrintTime->isEnabled());
+    RecordingPrintDialog print;
+    IJEXPrintDialog::setInstance(&print);
+    window->qryTimeAfterScroll();
+    QVERIFY(window->btnPrintTime->isEnabled());
+    QVERIFY(window->btnPrintTimeArchiv->isEnabled());
+    QCOMPARE(window->pmPrintTime->actions().size(), 2);
+    window->MenuItem1->trigger();
+    window->miNoInvoiceTime->setChecked(true);
+    window->MenuItem2->trigger();
+    QCOMPARE(print.calls, QStringList({QStringLiteral("time %1").arg(stampId),
+                                       QStringLiteral("list %1 1 77 1").arg(project)}));
+    // No stamp: nothing to print.
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    window->UpdateTimeQuery();
+    window->qryTimeAfterScroll();
+    QVERIFY(!window->btnPrintTime->isEnabled());
+    IJEXPrintDialog::setInstance(nullptr);
     window->close();
 }
 

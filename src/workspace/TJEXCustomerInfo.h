@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TJEXDataSet;
+
+// The read-only facts of the customer information dialog: the customer's
+// address and telephone data, the contact persons, and the ERP documents the
+// project is linked to or billed into. Opens "mailto:" links through the
+// document opener. No widgets.
+class TJEXCustomerInfo {
+public:
+    explicit TJEXCustomerInfo(const QSqlDatabase& db);
+    ~TJEXCustomerInfo();
+
+    TJEXDataSet& qryCustomer() { return *m_customer; }
+    TJEXDataSet& qryContact() { return *m_contact; }
+    TJEXDataSet& qryRecords() { return *m_records; }
+
+    // The customer and its contacts; an unknown id gives empty lists.
+    void OpenCustomer(int customerId);
+    // The project's documents, newest first; nothing is read for an id of 0 or below.
+    void OpenRecords(int projectId);
+    void CloseAll();
+
+    // What a mail button opens for the address; empty when nothing may be opened.
+    static QString MailTarget(const QString& address);
+    // Opens the address in the mail program when it may; an unopened address is ignored.
+    void OpenMail(const QString& address) const;
+    // The system's document opener; tests record instead.
+    std::function<bool(const QString&)> Opener;
+
+private:
+    std::unique_ptr<TJEXDataSet> m_customer;
+    std::unique_ptr<TJEXDataSet> m_contact;
+    std::unique_ptr<TJEXDataSet> m_records;
+};

@@ -1,0 +1,351 @@
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXRowMover.h"
+#include "workspace/TdmMenu.h"
+#include "workspace/TfrmAssignProject.h"
+#include "workspace/TfrmProject.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Moving stamps and tasks to another project through the picker, and
+// restoring deleted stamps and projects from the grids' menus.
+class TstRowMoves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pickerCandidates_data();
+    void pickerCandidates();
+    void pickerWithoutCandidate();
+    void stampMovesThroughTheMenu();
+    void taskMovesWithAllItsStamps();
+    void refusedTaskUpdateLeavesTheStamps();
+    void restore_data();
+    void restore();
+    void projectLockedElsewhereIsNotRestored();
+
+private:
+    std::unique_ptr<TfrmProject> signIn();
+    int newProject(const QString& number, int userId = 1, int status = 0, bool deleted = false, bool priv = false);
+    int newStamp(int project, int todo, int posId, const QString& type, bool deleted = false);
+    QVariant field(const QString& table, const QString& key, int id, const QString& column);
+
+    TestDatabase m_db;
+    QSqlDatabase m_other;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+};
+
+void TstRowMoves::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_db = TestDatabase::create(QStringLiteral("rowmoves"));
+    m_other = m_db.connect(QStringLiteral("rowmoves_other"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+}
+
+void TstRowMoves::init()
+{
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("rowmoves"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"})
+        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+}
+
+void TstRowMoves::cleanup()
+{
+    m_dm.reset();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    TJEXClock::reset();
+}
+
+std::unique_ptr<TfrmProject> TstRowMoves::signIn()
+{
+    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    new TdmMenu(*m_dm, *window);
+    window->show();
+    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    return window;
+}
+
+int TstRowMoves::newProject(const QString& number, int userId, int status, bool deleted, bool priv)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS, DEL_FLAG, PRIVAT) "
+                                     "VALUES (:U, :N, :N, :S, :D, :P)"),
+                      {{QStringLiteral("U"), userId},
+                       {QStringLiteral("N"), number},
+                       {QStringLiteral("S"), status},
+                       {QStringLiteral("D"), deleted},
+                       {QStringLiteral("P"), priv}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+int TstRowMoves::newStamp(int project, int todo, int posId, const QString& type, bool deleted)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, POS_ID, MA_ID, TYP, BEGINN, ENDE, "
+                                     "ABGERECHNET, DEL_FLAG, ERSTELLT) VALUES (:P, :A, :POS, 1, :T, '2026-03-01 08:00', "
+                                     "'2026-03-01 09:00', 0, :D, NOW())"),
+                      {{QStringLiteral("P"), project},
+                       {QStringLiteral("A"), todo},
+                       {QStringLiteral("POS"), posId},
+                       {QStringLiteral("T"), type},
+                       {QStringLiteral("D"), deleted}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+}
+
+QVariant TstRowMoves::field(const QString& table, const QString& key, int id, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:ID").arg(column, table, key),
+                            {{QStringLiteral("ID"), id}});
+}
+
+void TstRowMoves::pickerCandidates_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("priv");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("own active") << 1 << 0 << false << false << true;
+    QTest::newRow("other user's public active") << 2 << 0 << false << false << true;
+    QTest::newRow("own private active") << 1 << 0 << false << true << true;
+    QTest::newRow("other user's private") << 2 << 0 << false << true << false;
+    QTest::newRow("interrupted") << 1 << 1 << false << false << false;
+    QTest::newRow("to bill") << 1 << 2 << false << false << false;
+    QTest::newRow("closed") << 1 << 3 << false << false << false;
+    QTest::newRow("deleted") << 1 << 0 << true << false << false;
+}
+
+void TstRowMoves::pickerCandidates()
+{
+    QFETCH(int, user);
+    QFETCH(int, status);
+    QFETCH(bool, deleted);
+    QFETCH(bool, priv);
+    QFETCH(bool, listed);
+    const int source = newProject(QStringLiteral("SRC"));
+    const int candidate = newProject(QStringLiteral("CAND"), user, status, deleted, priv);
+    auto window = signIn();
+    TfrmAssignProject picker(*m_dm, window.get());
+    picker.SetProjectId(source);
+    picker.FormShow();
+    QCOMPARE(picker.qryProjects->locate(QStringLiteral("ZP_ID"), candidate), listed);
+    QVERIFY(!picker.qryProjects->locate(QStringLiteral("ZP_ID"), source));
+    QCOMPARE(picker.btnAssign->isEnabled(), listed);
+    QCOMPARE(picker.lblNoRecord->isHidden(), listed);
+}
+
+void TstRowMoves::pickerWithoutCandidate()
+{
+    const int source = newProject(QStringLiteral("SRC"));
+    newProject(QStringLiteral("CLOSED"), 1, 3);
+    auto window = signIn();
+    TfrmAssignProject picker(*m_dm, window.get());
+    picker.SetProjectId(source);
+    picker.FormShow();
+    QVERIFY(!picker.lblNoRecord->isHidden());
+    QCOMPARE(picker.lblNoRecord->text(), QStringLiteral("Keine Daten zum Zuweisen vorhanden!"));
+    QVERIFY(!picker.btnAssign->isEnabled());
+    picker.btnAssign->click();  // disabled: nothing is chosen
+    QCOMPARE(picker.NewProjectId(), 0);
+}
+
+void TstRowMoves::stampMovesThroughTheMenu()
+{
+    const int source = newProject(QStringLiteral("P-1"));
+    const int target = newProject(QStringLiteral("P-2"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) VALUES (5, :P, 'x')"),
+                      {{QStringLiteral("P"), source}});
+    const int stampId = newStamp(source, 5, 9, QStringLiteral("A"));
+    auto window = signIn();
+    window->SetCurrentProject(source);
+    window->UpdateTimeQuery();
+    auto* menu = window->findChild<TdmMenu*>();
+    QVERIFY(menu);
+    QCOMPARE(window->grdTime->PopupMenu(), menu->pmTimeGrid);
+    menu->UpdateTimeItems();
+    QVERIFY(menu->miTimeGridAssign->isEnabled());
+    QVERIFY(!menu->miTimeGridRestore->isEnabled());
+    QString headline;
+    menu->ExecPicker = [&](TfrmAssignProject& picker) {
+        headline = picker.pnlMain->Headline();
+        picker.FormShow();
+        picker.qryProjects->locate(QStringLiteral("ZP_ID"), target);
+        picker.btnAssign->click();
+        return picker.result();
+    };
+    menu->miTimeGridAssign->trigger();
+    QCOMPARE(headline, QStringLiteral("Zeit zum Projekt zuordnen"));
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("ZP_ID")).toInt(), target);
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("ZA_ID")).toInt(), -1);
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("POS_ID")).toInt(), -1);
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("TYP")).toString(),
+             QStringLiteral("P"));
+    QCOMPARE(window->qryTime->rowCount(), 0);  // the list reloaded
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstRowMoves::taskMovesWithAllItsStamps()
+{
+    const int source = newProject(QStringLiteral("P-1"));
+    const int target = newProject(QStringLiteral("P-2"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF, POS_ID, VORGANG_ID) "
+                                     "VALUES (5, :P, 'x', 7, 70)"),
+                      {{QStringLiteral("P"), source}});
+    const int kept = newStamp(source, 5, 9, QStringLiteral("A"));
+    const int deleted = newStamp(source, 5, 9, QStringLiteral("A"), true);
+    const int other = newStamp(source, -1, 9, QStringLiteral("P"));
+    auto window = signIn();
+    window->CurrentTodo = [] {
+        TTimeTodo todo;
+        todo.id = 5;
+        return todo;
+    };
+    int refreshed = 0;
+    window->RefreshTodos = [&] { ++refreshed; };
+    window->SetCurrentProject(source);
+    window->AssignTodoToProject(target);
+    for (int stamp : {kept, deleted}) {
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZP_ID")).toInt(), target);
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("POS_ID")).toInt(), -1);
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZA_ID")).toInt(), 5);
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("TYP")).toString(),
+                 QStringLiteral("A"));
+    }
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), other, QStringLiteral("ZP_ID")).toInt(), source);
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("ZP_ID")).toInt(), target);
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("POS_ID")).toInt(), -1);
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
+    QCOMPARE(refreshed, 1);
+    window->close();
+}
+
+void TstRowMoves::refusedTaskUpdateLeavesTheStamps()
+{
+    const int source = newProject(QStringLiteral("P-1"));
+    const int target = newProject(QStringLiteral("P-2"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) VALUES (5, :P, 'x')"),
+                      {{QStringLiteral("P"), source}});
+    const int stamp = newStamp(source, 5, 9, QStringLiteral("A"));
+    auto window = signIn();
+    window->CurrentTodo = [] {
+        TTimeTodo todo;
+        todo.id = 5;
+        return todo;
+    };
+    const QString db = m_db.databaseName();
+    m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_task_move BEFORE UPDATE ON %1.ZEITEN_AUFGABEN FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Aufgabe gesperrt'")
+                    .arg(db));
+    window->AssignTodoToProject(target);
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_task_move").arg(db));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.contains(QLatin1String("Aufgabe gesperrt")), qPrintable(m_script.last().content));
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZP_ID")).toInt(), source);
+    QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("POS_ID")).toInt(), 9);
+    window->close();
+}
+
+void TstRowMoves::restore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("stamp") << QStringLiteral("time") << QStringLiteral("Soll dieser Zeitstempel wieder hergestellt werden?");
+    QTest::newRow("project") << QStringLiteral("project") << QStringLiteral("Soll dieses Project wieder hergestellt werden?");
+}
+
+void TstRowMoves::restore()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, question);
+    const bool project = kind == QLatin1String("project");
+    const int id = newProject(QStringLiteral("P-1"), 1, 0, project);
+    newStamp(id, -1, -1, QStringLiteral("P"));
+    const int stamp = newStamp(id, -1, -1, QStringLiteral("P"), !project);
+    auto window = signIn();
+    window->miShowDeleteProjects->trigger();
+    QVERIFY(window->SetCurrentProject(id));
+    window->UpdateTimeQuery();
+    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
+    auto* menu = window->findChild<TdmMenu*>();
+    QAction* item = project ? menu->miProjectRestore : menu->miTimeGridRestore;
+    project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
+    QVERIFY(item->isEnabled());
+    const QString sumBefore = window->StatusPanel[1]->text();
+    // "No" changes nothing.
+    m_script.answer(TGUXButtonId::No);
+    item->trigger();
+    QCOMPARE(m_script.last().content, question);
+    const QString table = project ? QStringLiteral("ZEITEN_PROJEKT") : QStringLiteral("ZEITEN_STEMPEL");
+    const QString key = project ? QStringLiteral("ZP_ID") : QStringLiteral("ZS_ID");
+    const int row = project ? id : stamp;
+    QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 1);
+    m_script.answer(TGUXButtonId::Yes);
+    item->trigger();
+    QCOMPARE(m_script.count(), 2);
+    QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 0);
+    if (!project) {
+        // The restored stamp counts in the sum again.
+        QVERIFY(window->StatusPanel[1]->text() != sumBefore);
+        QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
+        QCOMPARE(window->qryTime->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+    } else {
+        QCOMPARE(window->CurrentProjectId(), id);
+        QCOMPARE(window->qryProjects->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(!m_dm->IsUsedLock(12010, id));  // the lock was given back
+    }
+    window->close();
+}
+
+void TstRowMoves::projectLockedElsewhereIsNotRestored()
+{
+    const int id = newProject(QStringLiteral("P-1"), 1, 0, true);
+    auto window = signIn();
+    window->miShowDeleteProjects->trigger();
+    QVERIFY(window->SetCurrentProject(id));
+    QVERIFY(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"),
+                             {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
+                .toInt() == 1);
+    m_script.answer(TGUXButtonId::Yes);
+    auto* menu = window->findChild<TdmMenu*>();
+    menu->UpdateProjectItems();
+    menu->miProjectRestore->trigger();
+    SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+    QCOMPARE(m_script.count(), 2);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!"));
+    QCOMPARE(field(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("ZP_ID"), id, QStringLiteral("DEL_FLAG")).toInt(), 1);
+    window->close();
+}
+
+QTEST_MAIN(TstRowMoves)
+#include "tst_rowmoves.moc"
