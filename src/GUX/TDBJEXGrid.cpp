@@ -90,6 +90,26 @@ TDBJEXGrid::~TDBJEXGrid()
     delete selection;
 }
 
+// The header's geometry needs its size hint, which measures every column
+// title. Grids are set up long before anyone sees them (forms created at
+// start, pages not yet chosen), so a hidden grid leaves that to its first show.
+void TDBJEXGrid::updateGeometries()
+{
+    if (!isVisible()) {
+        m_geometriesPending = true;
+        return;
+    }
+    m_geometriesPending = false;
+    QTableView::updateGeometries();
+}
+
+void TDBJEXGrid::showEvent(QShowEvent* event)
+{
+    if (m_geometriesPending)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 QColor TDBJEXGrid::FromStoredColor(quint32 bgr)
 {
     return GUXColor::toQColor(bgr);

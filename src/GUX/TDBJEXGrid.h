@@ -226,6 +226,8 @@ public:
     static QColor FromStoredColor(quint32 bgr);
 
 protected:
+    void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -233,6 +235,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool m_geometriesPending = false;  // header geometry waits for the first show
     void buildColumnsFromDataSet();
     void GridGetRecordCount();
     void syncCurrentFromDataSet(int row);

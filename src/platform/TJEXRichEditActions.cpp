@@ -1,6 +1,7 @@
 #include "platform/TJEXRichEditActions.h"
 
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXLazyThemeIcon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -70,7 +71,7 @@ QAction* TJEXRichEditActions::makeAction(const char* name, const QString& hint, 
     a->setToolTip(hint);
     a->setStatusTip(hint);
     a->setShortcut(shortcut);
-    a->setIcon(QIcon::fromTheme(iconName));
+    a->setIcon(TJEXLazyThemeIcon::icon(iconName));  // looked up when first painted
     a->setCheckable(checkable);
     return a;
 }

@@ -23,7 +23,6 @@ const QString TfrmPrintController::kDefaultPrinter = QStringLiteral("Default");
 namespace {
 
 const QString kUserSection = QStringLiteral("ZEITEN_PROJEKT");
-const QString kUseUserSettings = QStringLiteral("BENUTZER_EINSTELLUNG");
 const QString kCrLf = QStringLiteral("\r\n");
 
 void showError(const QString& text)
@@ -50,7 +49,7 @@ QString TfrmPrintController::mainKey() const { return ReportKinds::layoutKey(m_r
 void TfrmPrintController::start(const ReportRequest& request)
 {
     m_request = request;
-    m_useUserSettings = m_clients.GetUserValue(kUserSection, kUseUserSettings, false);
+    m_useUserSettings = m_clients.UserSettings().values().usePrintUserSettings;
     auto data = std::make_unique<ReportDataSet>(m_clients.Connection());
     data->open(request);
     m_data = std::move(data);
@@ -72,7 +71,7 @@ void TfrmPrintController::activate()
 void TfrmPrintController::close()
 {
     TJEXTransaction transaction(m_clients.Connection());
-    m_clients.setUserValue(kUserSection, kUseUserSettings, m_useUserSettings);
+    m_clients.UserSettings().set(&TJEXUserValues::usePrintUserSettings, m_useUserSettings);
     saveUserSettings();
     transaction.commit();
 }

@@ -213,7 +213,7 @@ public:
     static QString PasswordDigest(const QString& password);
 
 private:
-    void LoadPermissions();
+    void LoadGroupAndPermissions();
     void ClearSignIn();
     TJEXRights FRights;
 

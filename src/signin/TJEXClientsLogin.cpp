@@ -15,14 +15,20 @@ const char* const kAccountSql =
     "SELECT MA_ID,LOGIN_NAME, DATE(GUELTIG_BIS) AS GUELTIG_BIS, ANZEIGE_NAME, MAX_POSRABATT, "
     "LENGTH(USER_PASSWORD)=32 as PASSWORD_VALID, :USER_PASSWORD_MD5=USER_PASSWORD AS PASSWORD_OK "
     "FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME";
-const char* const kGroupSql =
-    "SELECT GRUPPEN_ID, USER_ID FROM BENUTZERRECHTE WHERE USER_ID= :USERID AND MODUL_ID=0 and SUBMODUL_ID=0";
-const char* const kUserRightsSql =
-    "SELECT GRUPPEN_ID,USER_ID,MODUL_ID,SUBMODUL_ID,RECHTE FROM BENUTZERRECHTE WHERE USER_ID=:USERID AND "
-    "GRUPPEN_ID=-1 and MODUL_ID > 0 ORDER BY MODUL_ID, SUBMODUL_ID";
-const char* const kGroupRightsSql =
-    "SELECT GRUPPEN_ID,USER_ID,MODUL_ID,SUBMODUL_ID,RECHTE FROM BENUTZERRECHTE WHERE GRUPPEN_ID=:GROUPID AND "
-    "USER_ID=-1 and MODUL_ID > 0 ORDER BY MODUL_ID, SUBMODUL_ID";
+// The group row and both kinds of rights rows in one statement, told apart by
+// ROW_KIND: 0 the user's group rows (exactly one makes the group), 1 the
+// user's own rows, 2 the rows of that one group.
+const char* const kRightsSql =
+    "SELECT 0 AS ROW_KIND, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
+    "WHERE USER_ID=:USERID AND MODUL_ID=0 AND SUBMODUL_ID=0 "
+    "UNION ALL "
+    "SELECT 1, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
+    "WHERE USER_ID=:USERID AND GRUPPEN_ID=-1 AND MODUL_ID > 0 "
+    "UNION ALL "
+    "SELECT 2, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
+    "WHERE USER_ID=-1 AND MODUL_ID > 0 AND GRUPPEN_ID=(SELECT MIN(GRUPPEN_ID) FROM BENUTZERRECHTE "
+    "WHERE USER_ID=:USERID AND MODUL_ID=0 AND SUBMODUL_ID=0 HAVING COUNT(*)=1) "
+    "ORDER BY ROW_KIND, MODUL_ID, SUBMODUL_ID";
 }  // namespace
 
 QString TJEXClients::PasswordDigest(const QString& password)
@@ -78,16 +84,10 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     Settings.RegAutoLogin = remember;
     WriteUserConfigRegistry();  // stores the password only when remember is set
 
-    FQuery->setSql(QString::fromLatin1(kGroupSql));
-    FQuery->bind(QStringLiteral("USERID"), Settings.ActiveUserId);
-    FQuery->open();
-    if (FQuery->rowCount() == 1)
-        Settings.ActiveUserGroupId = FQuery->asInt(QStringLiteral("GRUPPEN_ID"));
-    FQuery->close();
+    LoadGroupAndPermissions();
 
     if (Settings.ActiveUserGroupId > 0) {
         Settings.CardGUID.clear();
-        LoadPermissions();
         return true;
     }
     FLastError = TranslateText(
@@ -105,24 +105,33 @@ void TJEXClients::ClearSignIn()
     FRights.Clear();
 }
 
-void TJEXClients::LoadPermissions()
+// One statement: the group (only when the user has exactly one group row) and
+// the rights rows, in the order the rights word rules expect.
+void TJEXClients::LoadGroupAndPermissions()
 {
     FRights.Clear();
-    FQuery->setSql(QString::fromLatin1(kUserRightsSql));
+    int groupRows = 0;
+    int groupId = -1;
+    FQuery->setSql(QString::fromLatin1(kRightsSql));
     FQuery->bind(QStringLiteral("USERID"), Settings.ActiveUserId);
     FQuery->open();
-    for (; !FQuery->eof(); FQuery->next())
-        FRights.AddUserRow(FQuery->asInt(QStringLiteral("MODUL_ID")), FQuery->asInt(QStringLiteral("SUBMODUL_ID")),
-                           FQuery->asInt64(QStringLiteral("RECHTE")));
+    for (; !FQuery->eof(); FQuery->next()) {
+        const int kind = FQuery->asInt(QStringLiteral("ROW_KIND"));
+        const int moduleId = FQuery->asInt(QStringLiteral("MODUL_ID"));
+        const int subModuleId = FQuery->asInt(QStringLiteral("SUBMODUL_ID"));
+        const qint64 rights = FQuery->asInt64(QStringLiteral("RECHTE"));
+        if (kind == 0) {
+            ++groupRows;
+            groupId = FQuery->asInt(QStringLiteral("GRUPPEN_ID"));
+        } else if (kind == 1) {
+            FRights.AddUserRow(moduleId, subModuleId, rights);
+        } else {
+            FRights.AddGroupRow(moduleId, subModuleId, rights);
+        }
+    }
     FQuery->close();
-
-    FQuery->setSql(QString::fromLatin1(kGroupRightsSql));
-    FQuery->bind(QStringLiteral("GROUPID"), Settings.ActiveUserGroupId);
-    FQuery->open();
-    for (; !FQuery->eof(); FQuery->next())
-        FRights.AddGroupRow(FQuery->asInt(QStringLiteral("MODUL_ID")), FQuery->asInt(QStringLiteral("SUBMODUL_ID")),
-                            FQuery->asInt64(QStringLiteral("RECHTE")));
-    FQuery->close();
+    if (groupRows == 1)
+        Settings.ActiveUserGroupId = groupId;
 }
 
 quint16 TJEXClients::PermissionWord(int moduleId, int subModuleId) const

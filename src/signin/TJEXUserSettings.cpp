@@ -47,13 +47,14 @@ const std::array<Setting, 20> kStampSettings{{
     {"TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT", &V::todoArchivDescriptionHeight},
 }};
 
-const std::array<Setting, 6> kProjectSettings{{
+const std::array<Setting, 7> kProjectSettings{{
     {"SHOW_CLOSED", &V::showClosed},
     {"SHOW_DELETE", &V::showDelete},
     {"NO_INVOICE_TIME", &V::noInvoiceTime},
     {"NO_FINISH_TODO", &V::noFinishTodo},
     {"SHOW_TIMES", &V::showTimes},
     {"SHOW_TODO", &V::showTodo},
+    {"BENUTZER_EINSTELLUNG", &V::usePrintUserSettings},
 }};
 
 // The setting of a NAME and the section it lives in; nullptr when none.

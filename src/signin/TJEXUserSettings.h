@@ -40,6 +40,7 @@ struct TJEXUserValues {
     bool noFinishTodo = false;          // NO_FINISH_TODO
     int showTimes = 1;                  // SHOW_TIMES: time view code
     int showTodo = 1;                   // SHOW_TODO: task view code
+    bool usePrintUserSettings = false;  // BENUTZER_EINSTELLUNG: the print dialog keeps the user's choices
 };
 
 // Reads the signed-in user's values of both sections with one statement and

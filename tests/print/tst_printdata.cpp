@@ -409,7 +409,7 @@ void TestPrintData::userSettingsFollowTheKind()
 
 void TestPrintData::vanishedPrinterAndTray()
 {
-    m_clients->setUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", true);
+    m_clients->UserSettings().set(&TJEXUserValues::usePrintUserSettings, true);
     m_clients->setUserValueLong("ZEITEN_PROJEKT", "E_AUFGABENLISTE",
                                 "[ZEITEN_PROJEKT]\r\nFORMULAR=\r\nPRINTER=Weg\r\nTRAY=Schacht 1\r\nCOPYS=1\r\nPDFPATH=\r\n");
     ReportRequest request = ReportRequest::forProject(tpTodoList, P1);
@@ -429,7 +429,7 @@ void TestPrintData::vanishedPrinterAndTray()
 
 void TestPrintData::singleStampKeepsNoUserSettings()
 {
-    m_clients->setUserValue("ZEITEN_PROJEKT", "BENUTZER_EINSTELLUNG", true);
+    m_clients->UserSettings().set(&TJEXUserValues::usePrintUserSettings, true);
     ReportRequest request = ReportRequest::forStamp(S1);
     auto c = controller(request);
     c->activate();

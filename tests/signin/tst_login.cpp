@@ -176,6 +176,54 @@ private slots:
         QVERIFY(m_clients->CanAssign(10300, 5));  // group 1: every right without own row
     }
 
+    // The group and rights rows as stored, read at sign-in: which rows count
+    // for the user. In the rows, -2 stands for the user and -3 for the group.
+    void storedRightsRows_data()
+    {
+        QTest::addColumn<int>("groupId");
+        QTest::addColumn<QList<QList<qint64>>>("rows");  // group, user, module, sub-module, rights
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("subModule");
+        QTest::addColumn<int>("word");
+
+        using Rows = QList<QList<qint64>>;
+        const qint64 me = -2, mine = -3;
+        QTest::newRow("group row") << 60 << Rows{{mine, -1, 12010, 0, 0x2001}} << 12010 << 0 << 0x2001;
+        QTest::newRow("rows of another group") << 61 << Rows{{5, -1, 12010, 0, 0xF}} << 12010 << 0 << 0;
+        QTest::newRow("own row") << 62 << Rows{{-1, me, 12020, 0, 2}} << 12020 << 0 << 2;
+        QTest::newRow("own row replaces group row")
+            << 63 << Rows{{mine, -1, 12020, 0, 0xFFFF}, {-1, me, 12020, 0, 1}} << 12020 << 0 << 1;
+        QTest::newRow("own row under a group id is no own row")
+            << 64 << Rows{{mine, -1, 12020, 0, 4}, {mine, me, 12020, 0, 1}} << 12020 << 0 << 4;
+        QTest::newRow("group row of one user is no group row") << 65 << Rows{{mine, 7, 12020, 0, 4}} << 12020 << 0 << 0;
+        QTest::newRow("another user's own row") << 66 << Rows{{-1, 7, 12020, 0, 4}} << 12020 << 0 << 0;
+        QTest::newRow("module 0 rows are no rights") << 67 << Rows{{mine, -1, 0, 5, 0xFF}} << 0 << 5 << 0;
+        QTest::newRow("sub-module of a group row") << 68 << Rows{{mine, -1, 12020, 3, 8}} << 12020 << 3 << 8;
+        QTest::newRow("group 1: all") << 1 << Rows{} << 12030 << 4 << 0xFFFF;
+        QTest::newRow("group 1: own row replaces")
+            << 1 << Rows{{-1, me, 12030, 4, 0x10}} << 12030 << 4 << 0x10;
+    }
+
+    void storedRightsRows()
+    {
+        QFETCH(int, groupId);
+        QFETCH(QList<QList<qint64>>, rows);
+        QFETCH(int, module);
+        QFETCH(int, subModule);
+        QFETCH(int, word);
+        static int nextUser = 200;
+        const int userId = nextUser++;
+        const QString login = QStringLiteral("rights%1").arg(userId);
+        addAccount(userId, login, "MD5('secret')");
+        addGroupRow(userId, groupId);
+        auto resolve = [&](qint64 id) { return id == -2 ? userId : id == -3 ? groupId : int(id); };
+        for (const auto& row : rows)
+            addRights(resolve(row[0]), resolve(row[1]), int(row[2]), int(row[3]), row[4]);
+        QVERIFY(m_clients->Login(login, "secret", false));
+        QCOMPARE(m_clients->Settings.ActiveUserGroupId, groupId);
+        QCOMPARE(int(m_clients->PermissionWord(module, subModule)), word);
+    }
+
     // The rights word rules, without a database.
     void rightsWord_data()
     {
