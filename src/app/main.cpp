@@ -170,14 +170,8 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-<<<<<<< HEAD
-    // 3 TdmMenu, 6 TfrmTodo,
-    // 11 TfrmAssignProject,
-    // 12 TfrmCustomerInfo, 13 TfrmTodoDueDate.
-=======
-    // 6 TfrmTodo, 9 TfrmFinish, 13 TfrmTodoDueDate.
+    // 6 TfrmTodo, 13 TfrmTodoDueDate.
     // The project picker (11) and the customer information (12) are made per use.
->>>>>>> main
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
