@@ -24,6 +24,7 @@
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
+#include "workspace/TfrmTodo.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
@@ -71,6 +72,11 @@ void CreateTimeForm()
     frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
 }
 
+void CreateTodoForm()
+{
+    frmTodo = new TfrmTodo(*DM1, frmProject);  // reused for every task the user edits
+}
+
 void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
@@ -89,6 +95,7 @@ void CreateFinishForm()
     frmProject->OnFinish = [](int projectId) {
         frmFinish->SetProjectId(projectId);
         frmFinish->ShowModal();
+        return frmFinish->AllesBerechnet();
     };
     frmProject->btnFinish->setProperty("ActionConnected", true);
 }
@@ -122,6 +129,7 @@ void DestroyModules()
     frmUserSettings = nullptr;
     frmTime = nullptr;
     frmFinish = nullptr;
+    frmTodo = nullptr;
     frmPrint = nullptr;
     dmMenu = nullptr;
     delete dmImages;
@@ -170,7 +178,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 6 TfrmTodo, 13 TfrmTodoDueDate.
+    // 13 TfrmTodoDueDate.
     // The project picker (11) and the customer information (12) are made per use.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
@@ -179,6 +187,7 @@ int main(int argc, char* argv[])
     sequence.add(3, QStringLiteral("TdmMenu"), CreateMenuModule);
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
     sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);

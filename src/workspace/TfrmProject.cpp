@@ -109,6 +109,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     ConnectProjectRecord();
     ConnectInfoButtons();
     BuildTimeGroups();
+    BuildTodoGroups();
+    ConnectErpLink();
     resize(1280, 800);
     FormCreate();
 }
@@ -238,10 +240,6 @@ QWidget* TfrmProject::BuildProjectPage()
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
     btnSave = toolButton(QStringLiteral("Speichern"), "btnSave", pnlProjectTools);
     btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", pnlProjectTools);
-    connect(btnFinish, &QAbstractButton::clicked, this, [this] {
-        if (OnFinish)
-            OnFinish(CurrentProjectId());
-    });
     // Printing, the customer information and billing are connected by their own parts.
     for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo, btnFinish})
         later->setEnabled(false);
@@ -591,7 +589,8 @@ void TfrmProject::InitGrids()
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
             DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey()});
+                                            grdTimeArchiv->RegistryKey(), grdTodo->RegistryKey(),
+                                            grdTodoArchiv->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
         }
@@ -600,6 +599,7 @@ void TfrmProject::InitGrids()
     // layout keys above.
     InitProjectGrid();
     InitTimeGrids();
+    InitTodoGrids();
     if (DM.GridHelper)
         DM.GridHelper->ForgetPrefetchedLayouts();
 }

@@ -26,6 +26,7 @@ class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
 class TJEXProjectRecord;
+class TJEXProjectErpLink;
 class TJEXFieldBinder;
 class TJEXRichEditBinding;
 class QDateTimeEdit;
@@ -34,6 +35,11 @@ class QSpinBox;
 struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
+class TfrmTodo;
+enum class TTodoMode;
+class TGUXImageList;
+class TTodoListController;
+struct TTodoListButtons;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -58,8 +64,9 @@ public:
     std::function<void()> FreeStartBox;
     // Called once the window wants the program to end (sign-in refused).
     std::function<void()> OnTerminate;
-    // Opens the billing dialog for a project (set by the program; billing sits above this layer).
-    std::function<void(int projectId)> OnFinish;
+    // The billing dialog for a project, set by the program at its creation step; true when
+    // everything was billed ("alles Abrechnen").
+    std::function<bool(int projectId)> OnFinish;
 
     // The current project of the whole window: the current row of qryProjects; 0 none.
     int CurrentProjectId() const;
@@ -236,6 +243,27 @@ public:
     int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
     void PlayTimerTimer();
 
+    // ---- ERP document, customer, billing entry, print entries (TfrmProjectErpLink.cpp) ----
+    TJEXProjectErpLink* ErpLink = nullptr;
+    QAction* ReceiptButton = nullptr;    // the document edit's button
+    QAction* CustomerButton = nullptr;   // the customer edit's button
+    TGUXPanel* ReceiptToolPanel = nullptr;
+    TGUXToolbutton* btnRefreshReceipt = nullptr;
+    TGUXToolbutton* btnRemoveReceipt = nullptr;
+    QWidget* ReceiptPanel = nullptr;
+    QLabel* lblReceiptKind = nullptr;     // BELEGART
+    QLabel* lblReceiptChanged = nullptr;  // GEAEND, GEAEND_NAME
+    QList<QLabel*> CustomerLabels;        // the customer copy in KundatGB
+    TGUXToolbutton* btnDeleteAddress = nullptr;
+    void selectProcess();
+    void btnRefreshReceiptClick();
+    void btnRemoveReceiptClick();
+    void btnFinishClick();
+    void CustomerEditClick();
+    void CustomerEditExit();
+    void btnDeleteAddressClick();
+    void btnPrintProject2Click();
+
     // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
     TTimeListController* Times = nullptr;
     TTimeRecordingController* Recording = nullptr;
@@ -304,6 +332,46 @@ public:
                                const QString& comment);
     TfrmTime& TimeEditor();
 
+    // ---- Task list (TfrmProjectTodos.cpp) --------------------------------------------------
+    TTodoListController* Todos = nullptr;
+    TJEXDataSet* qryTodo = nullptr;
+    TGUXImageList* imgTodoStatus = nullptr;  // index = CALC_STATUS
+    TDBJEXGrid* grdTodo = nullptr;
+    TDBJEXGrid* grdTodoArchiv = nullptr;
+    TDBJEXGrid* grdListTodo = nullptr;
+    QTextEdit* rvListTodoDescription = nullptr;
+    TGUXToolbutton* btnAddTodo = nullptr;
+    TGUXToolbutton* btnEditTodo = nullptr;
+    TGUXToolbutton* btnDelTodo = nullptr;
+    TGUXToolbutton* btnPrintTodo = nullptr;
+    TGUXToolbutton* btnTodoView = nullptr;
+    TGUXToolbutton* btnPrintTodoArchiv = nullptr;
+    TGUXToolbutton* btnTodoViewArchiv = nullptr;
+    TGUXToolbutton* btnToListArchiv = nullptr;
+    QLabel* lblTodoView = nullptr;
+    QLabel* lblTodoViewArchiv = nullptr;
+    QMenu* pmTodoView = nullptr;
+    QMenu* pmPrintTodo = nullptr;
+    QAction* AktuelleAufgabe1 = nullptr;
+    QAction* Aufgabenliste1 = nullptr;
+    // The task grid menu's "Wiederherstellen" and "Projekt zuweisen" may act now.
+    bool TodoGridRestore = false;
+    bool TodoGridAssign = false;
+
+    void UpdateTodoQuery();
+    void RefreshTodoList();
+    void miTodoShow(int view);
+    void miNoFinishTodoClick();
+    void qryTodoAfterScroll();
+    TTodoListButtons TodoListRules();
+    void grdTodoClick();
+    void btnAddTodoClick();
+    void EditTodo();
+    void grdTodoArchivDblClick();
+    void btnDelTodoClick();
+    void AktuelleAufgabe1Click();
+    void Aufgabenliste1Click();
+
     // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
     // Moves the current stamp of the time list to the project.
     void AssignTimeToProject(int projectId);
@@ -357,6 +425,10 @@ private:
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
     void ConnectProjectRecord();
     void ConnectInfoButtons();
+    void BuildErpLinkControls();
+    void ConnectErpLink();
+    void ShowErpLinkState();
+    void RunErpAction(const std::function<void()>& action);
     void ApplyRowEnables(const TJEXProjectEnables& e);
     void ShowRowValues();
     void SavePendingProject(QWidget* page);
@@ -405,6 +477,19 @@ private:
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
     void SetTimeButtonImage(TGUXToolbutton* button, int image);
     void CloseTimeQueries();
+
+    // Task list (TfrmProjectTodos.cpp).
+    void BuildTodoGroups();
+    void BuildTodoTools(TGUXGroupBox* group, bool archive);
+    TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
+    void InitTodoGrids();
+    // Soft-deleted rows (DEL_FLAG) of a time or task grid: red and struck out.
+    static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
+    void ShowTodoDescription();
+    bool TodoActionOutOfDate();
+    TfrmTodo& TodoEditor();
+    void OpenTodoEditor(TTodoMode mode, bool archive);
+    TfrmTodo* FTodoEditor = nullptr;  // the window's own editor when the program made none
 
     TDM1& DM;
     TGUXButton* FMenuButton = nullptr;

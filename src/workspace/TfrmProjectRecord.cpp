@@ -115,8 +115,7 @@ QWidget* TfrmProject::BuildProjectFields(QWidget* parent)
     CustomerEdit->setObjectName(QStringLiteral("CustomerEdit"));
     Receipt = new QLineEdit(grpProject);
     Receipt->setObjectName(QStringLiteral("Receipt"));
-    // Customer and document are chosen through their own dialogs.
-    CustomerEdit->setReadOnly(true);
+    // The document is chosen through its own dialog; a customer also by typing its number.
     Receipt->setReadOnly(true);
 
     label(QStringLiteral("Projektname"), 0, 0);
@@ -230,7 +229,8 @@ void TfrmProject::ShowRowValues()
     const auto text = [this, hasRow](const char* field) {
         return hasRow ? qryProjects->value(QString::fromLatin1(field)).toString() : QString();
     };
-    CustomerEdit->setText(text("KUN_NAME"));
+    if (!CustomerEdit->hasFocus())
+        CustomerEdit->setText(text("KUN_NUM"));
     Receipt->setText((text("VRENUM") + QLatin1Char(' ') + text("BELEGART")).trimmed());
     rvArchivDescription->setPlainText(hasRow ? TJEXRichEditBinding::plainTextOf(qryProjects->value(QStringLiteral("BESCHREIBUNG")))
                                              : QString());

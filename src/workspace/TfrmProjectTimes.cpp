@@ -245,12 +245,7 @@ TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const 
     if (withPlainText)
         grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
     grid->setDataSet(qryTime);
-    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
-            return;
-        look.text = QColor(255, 0, 0);
-        look.strikeOut = true;
-    };
+    ShowDeletedRowsStruckOut(grid);
     // The comment is cut in its column: its hint shows all of it as plain text.
     grid->OnGridHint = [this, grid](int row, int column, QString& hint) {
         const QString field = grid->Column(column).FieldName;

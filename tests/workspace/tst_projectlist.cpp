@@ -410,8 +410,8 @@ void TstProjectList::demoDatabaseListsWhatDemoMaySee()
     };
     // Document kinds are not cut: a closed invoice reads in full.
     QCOMPARE(listed(false), (QStringList{"000001/Auftrag", "000002/Rechnung", "000003/", "000004/Rechnung abgeschlossen",
-                                         "000005/"}));
-    QCOMPARE(listed(true).size(), 6);  // the deleted one; never the private project of test
+                                         "000005/", "ERP-0001/Auftrag abgeschlossen"}));
+    QCOMPARE(listed(true).size(), 7);  // the deleted one; never the private project of test
     QCOMPARE(SqlQuery::scalar(db, "SELECT VAL_INT2 FROM REGISTRY WHERE NAME='ZEIT-PROJEKT'").toInt(), 8);
     db.close();
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class TDM1;
+class TJEXDataSet;
+class TJEXProjectController;
+class TJEXProjectRecord;
+
+// What the document selection is asked for and what it answers.
+struct TJEXProcessRequest {
+    int projectId = 0;
+    int addrId = -1;
+    int journalId = -1;
+    int source = 0;     // fixes the kind (0: free choice)
+};
+
+struct TJEXProcessChoice {
+    bool ok = false;
+    int articleAdded = 0;
+    bool projectOnly = false;
+    int addrId = 0;
+    int foreignKey = 0;
+    int sourceId = -1;
+    QString project;
+    QDate dueDate;
+};
+
+// The ties of the window's current project to the ERP, without widgets:
+// linking an order or invoice (its positions become tasks), refreshing and
+// removing that link, checking it before billing and entering billing, and
+// the project's customer taken from the ERP addresses. The dialogs it needs
+// (document selection, address picker, billing dialog) come through the
+// hooks below, so every flow runs headless. Database errors pass to the
+// caller, except while a chosen document is applied: that is reported here
+// and the edit is cancelled.
+class TJEXProjectErpLink : public QObject {
+    Q_OBJECT
+public:
+    TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record, QObject* parent = nullptr);
+
+    // ---- dialogs and window parts ------------------------------------------------------
+    std::function<TJEXProcessChoice(const TJEXProcessRequest&)> SelectProcess;
+    std::function<int()> PickAddress;          // the chosen address id; 0 or less: cancelled
+    std::function<bool(int projectId)> ShowFinish;  // the billing dialog; true: "alles Abrechnen"
+    std::function<bool()> HasBilledTimes;
+    std::function<bool()> CheckOpenTimes;      // shows its own message when nothing is open
+    std::function<void()> ShowListPage;
+    std::function<bool()> DueDateAsBegin;
+    std::function<QString()> DescriptionArticle;
+
+    // ---- the document --------------------------------------------------------------------
+    void selectProcess();
+    void RefreshReceipt();
+    void RemoveReceipt();
+    bool CheckReceiptSource(int documentId, int expectedKind);
+    bool CheckReceipt();
+    void Finish();
+    int RecordSource() const { return FRecordSource; }
+
+    // ---- the customer ----------------------------------------------------------------------
+    // Copies an ERP address into the row (left in edit mode); -1 lets the user pick one.
+    bool AssignCustomer(int addressId);
+    // The number typed into the customer edit; an unknown or ambiguous one opens the picker.
+    // ClearTypedNumber is called before the picker opens.
+    void CustomerNumberEntered(const QString& number);
+    std::function<void()> ClearTypedNumber;
+    void RemoveCustomer();
+
+    static const char* const ClosedRefreshText;
+    static const char* const BilledRemoveText;
+    static const char* const RemoveQuestionText;
+    static const char* const ClosedBillingText;
+    static const char* const VanishedText;
+    static const char* const ClosedMeanwhileText;
+    static const char* const OpenTimesText;
+    static const char* const NoOpenTimesText;
+    static const char* const AddressLinkedText;
+    static const char* const RemoveAddressText;
+    static const char* const NoEditRightText;
+
+    // Custom buttons of the remove question.
+    enum RemoveAnswer { WithTodos = 100, WithoutTodos = 101, MoveTimes = 102, CancelRemove = 103 };
+
+private:
+    int ProjectId() const;
+    int Value(const char* field) const;
+    bool Changed();
+    bool EnterEdit();
+    bool Save();
+    void CancelEdit();
+    void SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after = {});
+    void ApplyChoice(const TJEXProcessChoice& choice);
+    void ResetLink(bool activate);
+    void CloseProject();
+    bool CanEdit() const;
+
+    TDM1& DM;
+    TJEXProjectController& List;
+    TJEXProjectRecord& Record;
+    TJEXDataSet& Query;
+    int FRecordSource = -1;
+    bool FInCustomerExit = false;
+};

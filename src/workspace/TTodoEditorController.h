@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+class TDM1;
+class TJEXDataSet;
+
+enum class TTodoMode { tmAdd, tmEdit };
+
+// Which parts of the task editor the user may change now.
+struct TTodoEditState {
+    bool contentsEnabled = false;  // subject, description, priority, progress, due date, estimate
+    bool statusEnabled = false;
+    bool saveVisible = false;
+    bool closeVisible = true;
+};
+
+// The logic of the task editor: one task of ZEITEN_AUFGABEN, added or edited,
+// guarded by the task lock (module 12020) from showing to closing, the status
+// and priority rules and the checks before saving. The dialog TfrmTodo shows
+// it; no widgets here.
+class TTodoEditorController {
+public:
+    explicit TTodoEditorController(TDM1& dm);
+    ~TTodoEditorController();
+
+    TJEXDataSet& qryTodo() { return *m_todo; }
+
+    void SetProjectId(int id) { m_projectId = id; }
+    int ProjectId() const { return m_projectId; }
+    void SetTodoId(int id) { m_todoId = id; }
+    int TodoId() const { return m_todoId; }
+    void SetMode(TTodoMode mode) { m_mode = mode; }
+    TTodoMode Mode() const { return m_mode; }
+    void SetIsArchiv(bool on) { m_isArchiv = on; }
+    bool IsArchiv() const { return m_isArchiv; }
+    QString Headline() const;  // "Aufgabe hinzufügen" / "Aufgabe bearbeiten"
+
+    // Opens the task (a new row when adding) and, for an existing task the
+    // user may change, takes its lock; a lock held elsewhere is reported and
+    // makes the opening read-only.
+    void FormShow();
+    // Releases the lock and closes the task; unsaved changes are dropped.
+    void FormClose();
+
+    TTodoEditState EditState() const;
+    bool SaveOffered() const { return EditState().saveVisible; }
+    bool CanEdit() const { return m_canEdit; }
+
+    // The status combo's index (status / 10) and priority.
+    static int StatusIndex(int status);
+    int CurrentStatusIndex() const;
+    // A new status from the combo; a done task asks first. False: the combo
+    // goes back to the stored status.
+    bool SetStatusIndex(int index);
+    void SetPriority(int index);
+    // Progress kept within 0..100.
+    static int ClampProgress(int value);
+    void SetProgress(int value);
+
+    enum class TSaveResult { Saved, SubjectMissing, NotOffered };
+    // Applies the rules before saving and writes the task. By key (Ctrl+S) a
+    // new task saves even without "Speichern"; an existing one only with it.
+    TSaveResult Save(bool byKey = false);
+
+    // The estimated-time list: display text and minutes, from the TODO_TIME
+    // lines (whole minutes, one per line; 0 and non-numbers dropped; values
+    // beyond the column's range clamped). Empty text: the built-in list.
+    static QList<QPair<QString, int>> EstimatedTimes(const QString& todoTime);
+    static QString EstimatedTimeText(int minutes);
+
+    static const char* const LockedText;
+    static const char* const SubjectMissingText;
+    static const char* const ReopenQuestion;
+    static constexpr int MaxEstimatedMinutes = 32767;  // GESCHAETZT_ZEIT is a SMALLINT
+
+private:
+    void SetupQuery();
+    void BeforePost();
+    void EnsureEditing();
+
+    TDM1& m_dm;
+    std::unique_ptr<TJEXDataSet> m_todo;
+    int m_projectId = 0;
+    int m_todoId = 0;
+    TTodoMode m_mode = TTodoMode::tmAdd;
+    bool m_isArchiv = false;
+    bool m_canEdit = false;     // right and lock
+    bool m_right = false;       // the edit right of module 12020
+    bool m_lockFailed = false;
+    int m_lockedTodo = 0;       // the task whose lock this opening holds
+};

@@ -1,0 +1,504 @@
+// The main window's task list: the task groups of the project, archive and
+// list pages with their grids and tools, the views, the change check before
+// every task action, deleting, and the task side of the time list. The logic
+// sits in TTodoListController.
+#include "workspace/TfrmProject.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "print/IJEXPrintDialog.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/TJEXTodoStatusImages.h"
+#include "workspace/TTodoListController.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTextComponent.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/TfrmTodo.h"
+#include "workspace/TfrmUserSettings.h"
+
+#include <QActionGroup>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+TGUXToolbutton* todoButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
+{
+    auto* button = new TGUXToolbutton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    return button;
+}
+
+// Drops the spacer the empty group was built with: the grid takes the room now.
+void removeSpacers(QLayout* layout)
+{
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem())
+            delete layout->takeAt(i);
+}
+
+}  // namespace
+
+// ---- Building -------------------------------------------------------------------------------
+
+void TfrmProject::BuildTodoGroups()
+{
+    Todos = new TTodoListController(DM);
+    qryTodo = &Todos->qryTodo();
+    imgTodoStatus = TJEXTodoStatusImages::Create(this);
+    Todos->SetMasterSource(qryProjects);
+
+    pmTodoView = new QMenu(this);
+    pmTodoView->setObjectName(QStringLiteral("pmTodoView"));
+    auto* views = new QActionGroup(pmTodoView);
+    for (int view = 1; view <= TTodoViewConditions::LastView; ++view) {
+        QAction* item = pmTodoView->addAction(TTodoViewConditions::MenuCaption(view));
+        item->setObjectName(TTodoViewConditions::MenuItemName(view));
+        item->setCheckable(true);
+        item->setData(view);
+        views->addAction(item);
+        connect(item, &QAction::triggered, this, [this, view] { miTodoShow(view); });
+        if (view == 8)
+            pmTodoView->addSeparator();
+    }
+    pmTodoView->addSeparator();
+    pmTodoView->addAction(miNoFinishTodo);
+    connect(miNoFinishTodo, &QAction::triggered, this, [this] { miNoFinishTodoClick(); });
+
+    pmPrintTodo = new QMenu(this);
+    pmPrintTodo->setObjectName(QStringLiteral("pmPrintTodo"));
+    AktuelleAufgabe1 = pmPrintTodo->addAction(QStringLiteral("Aktuelle Aufgabe"));
+    AktuelleAufgabe1->setObjectName(QStringLiteral("AktuelleAufgabe1"));
+    Aufgabenliste1 = pmPrintTodo->addAction(QStringLiteral("Aufgabenliste"));
+    Aufgabenliste1->setObjectName(QStringLiteral("Aufgabenliste1"));
+    connect(AktuelleAufgabe1, &QAction::triggered, this, [this] { AktuelleAufgabe1Click(); });
+    connect(Aufgabenliste1, &QAction::triggered, this, [this] { Aufgabenliste1Click(); });
+
+    BuildTodoTools(grpTodo, false);
+    grdTodo = BuildTodoGrid(grpTodo, "grdTodo", TodosLayoutKey);
+    BuildTodoTools(grpArchivTodo, true);
+    grdTodoArchiv = BuildTodoGrid(grpArchivTodo, "grdTodoArchiv", TodosArchiveLayoutKey);
+    grdListTodo = BuildTodoGrid(grpListTodo, "grdListTodo", "");
+    rvListTodoDescription = new QTextEdit(grpListTodo);
+    rvListTodoDescription->setObjectName(QStringLiteral("rvListTodoDescription"));
+    rvListTodoDescription->setReadOnly(true);
+    rvListTodoDescription->setFixedHeight(119);
+    grpListTodo->layout()->addWidget(rvListTodoDescription);
+
+    qryTodo->afterOpen = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
+    qryTodo->afterScroll = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
+    qryTodo->afterRefresh = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
+    qryTodo->afterClose = [this](TJEXDataSet&) { ShowTodoDescription(); };
+
+    // The task side of time recording.
+    CurrentTodo = [this] { return Todos->CurrentTodo(); };
+    TodosChanged = [this](int projectId, int todoId) { return Todos->TodosChanged(projectId, todoId); };
+    RefreshTodos = [this] { RefreshTodoList(); };
+
+    const auto guarded = [this](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+        }
+    };
+    // The list follows the current project itself (master link); it opens with the first project.
+    connect(Projects, &TJEXProjectController::currentProjectChanged, this, [this, guarded] {
+        if (!qryTodo->isOpen())
+            guarded([this] { UpdateTodoQuery(); });
+    });
+    connect(Projects, &TJEXProjectController::reloadRequested, this,
+            [this, guarded] { guarded([this] { UpdateTodoQuery(); }); });
+    connect(Projects, &TJEXProjectController::todoReloadRequested, this,
+            [this, guarded] { guarded([this] { RefreshTodoList(); }); });
+    connect(miShowDeleteProjects, &QAction::triggered, this, [this, guarded] { guarded([this] { UpdateTodoQuery(); }); });
+}
+
+void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
+{
+    auto* tools = new TGUXPanel(group);
+    auto* label = new QLabel(tools);
+    auto* view = todoButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
+                            QStringLiteral("Aufgabenansicht"), tools);
+    view->setDropDownMenu(pmTodoView);
+    auto* print = todoButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
+                             QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), tools);
+    print->setDropDownMenu(pmPrintTodo);
+    connect(print, &QAbstractButton::clicked, this, [this] { Aufgabenliste1Click(); });
+    if (archive) {
+        lblTodoViewArchiv = label;
+        btnTodoViewArchiv = view;
+        btnPrintTodoArchiv = print;
+        btnToListArchiv = todoButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), tools);
+        connect(btnToListArchiv, &QAbstractButton::clicked, this, [this] { ChangePage(btnProjectList); });
+        for (TGUXToolbutton* button : {print, view, btnToListArchiv})
+            tools->addControl(button);
+    } else {
+        lblTodoView = label;
+        btnTodoView = view;
+        btnPrintTodo = print;
+        btnAddTodo = todoButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
+        btnEditTodo = todoButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
+        btnDelTodo = todoButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
+        connect(btnAddTodo, &QAbstractButton::clicked, this, [this] { btnAddTodoClick(); });
+        connect(btnEditTodo, &QAbstractButton::clicked, this, [this] { EditTodo(); });
+        connect(btnDelTodo, &QAbstractButton::clicked, this, [this] { btnDelTodoClick(); });
+        // The start button of the time groups joins the task tools.
+        for (TGUXToolbutton* button : {btnStartTodoTime, btnAddTodo, btnEditTodo, btnDelTodo, print, view})
+            tools->addControl(button);
+    }
+    for (TGUXToolbutton* button : {view, print})
+        button->setEnabled(false);
+    auto* layout = static_cast<QVBoxLayout*>(group->layout());
+    removeSpacers(layout);
+    layout->insertWidget(0, tools);
+    layout->insertWidget(1, label);
+}
+
+TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey)
+{
+    auto* grid = new TDBJEXGrid(group);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setRegistryKey(QString::fromLatin1(layoutKey));
+    struct Column {
+        const char* field;
+        const char* header;
+        int width;
+        int tag;
+    };
+    const Column columns[] = {{"CALC_STATUS", "S", 24, 0},      {"PRIORITAET", "Prio", 36, 0},
+                              {"ERSTELLT", "Erstellt", 110, 1}, {"FAELLIG", "Fällig", 110, 0},
+                              {"START", "Begonnen", 110, 1},    {"ENDE", "Beendet", 110, 1},
+                              {"BETREFF", "Betreff", 200, 0},   {"FORTSCHRITT", "Fortschritt", 80, 10},
+                              {"ERSTELLT_VON", "Ersteller", 100, 10}, {"GESCHAETZT_ZEIT", "Geschätzt", 60, 10},
+                              {"DEL_FLAG", "Gelöscht", 40, 10}};
+    QHash<QString, int> index;
+    for (const Column& c : columns)
+        index.insert(QString::fromLatin1(c.field),
+                     grid->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag));
+    grid->setDataSet(qryTodo);
+    grid->SetPictureColumn(index.value(QStringLiteral("CALC_STATUS")), imgTodoStatus);
+    grid->SetProgressColumn(index.value(QStringLiteral("FORTSCHRITT")));
+    ShowDeletedRowsStruckOut(grid);
+    grid->OnDblClickCell = [this, grid](int, int) {
+        const TTimeTodo todo = Todos->CurrentTodo();
+        if (!todo.listHasRows || todo.deleted)
+            return;
+        if (grid == grdTodoArchiv)
+            grdTodoArchivDblClick();
+        else
+            EditTodo();
+    };
+    grid->OnGridHint = [grid](int row, int, QString& hint) {
+        if (row <= 0 || grid->RecordCount() == 0)
+            return;
+        const QString text = TTodoListController::StatusHint(grid->GetValue(QStringLiteral("CALC_STATUS"), row, -1));
+        if (!text.isNull())
+            hint = text;
+    };
+    grid->OnClickCell = [this](int, int) { grdTodoClick(); };
+    group->layout()->addWidget(grid);
+    // The description below shows the current task.
+    if (auto* layout = static_cast<QVBoxLayout*>(group->layout()))
+        layout->setStretchFactor(grid, 1);
+    return grid;
+}
+
+void TfrmProject::ShowDeletedRowsStruckOut(TDBJEXGrid* grid)
+{
+    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
+            return;
+        look.text = QColor(255, 0, 0);
+        look.strikeOut = true;
+    };
+}
+
+void TfrmProject::InitTodoGrids()
+{
+    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    for (TDBJEXGrid* grid : {grdTodo, grdTodoArchiv, grdListTodo}) {
+        helper.Init(grid, {});
+        if (grid == grdTodo)
+            helper.Sort(grid, true);
+        if (DM.Clients->IsConnected() && !grid->RegistryKey().isEmpty())
+            helper.GridLoadLayout(grid);
+    }
+    // A stamp saved with a task's progress changes the task list.
+    TimeEditor().Controller().OnTodosSaved = [this] { RefreshTodoList(); };
+    grdTodo->OnCanSort = [this](int) {
+        try {
+            UpdateTodoQuery();
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+        }
+    };
+}
+
+// ---- Views and the list -----------------------------------------------------------------------
+
+void TfrmProject::UpdateTodoQuery()
+{
+    Todos->SetOptions(Todos->CurrentOptions(FTodoView, miNoFinishTodo->isChecked(), miShowDeleteProjects->isChecked()));
+    // The calculated status column sorts by the status it is calculated from.
+    QString order = grdTodo->OrderByText();
+    if (order.startsWith(QLatin1String("CALC_STATUS")))
+        order.replace(0, 11, QStringLiteral("STATUS"));
+    const QString label = Todos->UpdateTodoQuery(order);
+    if (label.isNull())
+        return;
+    lblTodoView->setText(label);
+    lblTodoViewArchiv->setText(label);
+    for (QAction* item : pmTodoView->actions())
+        if (item->data().isValid() && item != miNoFinishTodo)
+            item->setChecked(item->data().toInt() == FTodoView);
+}
+
+void TfrmProject::RefreshTodoList()
+{
+    try {
+        if (qryTodo->isOpen())
+            qryTodo->refresh();
+        else
+            UpdateTodoQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::miTodoShow(int view)
+{
+    FTodoView = view;
+    try {
+        DM.Clients->UserSettings().set(&TJEXUserValues::showTodo, view);
+        UpdateTodoQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::miNoFinishTodoClick()
+{
+    try {
+        DM.Clients->UserSettings().set(&TJEXUserValues::noFinishTodo, miNoFinishTodo->isChecked());
+        UpdateTodoQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+TTodoListButtons TfrmProject::TodoListRules()
+{
+    TTodoListButtonInput in;
+    const TTimeTodo todo = Todos->CurrentTodo();
+    const TJEXProjectRowState project = Projects->CurrentRowState();
+    in.todosHaveRows = todo.listHasRows;
+    in.projectsHaveRows = project.hasRows;
+    in.todoDeleted = todo.deleted;
+    in.projectStatus = project.status;
+    // Only asked when it can decide "Projekt zuweisen".
+    in.todoHasBilledTimes = todo.listHasRows && project.status == 0 && !todo.deleted
+                            && Todos->TodoHasBilledTimes(project.projectId, todo.id);
+    const TJEXClients& clients = *DM.Clients;
+    in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTodos);
+    in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTodos);
+    in.canInsert = clients.CanInsert(TJEXTimeCodes::ModuleTodos);
+    return TTodoListController::Buttons(in);
+}
+
+void TfrmProject::qryTodoAfterScroll()
+{
+    try {
+        UpdateTimeButtons();
+        const TTodoListButtons b = TodoListRules();
+        for (TGUXToolbutton* print : {btnPrintTodo, btnPrintTodoArchiv})
+            print->setEnabled(b.print);
+        btnDelTodo->setEnabled(b.remove);
+        btnEditTodo->setEnabled(b.edit);
+        btnAddTodo->setEnabled(b.add);
+        for (TGUXToolbutton* view : {btnTodoView, btnTodoViewArchiv})
+            view->setEnabled(Projects->CurrentRowState().hasRows);
+        miTodoTimes->setVisible(b.add);
+        TodoGridRestore = b.gridRestore;
+        TodoGridAssign = b.gridAssign;
+        for (TDBJEXGrid* grid : {grdTodo, grdTodoArchiv, grdListTodo})
+            grid->setEnabled(b.grid);
+        ShowTodoDescription();
+        if (FTimeView == 3) {
+            // The time list shows the current task's stamps; without tasks all of them.
+            if (!b.grid)
+                FTimeView = 1;
+            UpdateTimeQuery();
+        }
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::ShowTodoDescription()
+{
+    const bool rows = qryTodo->isOpen() && !qryTodo->isEmpty();
+    const QString rtf = rows ? qryTodo->value(QStringLiteral("BESCHREIBUNG")).toString() : QString();
+    for (QTextEdit* description : {rvTodoDescription, rvTodoArchivDescription, rvListTodoDescription})
+        if (description)
+            description->setPlainText(TJEXRichEditBinding::plainTextOf(rtf));
+}
+
+void TfrmProject::grdTodoClick()
+{
+    if (FTimeView == 3 || !qryTodo->isOpen() || qryTodo->isEmpty())
+        return;
+    if (frmUserSettings && frmUserSettings->ShowTimeOnTodoClick())
+        miShowTimes(3);
+}
+
+// ---- Actions ------------------------------------------------------------------------------------
+
+bool TfrmProject::TodoActionOutOfDate()
+{
+    const int project = CurrentProjectId();
+    if (ProjectChanged(project)) {
+        RefreshProjectLists();
+        return true;
+    }
+    const TTimeTodo todo = Todos->CurrentTodo();
+    if (Todos->TodosChanged(project, todo.listHasRows ? todo.id : 0)) {
+        RefreshTodoList();
+        RefreshTimeLists();
+        return true;
+    }
+    if (TimesChanged(project, CurrentTimeId())) {
+        RefreshTimeLists();
+        return true;
+    }
+    return false;
+}
+
+void TfrmProject::btnDelTodoClick()
+{
+    const int project = CurrentProjectId();
+    TGUXDialog& dialog = *DM.Dialog;
+    try {
+        if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
+            dialog.setErrorType(TGUXErrorType::etFatal);
+            dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+            return;
+        }
+        if (DM.GetProjectCount(project) >= 2) {
+            dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
+            return;
+        }
+        const bool soft = DM.Clients->GlobalSettings().values().deleteTodo;
+        dialog.setErrorType(TGUXErrorType::etQuestion);
+        dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+        if (dialog.Show(TTodoListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)
+            return;
+        Todos->DeleteCurrent(soft);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    // The project's sum and the stamps changed with the task (or show what is stored).
+    try {
+        RefreshTimeLists();
+        qryTodoAfterScroll();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmProject::AktuelleAufgabe1Click()
+{
+    const TTimeTodo todo = Todos->CurrentTodo();
+    if (auto* print = IJEXPrintDialog::instance(); print && todo.listHasRows)
+        print->PrintTodo(todo.id);
+}
+
+void TfrmProject::Aufgabenliste1Click()
+{
+    if (auto* print = IJEXPrintDialog::instance(); print && CurrentProjectId() > 0)
+        print->PrintTodoList(CurrentProjectId());
+}
+
+// ---- The task editor ----------------------------------------------------------------------------
+
+TfrmTodo& TfrmProject::TodoEditor()
+{
+    TfrmTodo* editor = frmTodo;
+    if (!editor) {
+        if (!FTodoEditor)
+            FTodoEditor = new TfrmTodo(DM, this);
+        editor = FTodoEditor;
+    }
+    editor->SetImages(imgTodoStatus, nullptr);
+    if (!editor->OnChooseTextBlock)
+        editor->OnChooseTextBlock = [](QWidget* owner) {
+            TfrmTextComponent blocks(owner);
+            return blocks.exec() == 1 ? blocks.RichStream() : QByteArray();
+        };
+    return *editor;
+}
+
+void TfrmProject::OpenTodoEditor(TTodoMode mode, bool archive)
+{
+    TfrmTodo& editor = TodoEditor();
+    const TTimeTodo todo = Todos->CurrentTodo();
+    editor.SetProjectId(CurrentProjectId());
+    if (mode == TTodoMode::tmEdit)
+        editor.SetTodoId(todo.id);
+    editor.SetMode(mode);
+    editor.SetIsArchiv(archive);
+    editor.pnlMain->setHeadtext(QStringLiteral("Projekt: ") + qryProjects->value(QStringLiteral("NAME")).toString());
+    if (mode == TTodoMode::tmAdd || qryTodo->value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().isEmpty())
+        editor.SetDefaultRichText();
+    editor.ShowModal();
+}
+
+void TfrmProject::btnAddTodoClick()
+{
+    try {
+        if (TodoActionOutOfDate())
+            return;
+        OpenTodoEditor(TTodoMode::tmAdd, false);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    RefreshTodoList();
+}
+
+void TfrmProject::EditTodo()
+{
+    try {
+        if (TodoActionOutOfDate())
+            return;
+        OpenTodoEditor(TTodoMode::tmEdit, false);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    RefreshTodoList();
+}
+
+void TfrmProject::grdTodoArchivDblClick()
+{
+    try {
+        OpenTodoEditor(TTodoMode::tmEdit, true);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}

@@ -1,0 +1,350 @@
+#include "workspace/TfrmTodo.h"
+
+#include "GUX/TGUXDBDateTimePicker.h"
+#include "GUX/TGUXDataSetSource.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXFieldBinder.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "signin/TJEXClients.h"
+#include "workspace/TJEXTimeCodes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TfrmTodo* frmTodo = nullptr;
+
+namespace {
+
+QString dateTimeText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+}  // namespace
+
+TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+{
+    setObjectName(QStringLiteral("frmTodo"));
+    setWindowTitle(QStringLiteral("Aufgabe"));
+    setMinimumSize(650, 430);
+    BuildControls();
+    m_binder = new TJEXFieldBinder(&m_controller.qryTodo(), this);
+    m_binder->bind(edDescription, QStringLiteral("BETREFF"));
+    m_textBinding = new TJEXRichEditBinding(&m_controller.qryTodo(), m_binder, rvText, QStringLiteral("BESCHREIBUNG"),
+                                            QStringLiteral("BESCHREIBUNG_PLAINTEXT"), this);
+    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
+    dtTodoDue->setDataSource(new TGUXDataSetSource(&m_controller.qryTodo(), this));
+    dtTodoDue->setDataField(QStringLiteral("FAELLIG"));
+}
+
+TfrmTodo::~TfrmTodo()
+{
+    if (frmTodo == this)
+        frmTodo = nullptr;
+}
+
+void TfrmTodo::BuildControls()
+{
+    auto* column = new QVBoxLayout(this);
+    pnlMain = new TGUXInfoPanel(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setHeadline(QStringLiteral("Aufgabe"));
+    pnlMain->setHeadtext(QStringLiteral("Projekt"));
+    pnlMain->setHeaderImageIndex(13);
+    column->addWidget(pnlMain);
+
+    auto* fields = new QGridLayout;
+    edDescription = new QLineEdit(this);
+    edDescription->setObjectName(QStringLiteral("edDescription"));
+    edDescription->setMaxLength(150);
+    cbTodoStatus = new QComboBox(this);
+    cbTodoStatus->setObjectName(QStringLiteral("cbTodoStatus"));
+    cbTodoStatus->addItems(TJEXTimeCodes::TodoStatusItems());
+    cbPriority = new QComboBox(this);
+    cbPriority->setObjectName(QStringLiteral("cbPriority"));
+    cbPriority->addItems({QStringLiteral("Niedrig"), QStringLiteral("Normal"), QStringLiteral("Hoch")});
+    edProgress = new QSpinBox(this);
+    edProgress->setObjectName(QStringLiteral("edProgress"));
+    edProgress->setRange(0, 999);  // the handler keeps 0..100
+    edProgress->setSingleStep(5);
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setRange(0, 100);
+    dtTodoDue = new TGUXDBDateTimePicker(this);
+    dtTodoDue->setObjectName(QStringLiteral("dtTodoDue"));
+    dtTodoDue->setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
+    cbTimeValued = new QComboBox(this);
+    cbTimeValued->setObjectName(QStringLiteral("cbTimeValued"));
+    dbStart = new QLabel(this);
+    dbEnde = new QLabel(this);
+    txCreate = new QLabel(this);
+    txCreateBy = new QLabel(this);
+    fields->addWidget(new QLabel(QStringLiteral("Betreff"), this), 0, 0);
+    fields->addWidget(edDescription, 0, 1, 1, 5);
+    fields->addWidget(new QLabel(QStringLiteral("Status"), this), 1, 0);
+    fields->addWidget(cbTodoStatus, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Priorität"), this), 1, 2);
+    fields->addWidget(cbPriority, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Forschritt:"), this), 1, 4);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(edProgress);
+    progress->addWidget(Progress, 1);
+    fields->addLayout(progress, 1, 5);
+    fields->addWidget(new QLabel(QStringLiteral("Fällig am"), this), 2, 0);
+    fields->addWidget(dtTodoDue, 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Zeit geschätzt"), this), 2, 2);
+    fields->addWidget(cbTimeValued, 2, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Begonnen am"), this), 3, 0);
+    fields->addWidget(dbStart, 3, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Beendet am"), this), 3, 2);
+    fields->addWidget(dbEnde, 3, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Erstellt am"), this), 4, 0);
+    fields->addWidget(txCreate, 4, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Erstellt von:"), this), 4, 2);
+    fields->addWidget(txCreateBy, 4, 3);
+    column->addLayout(fields);
+
+    auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), this);
+    description->setObjectName(QStringLiteral("grpDescription"));
+    auto* descriptionLayout = new QVBoxLayout(description);
+    tlb1 = new QWidget(description);
+    tlb1->setObjectName(QStringLiteral("tlb1"));
+    auto* toolbar = new QHBoxLayout(tlb1);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    btnTextModul = new TGUXToolbutton(QStringLiteral("Textbaustein"), tlb1);
+    btnTextModul->setObjectName(QStringLiteral("btnTextModul"));
+    toolbar->addStretch(1);
+    toolbar->addWidget(btnTextModul);
+    rvText = new TJEXRichEdit(description);
+    rvText->setObjectName(QStringLiteral("rvText"));
+    descriptionLayout->addWidget(tlb1);
+    descriptionLayout->addWidget(rvText, 1);
+    column->addWidget(description, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setToolTip(QStringLiteral("(STRG+S)"));
+    btnClose = new TGUXToolbutton(QStringLiteral("Schliessen"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("(ESC)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    column->addLayout(buttons);
+
+    connect(cbTodoStatus, &QComboBox::activated, this, [this] { cbTodoStatusChange(); });
+    connect(cbPriority, &QComboBox::activated, this, [this] { cbPriorityChange(); });
+    connect(edProgress, &QSpinBox::valueChanged, this, [this] { edProgressChange(); });
+    connect(cbTimeValued, &QComboBox::activated, this, [this] { cbTimeValuedChange(); });
+    connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnClose, &QAbstractButton::clicked, this, [this] { reject(); });
+}
+
+void TfrmTodo::SetMode(TTodoMode mode)
+{
+    m_controller.SetMode(mode);
+    pnlMain->setHeadline(m_controller.Headline());
+}
+
+void TfrmTodo::SetDefaultRichText()
+{
+    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
+}
+
+void TfrmTodo::SetImages(TGUXImageList* status, TGUXImageList* priority)
+{
+    for (auto [combo, images] : {std::pair{cbTodoStatus, status}, std::pair{cbPriority, priority}})
+        if (images)
+            for (int i = 0; i < combo->count() && images->isValidIndex(i); ++i)
+                combo->setItemIcon(i, images->icon(i));
+}
+
+int TfrmTodo::ShowModal()
+{
+    FormShow();
+    return exec();
+}
+
+void TfrmTodo::FormShow()
+{
+    m_open = true;
+    FillEstimatedTimes();
+    try {
+        m_controller.FormShow();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    LoadValues();
+    ApplyEditState();
+    edDescription->setFocus();
+}
+
+void TfrmTodo::FillEstimatedTimes()
+{
+    const QString lines = DM.Clients->GlobalSettings().values().todoTime;
+    cbTimeValued->clear();
+    for (const auto& [text, minutes] : TTodoEditorController::EstimatedTimes(lines))
+        cbTimeValued->addItem(text, minutes);
+}
+
+void TfrmTodo::LoadValues()
+{
+    ++m_loading;
+    TJEXDataSet& q = m_controller.qryTodo();
+    const bool row = q.isOpen() && (q.isEditing() || !q.isEmpty());
+    cbTodoStatus->setCurrentIndex(row ? m_controller.CurrentStatusIndex() : 0);
+    cbPriority->setCurrentIndex(row ? q.value(QStringLiteral("PRIORITAET")).toInt() : 0);
+    const int progress = row ? q.value(QStringLiteral("FORTSCHRITT")).toInt() : 0;
+    edProgress->setValue(progress);
+    Progress->setValue(TTodoEditorController::ClampProgress(progress));
+    cbTimeValued->setCurrentIndex(row ? cbTimeValued->findData(q.value(QStringLiteral("GESCHAETZT_ZEIT")).toInt()) : -1);
+    dbStart->setText(row ? dateTimeText(q.value(QStringLiteral("START"))) : QString());
+    dbEnde->setText(row ? dateTimeText(q.value(QStringLiteral("ENDE"))) : QString());
+    txCreate->setText(row ? dateTimeText(q.value(QStringLiteral("ERSTELLT"))) : QString());
+    txCreateBy->setText(row ? q.value(QStringLiteral("ERSTELLT_VON")).toString() : QString());
+    --m_loading;
+}
+
+void TfrmTodo::CanEditTodo(bool CanEdit)
+{
+    for (QWidget* w : {static_cast<QWidget*>(edDescription), static_cast<QWidget*>(cbPriority),
+                       static_cast<QWidget*>(edProgress), tlb1, static_cast<QWidget*>(dtTodoDue),
+                       static_cast<QWidget*>(cbTimeValued)})
+        w->setEnabled(CanEdit);
+    rvText->setReadOnly(!CanEdit);
+    btnTextModul->setEnabled(CanEdit && OnChooseTextBlock != nullptr);
+}
+
+void TfrmTodo::ApplyEditState()
+{
+    const TTodoEditState s = m_controller.EditState();
+    CanEditTodo(s.contentsEnabled);
+    cbTodoStatus->setEnabled(s.statusEnabled);
+    btnSave->setVisible(s.saveVisible);
+    btnClose->setVisible(s.closeVisible);
+}
+
+void TfrmTodo::cbTodoStatusChange()
+{
+    bool applied = false;
+    try {
+        applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex());
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    if (!applied) {
+        ++m_loading;
+        cbTodoStatus->setCurrentIndex(m_controller.CurrentStatusIndex());
+        --m_loading;
+    }
+    LoadValues();
+}
+
+void TfrmTodo::cbPriorityChange()
+{
+    try {
+        m_controller.SetPriority(cbPriority->currentIndex());
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmTodo::edProgressChange()
+{
+    if (m_loading > 0)
+        return;
+    const int value = TTodoEditorController::ClampProgress(edProgress->value());
+    try {
+        m_controller.SetProgress(value);
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    ++m_loading;
+    edProgress->setValue(value);
+    --m_loading;
+    Progress->setValue(value);
+}
+
+void TfrmTodo::cbTimeValuedChange()
+{
+    TJEXDataSet& q = m_controller.qryTodo();
+    try {
+        if (!q.isEditing())
+            q.edit();
+        q.setValue(QStringLiteral("GESCHAETZT_ZEIT"), cbTimeValued->currentData().toInt());
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TfrmTodo::btnTextModulClick()
+{
+    if (!OnChooseTextBlock)
+        return;
+    const QByteArray rtf = OnChooseTextBlock(this);
+    if (!rtf.isEmpty())
+        rvText->insertRtf(rtf);
+}
+
+void TfrmTodo::btnSaveClick(bool byKey)
+{
+    TTodoEditorController::TSaveResult result = TTodoEditorController::TSaveResult::NotOffered;
+    try {
+        result = m_controller.Save(byKey);
+    } catch (const EDatabaseError& error) {
+        // The task stays being edited and the dialog open.
+        DM.ShowDatabaseError(error);
+        return;
+    }
+    if (result == TTodoEditorController::TSaveResult::SubjectMissing) {
+        edDescription->setStyleSheet(QStringLiteral("border: 1px solid red;"));
+        edDescription->setFocus();
+        return;
+    }
+    edDescription->setStyleSheet(QString());
+    if (result == TTodoEditorController::TSaveResult::Saved)
+        done(1);
+}
+
+void TfrmTodo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        btnSaveClick(true);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmTodo::done(int result)
+{
+    QDialog::done(result);
+    if (!m_open)
+        return;
+    m_open = false;
+    edDescription->setStyleSheet(QString());
+    try {
+        m_controller.FormClose();
+    } catch (const EDatabaseError&) {
+        // A lost connection took the lock with it.
+    }
+}

@@ -1,0 +1,589 @@
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectErpLink.h"
+#include "workspace/TJEXProjectRecord.h"
+#include "workspace/TfrmProject.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The main window's ties to the ERP: linking, refreshing and removing a
+// document, the checks before billing and the billing entry, the project's
+// customer. The document selection, the address picker and the billing dialog
+// are scripted through the controller's hooks; messages through the presenter.
+class TstErpLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void linkNewProject_data();
+    void linkNewProject();
+    void linkKeepsNameDescriptionAndPlanStart_data();
+    void linkKeepsNameDescriptionAndPlanStart();
+    void cancelledOrEmptySelectionChangesNothing();
+    void refusedUpdateIsReportedAndRelinkingImportsNothingTwice();
+    void closedMeanwhileNeedsTwoAttempts();
+    void vanishedDocumentResetsProjectTasksAndStamps();
+    void refreshRefusedOnClosedDocument();
+    void removeReceipt_data();
+    void removeReceipt();
+    void lockHeldElsewhereRemovesNothing();
+    void typedCustomerNumber_data();
+    void typedCustomerNumber();
+    void longTownIsCutAndCreationKept();
+    void removeCustomer();
+    void withoutEditRightNothingChanges();
+    void billingEntry_data();
+    void billingEntry();
+
+private:
+    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_conn, sql, params); }
+    QVariant column(const char* name, int projectId)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID").arg(QLatin1String(name)),
+                      {{"ID", projectId}});
+    }
+    void openWindow();
+    void openProject(int projectId);
+    void linkTo(int projectId, int documentId, int kind);
+    int addTask(int projectId, int documentId);
+    int addStamp(int projectId, bool billed);
+    TJEXProjectErpLink& link() { return *m_window->ErpLink; }
+    // A selection that imports one task of the document for the project it is asked for.
+    void scriptSelection(int documentId, int kind, int addrId, const QString& project = {}, QDate due = {});
+
+    TestDatabase m_db;
+    QSqlDatabase m_conn;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TfrmProject> m_window;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+    int m_order = 0;
+    QList<TJEXProcessRequest> m_requests;
+    int m_picks = 0;
+    int m_pickAnswer = 0;
+};
+
+void TstErpLink::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("erplink"));
+    m_conn = m_db.connect(QStringLiteral("erplink_check"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_INT2, VAL_INT3, VAL_TYP) "
+         "VALUES ('MAIN\\\\NUMBERS', 'ZEIT-PROJEKT', '000000', 130, 41, 6, 3)");
+    exec("INSERT INTO ADRESSEN (REC_ID, KUNNUM1, ANREDE, NAME1, NAME2, NAME3, STRASSE, LAND, PLZ, ORT) VALUES "
+         "(501, '70001', 'Firma', 'Krause', 'Bau', NULL, 'Weg 1', 'DE', '12345', 'Kleinstadt'), "
+         "(502, '70002', 'Herr', 'Lang', NULL, NULL, 'Gasse 2', 'DE', '54321', REPEAT('x', 111)), "
+         "(503, '70003', 'Frau', 'Doppel A', NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(504, '70003', 'Frau', 'Doppel B', NULL, NULL, NULL, NULL, NULL, NULL)");
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+}
+
+void TstErpLink::init()
+{
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT", "JOURNAL"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010");
+    exec("INSERT INTO JOURNAL (QUELLE, ADDR_ID, VRENUM, PROJEKT, TERMIN) VALUES (18, 501, 'AU-1', 'Krause Umbau', '2026-05-04')");
+    m_order = scalar("SELECT MAX(REC_ID) FROM JOURNAL").toInt();
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, NAME, PROJEKTNUMMER, BESCHREIBUNG) VALUES (1, 0, 'Bestand', '000007', 'Text')");
+    m_project = scalar("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", m_project}});
+    m_requests.clear();
+    m_picks = 0;
+    m_pickAnswer = 0;
+    openWindow();
+}
+
+void TstErpLink::openWindow()
+{
+    m_window.reset();
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("erplink"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
+    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window->show();
+    QTRY_VERIFY(m_window->qryProjects->isOpen());
+    link().PickAddress = [this] {
+        ++m_picks;
+        return m_pickAnswer;
+    };
+    link().SelectProcess = [](const TJEXProcessRequest&) { return TJEXProcessChoice(); };
+    link().DueDateAsBegin = [] { return false; };
+    m_script.clear();
+}
+
+void TstErpLink::cleanup()
+{
+    m_window.reset();
+    m_dm.reset();
+    exec("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
+    TJEXClock::reset();
+}
+
+void TstErpLink::openProject(int projectId)
+{
+    QVERIFY(m_window->SetCurrentProject(projectId));
+    m_window->ChangePage(m_window->btnProjectDetails);
+}
+
+void TstErpLink::linkTo(int projectId, int documentId, int kind)
+{
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=:Q, ADDR_ID=501, KUN_NUM='70001', STATUS=2 WHERE ZP_ID=:ID",
+         {{"D", documentId}, {"Q", kind}, {"ID", projectId}});
+    m_window->Projects->ReloadLists();
+}
+
+int TstErpLink::addTask(int projectId, int documentId)
+{
+    exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, POS_ID, VORGANG_ID, GESCHAETZT_ZEIT, FORTSCHRITT, PRIORITAET, STATUS, "
+         "ERLEDIGT, DEL_FLAG) VALUES (:ID, 1, 5, :D, 0, 0, 1, 0, 0, 0)",
+         {{"ID", projectId}, {"D", documentId}});
+    return scalar("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN").toInt();
+}
+
+int TstErpLink::addStamp(int projectId, bool billed)
+{
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
+         "VALUES (:ID, 1, 5, 'A', NOW(), NOW(), :B, 0, NOW())",
+         {{"ID", projectId}, {"B", billed ? 1 : 0}});
+    return scalar("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL").toInt();
+}
+
+void TstErpLink::scriptSelection(int documentId, int kind, int addrId, const QString& project, QDate due)
+{
+    link().SelectProcess = [=, this](const TJEXProcessRequest& request) {
+        m_requests.append(request);
+        // The selection imports only positions not imported before.
+        if (scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID AND VORGANG_ID=:D",
+                   {{"ID", request.projectId}, {"D", documentId}}).toInt() == 0)
+            addTask(request.projectId, documentId);
+        TJEXProcessChoice choice;
+        choice.ok = true;
+        choice.articleAdded = 1;
+        choice.addrId = addrId;
+        choice.foreignKey = documentId;
+        choice.sourceId = kind;
+        choice.project = project;
+        choice.dueDate = due;
+        return choice;
+    };
+}
+
+// ---- linking ------------------------------------------------------------------------------------
+
+void TstErpLink::linkNewProject_data()
+{
+    QTest::addColumn<QString>("projectText");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("document's project text") << "Krause Umbau" << "Krause Umbau";
+    QTest::newRow("no project text") << "" << "Neues Projekt";
+}
+
+// A new, unnamed project is posted without the empty-name error, then takes the
+// document, its customer and its name; the imported position is its task.
+void TstErpLink::linkNewProject()
+{
+    QFETCH(QString, projectText);
+    QFETCH(QString, name);
+    m_window->btnAddProjectClick();
+    QVERIFY(m_window->qryProjects->state() == TJEXDataSetState::Insert);
+    scriptSelection(m_order, 18, 501, projectText);
+    m_window->selectProcess();
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QCOMPARE(m_requests.size(), 1);
+    const int id = m_requests.first().projectId;
+    QVERIFY(id > 0);
+    QCOMPARE(column("NAME", id).toString(), name);
+    QCOMPARE(column("VORGANG_ID", id).toInt(), m_order);
+    QCOMPARE(column("QUELLE", id).toInt(), 18);
+    QCOMPARE(column("ADDR_ID", id).toInt(), 501);
+    QCOMPARE(column("KUN_NAME1", id).toString(), QStringLiteral("Krause"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", id}}).toInt(), 1);
+    QCOMPARE(m_window->CurrentProjectId(), id);
+    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(m_window->ReceiptToolPanel->isVisibleTo(m_window.get()));
+    QCOMPARE(m_window->lblReceiptKind->text(), QStringLiteral("Auftrag"));
+    QCOMPARE(m_window->CustomerEdit->text(), QStringLiteral("70001"));
+    QVERIFY(!m_window->CustomerEdit->isEnabled());
+    // The lock was released at the post.
+    QVERIFY(!m_dm->IsUsedLock(12010, id));
+}
+
+void TstErpLink::linkKeepsNameDescriptionAndPlanStart_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<bool>("planSet");
+    QTest::addColumn<bool>("dueSet");
+    QTest::addColumn<QDate>("expected");
+    const QDate planned(2026, 1, 2);
+    const QDate due(2026, 5, 4);
+    QTest::newRow("setting off") << false << false << true << QDate();
+    QTest::newRow("empty start takes due date") << true << false << true << due;
+    QTest::newRow("start kept") << true << true << true << planned;
+    QTest::newRow("no due date") << true << false << false << QDate();
+}
+
+void TstErpLink::linkKeepsNameDescriptionAndPlanStart()
+{
+    QFETCH(bool, setting);
+    QFETCH(bool, planSet);
+    QFETCH(bool, dueSet);
+    QFETCH(QDate, expected);
+    if (planSet)
+        exec("UPDATE ZEITEN_PROJEKT SET PLAN_START='2026-01-02 00:00:00' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->Projects->ReloadLists();
+    openProject(m_project);
+    link().DueDateAsBegin = [setting] { return setting; };
+    scriptSelection(m_order, 18, 0, QStringLiteral("Krause Umbau"), dueSet ? QDate(2026, 5, 4) : QDate());
+    m_window->selectProcess();
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().addrId, -1);
+    QCOMPARE(column("NAME", m_project).toString(), QStringLiteral("Bestand"));
+    QCOMPARE(column("BESCHREIBUNG", m_project).toString(), QStringLiteral("Text"));
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), -1);  // 0: customer unchanged
+    QCOMPARE(column("PLAN_START", m_project).toDate(), expected);
+    QCOMPARE(m_picks, 0);
+}
+
+void TstErpLink::cancelledOrEmptySelectionChangesNothing()
+{
+    openProject(m_project);
+    // OK on an empty list (no document) counts as cancel; the edit is left again.
+    link().SelectProcess = [](const TJEXProcessRequest&) {
+        TJEXProcessChoice choice;
+        choice.ok = true;
+        choice.projectOnly = true;
+        choice.foreignKey = 0;
+        return choice;
+    };
+    m_window->selectProcess();
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
+    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+    // A document without a customer (-1) opens the picker; its cancel keeps the customer.
+    scriptSelection(m_order, 18, -1);
+    m_window->selectProcess();
+    QCOMPARE(m_picks, 1);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), -1);
+}
+
+// A server that refuses the project row: reported, the edit cancelled and the
+// lock released; a second link of the same document imports nothing twice.
+void TstErpLink::refusedUpdateIsReportedAndRelinkingImportsNothingTwice()
+{
+    openProject(m_project);
+    exec("CREATE TRIGGER erplink_refuse BEFORE UPDATE ON ZEITEN_PROJEKT FOR EACH ROW "
+         "BEGIN IF NEW.VORGANG_ID > 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+    scriptSelection(m_order, 18, 501);
+    m_window->selectProcess();
+    exec("DROP TRIGGER erplink_refuse");
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.contains(QStringLiteral("refused")), qPrintable(m_script.last().content));
+    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
+    m_window->selectProcess();
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+}
+
+// ---- checks before billing --------------------------------------------------------------------------
+
+void TstErpLink::closedMeanwhileNeedsTwoAttempts()
+{
+    linkTo(m_project, m_order, 18);
+    exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
+    openProject(m_project);
+    QVERIFY(!link().CheckReceipt());
+    QVERIFY(m_script.last().content.contains(QStringLiteral("zwischenzeitlich abgeschlossn worden")));
+    QCOMPARE(column("QUELLE", m_project).toInt(), 8);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QVERIFY(!link().CheckReceipt());
+    QVERIFY(m_script.last().content.contains(QStringLiteral("Sie müssen einen neuen Vorgang zuweisen!")));
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
+    QCOMPARE(column("QUELLE", m_project).toInt(), -1);
+    QCOMPARE(column("STATUS", m_project).toInt(), 0);
+    QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+void TstErpLink::vanishedDocumentResetsProjectTasksAndStamps()
+{
+    linkTo(m_project, m_order, 18);
+    const int task = addTask(m_project, m_order);
+    const int open = addStamp(m_project, false);
+    const int billed = addStamp(m_project, true);
+    exec("DELETE FROM JOURNAL WHERE REC_ID=:ID", {{"ID", m_order}});
+    openProject(m_project);
+    QVERIFY(!link().CheckReceipt());
+    QVERIFY(m_script.last().content.contains(QStringLiteral("nicht mehr verfügbar")));
+    QCOMPARE(link().RecordSource(), -1);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
+    QCOMPARE(column("STATUS", m_project).toInt(), 2);  // the status stays
+    QCOMPARE(scalar("SELECT VORGANG_ID FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), -1);
+    QCOMPARE(scalar("SELECT POS_ID FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", open}}).toInt(), -1);
+    QCOMPARE(scalar("SELECT POS_ID FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", billed}}).toInt(), 5);
+}
+
+void TstErpLink::refreshRefusedOnClosedDocument()
+{
+    linkTo(m_project, m_order, 8);
+    exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
+    openProject(m_project);
+    scriptSelection(m_order, 8, 501);
+    m_window->btnRefreshReceiptClick();
+    QCOMPARE(m_requests.size(), 0);
+    QVERIFY(m_script.last().content.contains(QStringLiteral("Aktuallisieren nicht möglich!")));
+    // An open order: the selection is fixed on it and its new positions become tasks.
+    exec("UPDATE JOURNAL SET QUELLE=18 WHERE REC_ID=:ID", {{"ID", m_order}});
+    linkTo(m_project, m_order, 18);
+    openProject(m_project);
+    m_window->btnRefreshReceiptClick();
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().journalId, m_order);
+    QCOMPARE(m_requests.first().source, 18);
+    QCOMPARE(m_requests.first().addrId, -1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+}
+
+// ---- removing the document ------------------------------------------------------------------------
+
+void TstErpLink::removeReceipt_data()
+{
+    QTest::addColumn<QString>("answer");  // empty: the close box
+    QTest::addColumn<bool>("billed");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<int>("tasksLeft");
+    QTest::addColumn<int>("projectStamps");  // stamps without task afterwards
+    QTest::newRow("billed stamps refuse") << "" << true << false << 1 << 0;
+    QTest::newRow("Abbrechen") << "Abbrechen" << false << false << 1 << 0;
+    QTest::newRow("close box") << "" << false << false << 1 << 0;
+    QTest::newRow("Mit Aufgaben") << "Mit Aufgaben" << false << true << 0 << 0;
+    QTest::newRow("Ohne Aufgaben") << "Ohne Aufgaben" << false << true << 1 << 0;
+    QTest::newRow("Übertragen") << "Übertragen" << false << true << 0 << 1;
+}
+
+void TstErpLink::removeReceipt()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, billed);
+    QFETCH(bool, removed);
+    QFETCH(int, tasksLeft);
+    QFETCH(int, projectStamps);
+    linkTo(m_project, m_order, 18);
+    const int task = addTask(m_project, m_order);
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
+         "VALUES (:ID, :T, 1, 5, 'A', NOW(), NOW(), :B, 0, NOW())",
+         {{"ID", m_project}, {"T", task}, {"B", billed ? 1 : 0}});
+    openProject(m_project);
+    if (answer.isEmpty())
+        m_script.answer(TGUXButtonId::Cancel);
+    else
+        m_script.answerCaption(answer);
+    m_window->btnRemoveReceiptClick();
+    QCOMPARE(m_script.count(), 1);
+    if (billed) {
+        QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::BilledRemoveText));
+    } else {
+        QCOMPARE(m_script.last().customButtons,
+                 QStringList({"Mit Aufgaben", "Ohne Aufgaben", "Übertragen", "Abbrechen"}));
+        QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll der Beleg wirklich entfernt werden? \r\n")));
+    }
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), removed ? -1 : m_order);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID AND DEL_FLAG=0", {{"ID", m_project}}).toInt(),
+             tasksLeft);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID AND DEL_FLAG=0 AND ZA_ID=-1",
+                    {{"ID", m_project}}).toInt(),
+             projectStamps);
+    QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+void TstErpLink::lockHeldElsewhereRemovesNothing()
+{
+    linkTo(m_project, m_order, 18);
+    addTask(m_project, m_order);
+    openProject(m_project);
+    QSqlDatabase other = m_db.connect(QStringLiteral("erplink_other"));
+    const QString lockName = m_dm->LockName(12010, m_project);
+    QCOMPARE(SqlQuery::scalar(other, "SELECT GET_LOCK(:N, 0)", {{"N", lockName}}).toInt(), 1);
+    m_script.answerCaption(QStringLiteral("Mit Aufgaben"));
+    m_window->btnRemoveReceiptClick();
+    QVERIFY(m_script.contents().join(QLatin1Char('\n')).contains(QStringLiteral("Ein anderer Nutzer bearbeitet")));
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID AND DEL_FLAG=0", {{"ID", m_project}}).toInt(), 1);
+    // Nor is anything imported while the lock is held elsewhere.
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, QUELLE=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->Projects->ReloadLists();
+    openWindow();
+    openProject(m_project);
+    scriptSelection(m_order, 18, 501);
+    m_window->selectProcess();
+    QCOMPARE(m_requests.size(), 0);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
+    SqlQuery::scalar(other, "SELECT RELEASE_LOCK(:N)", {{"N", lockName}});
+}
+
+// ---- customer ------------------------------------------------------------------------------------------
+
+void TstErpLink::typedCustomerNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("pickAnswer");
+    QTest::addColumn<int>("picks");
+    QTest::addColumn<int>("addrId");
+    QTest::newRow("unique") << "70001" << 0 << 0 << 501;
+    QTest::newRow("unknown, picker cancelled") << "79999" << 0 << 1 << -1;
+    QTest::newRow("duplicate, picker chooses") << "70003" << 504 << 1 << 504;
+}
+
+void TstErpLink::typedCustomerNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(int, pickAnswer);
+    QFETCH(int, picks);
+    QFETCH(int, addrId);
+    openProject(m_project);
+    m_pickAnswer = pickAnswer;
+    m_window->CustomerEdit->setFocus();
+    m_window->CustomerEdit->setText(number);
+    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    QCOMPARE(m_picks, picks);
+    if (m_window->qryProjects->isEditing())
+        QVERIFY(m_window->SaveProject());
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), addrId);
+    if (picks == 1 && addrId < 0)
+        QVERIFY(m_window->CustomerEdit->text().isEmpty());
+    // The number shown now is the last one: leaving the edit again asks nothing.
+    m_window->CustomerEditExit();
+    QCOMPARE(m_picks, picks);
+}
+
+void TstErpLink::longTownIsCutAndCreationKept()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET ERSTELLT='2025-01-01 08:00:00', ERSTELLT_VON='Alt' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->Projects->ReloadLists();
+    openProject(m_project);
+    m_pickAnswer = 502;
+    m_window->CustomerEditClick();
+    QVERIFY(m_window->SaveProject());
+    QCOMPARE(column("KUN_ORT", m_project).toString(), QString(100, QLatin1Char('x')));
+    QCOMPARE(column("ERSTELLT_VON", m_project).toString(), QStringLiteral("Alt"));
+    QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70002"));
+}
+
+void TstErpLink::removeCustomer()
+{
+    linkTo(m_project, m_order, 18);
+    openProject(m_project);
+    m_window->btnDeleteAddressClick();
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::AddressLinkedText));
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, QUELLE=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->Projects->ReloadLists();
+    openProject(m_project);
+    m_script.answer(TGUXButtonId::Yes);
+    m_window->btnDeleteAddressClick();
+    QVERIFY2(m_script.count() == 2, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), -1);
+    QVERIFY(column("KUN_NUM", m_project).isNull());
+}
+
+void TstErpLink::withoutEditRightNothingChanges()
+{
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=1 WHERE MODUL_ID=12010");
+    linkTo(m_project, m_order, 18);
+    addStamp(m_project, false);
+    openWindow();
+    openProject(m_project);
+    QVERIFY(!m_window->Projects->Rights().canEdit);
+    bool billingShown = false;
+    link().ShowFinish = [&billingShown](int) { return billingShown = true; };
+    m_window->btnFinishClick();
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->Projects->ReloadLists();
+    m_window->btnDeleteAddressClick();
+    QVERIFY(!billingShown);
+    QCOMPARE(m_script.count(), 2);
+    for (const TGUXDialogRequest& request : m_script.requests())
+        QCOMPARE(request.content, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText));
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+    QCOMPARE(column("STATUS", m_project).toInt(), 2);
+}
+
+// ---- billing entry ---------------------------------------------------------------------------------------
+
+void TstErpLink::billingEntry_data()
+{
+    QTest::addColumn<bool>("leaveOpen");    // the billing dialog leaves a stamp unbilled
+    QTest::addColumn<bool>("billedAll");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("listPage");
+    QTest::newRow("time left, set active") << true << false << int(TGUXButtonId::Yes) << 1 << 0 << false;
+    QTest::newRow("time left, stays") << true << false << int(TGUXButtonId::No) << 1 << 2 << false;
+    QTest::newRow("alles Abrechnen closes") << false << true << 0 << 0 << 3 << true;
+    QTest::newRow("nothing open, close") << false << false << int(TGUXButtonId::Yes) << 1 << 3 << true;
+    QTest::newRow("nothing open, keep") << false << false << int(TGUXButtonId::No) << 1 << 2 << true;
+}
+
+void TstErpLink::billingEntry()
+{
+    QFETCH(bool, leaveOpen);
+    QFETCH(bool, billedAll);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(int, status);
+    QFETCH(bool, listPage);
+    TJEXClock::setNow(QDateTime(QDate(2026, 6, 1), QTime(17, 0)));
+    linkTo(m_project, m_order, 18);
+    const int task = addTask(m_project, m_order);
+    addStamp(m_project, false);
+    openProject(m_project);
+    int billedProject = 0;
+    link().ShowFinish = [&](int projectId) {
+        billedProject = projectId;
+        exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1 WHERE ZP_ID=:ID %1")
+                 .arg(leaveOpen ? "AND 0=1" : ""),
+             {{"ID", projectId}});
+        return billedAll;
+    };
+    if (answer)
+        m_script.answer(answer);
+    m_window->btnFinishClick();
+    QCOMPARE(billedProject, m_project);
+    QCOMPARE(m_script.count(), questions);
+    QCOMPARE(column("STATUS", m_project).toInt(), status);
+    const bool closed = status == 3;
+    QCOMPARE(column("FORTSCHRITT", m_project).toInt() == 100, closed);
+    QCOMPARE(column("IST_ENDE", m_project).toDateTime(), closed ? TJEXClock::now() : QDateTime());
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
+    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->pProjectList, listPage);
+    QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+QTEST_MAIN(TstErpLink)
+#include "tst_erplink.moc"

@@ -1,0 +1,271 @@
+#include "SignedInSession.h"
+#include "TestDatabase.h"
+
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TTodoEditorController.h"
+
+#include <QtTest>
+
+// The task editor's logic: the estimated-time list, what may be changed,
+// the task lock, the save rules and reopening a done task, on the private MariaDB.
+class TstTodoEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void estimatedTimes_data();
+    void estimatedTimes();
+    void editState_data();
+    void editState();
+    void lockHeldElsewhere();
+    void newTaskSaveRules();
+    void subjectRequired();
+    void startAndEndFilledOnce();
+    void reopenDoneTask_data();
+    void reopenDoneTask();
+
+private:
+    int addTodo(int status, const QString& start = QString(), const QString& end = QString());
+    QVariant column(int todo, const QString& name);
+
+    TestDatabase m_db;
+    std::unique_ptr<SignedInSession> m_session;
+    std::unique_ptr<TTodoEditorController> m_editor;
+    QSqlDatabase m_other;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    int m_project = 0;
+};
+
+const QDateTime Now = QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC);
+
+void TstTodoEditor::initTestCase()
+{
+    m_db = TestDatabase::create(QStringLiteral("todoeditor"));
+    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("todoeditor"));
+    m_other = m_db.connect(QStringLiteral("todoeditor_other"));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_editor = std::make_unique<TTodoEditorController>(m_session->dm());
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER) VALUES (1, 'P', 'P')"));
+    m_project = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+void TstTodoEditor::init()
+{
+    m_script.clear();
+    TJEXClock::setNow(Now);
+    m_editor->FormClose();
+    m_editor->SetIsArchiv(false);
+}
+
+void TstTodoEditor::cleanupTestCase()
+{
+    m_editor->FormClose();
+    TJEXClock::reset();
+    m_editor.reset();
+    m_session.reset();
+}
+
+int TstTodoEditor::addTodo(int status, const QString& start, const QString& end)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, STATUS, START, ENDE) "
+                                     "VALUES (:P, 1, 'Aufgabe', :S, :A, :E)"),
+                      {{QStringLiteral("P"), m_project},
+                       {QStringLiteral("S"), status},
+                       {QStringLiteral("A"), start.isEmpty() ? QVariant() : QVariant(start)},
+                       {QStringLiteral("E"), end.isEmpty() ? QVariant() : QVariant(end)}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+}
+
+QVariant TstTodoEditor::column(int todo, const QString& name)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_AUFGABEN WHERE ZA_ID=%2").arg(name).arg(todo));
+}
+
+void TstTodoEditor::estimatedTimes_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::newRow("hours and minutes") << "20\r\n90\r\n480\r\n60" << QStringList{"20 min.", "1:30 h", "8:00 h", "1:00 h"}
+                                       << QList<int>{20, 90, 480, 60};
+    QTest::newRow("zero and words dropped") << "abc\r\n0\r\n45\r\n\r\n1,5" << QStringList{"45 min."} << QList<int>{45};
+    QTest::newRow("beyond the column clamped") << "40000" << QStringList{"546:07 h"} << QList<int>{32767};
+    QTest::newRow("empty: the built-in list") << ""
+                                              << QStringList{"5 min.", "10 min.", "15 min.", "30 min.", "45 min.", "1:00 h",
+                                                             "2:00 h", "3:00 h", "4:00 h", "6:00 h", "8:00 h"}
+                                              << QList<int>{5, 10, 15, 30, 45, 60, 120, 180, 240, 360, 480};
+}
+
+void TstTodoEditor::estimatedTimes()
+{
+    QFETCH(QString, lines);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, minutes);
+    QStringList gotTexts;
+    QList<int> gotMinutes;
+    for (const auto& [text, value] : TTodoEditorController::EstimatedTimes(lines)) {
+        gotTexts << text;
+        gotMinutes << value;
+    }
+    QCOMPARE(gotTexts, texts);
+    QCOMPARE(gotMinutes, minutes);
+}
+
+void TstTodoEditor::editState_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("archive");
+    QTest::addColumn<bool>("contents");
+    QTest::addColumn<bool>("statusEnabled");
+    QTest::addColumn<bool>("save");
+    QTest::newRow("not started") << 0 << false << true << true << true;
+    QTest::newRow("in progress") << 20 << false << true << true << true;
+    QTest::newRow("deferred: only the status") << 30 << false << false << true << true;
+    QTest::newRow("done: only the status") << 60 << false << false << true << true;
+    QTest::newRow("archive: nothing") << 0 << true << false << false << false;
+}
+
+void TstTodoEditor::editState()
+{
+    QFETCH(int, status);
+    QFETCH(bool, archive);
+    QFETCH(bool, contents);
+    QFETCH(bool, statusEnabled);
+    QFETCH(bool, save);
+    const int todo = addTodo(status);
+    m_editor->SetTodoId(todo);
+    m_editor->SetMode(TTodoMode::tmEdit);
+    m_editor->SetIsArchiv(archive);
+    m_editor->FormShow();
+    const TTodoEditState s = m_editor->EditState();
+    QCOMPARE(s.contentsEnabled, contents);
+    QCOMPARE(s.statusEnabled, statusEnabled);
+    QCOMPARE(s.saveVisible, save);
+    QCOMPARE(s.closeVisible, !save);
+    // The archive takes no lock: another session can take it.
+    const QString lockName = m_session->dm().LockName(12020, todo);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_FREE_LOCK(:N)"), {{QStringLiteral("N"), lockName}}).toInt(),
+             archive ? 1 : 0);
+    QCOMPARE(m_editor->Save(true), save ? TTodoEditorController::TSaveResult::Saved
+                                        : TTodoEditorController::TSaveResult::NotOffered);
+    m_editor->FormClose();
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_FREE_LOCK(:N)"), {{QStringLiteral("N"), lockName}}).toInt(), 1);
+}
+
+void TstTodoEditor::lockHeldElsewhere()
+{
+    const int todo = addTodo(0);
+    const QString lockName = m_session->dm().LockName(12020, todo);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"), {{QStringLiteral("N"), lockName}}).toInt(), 1);
+    m_editor->SetTodoId(todo);
+    m_editor->SetMode(TTodoMode::tmEdit);
+    m_editor->FormShow();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TTodoEditorController::LockedText));
+    const TTodoEditState s = m_editor->EditState();
+    QVERIFY(!s.contentsEnabled && !s.statusEnabled && !s.saveVisible && s.closeVisible);
+    m_editor->qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("geändert"));
+    QCOMPARE(m_editor->Save(true), TTodoEditorController::TSaveResult::NotOffered);
+    m_editor->FormClose();
+    QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("Aufgabe"));
+    // The other session's lock is still its own.
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_USED_LOCK(:N) = CONNECTION_ID()"),
+                              {{QStringLiteral("N"), lockName}}).toInt(), 1);
+    SqlQuery::execute(m_other, QStringLiteral("DO RELEASE_LOCK(:N)"), {{QStringLiteral("N"), lockName}});
+}
+
+void TstTodoEditor::newTaskSaveRules()
+{
+    TJEXClients& clients = *m_session->dm().Clients;
+    clients.GlobalSettings().edit().setDueTodo = true;
+    clients.GlobalSettings().edit().todoDueDays = 3;
+    clients.UserSettings().edit().subjectToBody = true;
+    m_editor->SetProjectId(m_project);
+    m_editor->SetMode(TTodoMode::tmAdd);
+    m_editor->FormShow();
+    TJEXDataSet& q = m_editor->qryTodo();
+    q.setValue(QStringLiteral("BETREFF"), QStringLiteral("Neue Aufgabe"));
+    QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    m_editor->FormClose();
+    clients.GlobalSettings().edit().setDueTodo = false;
+    clients.UserSettings().edit().subjectToBody = false;
+    QCOMPARE(column(todo, QStringLiteral("FAELLIG")).toDateTime().date(), QDate(2026, 6, 13));
+    QCOMPARE(column(todo, QStringLiteral("ERSTELLT")).toDateTime(), Now);
+    QCOMPARE(column(todo, QStringLiteral("MA_ID")).toInt(), clients.Settings.ActiveUserId);
+    QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG")).toString(), QStringLiteral("Neue Aufgabe"));
+    QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString(), QStringLiteral("Neue Aufgabe"));
+    QCOMPARE(column(todo, QStringLiteral("ZP_ID")).toInt(), m_project);
+}
+
+void TstTodoEditor::subjectRequired()
+{
+    m_editor->SetProjectId(m_project);
+    m_editor->SetMode(TTodoMode::tmAdd);
+    m_editor->FormShow();
+    const int before = SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_AUFGABEN")).toInt();
+    QCOMPARE(m_editor->Save(true), TTodoEditorController::TSaveResult::SubjectMissing);
+    QCOMPARE(m_script.last().content, QStringLiteral("Der Betreff darf nicht leer sein."));
+    QVERIFY(m_editor->qryTodo().isEditing());
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_AUFGABEN")).toInt(), before);
+}
+
+void TstTodoEditor::startAndEndFilledOnce()
+{
+    const int todo = addTodo(0);
+    m_editor->SetTodoId(todo);
+    m_editor->SetMode(TTodoMode::tmEdit);
+    m_editor->FormShow();
+    QVERIFY(m_editor->SetStatusIndex(2));
+    QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(column(todo, QStringLiteral("START")).toDateTime(), Now);
+
+    TJEXClock::setNow(Now.addDays(1));
+    m_editor->FormShow();
+    QVERIFY(m_editor->SetStatusIndex(6));
+    QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(column(todo, QStringLiteral("START")).toDateTime(), Now);
+    QCOMPARE(column(todo, QStringLiteral("ENDE")).toDateTime(), Now.addDays(1));
+}
+
+void TstTodoEditor::reopenDoneTask_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("status");
+    QTest::newRow("yes") << int(TGUXButtonId::Yes) << 20;
+    QTest::newRow("no") << int(TGUXButtonId::No) << 60;
+}
+
+void TstTodoEditor::reopenDoneTask()
+{
+    QFETCH(int, answer);
+    QFETCH(int, status);
+    const int todo = addTodo(60, "2026-06-01 08:00:00", "2026-06-02 08:00:00");
+    m_editor->SetTodoId(todo);
+    m_editor->SetMode(TTodoMode::tmEdit);
+    m_editor->FormShow();
+    m_script.answer(answer);
+    QCOMPARE(m_editor->SetStatusIndex(2), status == 20);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TTodoEditorController::ReopenQuestion));
+    if (status == 20)
+        QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(column(todo, QStringLiteral("STATUS")).toInt(), status);
+    QCOMPARE(column(todo, QStringLiteral("ENDE")).isNull(), status == 20);
+    QCOMPARE(column(todo, QStringLiteral("START")).toString().left(10), QStringLiteral("2026-06-01"));
+}
+
+QTEST_MAIN(TstTodoEditor)
+#include "tst_todoeditor.moc"
