@@ -22,6 +22,7 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
@@ -111,6 +112,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTimeGroups();
     BuildTodoGroups();
     ConnectErpLink();
+    ConnectLayoutSplitters();
     resize(1280, 800);
     FormCreate();
 }
@@ -271,20 +273,21 @@ QWidget* TfrmProject::BuildProjectPage()
     grpInfo->setVisible(false);
     KundatGB = groupBox(QStringLiteral("Kundendaten"), "KundatGB", pnlProjectLeft);
     left->addWidget(BuildProjectFields(pnlProjectLeft));
-    left->addWidget(grpDetails);
-    left->addWidget(grpDescription, 1);
+    splTime = new TJEXPaneSplitter(Qt::Vertical, grpDescription, grpDetails, TJEXPaneSplitter::PanePlace::First,
+                                   pnlProjectLeft);
+    left->addWidget(splTime, 1);
     left->addWidget(grpInfo);
     left->addWidget(KundatGB);
     pnlProjectLeft->installEventFilter(this);
-    row->addWidget(pnlProjectLeft, 1);
-
     grpTodo = groupBox(QStringLiteral("Aufgaben"), "grpTodo", pProjectDetails);
     static_cast<QVBoxLayout*>(grpTodo->layout())->addStretch(1);
     rvTodoDescription = new QTextEdit(grpTodo);
     rvTodoDescription->setObjectName(QStringLiteral("rvTodoDescription"));
     rvTodoDescription->setReadOnly(true);
     grpTodo->layout()->addWidget(rvTodoDescription);
-    row->addWidget(grpTodo);
+    splTodo = new TJEXPaneSplitter(Qt::Horizontal, pnlProjectLeft, grpTodo, TJEXPaneSplitter::PanePlace::Second,
+                                   pProjectDetails);
+    row->addWidget(splTodo, 1);
     column->addLayout(row, 1);
 
     connect(btnProjectTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectTodoOnOffClick(); });
@@ -310,19 +313,23 @@ QWidget* TfrmProject::BuildArchivePage()
     column->addWidget(tools);
 
     auto* row = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
     grpDetailsArchiv = groupBox(QStringLiteral("Zeiten"), "grpDetailsArchiv", pArchive);
     grpDetailsArchiv->setExpandedBox(true);
-    left->addWidget(grpDetailsArchiv);
+    auto* archiveFields = new QWidget(pArchive);
+    auto* left = new QVBoxLayout(archiveFields);
+    left->setContentsMargins(0, 0, 0, 0);
     BuildArchiveFields(tools, left);
-    row->addLayout(left, 1);
+    splTimeArchiv = new TJEXPaneSplitter(Qt::Vertical, archiveFields, grpDetailsArchiv,
+                                         TJEXPaneSplitter::PanePlace::First, pArchive);
     grpArchivTodo = groupBox(QStringLiteral("Aufgaben"), "grpArchivTodo", pArchive);
     static_cast<QVBoxLayout*>(grpArchivTodo->layout())->addStretch(1);
     rvTodoArchivDescription = new QTextEdit(grpArchivTodo);
     rvTodoArchivDescription->setObjectName(QStringLiteral("rvTodoArchivDescription"));
     rvTodoArchivDescription->setReadOnly(true);
     grpArchivTodo->layout()->addWidget(rvTodoArchivDescription);
-    row->addWidget(grpArchivTodo);
+    splTodoArchiv = new TJEXPaneSplitter(Qt::Horizontal, splTimeArchiv, grpArchivTodo,
+                                         TJEXPaneSplitter::PanePlace::Second, pArchive);
+    row->addWidget(splTodoArchiv, 1);
     column->addLayout(row, 1);
 
     connect(btnProjectArchivTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectArchivTodoOnOffClick(); });
@@ -662,8 +669,8 @@ void TfrmProject::LoadSettings()
     FTodoArchivWidth = user.todoArchivWidth;
     FTodoDescriptionHeight = user.todoDescriptionHeight;
     FTodoArchivDescriptionHeight = user.todoArchivDescriptionHeight;
-    grpTodo->setFixedWidth(FTodoWidth);
-    grpArchivTodo->setFixedWidth(FTodoArchivWidth);
+    splTodo->setPaneSize(FTodoWidth);
+    splTodoArchiv->setPaneSize(FTodoArchivWidth);
     rvTodoDescription->setFixedHeight(FTodoDescriptionHeight);
     rvTodoArchivDescription->setFixedHeight(FTodoArchivDescriptionHeight);
     btnListTodoOnOffClick();
@@ -779,7 +786,33 @@ void TfrmProject::btnProjectArchivTodoOnOffClick()
 
 void TfrmProject::ApplyTimeGroupHeight(TGUXGroupBox* group, int height)
 {
-    group->setFixedHeight(group->Expanded() ? height : group->headerHeight());
+    // A collapsed group is only its header; an open one is sized by its splitter.
+    if (!group->Expanded()) {
+        group->setFixedHeight(group->headerHeight());
+        return;
+    }
+    group->setMinimumHeight(group->headerHeight());
+    group->setMaximumHeight(QWIDGETSIZE_MAX);
+    (group == grpDetails ? splTime : splTimeArchiv)->setPaneSize(height);
+}
+
+void TfrmProject::ConnectLayoutSplitters()
+{
+    splTodo->setObjectName(QStringLiteral("splTodo"));
+    splTodoArchiv->setObjectName(QStringLiteral("splTodoArchiv"));
+    splTime->setObjectName(QStringLiteral("splTime"));
+    splTimeArchiv->setObjectName(QStringLiteral("splTimeArchiv"));
+    // The user's drags become the sizes stored at close.
+    connect(splTodo, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoWidth = size; });
+    connect(splTodoArchiv, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoArchivWidth = size; });
+    connect(splTime, &TJEXPaneSplitter::paneResized, this, [this](int size) {
+        if (grpDetails->Expanded())
+            FTimeHeight = size;
+    });
+    connect(splTimeArchiv, &TJEXPaneSplitter::paneResized, this, [this](int size) {
+        if (grpDetailsArchiv->Expanded())
+            FTimeArchivHeight = size;
+    });
 }
 
 void TfrmProject::grpDetailsExpand()

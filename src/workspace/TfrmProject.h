@@ -18,6 +18,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class QTextEdit;
+class TJEXPaneSplitter;
 class QWidget;
 class QVBoxLayout;
 class SqlQuery;
@@ -186,6 +187,11 @@ public:
     TGUXGroupBox* grpInfo = nullptr;
     TGUXGroupBox* KundatGB = nullptr;
     TGUXGroupBox* grpTodo = nullptr;
+    // Splitters that carry the stored group sizes (todo widths, time heights).
+    TJEXPaneSplitter* splTodo = nullptr;
+    TJEXPaneSplitter* splTodoArchiv = nullptr;
+    TJEXPaneSplitter* splTime = nullptr;
+    TJEXPaneSplitter* splTimeArchiv = nullptr;
     QTextEdit* rvTodoDescription = nullptr;
     // Archive page.
     TGUXToolbutton* btnProjectArchivTodoOnOff = nullptr;
@@ -454,6 +460,7 @@ private:
     void grpDetailsArchivExpand();
     void pnlProjectLeftResize();
     void ApplyTimeGroupHeight(TGUXGroupBox* group, int height);
+    void ConnectLayoutSplitters();
 
     // Time recording (TfrmProjectTimes.cpp).
     void BuildTimeGroups();

@@ -17,11 +17,13 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmProject.h"
+#include "workspace/TJEXPaneSplitter.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +47,7 @@ private slots:
     void refusedSilentSignInQueryOpensTheForm();
     void failedSettingsReadAtFirstShowIsReported();
     void userSwitchSetsGridsUpForTheLastSignIn();
+    void storedGroupSizesFollowTheSplitters();
 
 private:
     std::unique_ptr<TfrmProject> signIn(const QString& user, const QString& password);
@@ -386,5 +389,52 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
     window->close();
 }
 
+// Drags a splitter's handle by the given distance, as the user's mouse would.
+static void dragHandle(QSplitter* splitter, int distance)
+{
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    const QPoint end = splitter->orientation() == Qt::Horizontal ? start + QPoint(distance, 0)
+                                                                 : start + QPoint(0, distance);
+    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+}
+
+void TstMainWindow::storedGroupSizesFollowTheSplitters()
+{
+    const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
+                              "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
+                      {{"K", key}});
+    auto window = signIn("demo", "demo");
+    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
+    window->ProjectPager->setCurrentWidget(window->pProjectDetails);
+    QTRY_COMPARE(window->grpTodo->width(), 450);
+    QTRY_COMPARE(window->grpDetails->height(), 150);
+
+    // The user narrows the task group and makes the time group lower.
+    dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
+    dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
+    QCOMPARE(window->grpTodo->width(), 420);
+    QCOMPARE(window->grpDetails->height(), 120);
+    window->close();
+    const auto stored = [&](const char* name) {
+        return SqlQuery::scalar(m_conn, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+                                {{"K", key}, {"N", name}})
+            .toInt();
+    };
+    QCOMPARE(stored("TODO_SIZE_WIDTH"), 420);
+    QCOMPARE(stored("TIME_SIZE_HEIGHT"), 120);
+    QCOMPARE(stored("TODO_SIZE_ARCHIV_WIDTH"), 370);  // untouched values stay as they were
+}
+
 QTEST_MAIN(TstMainWindow)
 #include "tst_mainwindow.moc"
+
