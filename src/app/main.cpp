@@ -4,6 +4,8 @@
 #include "app/TStartupSequence.h"
 #include "app/TJEXApplication.h"
 #include "app/TLoggingPresenter.h"
+#include "billing/TfrmFinish.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
@@ -87,6 +89,17 @@ void CreateTeamviewerForm()
     frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
 }
 
+void CreateFinishForm()
+{
+    frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
+    frmProject->OnFinish = [](int projectId) {
+        frmFinish->SetProjectId(projectId);
+        frmFinish->ShowModal();
+        return frmFinish->AllesBerechnet();
+    };
+    frmProject->btnFinish->setProperty("ActionConnected", true);
+}
+
 void CreateSettingsForm()
 {
     frmSettings = new TfrmSettings(frmProject);
@@ -115,6 +128,7 @@ void DestroyModules()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
+    frmFinish = nullptr;
     frmTodo = nullptr;
     frmPrint = nullptr;
     dmMenu = nullptr;
@@ -164,7 +178,7 @@ int main(int argc, char* argv[])
 
     // The creation table: data module first, then the main window, then the
     // forms that refer to it. Forms still to come join at their step numbers:
-    // 9 TfrmFinish, 13 TfrmTodoDueDate.
+    // 13 TfrmTodoDueDate.
     // The project picker (11) and the customer information (12) are made per use.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
@@ -176,6 +190,7 @@ int main(int argc, char* argv[])
     sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
+    sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     if (!sequence.run()) {

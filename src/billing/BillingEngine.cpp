@@ -114,6 +114,8 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     m_message.clear();
     m_billed.clear();
     m_positions.clear();
+    m_pending.clear();
+    m_pendingSlots.clear();
     if (!m_dm.Clients->CanEdit(ProjectModule)) {
         m_message = QStringLiteral("Sie haben keine Berechtigung, Zeitstempel abzurechnen.");
         return Outcome::NoRight;
@@ -221,11 +223,11 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
 void BillingEngine::loadBillingArticle()
 {
     m_article = std::make_unique<Article>();
-    if (m_settings.defaultArticleNumber.isEmpty())
+    if (m_settings.defaultInvoiceArticle.isEmpty())
         return;
     SqlQuery q(m_db);
     q.setSql(QStringLiteral("SELECT REC_ID, ARTIKELTYP, SN_FLAG  FROM ARTIKEL WHERE ARTNUM=:ARTNUM"));
-    q.bind(QStringLiteral("ARTNUM"), m_settings.defaultArticleNumber);
+    q.bind(QStringLiteral("ARTNUM"), m_settings.defaultInvoiceArticle);
     q.open();
     if (q.eof() || q.asString(QStringLiteral("ARTIKELTYP")) == QLatin1String("S") ||
         q.asString(QStringLiteral("SN_FLAG")) == QLatin1String("Y"))
@@ -245,7 +247,8 @@ void BillingEngine::billInTransaction(const BillingContext& context)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
-    m_settings = BillingSettings::read(clients);
+    clients.GlobalSettings().reload();  // the billing article and text settings as stored now
+    m_settings = clients.GlobalSettings().values();
     m_tax = std::make_unique<TJEXTax>(clients);
     std::array<Decimal, 4> clientVat;
     for (int k = 0; k < 4; ++k)
@@ -270,7 +273,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
     for (const Stamp& s : stamps)
         byPosition[s.positionId].push_back(&s);
 
-    const int nameMode = m_settings.projectNameMode;
+    const int nameMode = m_settings.setProjectNameMode;
     const QString header = BillingText::projectHeader(context.name, nameMode);
     for (const auto& [positionId, list] : byPosition) {
         if (positionId == -1) {
@@ -278,7 +281,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
             project.text = header.isEmpty() ? BillingText::projectSubject(QString(), context.name, nameMode) : header;
             for (const Stamp* s : list)
                 if (s->kind == QLatin1String("P"))
-                    project.add(*s, m_settings.dateTimeMode);
+                    project.add(*s, m_settings.setDateTimeMode);
             if (!project.stamps.isEmpty())
                 writeGroup(context, -1, project, QStringLiteral("P"), QString(), -1);
         }
@@ -291,7 +294,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
                 Group& g = tasks[s->taskId];
                 if (g.stamps.isEmpty())
                     g.text = header;
-                g.add(*s, m_settings.dateTimeMode);
+                g.add(*s, m_settings.setDateTimeMode);
             }
         for (const auto& [taskId, group] : tasks) {
             const QString subject = BillingText::projectSubject(group.subject, context.name, nameMode);
@@ -304,6 +307,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
         }
         // Project stamps on a document position ("P" with a POS_ID) stay unbilled and listed.
     }
+    writeNewPositions(context);
     reach(Checkpoint::AfterLastPosition);
     BillingDocument::UpdateDocumentTotals(m_db, context.documentId, *m_tax, m_prices->RoundUnit());
     reach(Checkpoint::BeforeFinalUpdate);
@@ -316,86 +320,131 @@ void BillingEngine::writeGroup(const BillingContext& context, int positionId, co
                                const QString& subject, int taskId)
 {
     const QString description = BillingText::description(kind, subject, group.text);
-    qint64 written = positionId;
-    if (positionId <= 0 || !updatePosition(context, positionId, description, group.hours)) {
-        written = insertPosition(context, description, group.hours);
-        assignStamps(written, group.stamps);
-        if (taskId > 0)
-            linkTask(taskId, context.documentId, written);
+    if (positionId > 0 && updatePosition(context, positionId, description, group.hours)) {
+        m_positions.append(positionId);
+        m_pendingSlots.append(-1);
+    } else {
+        PendingPosition pending = newPosition(context, description, group.hours);
+        pending.stamps = group.stamps;
+        pending.taskId = taskId;
+        m_positions.append(-1);  // known after writeNewPositions
+        m_pendingSlots.append(int(m_pending.size()));
+        m_pending.push_back(std::move(pending));
     }
-    m_positions.append(written);
     m_billed += group.stamps;
-    if (m_positions.size() == 1)
-        reach(Checkpoint::AfterFirstPosition);
 }
 
-qint64 BillingEngine::insertPosition(const BillingContext& context, const QString& description, const Decimal& quantity)
+BillingEngine::PendingPosition BillingEngine::newPosition(const BillingContext& context, const QString& description,
+                                                          const Decimal& quantity)
 {
-    QString sql = QStringLiteral(
-        "INSERT INTO JOURNALPOS SET QUELLE=:QUELLE, JOURNAL_ID=:JOURNAL_ID, ARTIKELTYP=:ARTIKELTYP, "
-        "ARTIKEL_ID=:ARTIKEL_ID, ADDR_ID=:ADDR_ID, VRENUM=:VRENUM, POSITION=:POSITION, MENGE=:MENGE, "
-        "BEZEICHNUNG=:BEZEICHNUNG, BRUTTO_FLAG=:BRUTTO_FLAG");
-    QVariantMap params{{QStringLiteral("QUELLE"), context.source},
-                       {QStringLiteral("JOURNAL_ID"), context.documentId},
-                       {QStringLiteral("ARTIKELTYP"), m_article->kind},
-                       {QStringLiteral("ARTIKEL_ID"), m_article->id},
-                       {QStringLiteral("ADDR_ID"), context.addressId},
-                       {QStringLiteral("VRENUM"), context.documentNumber},
-                       {QStringLiteral("POSITION"), m_nextPosition},
-                       {QStringLiteral("MENGE"), quantity.toVariant()},
-                       {QStringLiteral("BEZEICHNUNG"), description},
-                       {QStringLiteral("BRUTTO_FLAG"), m_header.grossEnum}};
-    if (m_article->row) {
-        const QSqlRecord& a = *m_article->row;
-        for (const char* column : {"GEBUCHT", "MATCHCODE", "ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE",
-                                   "DIMENSION", "GEWICHT", "ME_EINHEIT", "PR_EINHEIT", "VPE", "WARENGRUPPE",
-                                   "NO_RABATT_FLAG", "RABATT", "EPREIS", "EK_PREIS", "STEUER_CODE", "GEGENKTO",
-                                   "G_RGEWINN", "E_RGEWINN", "GPREIS", "G_RABATT_BETRAG", "E_RABATT_BETRAG",
-                                   "CALC_FAKTOR"}) {
-            const QString name = QLatin1String(column);
-            sql += name == QLatin1String("GEBUCHT") ? QStringLiteral("\n,GEBUCHT='N'")
-                                                    : QStringLiteral("\n,%1=:%1").arg(name);
-        }
-        for (const char* column : {"ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE", "DIMENSION",
-                                   "NO_RABATT_FLAG", "ME_EINHEIT"})
-            params.insert(QLatin1String(column), a.value(QLatin1String(column)).toString());
-        params.insert(QStringLiteral("MATCHCODE"), a.value(QStringLiteral("MATCHCODE")).toString().left(20));
-        for (const char* column : {"GEWICHT", "PR_EINHEIT", "VPE"})
-            params.insert(QLatin1String(column), dec(a, column).toVariant());
-        params.insert(QStringLiteral("WARENGRUPPE"), a.value(QStringLiteral("WARENGRUPPE")).toInt());
-        params.insert(QStringLiteral("GEGENKTO"), a.value(QStringLiteral("ERLOES_KTO")).toInt());
+    PendingPosition p;
+    p.position = m_nextPosition++;
+    QVariantMap& v = p.values;
+    v.insert(QStringLiteral("QUELLE"), context.source);
+    v.insert(QStringLiteral("JOURNAL_ID"), context.documentId);
+    v.insert(QStringLiteral("ARTIKELTYP"), m_article->kind);
+    v.insert(QStringLiteral("ARTIKEL_ID"), m_article->id);
+    v.insert(QStringLiteral("ADDR_ID"), context.addressId);
+    v.insert(QStringLiteral("VRENUM"), context.documentNumber);
+    v.insert(QStringLiteral("POSITION"), p.position);
+    v.insert(QStringLiteral("MENGE"), quantity.toVariant());
+    v.insert(QStringLiteral("BEZEICHNUNG"), description);
+    v.insert(QStringLiteral("BRUTTO_FLAG"), m_header.grossEnum);
+    if (!m_article->row)
+        return p;  // a free-text line: no price or article columns
 
-        Decimal price;
-        if (!m_prices->GetPrice(context.addressId, m_header.priceLevel, m_header.gross(), quantity, price))
-            price = Decimal();
-        const int taxCode = a.value(QStringLiteral("STEUER_CODE")).toInt();
-        PositionInput in;
-        in.price = price;
-        in.quantity = quantity;
-        in.discount = PositionCalc::writtenDiscount(m_header.globalDiscount, a.value(QStringLiteral("NO_RABATT_FLAG")).toString());
-        in.gross = m_header.gross();
-        in.rate = PositionCalc::rateOf(taxCode, m_header.tax);
-        in.purchasePrice = dec(a, "EK_PREIS");
-        in.priceUnit = dec(a, "PR_EINHEIT");
-        const PositionValues v = PositionCalc::calculate(in);
-        params.insert(QStringLiteral("RABATT"), in.discount.toVariant());
-        params.insert(QStringLiteral("EPREIS"), price.toVariant());
-        params.insert(QStringLiteral("EK_PREIS"), in.purchasePrice.toVariant());
-        params.insert(QStringLiteral("STEUER_CODE"), taxCode);
-        params.insert(QStringLiteral("G_RGEWINN"), v.margin.toVariant());
-        params.insert(QStringLiteral("E_RGEWINN"), v.unitMargin.toVariant());
-        params.insert(QStringLiteral("GPREIS"), v.lineTotal.toVariant());
-        params.insert(QStringLiteral("G_RABATT_BETRAG"), v.discountAmount.toVariant());
-        params.insert(QStringLiteral("E_RABATT_BETRAG"), v.unitDiscount.toVariant());
-        params.insert(QStringLiteral("CALC_FAKTOR"), v.calcFactor.toVariant());
+    const QSqlRecord& a = *m_article->row;
+    v.insert(QStringLiteral("GEBUCHT"), QStringLiteral("N"));
+    for (const char* column : {"ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE", "DIMENSION",
+                               "NO_RABATT_FLAG", "ME_EINHEIT"})
+        v.insert(QLatin1String(column), a.value(QLatin1String(column)).toString());
+    v.insert(QStringLiteral("MATCHCODE"), a.value(QStringLiteral("MATCHCODE")).toString().left(20));
+    for (const char* column : {"GEWICHT", "PR_EINHEIT", "VPE"})
+        v.insert(QLatin1String(column), dec(a, column).toVariant());
+    v.insert(QStringLiteral("WARENGRUPPE"), a.value(QStringLiteral("WARENGRUPPE")).toInt());
+    v.insert(QStringLiteral("GEGENKTO"), a.value(QStringLiteral("ERLOES_KTO")).toInt());
+
+    Decimal price;
+    if (!m_prices->GetPrice(context.addressId, m_header.priceLevel, m_header.gross(), quantity, price))
+        price = Decimal();
+    const int taxCode = a.value(QStringLiteral("STEUER_CODE")).toInt();
+    PositionInput in;
+    in.price = price;
+    in.quantity = quantity;
+    in.discount = PositionCalc::writtenDiscount(m_header.globalDiscount, a.value(QStringLiteral("NO_RABATT_FLAG")).toString());
+    in.gross = m_header.gross();
+    in.rate = PositionCalc::rateOf(taxCode, m_header.tax);
+    in.purchasePrice = dec(a, "EK_PREIS");
+    in.priceUnit = dec(a, "PR_EINHEIT");
+    const PositionValues values = PositionCalc::calculate(in);
+    v.insert(QStringLiteral("RABATT"), in.discount.toVariant());
+    v.insert(QStringLiteral("EPREIS"), price.toVariant());
+    v.insert(QStringLiteral("EK_PREIS"), in.purchasePrice.toVariant());
+    v.insert(QStringLiteral("STEUER_CODE"), taxCode);
+    v.insert(QStringLiteral("G_RGEWINN"), values.margin.toVariant());
+    v.insert(QStringLiteral("E_RGEWINN"), values.unitMargin.toVariant());
+    v.insert(QStringLiteral("GPREIS"), values.lineTotal.toVariant());
+    v.insert(QStringLiteral("G_RABATT_BETRAG"), values.discountAmount.toVariant());
+    v.insert(QStringLiteral("E_RABATT_BETRAG"), values.unitDiscount.toVariant());
+    v.insert(QStringLiteral("CALC_FAKTOR"), values.calcFactor.toVariant());
+    return p;
+}
+
+void BillingEngine::writeNewPositions(const BillingContext& context)
+{
+    if (m_pending.empty())
+        return;
+    // Every new position of a run has the same columns (one billing article).
+    const QStringList columns = m_pending.front().values.keys();
+    constexpr size_t RowsPerStatement = 250;
+    for (size_t first = 0; first < m_pending.size(); first += RowsPerStatement) {
+        const size_t last = std::min(m_pending.size(), first + RowsPerStatement);
+        QString sql = QStringLiteral("INSERT INTO JOURNALPOS (") + columns.join(u',') + QStringLiteral(") VALUES ");
+        QVariantMap params;
+        for (size_t i = first; i < last; ++i) {
+            QStringList names;
+            for (const QString& column : columns) {
+                const QString name = QStringLiteral("R%1_%2").arg(i).arg(column);
+                names << u':' + name;
+                params.insert(name, m_pending[i].values.value(column));
+            }
+            sql += (i == first ? QStringLiteral("(") : QStringLiteral(",(")) + names.join(u',') + u')';
+        }
+        SqlQuery::execute(m_db, sql, params);
+        if (first == 0)
+            reach(Checkpoint::AfterFirstPosition);
     }
+    readBackPositionIds(context.documentId);
+    for (int i = 0; i < m_positions.size(); ++i)
+        if (m_pendingSlots[i] >= 0)
+            m_positions[i] = m_pending[size_t(m_pendingSlots[i])].recordId;
+    assignStamps();
+    linkTasks(context.documentId);
+}
+
+void BillingEngine::readBackPositionIds(int documentId)
+{
+    // The ids are read back by document and position number, never assumed consecutive.
     SqlQuery q(m_db);
-    q.setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    ++m_nextPosition;
-    return q.lastInsertId();
+    q.setSql(QStringLiteral("SELECT REC_ID, POSITION FROM JOURNALPOS WHERE JOURNAL_ID=:ID AND POSITION BETWEEN :FIRST "
+                            "AND :LAST"));
+    q.bind(QStringLiteral("ID"), documentId);
+    q.bind(QStringLiteral("FIRST"), m_pending.front().position);
+    q.bind(QStringLiteral("LAST"), m_pending.back().position);
+    q.open();
+    QHash<int, qint64> byPosition;
+    for (bool row = !q.eof(); row; row = q.next()) {
+        const int position = q.asInt(QStringLiteral("POSITION"));
+        if (byPosition.contains(position))
+            throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Position %1 ist im Beleg doppelt vorhanden.")
+                                     .arg(position));
+        byPosition.insert(position, q.asInt64(QStringLiteral("REC_ID")));
+    }
+    for (PendingPosition& p : m_pending) {
+        if (!byPosition.contains(p.position))
+            throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Position %1 wurde nicht geschrieben.").arg(p.position));
+        p.recordId = byPosition.value(p.position);
+    }
 }
 
 bool BillingEngine::updatePosition(const BillingContext& context, int positionId, const QString& description,
@@ -435,22 +484,42 @@ bool BillingEngine::updatePosition(const BillingContext& context, int positionId
     return true;
 }
 
-void BillingEngine::assignStamps(qint64 positionId, const QVector<qint64>& stamps)
+// The stamps of every new position point at it (one statement for the run).
+void BillingEngine::assignStamps()
 {
-    const int changed = SqlQuery::execute(
-        m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=:ID WHERE ZS_ID IN(") + idList(stamps) + u')',
-        {{QStringLiteral("ID"), positionId}});
+    QString cases;
+    QVector<qint64> stamps;
+    for (const PendingPosition& p : m_pending)
+        for (qint64 stamp : p.stamps) {
+            cases += QStringLiteral(" WHEN %1 THEN %2").arg(stamp).arg(p.recordId);
+            stamps.append(stamp);
+        }
+    if (stamps.isEmpty())
+        return;
+    const int changed = SqlQuery::execute(m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=CASE ZS_ID") + cases +
+                                                    QStringLiteral(" END WHERE ZS_ID IN(") + idList(stamps) + u')');
     if (changed != stamps.size())
         throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Zeitstempel wurden inzwischen geändert."));
 }
 
-void BillingEngine::linkTask(int taskId, int documentId, qint64 positionId)
+// A task billed into a new position refers to it like a task imported from the document.
+void BillingEngine::linkTasks(int documentId)
 {
+    QString cases;
+    QVector<qint64> tasks;
+    for (const PendingPosition& p : m_pending)
+        if (p.taskId > 0) {
+            cases += QStringLiteral(" WHEN %1 THEN %2").arg(p.taskId).arg(p.recordId);
+            tasks.append(p.taskId);
+        }
+    if (tasks.isEmpty())
+        return;
     const int changed = SqlQuery::execute(
-        m_db, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=:PID, VORGANG_ID=:VID WHERE ZA_ID=:ZID"),
-        {{QStringLiteral("PID"), positionId}, {QStringLiteral("VID"), documentId}, {QStringLiteral("ZID"), taskId}});
-    if (changed != 1)
-        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Aufgabe %1 ist nicht mehr vorhanden.").arg(taskId));
+        m_db, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=CASE ZA_ID") + cases +
+                  QStringLiteral(" END, VORGANG_ID=:VID WHERE ZA_ID IN(") + idList(tasks) + u')',
+        {{QStringLiteral("VID"), documentId}});
+    if (changed != tasks.size())
+        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Eine Aufgabe ist nicht mehr vorhanden."));
 }
 
 void BillingEngine::markBilled()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "billing/BillingDocument.h"
-#include "billing/BillingSettings.h"
 #include "platform/Decimal.h"
+#include "signin/TJEXGlobalSettings.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -64,17 +65,27 @@ private:
     struct Stamp;
     struct Group;
     struct Article;
+    // A new position, written with the others of the run in multi-row INSERTs.
+    struct PendingPosition {
+        int position = 0;
+        QVariantMap values;  // column -> value
+        QVector<qint64> stamps;
+        int taskId = -1;
+        qint64 recordId = -1;
+    };
 
     bool tablesAreTransactional();
     void billInTransaction(const BillingContext& context);
     std::vector<Stamp> readTickedStamps(int projectId);
     void writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,
                     const QString& subject, int taskId);
-    qint64 insertPosition(const BillingContext& context, const QString& description, const Decimal& quantity);
+    PendingPosition newPosition(const BillingContext& context, const QString& description, const Decimal& quantity);
+    void writeNewPositions(const BillingContext& context);
+    void readBackPositionIds(int documentId);
     bool updatePosition(const BillingContext& context, int positionId, const QString& description,
                         const Decimal& quantity);
-    void assignStamps(qint64 positionId, const QVector<qint64>& stamps);
-    void linkTask(int taskId, int documentId, qint64 positionId);
+    void assignStamps();
+    void linkTasks(int documentId);
     void markBilled();
     void loadBillingArticle();
     void reach(Checkpoint point);
@@ -82,7 +93,7 @@ private:
     TDM1& m_dm;
     QSqlDatabase m_db;
     QString m_message;
-    BillingSettings m_settings;
+    TJEXGlobalValues m_settings;  // read anew at every run
     DocumentHeader m_header;
     std::unique_ptr<Article> m_article;
     std::unique_ptr<TJEXArticle> m_prices;
@@ -90,4 +101,6 @@ private:
     int m_nextPosition = 1;
     QVector<qint64> m_billed;
     QVector<qint64> m_positions;
+    std::vector<PendingPosition> m_pending;
+    QVector<int> m_pendingSlots;  // per written position: index into m_pending, -1 for an update
 };

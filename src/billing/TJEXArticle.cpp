@@ -52,6 +52,10 @@ QString TJEXArticle::SQL() const
 
 std::vector<QSqlRecord> TJEXArticle::readRows(const QString& sql, const QString& param, const QVariant& value) const
 {
+    const QString key = sql + u'\x1f' + param + u'=' + value.toString();
+    const auto cached = FRowCache.constFind(key);
+    if (cached != FRowCache.cend())
+        return *cached;
     const auto query = FClients.GetQuery();
     query->setSql(sql);
     query->bind(param, value);
@@ -60,6 +64,7 @@ std::vector<QSqlRecord> TJEXArticle::readRows(const QString& sql, const QString&
     for (bool row = !query->eof(); row; row = query->next())
         rows.push_back(query->record());
     query->close();
+    FRowCache.insert(key, rows);
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Decimal.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <array>
@@ -12,7 +13,8 @@ class TJEXClients;
 // The ERP's price finder for one article: customer prices, list prices per
 // price level, special prices with a validity period, graduated prices by
 // quantity and discount groups, for net and gross documents (rules in
-// PriceRules). Only reads the ERP's tables; database errors travel to the caller.
+// PriceRules). Only reads the ERP's tables, each query once per instance;
+// database errors travel to the caller.
 class TJEXArticle {
 public:
     // The price query billing assigns to SQL: one row per price type and address.
@@ -51,4 +53,6 @@ private:
     QString FSpecialItemText;
     QString FSpecialItemSearchText;
     std::array<Decimal, 4> FVatTable;
+    // Each price table is read once per instance (a billing run has its own).
+    mutable QHash<QString, std::vector<QSqlRecord>> FRowCache;
 };

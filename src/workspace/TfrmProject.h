@@ -65,6 +65,9 @@ public:
     std::function<void()> FreeStartBox;
     // Called once the window wants the program to end (sign-in refused).
     std::function<void()> OnTerminate;
+    // The billing dialog for a project, set by the program at its creation step; true when
+    // everything was billed ("alles Abrechnen").
+    std::function<bool(int projectId)> OnFinish;
 
     // The current project of the whole window: the current row of qryProjects; 0 none.
     int CurrentProjectId() const;

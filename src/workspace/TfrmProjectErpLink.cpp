@@ -137,6 +137,7 @@ void TfrmProject::ConnectErpLink()
             return 0;
         return frmAddress->CustomerId();
     };
+    ErpLink->ShowFinish = [this](int projectId) { return OnFinish && OnFinish(projectId); };
     ErpLink->HasBilledTimes = [this] { return HasBilledTimes(); };
     ErpLink->CheckOpenTimes = [this] { return CheckOpenTimes(); };
     ErpLink->ShowListPage = [this] { ChangePage(btnProjectList); };

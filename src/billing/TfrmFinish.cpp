@@ -1,0 +1,239 @@
+#include "billing/TfrmFinish.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXDataSet.h"
+#include "ui/TJEXGridHelper.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TfrmFinish* frmFinish = nullptr;
+
+namespace {
+
+constexpr int ImageTickAll = 32;
+constexpr int ImageTickNone = 9;
+
+TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* button = new TGUXToolbutton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void setImage(TGUXToolbutton* button, int index)
+{
+    if (dmImages && dmImages->imgCollect16)
+        button->setIcon(dmImages->imgCollect16->icon(index));
+}
+
+QLabel* dataText(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+TfrmFinish::TfrmFinish(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+{
+    setObjectName(QStringLiteral("frmFinish"));
+    setWindowTitle(QStringLiteral("Abrechnen"));
+    resize(1097, 637);
+    QFont font(QStringLiteral("Segoe UI"));
+    setFont(font);
+    BuildControls();
+}
+
+TfrmFinish::~TfrmFinish()
+{
+    if (frmFinish == this)
+        frmFinish = nullptr;
+}
+
+void TfrmFinish::BuildControls()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    pnlHeader = new QFrame(this);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setAutoFillBackground(true);
+    pnlHeader->setStyleSheet(QStringLiteral("#pnlHeader { background: #2d2d30; } #pnlHeader QLabel { color: white; "
+                                            "font-size: 12pt; }"));
+    auto* header = new QHBoxLayout(pnlHeader);
+    lblHeader = new QLabel(QStringLiteral("  Zeitstempel abrechnen"), pnlHeader);
+    btnSimple = toolButton(QStringLiteral("Einfach"), "btnSimple", pnlHeader);
+    btnExtended = toolButton(QStringLiteral("Erweitert"), "btnExtended", pnlHeader);
+    header->addWidget(lblHeader, 1);
+    header->addWidget(btnSimple);
+    header->addWidget(btnExtended);
+    column->addWidget(pnlHeader);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    grpProject = new TGUXGroupBox(QStringLiteral("Projektdaten"), this);
+    grpProject->setObjectName(QStringLiteral("grpProject"));
+    auto* fields = new QGridLayout(grpProject);
+    txCustomerNumber = dataText("txCustomerNumber", grpProject);
+    txCustomer = dataText("txCustomer", grpProject);
+    txProjectNumber = dataText("txProjectNumber", grpProject);
+    txAddress = dataText("txAddress", grpProject);
+    txDocumentNumber = dataText("txDocumentNumber", grpProject);
+    const std::pair<const char*, QLabel*> rows[] = {{"Kunden-Nr", txCustomerNumber}, {"Kunde", txCustomer},
+                                                    {"Projektnummer", txProjectNumber}, {"Adresse", txAddress},
+                                                    {"Belegnummer", txDocumentNumber}};
+    int row = 0;
+    for (const auto& [caption, text] : rows) {
+        fields->addWidget(new QLabel(QString::fromUtf8(caption), grpProject), row / 3, (row % 3) * 2);
+        fields->addWidget(text, row / 3, (row % 3) * 2 + 1);
+        ++row;
+    }
+    body->addWidget(grpProject);
+
+    pager = new QStackedWidget(this);
+    pager->setObjectName(QStringLiteral("pager"));
+    pSimple = new QWidget(pager);
+    pSimple->setObjectName(QStringLiteral("pSimple"));
+    auto* simple = new QVBoxLayout(pSimple);
+    simple->setContentsMargins(0, 0, 0, 0);
+    grpTime = new TGUXGroupBox(QStringLiteral("Zeitstempel"), pSimple);
+    grpTime->setObjectName(QStringLiteral("grpTime"));
+    auto* timeLayout = new QVBoxLayout(grpTime);
+    grdTime = new TDBJEXGrid(grpTime);
+    grdTime->setObjectName(QStringLiteral("grdTime"));
+    grdTime->setRegistryKey(QStringLiteral("ZEITEN_PROJEKT_SA1"));
+    grdTime->AddColumn(QStringLiteral("ABRECHNEN"), QStringLiteral("A"), 24);
+    grdTime->AddColumn(QStringLiteral("BEGINN"), QStringLiteral("Startzeit"), 146);
+    grdTime->AddColumn(QStringLiteral("ENDE"), QStringLiteral("Endzeit"), 135);
+    grdTime->AddColumn(QStringLiteral("SUMME"), QStringLiteral("Summe (min)"), 79);
+    grdTime->AddColumn(QStringLiteral("TYP"), QStringLiteral("Typ"), 31);
+    grdTime->AddColumn(QStringLiteral("POSITION"), QStringLiteral("Beleg Pos."), 62);
+    grdTime->AddColumn(QStringLiteral("BETREFF"), QStringLiteral("Aufgabe"), 226);
+    grdTime->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar"), 226);
+    grdTime->AddColumn(QStringLiteral("ERSTELLT"), QStringLiteral("Erstellt"), 158);
+    grdTime->AddColumn(QStringLiteral("ERSTELLT_VON"), QStringLiteral("Erstellt von"), 112);
+    grdTime->AddColumn(QStringLiteral("POS_ID"), QStringLiteral("POS_ID"), 40, -1);
+    grdTime->AddColumn(QStringLiteral("ABGERECHNET"), QStringLiteral("ABGERECHNET"), 40, -1);
+    grdTime->setDataSet(&m_controller.qryTime());
+    timeLayout->addWidget(grdTime);
+    auto* bottom = new QHBoxLayout;
+    btnSave = toolButton(QStringLiteral("Abrechnen"), "btnSave", grpTime);
+    btnSelect = toolButton(QStringLiteral("Alle markieren"), "btnSelect", grpTime);
+    btnAllesBerechnen = toolButton(QStringLiteral("alles Abrechnen"), "btnAllesBerechnen", grpTime);
+    bottom->addWidget(btnSave);
+    bottom->addWidget(btnSelect);
+    bottom->addWidget(btnAllesBerechnen);
+    bottom->addStretch(1);
+    timeLayout->addLayout(bottom);
+    simple->addWidget(grpTime);
+    pager->addWidget(pSimple);
+    body->addWidget(pager, 1);
+    column->addLayout(body, 1);
+
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnSelect, &QAbstractButton::clicked, this, [this] { btnSelectClick(); });
+    connect(btnAllesBerechnen, &QAbstractButton::clicked, this, [this] { btnAllesBerechnenClick(); });
+    // The grid edits nothing in place: a click on a tick cell writes the tick,
+    // guarded against rows billed or changed meanwhile.
+    grdTime->OnClickCell = [this](int row, int column) { grdTimeCellClicked(row, column); };
+}
+
+int TfrmFinish::ShowModal()
+{
+    FormShow();
+    FormActivate();
+    const int result = exec();
+    FormClose();
+    return result;
+}
+
+void TfrmFinish::FormShow()
+{
+    m_controller.FormShow();
+    btnSelect->setText(m_controller.SelectCaption());
+    setImage(btnSelect, ImageTickAll);
+    setImage(btnSave, 0);
+}
+
+void TfrmFinish::FormActivate()
+{
+    pager->setCurrentWidget(pSimple);
+    try {
+        const FinishProjectHeader header = m_controller.ReadProjectHeader();
+        txCustomerNumber->setText(header.customerNumber);
+        txCustomer->setText(header.customerName);
+        txProjectNumber->setText(header.projectNumber);
+        txAddress->setText(header.address);
+        txDocumentNumber->setText(header.documentNumber);
+    } catch (const EDatabaseError& e) {
+        DM.ShowDatabaseError(e);
+    }
+    m_controller.FormActivate();
+    if (DM.GridHelper) {
+        DM.GridHelper->Init(grdTime);
+        try {
+            DM.GridHelper->GridLoadLayout(grdTime);
+        } catch (const EDatabaseError& e) {
+            DM.ShowDatabaseError(e);
+        }
+    }
+    btnSimple->hide();
+    btnExtended->hide();
+    UpdateButtons();
+}
+
+void TfrmFinish::FormClose()
+{
+    m_controller.FormClose();
+}
+
+void TfrmFinish::UpdateButtons()
+{
+    // Without the right to edit projects the list is for reading only.
+    const bool canBill = m_controller.CanBill();
+    btnSave->setEnabled(canBill);
+    btnSelect->setEnabled(canBill);
+    btnAllesBerechnen->setEnabled(canBill);
+}
+
+void TfrmFinish::btnSelectClick()
+{
+    const bool ticked = m_controller.btnSelectClick();
+    btnSelect->setText(m_controller.SelectCaption());
+    setImage(btnSelect, ticked ? ImageTickNone : ImageTickAll);
+}
+
+void TfrmFinish::btnSaveClick()
+{
+    m_controller.btnSaveClick();
+}
+
+void TfrmFinish::btnAllesBerechnenClick()
+{
+    const bool close = m_controller.btnAllesBerechnenClick();
+    btnSelect->setText(m_controller.SelectCaption());
+    if (close)
+        accept();
+}
+
+void TfrmFinish::grdTimeCellClicked(int dataRow, int column)
+{
+    if (column <= 0 || column >= grdTime->ColumnCount())
+        return;
+    const QString field = grdTime->Column(column).FieldName;
+    if (m_controller.grdTimeCanEditCell(dataRow - 1, field))
+        m_controller.ToggleTick(dataRow - 1);
+}

@@ -1,0 +1,240 @@
+#include "TestDatabase.h"
+
+#include "billing/TfrmFinish.h"
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXDialogRequest.h"
+#include "ui/TGUXScriptedPresenter.h"
+
+#include <QLabel>
+#include <QStandardPaths>
+#include <QtTest>
+
+// The billing dialog driven headless: the list, the ticks, "Alle markieren",
+// "Abrechnen" and "alles Abrechnen" with their messages.
+class TstFinishDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable();
+    void selectAllTogglesTwice();
+    void staleTickIsReportedAndTheListReloaded();
+    void billingEmptiesTheList();
+    void lockedDocumentIsReportedAndTheDialogStays();
+    void allesAbrechnenClosesAfterAFailureToo();
+    void withoutTheRightTheListIsReadOnly();
+    void aClickOnTheTickCellTicksFinishedStampsOnly();
+
+private:
+    int exec(const QString& sql) { return SqlQuery::execute(m_check, sql); }
+    int count(const QString& sql) { return SqlQuery::scalar(m_check, sql).toInt(); }
+    QStringList listedIds();
+    void show();
+
+    TestDatabase m_test;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TfrmFinish> m_form;
+    QSqlDatabase m_check;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+};
+
+void TstFinishDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_test = TestDatabase::create(QStringLiteral("finishdialog"));
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("finishdialog"));
+    m_test.connect(QStringLiteral("finishdialog"));
+    m_check = m_test.connect(QStringLiteral("finishdialog_check"));
+    m_dm->Clients->LoadErpSettings();
+    QVERIFY(m_dm->Clients->Login("demo", "demo", false));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    exec("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+         "VALUES (50, 'ohne', 'Otto Ohne', MD5('ohne'), 0)");
+    exec("INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) VALUES (9, 50, 0, 0, 0)");
+}
+
+void TstFinishDialog::init()
+{
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT", "JOURNAL", "JOURNALPOS"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("INSERT INTO JOURNAL (REC_ID, QUELLE, ADDR_ID, VRENUM, PR_EBENE, MWST_1) VALUES (1, 13, 2, 'RE-1', 1, 19)");
+    exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, PROJEKTNUMMER, KUN_NUM, KUN_NAME1, KUN_STRASSE, KUN_LAND, "
+         "KUN_PLZ, KUN_ORT, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES (1, 1, 'Mail', '000002', '10002', 'Schneider', "
+         "'Marktplatz 3', 'DE', '80331', 'München', 13, 1, 2, 2)");
+    // 1 finished, 2 running (user test), 3 soft-deleted and ticked, 4 finished task stamp, 5 billed.
+    exec("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
+         "DEL_FLAG, ERSTELLT) VALUES "
+         "(1, 1, -1, 1, -1, 'P', '2026-05-04 09:00', '2026-05-04 10:30', 0, 0, 0, NOW()), "
+         "(2, 1, -1, 2, -1, 'P', '2026-05-05 09:00', NULL, 0, 0, 0, NOW()), "
+         "(3, 1, -1, 1, -1, 'P', '2026-05-05 11:00', '2026-05-05 12:00', 1, 0, 1, NOW()), "
+         "(4, 1, -1, 1, -1, 'P', '2026-05-06 08:00', '2026-05-06 08:45', 0, 0, 0, NOW()), "
+         "(5, 1, -1, 1, -1, 'P', '2026-05-01 08:00', '2026-05-01 09:00', 0, 1, 0, NOW())");
+    m_script.clear();
+    m_form = std::make_unique<TfrmFinish>(*m_dm);
+    m_form->SetProjectId(1);
+}
+
+void TstFinishDialog::cleanupTestCase()
+{
+    m_form.reset();
+    m_guard.reset();
+    m_check = QSqlDatabase();
+    m_dm.reset();
+}
+
+void TstFinishDialog::show()
+{
+    m_form->FormShow();
+    m_form->FormActivate();
+}
+
+QStringList TstFinishDialog::listedIds()
+{
+    QStringList ids;
+    TJEXDataSet& q = m_form->Controller().qryTime();
+    for (int row = 0; row < q.rowCount(); ++row)
+        ids << q.value(row, q.fieldIndex("ZS_ID")).toString() + (q.value(row, q.fieldIndex("ABRECHNEN")).toBool() ? "x" : "");
+    ids.sort();
+    return ids;
+}
+
+void TstFinishDialog::listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable()
+{
+    show();
+    QCOMPARE(listedIds(), (QStringList{"1", "2", "4"}));
+    QCOMPARE(m_form->txDocumentNumber->text(), QStringLiteral("RE-1"));
+    QCOMPARE(m_form->txAddress->text(), QStringLiteral("Marktplatz 3, DE 80331 München"));
+    TJEXDataSet& q = m_form->Controller().qryTime();
+    for (int row = 0; row < q.rowCount(); ++row) {
+        const bool running = q.value(row, q.fieldIndex("ZS_ID")).toInt() == 2;
+        QCOMPARE(m_form->Controller().grdTimeCanEditCell(row, "ABRECHNEN"), !running);
+        QVERIFY(!m_form->Controller().grdTimeCanEditCell(row, "BEGINN"));
+        if (!running)
+            QVERIFY(q.value(row, q.fieldIndex("SUMME")).toInt() > 0);
+    }
+    QVERIFY(m_form->btnSimple->isHidden());
+    QVERIFY(!m_form->AllesBerechnet());
+}
+
+void TstFinishDialog::selectAllTogglesTwice()
+{
+    show();
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle markieren"));
+    m_form->btnSelectClick();
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Keine markieren"));
+    QCOMPARE(listedIds(), (QStringList{"1x", "2", "4x"}));  // the running stamp stays unticked
+    m_form->btnSelectClick();
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle markieren"));
+    QCOMPARE(listedIds(), (QStringList{"1", "2", "4"}));
+    QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABRECHNEN=1"), 1);  // only the deleted one
+    QCOMPARE(m_script.count(), 0);
+}
+
+void TstFinishDialog::staleTickIsReportedAndTheListReloaded()
+{
+    show();
+    exec("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1 WHERE ZS_ID=1");  // billed elsewhere meanwhile
+    TJEXDataSet& q = m_form->Controller().qryTime();
+    QVERIFY(q.locate("ZS_ID", 1));
+    QVERIFY(m_form->Controller().ToggleTick(q.currentRow()));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.contains("inzwischen"));
+    QCOMPARE(listedIds(), (QStringList{"2", "4"}));
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 0);
+    // A fresh tick writes only the tick.
+    QVERIFY(q.locate("ZS_ID", 4));
+    QVERIFY(m_form->Controller().ToggleTick(q.currentRow()));
+    QCOMPARE(listedIds(), (QStringList{"2", "4x"}));
+}
+
+void TstFinishDialog::billingEmptiesTheList()
+{
+    show();
+    m_form->btnAllesBerechnenClick();
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QVERIFY(m_form->AllesBerechnet());
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join('\n')));
+    QCOMPARE(listedIds(), (QStringList{"2"}));  // the running stamp stays
+    QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1"), 3);  // 1, 4 and the old 5
+    QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS WHERE JOURNAL_ID=1"), 1);
+    QCOMPARE(count("SELECT DEL_FLAG + ABGERECHNET FROM ZEITEN_STEMPEL WHERE ZS_ID=3"), 1);  // deleted: never billed
+}
+
+void TstFinishDialog::lockedDocumentIsReportedAndTheDialogStays()
+{
+    show();
+    QCOMPARE(SqlQuery::scalar(m_check, "SELECT GET_LOCK(:N, 0)", {{"N", m_dm->LockName(2040, 1)}}).toInt(), 1);
+    m_form->btnAllesBerechnenClick();
+    SqlQuery::scalar(m_check, "SELECT RELEASE_LOCK(:N)", {{"N", m_dm->LockName(2040, 1)}});
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Vorgang ist zur Zeit von einem anderen Benutzer gesperrt.\nAbrechnen nicht möglich!"));
+    QVERIFY(!m_form->AllesBerechnet());
+    QCOMPARE(m_form->result(), int(QDialog::Rejected));
+    QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS"), 0);
+}
+
+void TstFinishDialog::allesAbrechnenClosesAfterAFailureToo()
+{
+    show();
+    m_form->Controller().checkpointHook = [](BillingEngine::Checkpoint point) {
+        if (point == BillingEngine::Checkpoint::BeforeFinalUpdate)
+            throw EDatabaseError(QStringLiteral("Testfehler"), 1205);
+    };
+    m_form->btnAllesBerechnenClick();
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QVERIFY(m_form->AllesBerechnet());
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.contains("Testfehler"));
+    QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1"), 1);
+    QCOMPARE(SqlQuery::scalar(m_check, "SELECT IS_FREE_LOCK(:N)", {{"N", m_dm->LockName(2040, 1)}}).toInt(), 1);
+}
+
+void TstFinishDialog::withoutTheRightTheListIsReadOnly()
+{
+    QVERIFY(m_dm->Clients->Login("ohne", "ohne", false));
+    show();
+    const bool enabled = m_form->btnSave->isEnabled() || m_form->btnAllesBerechnen->isEnabled();
+    const bool tickable = m_form->Controller().grdTimeCanEditCell(0, "ABRECHNEN");
+    m_form->btnSaveClick();
+    QVERIFY(m_dm->Clients->Login("demo", "demo", false));
+    QVERIFY(!enabled);
+    QVERIFY(!tickable);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung, Zeitstempel abzurechnen."));
+}
+
+void TstFinishDialog::aClickOnTheTickCellTicksFinishedStampsOnly()
+{
+    show();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TDBJEXGrid* grid = m_form->grdTime;
+    TJEXDataSet& q = m_form->Controller().qryTime();
+    const auto click = [&](int stamp) {
+        QVERIFY(q.locate("ZS_ID", stamp));
+        const QModelIndex cell = grid->model()->index(q.currentRow(), grid->ColumnOfField("ABRECHNEN"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    click(1);
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 1);
+    click(2);  // running
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=2"), 0);
+    click(1);
+    QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 0);
+    m_form->hide();
+    QCOMPARE(m_script.count(), 0);
+}
+
+QTEST_MAIN(TstFinishDialog)
+#include "tst_finishdialog.moc"
