@@ -10,6 +10,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
+#include "workspace/TJEXEditorParts.h"
 #include "workspace/TfrmTextComponent.h"
 
 #include <QComboBox>
@@ -134,33 +135,14 @@ void TfrmTime::BuildControls()
     groups->addWidget(project, 1);
     column->addLayout(groups);
 
-    auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), this);
-    auto* descriptionLayout = new QVBoxLayout(description);
-    tlb1 = new QWidget(description);
-    tlb1->setObjectName(QStringLiteral("tlb1"));
-    auto* toolbar = new QHBoxLayout(tlb1);
-    toolbar->setContentsMargins(0, 0, 0, 0);
-    btnTextModul = new TGUXToolbutton(QStringLiteral("Textbaustein"), tlb1);
-    btnTextModul->setObjectName(QStringLiteral("btnTextModul"));
-    toolbar->addStretch(1);
-    toolbar->addWidget(btnTextModul);
-    rvText = new TJEXRichEdit(description);
-    rvText->setObjectName(QStringLiteral("rvText"));
-    descriptionLayout->addWidget(tlb1);
-    descriptionLayout->addWidget(rvText, 1);
-    column->addWidget(description, 1);
+    const TJEXDescriptionParts descriptionParts = TJEXEditorParts::addDescription(this, column);
+    tlb1 = descriptionParts.toolbar;
+    btnTextModul = descriptionParts.textBlock;
+    rvText = descriptionParts.editor;
 
-    auto* buttons = new QHBoxLayout;
-    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setToolTip(QStringLiteral("(STRG+S)"));
-    btnClose = new TGUXToolbutton(QStringLiteral("Schliessen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setToolTip(QStringLiteral("(ESC)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    column->addLayout(buttons);
+    const TJEXSaveCloseParts saveClose = TJEXEditorParts::addSaveCloseBar(this, column);
+    btnSave = saveClose.save;
+    btnClose = saveClose.close;
 
     connect(dtFrom, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtFrom, kBeginn); });
     connect(dtTo, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtTo, kEnde); });

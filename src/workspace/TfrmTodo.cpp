@@ -13,6 +13,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
+#include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QComboBox>
@@ -118,34 +119,15 @@ void TfrmTodo::BuildControls()
     fields->addWidget(txCreateBy, 4, 3);
     column->addLayout(fields);
 
-    auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), this);
-    description->setObjectName(QStringLiteral("grpDescription"));
-    auto* descriptionLayout = new QVBoxLayout(description);
-    tlb1 = new QWidget(description);
-    tlb1->setObjectName(QStringLiteral("tlb1"));
-    auto* toolbar = new QHBoxLayout(tlb1);
-    toolbar->setContentsMargins(0, 0, 0, 0);
-    btnTextModul = new TGUXToolbutton(QStringLiteral("Textbaustein"), tlb1);
-    btnTextModul->setObjectName(QStringLiteral("btnTextModul"));
-    toolbar->addStretch(1);
-    toolbar->addWidget(btnTextModul);
-    rvText = new TJEXRichEdit(description);
-    rvText->setObjectName(QStringLiteral("rvText"));
-    descriptionLayout->addWidget(tlb1);
-    descriptionLayout->addWidget(rvText, 1);
-    column->addWidget(description, 1);
+    const TJEXDescriptionParts descriptionParts = TJEXEditorParts::addDescription(this, column);
+    descriptionParts.group->setObjectName(QStringLiteral("grpDescription"));
+    tlb1 = descriptionParts.toolbar;
+    btnTextModul = descriptionParts.textBlock;
+    rvText = descriptionParts.editor;
 
-    auto* buttons = new QHBoxLayout;
-    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setToolTip(QStringLiteral("(STRG+S)"));
-    btnClose = new TGUXToolbutton(QStringLiteral("Schliessen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setToolTip(QStringLiteral("(ESC)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    column->addLayout(buttons);
+    const TJEXSaveCloseParts saveClose = TJEXEditorParts::addSaveCloseBar(this, column);
+    btnSave = saveClose.save;
+    btnClose = saveClose.close;
 
     connect(cbTodoStatus, &QComboBox::activated, this, [this] { cbTodoStatusChange(); });
     connect(cbPriority, &QComboBox::activated, this, [this] { cbPriorityChange(); });

@@ -1,0 +1,46 @@
+#include "workspace/TJEXEditorParts.h"
+
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXToolbutton.h"
+#include "platform/TJEXRichEdit.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout* column)
+{
+    TJEXDescriptionParts parts;
+    parts.group = new TGUXGroupBox(QStringLiteral("Beschreibung"), owner);
+    auto* layout = new QVBoxLayout(parts.group);
+    parts.toolbar = new QWidget(parts.group);
+    parts.toolbar->setObjectName(QStringLiteral("tlb1"));
+    auto* toolbar = new QHBoxLayout(parts.toolbar);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    parts.textBlock = new TGUXToolbutton(QStringLiteral("Textbaustein"), parts.toolbar);
+    parts.textBlock->setObjectName(QStringLiteral("btnTextModul"));
+    toolbar->addStretch(1);
+    toolbar->addWidget(parts.textBlock);
+    parts.editor = new TJEXRichEdit(parts.group);
+    parts.editor->setObjectName(QStringLiteral("rvText"));
+    layout->addWidget(parts.toolbar);
+    layout->addWidget(parts.editor, 1);
+    column->addWidget(parts.group, 1);
+    return parts;
+}
+
+TJEXSaveCloseParts TJEXEditorParts::addSaveCloseBar(QWidget* owner, QBoxLayout* column)
+{
+    TJEXSaveCloseParts parts;
+    auto* bar = new QHBoxLayout;
+    parts.save = new TGUXToolbutton(QStringLiteral("Speichern"), owner);
+    parts.save->setObjectName(QStringLiteral("btnSave"));
+    parts.save->setToolTip(QStringLiteral("(STRG+S)"));
+    parts.close = new TGUXToolbutton(QStringLiteral("Schliessen"), owner);
+    parts.close->setObjectName(QStringLiteral("btnClose"));
+    parts.close->setToolTip(QStringLiteral("(ESC)"));
+    bar->addStretch(1);
+    bar->addWidget(parts.save);
+    bar->addWidget(parts.close);
+    column->addLayout(bar);
+    return parts;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+class QBoxLayout;
+class QWidget;
+class TGUXGroupBox;
+class TGUXToolbutton;
+class TJEXRichEdit;
+
+// The parts the stamp and task editors share: the "Beschreibung" group with
+// its text-block button over the rich-text editor, and the bar with
+// "Speichern" (Ctrl+S) and "Schliessen" (Esc) at the bottom.
+struct TJEXDescriptionParts {
+    TGUXGroupBox* group = nullptr;
+    QWidget* toolbar = nullptr;          // tlb1
+    TGUXToolbutton* textBlock = nullptr; // btnTextModul
+    TJEXRichEdit* editor = nullptr;      // rvText
+};
+
+struct TJEXSaveCloseParts {
+    TGUXToolbutton* save = nullptr;   // btnSave
+    TGUXToolbutton* close = nullptr;  // btnClose
+};
+
+namespace TJEXEditorParts {
+// Adds the description group to the column (stretch 1).
+TJEXDescriptionParts addDescription(QWidget* owner, QBoxLayout* column);
+// Adds the save/close bar, right-aligned, to the column.
+TJEXSaveCloseParts addSaveCloseBar(QWidget* owner, QBoxLayout* column);
+}
