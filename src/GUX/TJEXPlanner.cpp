@@ -636,8 +636,10 @@ void TJEXPlanner::paintSegments(QPainter& painter) const
         painter.setBrush(dragged ? fill.lighter(115) : fill);
         painter.drawRoundedRect(segment.rect, 3, 3);
         painter.setPen(Qt::black);
-        const QRect text = segment.rect.adjusted(4, 0, -4, 0);
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        // Bars carry their subject in the middle, the day view's blocks at the top.
+        const QRect text = segment.rect.adjusted(4, m_view == TJEXPlannerView::Day ? 2 : 0, -4, 0);
+        const Qt::Alignment vertical = m_view == TJEXPlannerView::Day ? Qt::AlignTop : Qt::AlignVCenter;
+        painter.drawText(text, vertical | Qt::AlignLeft | Qt::TextSingleLine,
                          painter.fontMetrics().elidedText(item->subject, Qt::ElideRight, text.width()));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
