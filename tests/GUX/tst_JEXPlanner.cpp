@@ -1,8 +1,9 @@
+#include "MouseDrag.h"
+
 #include "GUX/TJEXPlanner.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
 
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -22,7 +23,6 @@ private slots:
 
 private:
     void setUp(TJEXPlanner& planner, TJEXPlannerView view, int resource = 1);
-    static void drag(TJEXPlanner& planner, const QPoint& from, const QPoint& to);
 };
 
 namespace {
@@ -52,18 +52,6 @@ void TstJEXPlanner::setUp(TJEXPlanner& planner, TJEXPlannerView view, int resour
     planner.setView(view);
     planner.setDate(QDate(2026, 3, 10));
     planner.setItems({{7, at(10, 8), at(10, 10), QStringLiteral("Umzug"), QString(), resource}});
-}
-
-void TstJEXPlanner::drag(TJEXPlanner& planner, const QPoint& from, const QPoint& to)
-{
-    const auto send = [&planner](QEvent::Type type, const QPoint& point, Qt::MouseButton button,
-                                 Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(point), QPointF(planner.mapToGlobal(point)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&planner, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void TstJEXPlanner::dragReportsNewTimes_data()
@@ -108,7 +96,7 @@ void TstJEXPlanner::dragReportsNewTimes()
         from = resize ? QPoint(item.right() - 1, item.center().y()) : item.center();
         step = QPoint((planner.dayRect(QDate(2026, 3, 11)).left() - planner.dayRect(QDate(2026, 3, 10)).left()) * steps, 0);
     }
-    drag(planner, from, from + step);
+    mouseDrag(planner, from, from + step);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toInt(), 7);
     QCOMPARE(changed.first().at(1).toDateTime(), start);
@@ -136,7 +124,7 @@ void TstJEXPlanner::nothingReported()
     QSignalSpy changed(&planner, &TJEXPlanner::itemChanged);
     const QPoint from = planner.itemRects(7).first().center();
     const int dayWidth = planner.dayRect(QDate(2026, 3, 11)).left() - planner.dayRect(QDate(2026, 3, 10)).left();
-    drag(planner, from, from + QPoint(days * dayWidth + 3, 0));
+    mouseDrag(planner, from, from + QPoint(days * dayWidth + 3, 0));
     QCOMPARE(changed.size(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "DemoClientList.h"
+#include "MouseDrag.h"
 #include "TestDatabase.h"
 
 #include "GUX/TGUXButton.h"
@@ -19,7 +20,6 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,7 +53,6 @@ private:
     int newProject(const QString& name, const QVariant& start, const QVariant& end, int status = 0,
                    bool deleted = false);
     QList<int> itemKeys(const TfrmProject& window) const;
-    void drag(TJEXPlanner& planner, const QPoint& from, const QPoint& to);
     static QPoint shifted(const TJEXPlanner& planner, const QPoint& from, int days);
     QVariant field(int id, const QString& column);
     bool lockIsFree(int id);
@@ -141,20 +140,6 @@ QList<int> TstCalendar::itemKeys(const TfrmProject& window) const
         keys.append(item.key);
     std::sort(keys.begin(), keys.end());
     return keys;
-}
-
-// Press, move in two steps and release, as the user's mouse does.
-void TstCalendar::drag(TJEXPlanner& planner, const QPoint& from, const QPoint& to)
-{
-    const auto send = [&planner](QEvent::Type type, const QPoint& point, Qt::MouseButton button,
-                                 Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(point), QPointF(planner.mapToGlobal(point)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&planner, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // The same place in the day `days` after the one under `from` (a row up or down in the month view).
@@ -352,7 +337,7 @@ void TstCalendar::dragWritesThePlannedDates()
     const QList<QRect> pieces = planner.itemRects(id);
     QCOMPARE(pieces.size(), 1);
     const QPoint from = resize ? QPoint(pieces.first().right() - 1, pieces.first().center().y()) : pieces.first().center();
-    drag(planner, from, shifted(planner, from, days));
+    mouseDrag(planner, from, shifted(planner, from, days));
 
     QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), start);
     QCOMPARE(field(id, QStringLiteral("PLAN_ENDE")).toDateTime(), end);
@@ -385,7 +370,7 @@ void TstCalendar::foreignLockSnapsBack()
                  .toInt(),
              1);
     const QPoint from = piecesBefore.first().center();
-    drag(planner, from, shifted(planner, from, 2));
+    mouseDrag(planner, from, shifted(planner, from, 2));
 
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
@@ -410,7 +395,7 @@ void TstCalendar::changedMeanwhileShowsTheServersDates()
     SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_PROJEKT SET PLAN_START=:B, PLAN_ENDE=:E WHERE ZP_ID=:ID"),
                       {{QStringLiteral("B"), at(17, 8)}, {QStringLiteral("E"), at(18, 17)}, {QStringLiteral("ID"), id}});
     const QPoint from = planner.itemRects(id).first().center();
-    drag(planner, from, shifted(planner, from, 1));
+    mouseDrag(planner, from, shifted(planner, from, 1));
 
     // The change check reloads instead of writing: the planner shows what the other user saved.
     QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(17, 8));
