@@ -430,6 +430,8 @@ public:
 signals:
     // The window's current project moved (0: none); the detail lists follow it.
     void CurrentProjectChanged(int projectId);
+    // The task list set TodoGridRestore and TodoGridAssign anew.
+    void todoGridRulesChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
