@@ -554,9 +554,9 @@ void TJEXPlanner::paintBands(QPainter& painter) const
             const QDate day = band.first.addDays(i);
             const QRect cell(band.area.left() + i * dayWidth, band.area.top(), dayWidth, band.area.height());
             if (day == today)
-                painter.fillRect(cell, QColor(0xFF, 0xF6, 0xD0));
+                painter.fillRect(cell, todayColor());
             else if (isWeekend(day))
-                painter.fillRect(cell, QColor(0xF3, 0xF3, 0xF3));
+                painter.fillRect(cell, palette().alternateBase());
             painter.setPen(line);
             painter.drawRect(cell);
             if (m_view == TJEXPlannerView::Month) {
@@ -599,7 +599,7 @@ void TJEXPlanner::paintDayGrid(QPainter& painter) const
         painter.drawLine(head.left(), head.top(), head.left(), grid.bottom());
     }
     if (m_date == TJEXClock::today())
-        painter.fillRect(body.adjusted(1, 0, 0, 0), QColor(0xFF, 0xF6, 0xD0));
+        painter.fillRect(body.adjusted(1, 0, 0, 0), todayColor());
     for (int hour = 0; hour < 24; ++hour) {
         const int y = grid.top() + hour * grid.height() / 24;
         painter.setPen(line);
@@ -610,6 +610,14 @@ void TJEXPlanner::paintDayGrid(QPainter& painter) const
     }
     painter.setPen(line);
     painter.drawRect(grid);
+}
+
+// A light tint of the highlight, readable on light and dark styles alike.
+QColor TJEXPlanner::todayColor() const
+{
+    QColor tint = palette().highlight().color();
+    tint.setAlpha(40);
+    return tint;
 }
 
 QColor TJEXPlanner::itemColor(const TJEXPlannerItem& item) const

@@ -102,6 +102,7 @@ private:
     void paintDayGrid(QPainter& painter) const;
     void paintSegments(QPainter& painter) const;
     QColor itemColor(const TJEXPlannerItem& item) const;
+    QColor todayColor() const;
     void updateNavigation();
 
     TJEXPlannerView m_view = TJEXPlannerView::Month;

@@ -46,6 +46,7 @@ private slots:
     void dragWritesThePlannedDates();
     void foreignLockSnapsBack();
     void changedMeanwhileShowsTheServersDates();
+    void withoutEditRightNothingMoves();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -101,6 +102,7 @@ void TstCalendar::cleanup()
     m_dm.reset();
     SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
     SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010"));
     TJEXClock::reset();
 }
 
@@ -402,6 +404,22 @@ void TstCalendar::changedMeanwhileShowsTheServersDates()
     QCOMPARE(planner.items().first().start, at(17, 8));
     QCOMPARE(planner.items().first().end, at(18, 17));
     QVERIFY(lockIsFree(id));
+    window->close();
+}
+
+void TstCalendar::withoutEditRightNothingMoves()
+{
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=1 WHERE MODUL_ID=12010"));
+    const int id = newProject(QStringLiteral("Nur lesen"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    TJEXPlanner& planner = *window->Planner;
+    QVERIFY(planner.isReadOnly());
+    const QPoint from = planner.itemRects(id).first().center();
+    mouseDrag(planner, from, shifted(planner, from, 2));
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
+    QVERIFY(lockIsFree(id));
+    QCOMPARE(m_script.count(), 0);
     window->close();
 }
 
