@@ -30,13 +30,18 @@ mariadb --no-defaults --socket="$(cat "$dbdir/socket")" -uroot orbeka_demo -e \
    INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_TYP, CACHABLE, READONLY)
    VALUES ('MAIN\\\\PFADE', 'EXPORT_DIR', '$root/demo/export', 1, 'N', 'N');"
 
+# The demo keeps its program settings in demo/config (the user's own settings
+# are never touched; the client list below is written with them): the
+# calendar page is switched on there.
+mkdir -p "$root/demo/config/Orbeka"
+export XDG_CONFIG_HOME="$root/demo/config"
 # The client list is read from the program's folder.
 app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
   --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
+demo_settings=("[Workspace]" "ShowCalendar=true")
 # DEMO_REMOTE=1: the remote-support web service is played by a stand-in on
-# 127.0.0.1; the program finds it through a demo-only settings folder in demo/
-# (the user's own settings are never touched). The stand-in stops at exit.
+# 127.0.0.1, named in the demo's settings. The stand-in stops at exit.
 if [ "${DEMO_REMOTE:-0}" = 1 ]; then
   portfile="$root/demo/remote.port"
   rm -f "$portfile"
@@ -44,11 +49,9 @@ if [ "${DEMO_REMOTE:-0}" = 1 ]; then
   standin=$!
   trap 'kill "$standin" 2>/dev/null; "$root/scripts/testdb.sh" stop "$dbdir"' EXIT
   for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
-  mkdir -p "$root/demo/config/Orbeka"
-  printf '[Remote]\nTeamviewerBaseAddress=http://127.0.0.1:%s/\n' "$(cat "$portfile")" \
-    >"$root/demo/config/Orbeka/Tempalo.conf"
-  export XDG_CONFIG_HOME="$root/demo/config"
+  demo_settings+=("" "[Remote]" "TeamviewerBaseAddress=http://127.0.0.1:$(cat "$portfile")/")
 fi
+printf '%s\n' "${demo_settings[@]}" >"$root/demo/config/Orbeka/Tempalo.conf"
 # DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.
 if [ "${DEMO_DIALOGS:-0}" = 1 ]; then
   cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"

@@ -38,3 +38,8 @@ QString ProgramSettings::sslCaFile()
 {
     return value(QStringLiteral("Database/SslCaFile"), QString()).toString();
 }
+
+bool ProgramSettings::showCalendar()
+{
+    return value(QStringLiteral("Workspace/ShowCalendar"), false).toBool();
+}

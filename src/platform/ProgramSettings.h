@@ -12,6 +12,7 @@ public:
     static QString logChainKey();      // Security/LogChainKey
     static QString commonDocuments();  // Paths/CommonDocuments
     static QString sslCaFile();        // Database/SslCaFile: CA for encrypted client connections, empty: none
+    static bool showCalendar();        // Workspace/ShowCalendar: the main window offers its calendar page (off)
 
     static QVariant value(const QString& key, const QVariant& defaultValue);
     static void setValue(const QString& key, const QVariant& value);

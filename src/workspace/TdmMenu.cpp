@@ -23,11 +23,13 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
-    // The task grid attaches this menu when it is built.
-    pmTodoGrid = NewMenu("pmTodoGrid", nullptr);
-    miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"));
+    pmTodoGrid = NewMenu("pmTodoGrid", window.grdTodo);
+    miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"), this,
+                                          [this] { GridMenuRestore(Window.grdTodo); });
     miTodoGridAssign = pmTodoGrid->addAction(QStringLiteral("Projekt zuweisen"), this,
                                              [this] { miTodoGridAssignClick(); });
+    // The task list decides its items at every scroll (the billed-stamp check is a query).
+    connect(&window, &TfrmProject::todoGridRulesChanged, this, &TdmMenu::UpdateTodoItems);
 
     pmProjectGrid = NewMenu("pmProjectGrid", window.grdProjects);
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
@@ -42,6 +44,7 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     miTodoRestore->setObjectName(QStringLiteral("miTodoRestore"));
     miTodoGridAssign->setObjectName(QStringLiteral("miTodoGridAssign"));
     miProjectRestore->setObjectName(QStringLiteral("miProjectRestore"));
+    UpdateTodoItems();
 }
 
 TdmMenu::~TdmMenu()
@@ -65,6 +68,12 @@ void TdmMenu::UpdateTimeItems()
     const TTimeListButtons rules = Window.TimeListRules();
     miTimeGridRestore->setEnabled(rules.gridRestore);
     miTimeGridAssign->setEnabled(rules.gridAssign);
+}
+
+void TdmMenu::UpdateTodoItems()
+{
+    miTodoRestore->setEnabled(Window.TodoGridRestore);
+    miTodoGridAssign->setEnabled(Window.TodoGridAssign);
 }
 
 void TdmMenu::UpdateProjectItems()
@@ -101,6 +110,8 @@ void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
     TJEXRowMover::Kind kind = TJEXRowMover::Kind::None;
     if (list == Window.qryTime)
         kind = TJEXRowMover::Kind::Time;
+    else if (list == Window.qryTodo)
+        kind = TJEXRowMover::Kind::Todo;
     else if (list == Window.qryProjects)
         kind = TJEXRowMover::Kind::Project;
     Window.RestoreRow(kind);

@@ -12,7 +12,8 @@ class TfrmProject;
 
 // The context menus of the main window's grids with their own commands
 // "Wiederherstellen" and "Projekt zuweisen"; the grid service appends its
-// items below. The items follow the lists' rules each time a menu opens.
+// items below. The time and project items follow their lists' rules each time
+// the menu opens; the task items follow the task list as it scrolls.
 class TdmMenu : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
     void GridMenuRestore(TDBJEXGrid* grid);
     // Sets the items of each menu by the rules of its list.
     void UpdateTimeItems();
+    void UpdateTodoItems();
     void UpdateProjectItems();
 
     // Shows the picker modally (tests answer it); returns the dialog result.

@@ -64,6 +64,22 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
     resize(980, 640);
     setWindowTitle(QStringLiteral("Adresse auswählen"));
 
+    SearchTimer.setInterval(100);
+    connect(&SearchTimer, &QTimer::timeout, this, [this] {
+        guarded([this] { m_controller.Tick(); });
+        if (!m_controller.SearchPending())
+            SearchTimer.stop();
+    });
+    connect(&m_controller.qryAddress, &TJEXDataSet::stateChanged, this, [this] { updateEditButtons(); });
+    loadPlacement();
+}
+
+// The controls are made when the picker is first shown: it is created at
+// start-up, long before anybody picks an address.
+void TfrmAddress::BuildForm()
+{
+    if (pnlHeader)
+        return;
     pnlHeader = new TGUXInfoPanel(this);
     pnlHeader->setHeadline(QStringLiteral("Adresse auswählen/ändern"));
     if (dmImages && dmImages->imgCollect48) {
@@ -93,21 +109,19 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
     root->addWidget(pnlHeader);
     root->addWidget(buildToolBar());
     root->addWidget(split, 1);
-
-    SearchTimer.setInterval(100);
-    connect(&SearchTimer, &QTimer::timeout, this, [this] {
-        guarded([this] { m_controller.Tick(); });
-        if (!m_controller.SearchPending())
-            SearchTimer.stop();
-    });
-    connect(&m_controller.qryAddress, &TJEXDataSet::stateChanged, this, [this] { updateEditButtons(); });
     updateEditButtons();
 
     // The form sees every key first.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    loadPlacement();
+}
+
+void TfrmAddress::setVisible(bool visible)
+{
+    if (visible)
+        BuildForm();
+    QDialog::setVisible(visible);
 }
 
 TfrmAddress::~TfrmAddress()
@@ -345,6 +359,7 @@ void TfrmAddress::hideEvent(QHideEvent* event)
 
 void TfrmAddress::INIT()
 {
+    BuildForm();
     SetFormCaption(this, QStringLiteral("Adresse auswählen"));
     edFilter->blockSignals(true);
     edFilter->setText(m_searchString);
@@ -390,6 +405,8 @@ void TfrmAddress::groupChanged(QTreeWidgetItem* item)
 
 void TfrmAddress::updateEditButtons()
 {
+    if (!btnSave)
+        return;  // not built yet: set when it is
     const bool editing = m_controller.qryAddress.isEditing();
     btnCancelEdit->setEnabled(editing);
     btnSave->setEnabled(editing);
@@ -409,8 +426,10 @@ void TfrmAddress::NewAddressClick()
 {
     bool created = false;
     guarded([&] { created = m_controller.NewAddress(); });
-    if (created)
+    if (created) {
+        BuildForm();
         pager->setCurrentWidget(pGeneral);
+    }
 }
 
 void TfrmAddress::CloseWindow()

@@ -109,6 +109,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTrayIcon();
     ConnectProjectList();
     ConnectProjectRecord();
+    ConnectCalendar();
     ConnectInfoButtons();
     BuildTimeGroups();
     BuildTodoGroups();
@@ -182,9 +183,7 @@ void TfrmProject::BuildPages()
     ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
     ProjectPager->addTab(BuildListPage(), QStringLiteral("Auswahl"));
     ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
-    pCalendar = new QWidget;
-    pCalendar->setObjectName(QStringLiteral("pCalendar"));
-    ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
+    ProjectPager->addTab(BuildCalendarPage(), QStringLiteral("Kalender"));
     ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
     ProjectPager->setHideAllTabs(true);
     connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
@@ -505,6 +504,7 @@ void TfrmProject::FormShow()
         if (!FLogout) {
             UpdateProjectQuery();
             ShowStartedTime();
+            InitPlannerResources();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -629,8 +629,10 @@ void TfrmProject::LoadSettings()
         frmUserSettings->LoadSettings();
     const TJEXUserValues& user = clients.UserSettings().values();
 
-    btnCalendar->setVisible(false);
+    // The calendar stays reachable only where the program setting asks for it.
+    btnCalendar->setVisible(ProgramSettings::showCalendar());
     ProjectPager->setCurrentWidget(pProjectList);
+    CalendarPager->setCurrentWidget(pMonth);
     miProjectList->setChecked(true);
     {
         const QSignalBlocker list(btnListTodoOnOff);
@@ -757,6 +759,7 @@ void TfrmProject::ProjectPagerChange()
             }
         } else if (page == pCalendar) {
             FMenuButton = btnCalendar;
+            UpdateCalendar();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);

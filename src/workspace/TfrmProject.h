@@ -48,6 +48,9 @@ class TGUXPanel;
 class TGUXToolbutton;
 class TJEXRichEdit;
 class TJEXVisualStyle;
+class TJEXCalendarController;
+class TJEXPlanner;
+class TGUXToolPanel;
 
 // The main window's frame: header with the navigation buttons, the page
 // stack, menus, status bar and tray icon; the sign-in at first show, the
@@ -393,6 +396,25 @@ public:
     // Asks and restores the current deleted row of the list of that kind; the list and the sum reload.
     void RestoreRow(TJEXRowMover::Kind kind);
 
+    // ---- Calendar page (TfrmProjectCalendar.cpp) --------------------------------------------
+    TJEXCalendarController* Calendar = nullptr;
+    TGUXGroupBox* grpCalendar = nullptr;
+    TGUXToolPanel* pnlCalendarTools = nullptr;
+    TGUXToolbutton* btnMonthPlanner = nullptr;   // tag 0
+    TGUXToolbutton* btnWeekPlanner = nullptr;    // tag 1
+    TGUXToolbutton* btnDayPlanner = nullptr;     // tag 2
+    TGUXToolbutton* btnPlanner = nullptr;        // tag 3, the time line
+    TGUXPageControl* CalendarPager = nullptr;
+    QWidget* pMonth = nullptr;
+    QWidget* pWeek = nullptr;
+    TJEXPlanner* Planner = nullptr;
+    // Shows the month view with its button down (the page change runs it).
+    void UpdateCalendar();
+    // The four view buttons: the view, title and items of the pressed button's tag.
+    void ChangeCalendar(QObject* sender);
+    // The staff as the planner's resources (first show).
+    void InitPlannerResources();
+
     // Layout keys of the page grids (their stored column layouts).
     static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
@@ -412,6 +434,8 @@ public:
 signals:
     // The window's current project moved (0: none); the detail lists follow it.
     void CurrentProjectChanged(int projectId);
+    // The task list set TodoGridRestore and TodoGridAssign anew.
+    void todoGridRulesChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -447,6 +471,11 @@ private:
     void ChangeStatusBy(const std::function<int()>& change);
     QWidget* BuildProjectPage();
     QWidget* BuildArchivePage();
+    QWidget* BuildCalendarPage();
+    TGUXToolbutton* CalendarButton(const QString& caption, const char* name, int tag);
+    void ConnectCalendar();
+    void ShowCalendarItems();
+    void PlannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
     void BuildMenus();
     void BuildStatusBar();
     void BuildTrayIcon();

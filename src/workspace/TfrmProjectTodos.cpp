@@ -347,6 +347,7 @@ void TfrmProject::qryTodoAfterScroll()
         miTodoTimes->setVisible(b.add);
         TodoGridRestore = b.gridRestore;
         TodoGridAssign = b.gridAssign;
+        emit todoGridRulesChanged();
         for (TDBJEXGrid* grid : {grdTodo, grdTodoArchiv, grdListTodo})
             grid->setEnabled(b.grid);
         ShowTodoDescription();

@@ -38,6 +38,9 @@ private slots:
     void stampMovesThroughTheMenu();
     void taskMovesWithAllItsStamps();
     void refusedTaskUpdateLeavesTheStamps();
+    void todoMenuItems_data();
+    void todoMenuItems();
+    void taskMovesThroughTheMenu();
     void restore_data();
     void restore();
     void projectLockedElsewhereIsNotRestored();
@@ -46,6 +49,9 @@ private:
     std::unique_ptr<TfrmProject> signIn();
     int newProject(const QString& number, int userId = 1, int status = 0, bool deleted = false, bool priv = false);
     int newStamp(int project, int todo, int posId, const QString& type, bool deleted = false);
+    void newTask(int id, int project, bool deleted = false);
+    // Signs in, shows deleted rows and makes the task the current row of the task list.
+    std::unique_ptr<TfrmProject> showTask(int project, int task);
     QVariant field(const QString& table, const QString& key, int id, const QString& column);
 
     TestDatabase m_db;
@@ -118,6 +124,23 @@ int TstRowMoves::newStamp(int project, int todo, int posId, const QString& type,
                        {QStringLiteral("T"), type},
                        {QStringLiteral("D"), deleted}});
     return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+}
+
+void TstRowMoves::newTask(int id, int project, bool deleted)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF, POS_ID, VORGANG_ID, DEL_FLAG) "
+                                     "VALUES (:ID, :P, 'x', 7, 70, :D)"),
+                      {{QStringLiteral("ID"), id}, {QStringLiteral("P"), project}, {QStringLiteral("D"), deleted}});
+}
+
+std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
+{
+    auto window = signIn();
+    window->miShowDeleteProjects->trigger();
+    if (!window->SetCurrentProject(project) || !window->qryTodo->locate(QStringLiteral("ZA_ID"), task))
+        return nullptr;
+    return window;
 }
 
 QVariant TstRowMoves::field(const QString& table, const QString& key, int id, const QString& column)
@@ -275,11 +298,99 @@ void TstRowMoves::refusedTaskUpdateLeavesTheStamps()
     window->close();
 }
 
+void TstRowMoves::todoMenuItems_data()
+{
+    QTest::addColumn<int>("projectStatus");
+    QTest::addColumn<bool>("taskDeleted");
+    QTest::addColumn<QString>("billedStamp");  // none, live, deleted, other task
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<bool>("assign");
+    QTest::newRow("active project, task") << 0 << false << "none" << false << true;
+    QTest::newRow("active project, deleted task") << 0 << true << "none" << true << false;
+    QTest::newRow("billed stamp") << 0 << false << "live" << false << false;
+    QTest::newRow("deleted billed stamp") << 0 << false << "deleted" << false << false;
+    QTest::newRow("billed stamp of another task") << 0 << false << "other task" << false << true;
+    QTest::newRow("interrupted project, deleted task") << 1 << true << "none" << true << false;
+    QTest::newRow("interrupted project, task") << 1 << false << "none" << false << false;
+    QTest::newRow("project to bill, deleted task") << 2 << true << "none" << false << false;
+    QTest::newRow("closed project, task") << 3 << false << "none" << false << false;
+}
+
+void TstRowMoves::todoMenuItems()
+{
+    QFETCH(int, projectStatus);
+    QFETCH(bool, taskDeleted);
+    QFETCH(QString, billedStamp);
+    QFETCH(bool, restore);
+    QFETCH(bool, assign);
+    const int project = newProject(QStringLiteral("P-1"), 1, projectStatus);
+    newTask(5, project, taskDeleted);
+    newTask(6, project);
+    newStamp(project, 5, -1, QStringLiteral("A"));
+    if (billedStamp != QLatin1String("none")) {
+        const int billed = newStamp(project, billedStamp == QLatin1String("other task") ? 6 : 5, 9, QStringLiteral("A"),
+                                    billedStamp == QLatin1String("deleted"));
+        SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1 WHERE ZS_ID=:ID"),
+                          {{QStringLiteral("ID"), billed}});
+    }
+    // The menu follows the list as it scrolls: start on the other task.
+    auto window = showTask(project, 6);
+    QVERIFY(window);
+    auto* menu = window->findChild<TdmMenu*>();
+    QCOMPARE(window->grdTodo->PopupMenu(), menu->pmTodoGrid);
+    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
+    QCOMPARE(menu->miTodoRestore->isEnabled(), restore);
+    QCOMPARE(menu->miTodoGridAssign->isEnabled(), assign);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstRowMoves::taskMovesThroughTheMenu()
+{
+    const int source = newProject(QStringLiteral("P-1"));
+    const int target = newProject(QStringLiteral("P-2"));
+    newTask(5, source);
+    const int kept = newStamp(source, 5, 9, QStringLiteral("A"));
+    const int deleted = newStamp(source, 5, 9, QStringLiteral("A"), true);
+    auto window = showTask(source, 5);
+    QVERIFY(window);
+    auto* menu = window->findChild<TdmMenu*>();
+    QVERIFY(menu->miTodoGridAssign->isEnabled());
+    QString headline;
+    int offeredSource = -1;
+    menu->ExecPicker = [&](TfrmAssignProject& picker) {
+        headline = picker.pnlMain->Headline();
+        picker.FormShow();
+        offeredSource = picker.qryProjects->locate(QStringLiteral("ZP_ID"), source);
+        picker.qryProjects->locate(QStringLiteral("ZP_ID"), target);
+        picker.btnAssign->click();
+        return picker.result();
+    };
+    menu->miTodoGridAssign->trigger();
+    QCOMPARE(headline, QStringLiteral("Aufgabe mit Zeiten zum Projekt zuordnen"));
+    QCOMPARE(offeredSource, 0);
+    for (int stamp : {kept, deleted}) {
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZP_ID")).toInt(), target);
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("POS_ID")).toInt(), -1);
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZA_ID")).toInt(), 5);
+    }
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("ZP_ID")).toInt(), target);
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("POS_ID")).toInt(), -1);
+    QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
+    // Both lists reloaded: the task and its stamps left the project.
+    QCOMPARE(window->qryTodo->rowCount(), 0);
+    QCOMPARE(window->qryTime->rowCount(), 0);
+    QVERIFY(!menu->miTodoGridAssign->isEnabled());
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
 void TstRowMoves::restore_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question");
     QTest::newRow("stamp") << QStringLiteral("time") << QStringLiteral("Soll dieser Zeitstempel wieder hergestellt werden?");
+    QTest::newRow("task") << QStringLiteral("todo") << QStringLiteral("Soll diese Aufgabe wieder hergestellt werden?");
     QTest::newRow("project") << QStringLiteral("project") << QStringLiteral("Soll dieses Project wieder hergestellt werden?");
 }
 
@@ -288,16 +399,20 @@ void TstRowMoves::restore()
     QFETCH(QString, kind);
     QFETCH(QString, question);
     const bool project = kind == QLatin1String("project");
+    const bool todo = kind == QLatin1String("todo");
     const int id = newProject(QStringLiteral("P-1"), 1, 0, project);
+    if (todo)
+        newTask(5, id, true);
     newStamp(id, -1, -1, QStringLiteral("P"));
-    const int stamp = newStamp(id, -1, -1, QStringLiteral("P"), !project);
+    // A deleted task's stamp was deleted with it.
+    const int stamp = newStamp(id, todo ? 5 : -1, -1, QLatin1String(todo ? "A" : "P"), !project);
     auto window = signIn();
     window->miShowDeleteProjects->trigger();
     QVERIFY(window->SetCurrentProject(id));
     window->UpdateTimeQuery();
     QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
     auto* menu = window->findChild<TdmMenu*>();
-    QAction* item = project ? menu->miProjectRestore : menu->miTimeGridRestore;
+    QAction* item = project ? menu->miProjectRestore : todo ? menu->miTodoRestore : menu->miTimeGridRestore;
     project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
     QVERIFY(item->isEnabled());
     const QString sumBefore = window->StatusPanel[1]->text();
@@ -305,23 +420,32 @@ void TstRowMoves::restore()
     m_script.answer(TGUXButtonId::No);
     item->trigger();
     QCOMPARE(m_script.last().content, question);
-    const QString table = project ? QStringLiteral("ZEITEN_PROJEKT") : QStringLiteral("ZEITEN_STEMPEL");
-    const QString key = project ? QStringLiteral("ZP_ID") : QStringLiteral("ZS_ID");
-    const int row = project ? id : stamp;
+    const QString table = project ? QStringLiteral("ZEITEN_PROJEKT")
+                          : todo  ? QStringLiteral("ZEITEN_AUFGABEN")
+                                  : QStringLiteral("ZEITEN_STEMPEL");
+    const QString key = project ? QStringLiteral("ZP_ID") : todo ? QStringLiteral("ZA_ID") : QStringLiteral("ZS_ID");
+    const int row = project ? id : todo ? 5 : stamp;
     QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 1);
     m_script.answer(TGUXButtonId::Yes);
     item->trigger();
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 0);
-    if (!project) {
+    if (project) {
+        QCOMPARE(window->CurrentProjectId(), id);
+        QCOMPARE(window->qryProjects->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(!m_dm->IsUsedLock(12010, id));  // the lock was given back
+    } else if (todo) {
+        // The task's stamps stay deleted; the list shows the task restored and the menu follows.
+        QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("DEL_FLAG")).toInt(), 1);
+        QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
+        QCOMPARE(window->qryTodo->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(!menu->miTodoRestore->isEnabled());
+        QVERIFY(menu->miTodoGridAssign->isEnabled());
+    } else {
         // The restored stamp counts in the sum again.
         QVERIFY(window->StatusPanel[1]->text() != sumBefore);
         QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
         QCOMPARE(window->qryTime->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
-    } else {
-        QCOMPARE(window->CurrentProjectId(), id);
-        QCOMPARE(window->qryProjects->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
-        QVERIFY(!m_dm->IsUsedLock(12010, id));  // the lock was given back
     }
     window->close();
 }

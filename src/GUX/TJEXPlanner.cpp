@@ -1,0 +1,654 @@
+#include "GUX/TJEXPlanner.h"
+
+#include "platform/TJEXClock.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextDocument>
+#include "platform/TJEXWallClock.h"
+#include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+constexpr int HeaderHeight = 30;       // navigation buttons and title
+constexpr int ColumnHeaderHeight = 20;  // week days, dates or resource names
+constexpr int DayHeaderHeight = 40;     // day view: the date above the resource names
+constexpr int MonthDayLabelHeight = 16;
+constexpr int BarHeight = 18;
+constexpr int LaneGap = 2;
+constexpr int TimeLineLabelWidth = 110;
+constexpr int HourGutterWidth = 44;
+constexpr int EdgeWidth = 5;            // the grip of an item's end
+constexpr int TimeLineDays = 28;
+constexpr int DaySlotsPerDay = 48;      // half hours
+
+const char* const WeekDayNames[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+
+QDate mondayOf(const QDate& day)
+{
+    return day.addDays(1 - day.dayOfWeek());
+}
+
+QString weekDayName(const QDate& day)
+{
+    return QString::fromLatin1(WeekDayNames[day.dayOfWeek() - 1]);
+}
+
+bool isWeekend(const QDate& day)
+{
+    return day.dayOfWeek() >= 6;
+}
+
+QDate endDate(const TJEXPlannerItem& item)
+{
+    return std::max(item.start, item.end).date();
+}
+
+const QColor ItemColors[] = {QColor(0x7F, 0xB3, 0xE6), QColor(0x8F, 0xD1, 0x9E), QColor(0xF2, 0xB8, 0x6B),
+                             QColor(0xC3, 0x9B, 0xD9), QColor(0xE8, 0x8E, 0x8E), QColor(0x8E, 0xD1, 0xD1)};
+
+}  // namespace
+
+TJEXPlanner::TJEXPlanner(QWidget* parent) : QWidget(parent), m_date(TJEXClock::today())
+{
+    setObjectName(QStringLiteral("Planner"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    const auto button = [this](const QString& text, const char* name) {
+        auto* tool = new QToolButton(this);
+        tool->setText(text);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setAutoRaise(true);
+        return tool;
+    };
+    m_previous = button(QStringLiteral("◀"), "btnPlannerPrevious");
+    m_today = button(QStringLiteral("Heute"), "btnPlannerToday");
+    m_next = button(QStringLiteral("▶"), "btnPlannerNext");
+    connect(m_previous, &QToolButton::clicked, this, &TJEXPlanner::showPrevious);
+    connect(m_next, &QToolButton::clicked, this, &TJEXPlanner::showNext);
+    connect(m_today, &QToolButton::clicked, this, [this] { setDate(TJEXClock::today()); });
+    updateNavigation();
+}
+
+// ---- properties -------------------------------------------------------------------------------
+
+void TJEXPlanner::setView(TJEXPlannerView view)
+{
+    m_view = view;
+    m_drag.reset();
+    layOut();
+    update();
+}
+
+void TJEXPlanner::setTitle(const QString& html)
+{
+    m_title = html;
+    update();
+}
+
+void TJEXPlanner::setItems(const QList<TJEXPlannerItem>& items)
+{
+    m_items = items;
+    layOut();
+    update();
+}
+
+void TJEXPlanner::setResources(const QList<TJEXPlannerResource>& resources)
+{
+    m_resources = resources;
+    layOut();
+    update();
+}
+
+void TJEXPlanner::setDate(const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    m_date = date;
+    layOut();
+    update();
+}
+
+QDate TJEXPlanner::firstDay() const
+{
+    switch (m_view) {
+    case TJEXPlannerView::Month: return mondayOf(QDate(m_date.year(), m_date.month(), 1));
+    case TJEXPlannerView::Week:
+    case TJEXPlannerView::TimeLine: return mondayOf(m_date);
+    case TJEXPlannerView::Day: break;
+    }
+    return m_date;
+}
+
+int TJEXPlanner::dayCount() const
+{
+    switch (m_view) {
+    case TJEXPlannerView::Month: return 42;
+    case TJEXPlannerView::Week: return 7;
+    case TJEXPlannerView::TimeLine: return TimeLineDays;
+    case TJEXPlannerView::Day: break;
+    }
+    return 1;
+}
+
+void TJEXPlanner::showPrevious()
+{
+    switch (m_view) {
+    case TJEXPlannerView::Month: setDate(m_date.addMonths(-1)); break;
+    case TJEXPlannerView::Day: setDate(m_date.addDays(-1)); break;
+    default: setDate(m_date.addDays(-7)); break;
+    }
+}
+
+void TJEXPlanner::showNext()
+{
+    switch (m_view) {
+    case TJEXPlannerView::Month: setDate(m_date.addMonths(1)); break;
+    case TJEXPlannerView::Day: setDate(m_date.addDays(1)); break;
+    default: setDate(m_date.addDays(7)); break;
+    }
+}
+
+void TJEXPlanner::updateNavigation()
+{
+    int x = 4;
+    for (QToolButton* button : {m_previous, m_today, m_next}) {
+        button->adjustSize();
+        button->move(x, (HeaderHeight - button->height()) / 2);
+        x += button->width() + 2;
+    }
+}
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+QRect TJEXPlanner::gridRect() const
+{
+    const int header = m_view == TJEXPlannerView::Day ? DayHeaderHeight : ColumnHeaderHeight;
+    return rect().adjusted(0, HeaderHeight + header, -1, -1);
+}
+
+int TJEXPlanner::resourceColumn(int resource) const
+{
+    for (int i = 0; i < m_resources.size(); ++i) {
+        if (m_resources.at(i).id == resource)
+            return i;
+    }
+    return 0;
+}
+
+int TJEXPlanner::dayColumnCount() const
+{
+    return std::max<int>(1, int(m_resources.size()));
+}
+
+void TJEXPlanner::layOut()
+{
+    buildBands();
+    m_segments.clear();
+    const QList<TJEXPlannerItem> shown = shownItems();
+    if (m_view == TJEXPlannerView::Day)
+        placeBlocks(shown);
+    else
+        placeBars(shown);
+}
+
+void TJEXPlanner::buildBands()
+{
+    m_bands.clear();
+    const QRect grid = gridRect();
+    if (grid.width() <= 0 || grid.height() <= 0)
+        return;
+    const QDate first = firstDay();
+    switch (m_view) {
+    case TJEXPlannerView::Month: {
+        const int rowHeight = grid.height() / 6;
+        for (int week = 0; week < 6; ++week) {
+            const QRect area(grid.left(), grid.top() + week * rowHeight, grid.width(), rowHeight);
+            m_bands.append({area, area.adjusted(0, MonthDayLabelHeight, 0, 0), first.addDays(7 * week), 7});
+        }
+        break;
+    }
+    case TJEXPlannerView::Week:
+        m_bands.append({grid, grid.adjusted(0, 4, 0, 0), first, 7});
+        break;
+    case TJEXPlannerView::TimeLine: {
+        // One row per resource when the items carry resources; otherwise one row for all.
+        const bool perResource = !m_resources.isEmpty()
+                                 && std::any_of(m_items.cbegin(), m_items.cend(),
+                                                [](const TJEXPlannerItem& item) { return item.resource >= 0; });
+        const int rows = perResource ? int(m_resources.size()) : 1;
+        const int rowHeight = std::max(BarHeight + 6, grid.height() / rows);
+        for (int row = 0; row < rows; ++row) {
+            const QRect area(grid.left() + TimeLineLabelWidth, grid.top() + row * rowHeight,
+                             grid.width() - TimeLineLabelWidth, rowHeight);
+            m_bands.append({area, area.adjusted(0, 2, 0, 0), first, TimeLineDays, row, perResource});
+        }
+        break;
+    }
+    case TJEXPlannerView::Day:
+        break;
+    }
+}
+
+QList<TJEXPlannerItem> TJEXPlanner::shownItems() const
+{
+    QList<TJEXPlannerItem> shown;
+    for (const TJEXPlannerItem& item : m_items) {
+        if (!item.start.isValid() || !item.end.isValid())
+            continue;
+        if (m_drag && m_drag->key == item.key) {
+            if (const auto changed = changedItem(item, *m_drag))
+                shown.append(*changed);
+            continue;
+        }
+        shown.append(item);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const TJEXPlannerItem& a, const TJEXPlannerItem& b) {
+        return a.start != b.start ? a.start < b.start : a.key < b.key;
+    });
+    return shown;
+}
+
+// Bars over the days of each band, in the first lane free at their start.
+void TJEXPlanner::placeBars(const QList<TJEXPlannerItem>& shown)
+{
+    for (const Band& band : m_bands) {
+        const int dayWidth = band.area.width() / band.days;
+        const QDate last = band.first.addDays(band.days - 1);
+        QList<QDate> laneEnds;
+        for (const TJEXPlannerItem& item : shown) {
+            const QDate itemEnd = endDate(item);
+            if (item.start.date() > last || itemEnd < band.first)
+                continue;
+            if (band.filtered && resourceColumn(item.resource) != band.resource)
+                continue;
+            const QDate from = std::max(item.start.date(), band.first);
+            const QDate to = std::min(itemEnd, last);
+            int lane = 0;
+            while (lane < laneEnds.size() && laneEnds.at(lane) >= from)
+                ++lane;
+            if (lane == laneEnds.size())
+                laneEnds.append(to);
+            else
+                laneEnds[lane] = to;
+            const int top = band.lanes.top() + 2 + lane * (BarHeight + LaneGap);
+            if (top + BarHeight > band.lanes.bottom())
+                continue;  // no room left in this strip
+            const int left = band.area.left() + int(band.first.daysTo(from)) * dayWidth + 2;
+            const int right = band.area.left() + int(band.first.daysTo(to) + 1) * dayWidth - 3;
+            m_segments.append({item.key, QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), to == itemEnd});
+        }
+    }
+}
+
+// Blocks on the hours of the shown day, in their resource's column; items
+// that overlap share the column's width.
+void TJEXPlanner::placeBlocks(const QList<TJEXPlannerItem>& shown)
+{
+    const QRect grid = gridRect().adjusted(HourGutterWidth, 0, 0, 0);
+    if (grid.width() <= 0 || grid.height() <= 0)
+        return;
+    const QDateTime dayStart = TJEXWallClock::fromFields(m_date, QTime(0, 0));
+    const QDateTime dayEnd = dayStart.addDays(1);
+    const int columns = dayColumnCount();
+    const int columnWidth = grid.width() / columns;
+    const double pixelsPerSecond = double(grid.height()) / 86400.0;
+    struct Placed {
+        const TJEXPlannerItem* item;
+        QDateTime from, to;
+        int lane;
+    };
+    QList<QList<Placed>> perColumn(columns);
+    for (const TJEXPlannerItem& item : shown) {
+        const QDateTime itemEnd = std::max(item.start, item.end);
+        if (item.start >= dayEnd || itemEnd < dayStart || (itemEnd == dayStart && item.start < dayStart))
+            continue;
+        QList<Placed>& column = perColumn[resourceColumn(item.resource)];
+        const QDateTime from = std::max(item.start, dayStart);
+        const QDateTime to = std::min(itemEnd, dayEnd);
+        int lane = 0;
+        for (bool taken = true; taken; ) {
+            taken = std::any_of(column.cbegin(), column.cend(), [&](const Placed& p) {
+                return p.lane == lane && p.from < std::max(to, from.addSecs(1800)) && from < std::max(p.to, p.from.addSecs(1800));
+            });
+            if (taken)
+                ++lane;
+        }
+        column.append({&item, from, to, lane});
+    }
+    for (int c = 0; c < columns; ++c) {
+        int lanes = 1;
+        for (const Placed& p : perColumn.at(c))
+            lanes = std::max(lanes, p.lane + 1);
+        const int laneWidth = columnWidth / lanes;
+        for (const Placed& p : perColumn.at(c)) {
+            const int top = grid.top() + int(dayStart.secsTo(p.from) * pixelsPerSecond);
+            const int bottom = std::max(top + 6, grid.top() + int(dayStart.secsTo(p.to) * pixelsPerSecond) - 1);
+            const int left = grid.left() + c * columnWidth + p.lane * laneWidth + 2;
+            const QRect rect(QPoint(left, top), QPoint(left + laneWidth - 5, bottom));
+            m_segments.append({p.item->key, rect, p.to == std::max(p.item->start, p.item->end)});
+        }
+    }
+}
+
+QRect TJEXPlanner::dayRect(const QDate& day) const
+{
+    for (const Band& band : m_bands) {
+        const qint64 index = band.first.daysTo(day);
+        if (index < 0 || index >= band.days)
+            continue;
+        const int dayWidth = band.area.width() / band.days;
+        return {band.area.left() + int(index) * dayWidth, band.area.top(), dayWidth, band.area.height()};
+    }
+    return {};
+}
+
+QList<QRect> TJEXPlanner::itemRects(int key) const
+{
+    QList<QRect> rects;
+    for (const Segment& segment : m_segments) {
+        if (segment.key == key)
+            rects.append(segment.rect);
+    }
+    return rects;
+}
+
+// ---- dragging ----------------------------------------------------------------------------------
+
+qint64 TJEXPlanner::slotSeconds() const
+{
+    return m_view == TJEXPlannerView::Day ? 86400 / DaySlotsPerDay : 86400;
+}
+
+// The slot under a point: a day (Julian day number) or, in the day view, a half hour.
+std::optional<qint64> TJEXPlanner::slotAt(const QPoint& point) const
+{
+    if (m_view == TJEXPlannerView::Day) {
+        const QRect grid = gridRect().adjusted(HourGutterWidth, 0, 0, 0);
+        if (!grid.contains(point))
+            return std::nullopt;
+        const qint64 slot = qint64(point.y() - grid.top()) * DaySlotsPerDay / std::max(1, grid.height());
+        return m_date.toJulianDay() * DaySlotsPerDay + std::min<qint64>(slot, DaySlotsPerDay - 1);
+    }
+    for (const Band& band : m_bands) {
+        if (!band.area.contains(point))
+            continue;
+        const int dayWidth = std::max(1, band.area.width() / band.days);
+        const int index = std::min((point.x() - band.area.left()) / dayWidth, band.days - 1);
+        return band.first.toJulianDay() + index;
+    }
+    return std::nullopt;
+}
+
+std::optional<TJEXPlannerItem> TJEXPlanner::changedItem(const TJEXPlannerItem& item, const Drag& drag) const
+{
+    TJEXPlannerItem changed = item;
+    const qint64 seconds = drag.delta * slotSeconds();
+    if (drag.resize) {
+        // The end never moves before the start.
+        changed.end = std::max(item.end.addSecs(seconds), item.start);
+    } else {
+        changed.start = item.start.addSecs(seconds);
+        changed.end = item.end.addSecs(seconds);
+    }
+    return changed;
+}
+
+const TJEXPlannerItem* TJEXPlanner::itemByKey(int key) const
+{
+    for (const TJEXPlannerItem& item : m_items) {
+        if (item.key == key)
+            return &item;
+    }
+    return nullptr;
+}
+
+const TJEXPlanner::Segment* TJEXPlanner::segmentAt(const QPoint& point) const
+{
+    for (const Segment& segment : m_segments) {
+        if (segment.rect.contains(point))
+            return &segment;
+    }
+    return nullptr;
+}
+
+bool TJEXPlanner::onEndEdge(const Segment& segment, const QPoint& point) const
+{
+    if (!segment.holdsEnd)
+        return false;
+    if (m_view == TJEXPlannerView::Day)
+        return point.y() > segment.rect.bottom() - EdgeWidth;
+    return point.x() > segment.rect.right() - EdgeWidth;
+}
+
+void TJEXPlanner::mousePressEvent(QMouseEvent* event)
+{
+    if (m_readOnly || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint point = event->position().toPoint();
+    const Segment* segment = segmentAt(point);
+    const auto slot = slotAt(point);
+    if (!segment || !slot)
+        return QWidget::mousePressEvent(event);
+    m_drag = Drag{segment->key, onEndEdge(*segment, point), *slot, 0};
+}
+
+void TJEXPlanner::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!m_drag) {
+        const Segment* segment = m_readOnly ? nullptr : segmentAt(point);
+        if (segment && onEndEdge(*segment, point))
+            setCursor(m_view == TJEXPlannerView::Day ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+        else if (segment)
+            setCursor(Qt::OpenHandCursor);
+        else
+            unsetCursor();
+        return;
+    }
+    const auto slot = slotAt(point);
+    if (!slot || *slot - m_drag->fromSlot == m_drag->delta)
+        return;
+    m_drag->delta = *slot - m_drag->fromSlot;
+    layOut();
+    update();
+}
+
+void TJEXPlanner::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_drag || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const Drag drag = *m_drag;
+    // The items show as given until the owner hands over new ones.
+    m_drag.reset();
+    layOut();
+    update();
+    const TJEXPlannerItem* item = itemByKey(drag.key);
+    if (!item || drag.delta == 0)
+        return;
+    const auto changed = changedItem(*item, drag);
+    if (changed && (changed->start != item->start || changed->end != item->end))
+        emit itemChanged(drag.key, changed->start, changed->end);
+}
+
+bool TJEXPlanner::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Segment* segment = segmentAt(help->pos());
+        const TJEXPlannerItem* item = segment ? itemByKey(segment->key) : nullptr;
+        if (!item) {
+            QToolTip::hideText();
+            return true;
+        }
+        const QString format = QStringLiteral("dd.MM.yyyy hh:mm");
+        QString text = item->subject + QLatin1Char('\n') + item->start.toString(format) + QStringLiteral(" - ")
+                       + item->end.toString(format);
+        if (!item->notes.trimmed().isEmpty())
+            text += QLatin1Char('\n') + item->notes.trimmed().left(300);
+        QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TJEXPlanner::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+// ---- painting ----------------------------------------------------------------------------------
+
+void TJEXPlanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    const int titleLeft = m_next->geometry().right() + 12;
+    QTextDocument title;
+    title.setDefaultFont(font());
+    title.setHtml(m_title);
+    painter.save();
+    painter.translate(titleLeft, (HeaderHeight - title.size().height()) / 2);
+    title.drawContents(&painter);
+    painter.restore();
+    painter.setPen(palette().mid().color());
+    painter.drawLine(0, HeaderHeight - 1, width(), HeaderHeight - 1);
+    if (m_view == TJEXPlannerView::Day)
+        paintDayGrid(painter);
+    else
+        paintBands(painter);
+    paintSegments(painter);
+}
+
+void TJEXPlanner::paintBands(QPainter& painter) const
+{
+    const QDate today = TJEXClock::today();
+    const QColor line = palette().mid().color();
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
+    // Column heads over the first band: week days, with dates where one band holds the period.
+    if (!m_bands.isEmpty()) {
+        const Band& head = m_bands.first();
+        const int dayWidth = head.area.width() / head.days;
+        for (int i = 0; i < head.days; ++i) {
+            const QDate day = head.first.addDays(i);
+            const QRect cell(head.area.left() + i * dayWidth, HeaderHeight, dayWidth, ColumnHeaderHeight);
+            QString text = weekDayName(day);
+            if (m_view == TJEXPlannerView::Week)
+                text += QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM"));
+            else if (m_view == TJEXPlannerView::TimeLine)
+                text = day.toString(QStringLiteral("dd.MM"));
+            painter.setPen(palette().text().color());
+            painter.drawText(cell, Qt::AlignCenter, text);
+        }
+    }
+    for (const Band& band : m_bands) {
+        const int dayWidth = band.area.width() / band.days;
+        for (int i = 0; i < band.days; ++i) {
+            const QDate day = band.first.addDays(i);
+            const QRect cell(band.area.left() + i * dayWidth, band.area.top(), dayWidth, band.area.height());
+            if (day == today)
+                painter.fillRect(cell, todayColor());
+            else if (isWeekend(day))
+                painter.fillRect(cell, palette().alternateBase());
+            painter.setPen(line);
+            painter.drawRect(cell);
+            if (m_view == TJEXPlannerView::Month) {
+                const bool inMonth = day.month() == m_date.month();
+                painter.setPen(inMonth ? palette().text().color() : palette().mid().color());
+                painter.drawText(cell.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, MonthDayLabelHeight - 4),
+                                 day.toString(QStringLiteral("dd.MM")));
+            }
+        }
+        if (m_view == TJEXPlannerView::TimeLine) {
+            const QRect label(0, band.area.top(), TimeLineLabelWidth, band.area.height());
+            painter.setPen(line);
+            painter.drawRect(label.adjusted(0, 0, -1, 0));
+            painter.setPen(palette().text().color());
+            if (band.filtered && band.resource < m_resources.size())
+                painter.drawText(label.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                                 m_resources.at(band.resource).name);
+        }
+    }
+    painter.setFont(font());
+}
+
+void TJEXPlanner::paintDayGrid(QPainter& painter) const
+{
+    const QRect grid = gridRect();
+    const QRect body = grid.adjusted(HourGutterWidth, 0, 0, 0);
+    const QColor line = palette().mid().color();
+    painter.setPen(palette().text().color());
+    painter.drawText(QRect(0, HeaderHeight, width(), DayHeaderHeight / 2), Qt::AlignCenter,
+                     weekDayName(m_date) + QLatin1Char(' ') + m_date.toString(QStringLiteral("dd.MM.yyyy")));
+    const int columns = dayColumnCount();
+    const int columnWidth = body.width() / columns;
+    for (int c = 0; c < columns; ++c) {
+        const QRect head(body.left() + c * columnWidth, HeaderHeight + DayHeaderHeight / 2, columnWidth,
+                         DayHeaderHeight / 2);
+        painter.setPen(palette().text().color());
+        if (c < m_resources.size())
+            painter.drawText(head, Qt::AlignCenter, m_resources.at(c).name);
+        painter.setPen(line);
+        painter.drawLine(head.left(), head.top(), head.left(), grid.bottom());
+    }
+    if (m_date == TJEXClock::today())
+        painter.fillRect(body.adjusted(1, 0, 0, 0), todayColor());
+    for (int hour = 0; hour < 24; ++hour) {
+        const int y = grid.top() + hour * grid.height() / 24;
+        painter.setPen(line);
+        painter.drawLine(grid.left(), y, grid.right(), y);
+        painter.setPen(palette().text().color());
+        painter.drawText(QRect(grid.left(), y, HourGutterWidth - 4, grid.height() / 24), Qt::AlignRight | Qt::AlignTop,
+                         QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+    }
+    painter.setPen(line);
+    painter.drawRect(grid);
+}
+
+// A light tint of the highlight, readable on light and dark styles alike.
+QColor TJEXPlanner::todayColor() const
+{
+    QColor tint = palette().highlight().color();
+    tint.setAlpha(40);
+    return tint;
+}
+
+QColor TJEXPlanner::itemColor(const TJEXPlannerItem& item) const
+{
+    const int index = item.resource >= 0 ? resourceColumn(item.resource) : 0;
+    return ItemColors[index % int(std::size(ItemColors))];
+}
+
+void TJEXPlanner::paintSegments(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const Segment& segment : m_segments) {
+        const TJEXPlannerItem* item = itemByKey(segment.key);
+        if (!item)
+            continue;
+        const QColor fill = itemColor(*item);
+        const bool dragged = m_drag && m_drag->key == segment.key;
+        QPen pen(fill.darker(150));
+        if (dragged) {
+            pen.setStyle(Qt::DashLine);
+            pen.setWidth(2);
+        }
+        painter.setPen(pen);
+        painter.setBrush(dragged ? fill.lighter(115) : fill);
+        painter.drawRoundedRect(segment.rect, 3, 3);
+        painter.setPen(Qt::black);
+        // Bars carry their subject in the middle, the day view's blocks at the top.
+        const QRect text = segment.rect.adjusted(4, m_view == TJEXPlannerView::Day ? 2 : 0, -4, 0);
+        const Qt::Alignment vertical = m_view == TJEXPlannerView::Day ? Qt::AlignTop : Qt::AlignVCenter;
+        painter.drawText(text, vertical | Qt::AlignLeft | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(item->subject, Qt::ElideRight, text.width()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}

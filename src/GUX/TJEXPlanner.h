@@ -1,0 +1,120 @@
+#pragma once
+
+#include "GUX/TJEXPlannerItem.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class QToolButton;
+
+// A small painted planner: items as bars over the days of a month, a week or
+// a four-week time line, or as blocks on the hours of one day with the
+// resources side by side. The user moves an item by dragging it and changes
+// its end by dragging its last edge; the planner then reports the new times
+// through itemChanged and keeps showing its items as they were given: the
+// owner decides, and hands over the new items when the change was accepted.
+// The planner knows nothing of where its items come from.
+class TJEXPlanner : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TJEXPlanner(QWidget* parent = nullptr);
+
+    TJEXPlannerView view() const { return m_view; }
+    void setView(TJEXPlannerView view);
+    // The title above the grid; HTML.
+    QString title() const { return m_title; }
+    void setTitle(const QString& html);
+    QList<TJEXPlannerItem> items() const { return m_items; }
+    void setItems(const QList<TJEXPlannerItem>& items);
+    QList<TJEXPlannerResource> resources() const { return m_resources; }
+    void setResources(const QList<TJEXPlannerResource>& resources);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // A day of the shown period; the view shows the month, week, day or time line around it.
+    QDate date() const { return m_date; }
+    void setDate(const QDate& date);
+    QDate firstDay() const;
+    int dayCount() const;
+    void showPrevious();
+    void showNext();
+
+    // Where the planner paints a day (day-based views) and an item's pieces;
+    // empty when not shown.
+    QRect dayRect(const QDate& day) const;
+    QList<QRect> itemRects(int key) const;
+
+    QSize sizeHint() const override { return {700, 480}; }
+
+signals:
+    // The user dragged an item to new times (moved, or its end changed).
+    void itemChanged(int key, const QDateTime& start, const QDateTime& end);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // A run of consecutive days painted as one horizontal strip; bars lie in lanes on it.
+    struct Band {
+        QRect area;          // the whole strip (hit testing)
+        QRect lanes;         // where bars are drawn
+        QDate first;
+        int days = 0;
+        int resource = -1;   // only items of this resource; -1 all
+        bool filtered = false;
+    };
+    // A painted piece of an item.
+    struct Segment {
+        int key = 0;
+        QRect rect;
+        bool holdsEnd = false;  // the item's end lies in this piece: its edge resizes
+    };
+    struct Drag {
+        int key = 0;
+        bool resize = false;
+        qint64 fromSlot = 0;
+        qint64 delta = 0;
+    };
+
+    QRect gridRect() const;
+    void layOut();
+    void buildBands();
+    void placeBars(const QList<TJEXPlannerItem>& shown);
+    void placeBlocks(const QList<TJEXPlannerItem>& shown);
+    QList<TJEXPlannerItem> shownItems() const;
+    std::optional<TJEXPlannerItem> changedItem(const TJEXPlannerItem& item, const Drag& drag) const;
+    std::optional<qint64> slotAt(const QPoint& point) const;
+    qint64 slotSeconds() const;
+    int resourceColumn(int resource) const;
+    int dayColumnCount() const;
+    const TJEXPlannerItem* itemByKey(int key) const;
+    const Segment* segmentAt(const QPoint& point) const;
+    bool onEndEdge(const Segment& segment, const QPoint& point) const;
+    void paintBands(QPainter& painter) const;
+    void paintDayGrid(QPainter& painter) const;
+    void paintSegments(QPainter& painter) const;
+    QColor itemColor(const TJEXPlannerItem& item) const;
+    QColor todayColor() const;
+    void updateNavigation();
+
+    TJEXPlannerView m_view = TJEXPlannerView::Month;
+    QString m_title;
+    QList<TJEXPlannerItem> m_items;
+    QList<TJEXPlannerResource> m_resources;
+    QDate m_date;
+    bool m_readOnly = false;
+    QList<Band> m_bands;
+    QList<Segment> m_segments;
+    std::optional<Drag> m_drag;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_today = nullptr;
+    QToolButton* m_next = nullptr;
+};

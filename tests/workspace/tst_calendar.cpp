@@ -1,0 +1,427 @@
+#include "DemoClientList.h"
+#include "MouseDrag.h"
+#include "TestDatabase.h"
+
+#include "GUX/TGUXButton.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXToolbutton.h"
+#include "GUX/TJEXPlanner.h"
+#include "data/TDM1.h"
+#include "platform/ProgramSettings.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXWallClock.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TfrmProject.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The calendar page of the main window: which projects the planner shows,
+// the four view buttons, and dragging an item through the project's edit
+// hook (change check, record lock, save) on the real database.
+class TstCalendar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void calendarButtonFollowsTheSetting_data();
+    void calendarButtonFollowsTheSetting();
+    void itemsOnlyForListedRowsWithBothDates_data();
+    void itemsOnlyForListedRowsWithBothDates();
+    void viewButtons_data();
+    void viewButtons();
+    void pageChangeShowsTheMonthAgain();
+    void timeLineKeepsThePreviousItems();
+    void dragWritesThePlannedDates_data();
+    void dragWritesThePlannedDates();
+    void foreignLockSnapsBack();
+    void changedMeanwhileShowsTheServersDates();
+    void withoutEditRightNothingMoves();
+
+private:
+    std::unique_ptr<TfrmProject> signIn();
+    void showCalendar(TfrmProject& window);
+    int newProject(const QString& name, const QVariant& start, const QVariant& end, int status = 0,
+                   bool deleted = false);
+    QList<int> itemKeys(const TfrmProject& window) const;
+    static QPoint shifted(const TJEXPlanner& planner, const QPoint& from, int days);
+    QVariant field(int id, const QString& column);
+    bool lockIsFree(int id);
+
+    TestDatabase m_db;
+    QSqlDatabase m_other;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+};
+
+namespace {
+
+QDateTime at(int day, int hour)
+{
+    return TJEXWallClock::fromFields(QDate(2026, 3, day), QTime(hour, 0));
+}
+
+}  // namespace
+
+void TstCalendar::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_db = TestDatabase::create(QStringLiteral("calendar"));
+    m_other = m_db.connect(QStringLiteral("calendar_other"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+}
+
+void TstCalendar::init()
+{
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("calendar"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"})
+        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // A Monday: the month view of March 2026 starts on 23 February.
+    TJEXClock::setNow(at(2, 9));
+    ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
+}
+
+void TstCalendar::cleanup()
+{
+    m_dm.reset();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010"));
+    TJEXClock::reset();
+}
+
+std::unique_ptr<TfrmProject> TstCalendar::signIn()
+{
+    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
+    auto window = std::make_unique<TfrmProject>(*m_dm);
+    window->show();
+    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    return window;
+}
+
+void TstCalendar::showCalendar(TfrmProject& window)
+{
+    window.ChangePage(window.btnCalendar);
+    QCOMPARE(window.ProjectPager->currentWidget(), window.pCalendar);
+    QVERIFY(window.Planner->isVisible());
+}
+
+int TstCalendar::newProject(const QString& name, const QVariant& start, const QVariant& end, int status, bool deleted)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS, DEL_FLAG, PLAN_START, "
+                                     "PLAN_ENDE) VALUES (1, :N, :N, :S, :D, :B, :E)"),
+                      {{QStringLiteral("N"), name},
+                       {QStringLiteral("S"), status},
+                       {QStringLiteral("D"), deleted},
+                       {QStringLiteral("B"), start},
+                       {QStringLiteral("E"), end}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+QList<int> TstCalendar::itemKeys(const TfrmProject& window) const
+{
+    QList<int> keys;
+    for (const TJEXPlannerItem& item : window.Planner->items())
+        keys.append(item.key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The same place in the day `days` after the one under `from` (a row up or down in the month view).
+QPoint TstCalendar::shifted(const TJEXPlanner& planner, const QPoint& from, int days)
+{
+    for (int i = 0; i < planner.dayCount(); ++i) {
+        const QDate day = planner.firstDay().addDays(i);
+        if (planner.dayRect(day).contains(from))
+            return from + planner.dayRect(day.addDays(days)).topLeft() - planner.dayRect(day).topLeft();
+    }
+    return from;
+}
+
+QVariant TstCalendar::field(int id, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID").arg(column),
+                            {{QStringLiteral("ID"), id}});
+}
+
+bool TstCalendar::lockIsFree(int id)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_FREE_LOCK(:N)"),
+                            {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
+               .toInt()
+           == 1;
+}
+
+void TstCalendar::calendarButtonFollowsTheSetting_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("not set") << QVariant() << false;
+    QTest::newRow("off") << QVariant(false) << false;
+    QTest::newRow("on") << QVariant(true) << true;
+}
+
+void TstCalendar::calendarButtonFollowsTheSetting()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(bool, visible);
+    if (setting.isValid())
+        ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), setting);
+    else
+        QSettings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo")).remove(QStringLiteral("Workspace/ShowCalendar"));
+    auto window = signIn();
+    QCOMPARE(window->btnCalendar->isVisible(), visible);
+    window->close();
+}
+
+void TstCalendar::itemsOnlyForListedRowsWithBothDates_data()
+{
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("shown");
+    const QVariant start = at(10, 8);
+    const QVariant end = at(12, 17);
+    const QVariant none;
+    QTest::newRow("both dates") << start << end << 0 << false << 99 << QString() << true;
+    QTest::newRow("no planned start") << none << end << 0 << false << 99 << QString() << false;
+    QTest::newRow("no planned end") << start << none << 0 << false << 99 << QString() << false;
+    QTest::newRow("filtered out by status") << start << end << 1 << false << 0 << QString() << false;
+    QTest::newRow("status of the filter") << start << end << 1 << false << 1 << QString() << true;
+    QTest::newRow("search matches") << start << end << 0 << false << 99 << QStringLiteral("Kalender") << true;
+    QTest::newRow("search misses") << start << end << 0 << false << 99 << QStringLiteral("Umzug") << false;
+    QTest::newRow("deleted, not listed") << start << end << 0 << true << 99 << QString() << false;
+}
+
+void TstCalendar::itemsOnlyForListedRowsWithBothDates()
+{
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, end);
+    QFETCH(int, status);
+    QFETCH(bool, deleted);
+    QFETCH(int, filter);
+    QFETCH(QString, search);
+    QFETCH(bool, shown);
+    const int id = newProject(QStringLiteral("Kalenderprojekt"), start, end, status, deleted);
+    auto window = signIn();
+    window->FilterProject(filter);
+    {
+        const QSignalBlocker quiet(window->edSuche);
+        window->edSuche->setText(search);
+    }
+    window->UpdateProjectQuery();
+    showCalendar(*window);
+    QCOMPARE(itemKeys(*window), shown ? QList<int>{id} : QList<int>{});
+    if (shown) {
+        const TJEXPlannerItem item = window->Planner->items().first();
+        QCOMPARE(item.start, start.toDateTime());
+        QCOMPARE(item.end, end.toDateTime());
+        QCOMPARE(item.subject, QStringLiteral("Kalenderprojekt"));
+        QVERIFY(!window->Planner->itemRects(id).isEmpty());
+    }
+    window->close();
+}
+
+void TstCalendar::viewButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("view");
+    QTest::newRow("month") << QStringLiteral("btnMonthPlanner") << QStringLiteral("<b>Monatsübersicht</b>")
+                           << int(TJEXPlannerView::Month);
+    QTest::newRow("week") << QStringLiteral("btnWeekPlanner") << QStringLiteral("<b>Wochenübersicht</b>")
+                          << int(TJEXPlannerView::Week);
+    QTest::newRow("day") << QStringLiteral("btnDayPlanner") << QStringLiteral("<b>Tagesübersicht</b>")
+                         << int(TJEXPlannerView::Day);
+    QTest::newRow("time line") << QStringLiteral("btnPlanner") << QStringLiteral("<b>Planungsübersicht</b>")
+                               << int(TJEXPlannerView::TimeLine);
+}
+
+void TstCalendar::viewButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(int, view);
+    auto window = signIn();
+    showCalendar(*window);
+    // Another view first, so each row sees its button take over.
+    window->btnDayPlanner->click();
+    window->findChild<TGUXToolbutton*>(button)->click();
+    QCOMPARE(window->Planner->title(), title);
+    QCOMPARE(int(window->Planner->view()), view);
+    QCOMPARE(window->CalendarPager->currentWidget(), window->pMonth);
+    for (TGUXToolbutton* each :
+         {window->btnMonthPlanner, window->btnWeekPlanner, window->btnDayPlanner, window->btnPlanner})
+        QCOMPARE(each->Down(), each->objectName() == button);
+    window->close();
+}
+
+void TstCalendar::pageChangeShowsTheMonthAgain()
+{
+    auto window = signIn();
+    showCalendar(*window);
+    window->btnWeekPlanner->click();
+    window->ChangePage(window->btnProjectList);
+    showCalendar(*window);
+    QCOMPARE(window->Planner->view(), TJEXPlannerView::Month);
+    QVERIFY(window->btnMonthPlanner->Down());
+    QVERIFY(!window->btnWeekPlanner->Down());
+    // The staff are the resources: one per listed employee.
+    QCOMPARE(window->Planner->resources().size(),
+             SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM MITARBEITER")).toInt());
+    window->close();
+}
+
+void TstCalendar::timeLineKeepsThePreviousItems()
+{
+    const int id = newProject(QStringLiteral("Zeitleiste"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    // The week shows every project on one row; the month and day views by owner.
+    window->btnWeekPlanner->click();
+    const QList<TJEXPlannerItem> week = window->Planner->items();
+    QCOMPARE(week.size(), 1);
+    QCOMPARE(week.first().resource, -1);
+    window->btnPlanner->click();
+    QCOMPARE(window->Planner->items(), week);
+
+    window->btnDayPlanner->click();
+    const QList<TJEXPlannerItem> day = window->Planner->items();
+    QCOMPARE(day.first().resource, 1);
+    window->btnPlanner->click();
+    QCOMPARE(window->Planner->items(), day);
+    QCOMPARE(window->Planner->items().first().key, id);
+    window->close();
+}
+
+void TstCalendar::dragWritesThePlannedDates_data()
+{
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::newRow("moved two days on") << false << 2 << at(12, 8) << at(14, 17);
+    QTest::newRow("moved a week back") << false << -7 << at(3, 8) << at(5, 17);
+    QTest::newRow("end three days later") << true << 3 << at(10, 8) << at(15, 17);
+    QTest::newRow("end never before the start") << true << -5 << at(10, 8) << at(10, 8);
+}
+
+void TstCalendar::dragWritesThePlannedDates()
+{
+    QFETCH(bool, resize);
+    QFETCH(int, days);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    const int id = newProject(QStringLiteral("Umzug"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    TJEXPlanner& planner = *window->Planner;
+    const QList<QRect> pieces = planner.itemRects(id);
+    QCOMPARE(pieces.size(), 1);
+    const QPoint from = resize ? QPoint(pieces.first().right() - 1, pieces.first().center().y()) : pieces.first().center();
+    mouseDrag(planner, from, shifted(planner, from, days));
+
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), start);
+    QCOMPARE(field(id, QStringLiteral("PLAN_ENDE")).toDateTime(), end);
+    // Saved through the project's edit hook, which also lets the lock go.
+    QCOMPARE(field(id, QStringLiteral("GEAENDERT_VON")).toString(), QStringLiteral("Dora Demo"));
+    QVERIFY(lockIsFree(id));
+    QVERIFY(!window->qryProjects->isEditing());
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(planner.items().first().start, start);
+    QCOMPARE(planner.items().first().end, end);
+
+    // The project page shows the new dates.
+    window->ChangePage(window->btnProjectDetails);
+    QCOMPARE(window->CurrentProjectId(), id);
+    QCOMPARE(window->dtPlanStart->date(), start.date());
+    QCOMPARE(window->dtPlanEnd->date(), end.date());
+    window->close();
+}
+
+void TstCalendar::foreignLockSnapsBack()
+{
+    const int id = newProject(QStringLiteral("Gesperrt"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    TJEXPlanner& planner = *window->Planner;
+    const QList<TJEXPlannerItem> before = planner.items();
+    const QList<QRect> piecesBefore = planner.itemRects(id);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"),
+                              {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
+                 .toInt(),
+             1);
+    const QPoint from = piecesBefore.first().center();
+    mouseDrag(planner, from, shifted(planner, from, 2));
+
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!"));
+    QCOMPARE(planner.items(), before);
+    QCOMPARE(planner.itemRects(id), piecesBefore);
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
+    QCOMPARE(field(id, QStringLiteral("PLAN_ENDE")).toDateTime(), at(12, 17));
+    QVERIFY(field(id, QStringLiteral("GEAENDERT_VON")).isNull());
+    QVERIFY(!window->qryProjects->isEditing());
+    SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+    QVERIFY(lockIsFree(id));
+    window->close();
+}
+
+void TstCalendar::changedMeanwhileShowsTheServersDates()
+{
+    const int id = newProject(QStringLiteral("Geändert"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    TJEXPlanner& planner = *window->Planner;
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_PROJEKT SET PLAN_START=:B, PLAN_ENDE=:E WHERE ZP_ID=:ID"),
+                      {{QStringLiteral("B"), at(17, 8)}, {QStringLiteral("E"), at(18, 17)}, {QStringLiteral("ID"), id}});
+    const QPoint from = planner.itemRects(id).first().center();
+    mouseDrag(planner, from, shifted(planner, from, 1));
+
+    // The change check reloads instead of writing: the planner shows what the other user saved.
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(17, 8));
+    QCOMPARE(planner.items().first().start, at(17, 8));
+    QCOMPARE(planner.items().first().end, at(18, 17));
+    QVERIFY(lockIsFree(id));
+    window->close();
+}
+
+void TstCalendar::withoutEditRightNothingMoves()
+{
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=1 WHERE MODUL_ID=12010"));
+    const int id = newProject(QStringLiteral("Nur lesen"), at(10, 8), at(12, 17));
+    auto window = signIn();
+    showCalendar(*window);
+    TJEXPlanner& planner = *window->Planner;
+    QVERIFY(planner.isReadOnly());
+    const QPoint from = planner.itemRects(id).first().center();
+    mouseDrag(planner, from, shifted(planner, from, 2));
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
+    QVERIFY(lockIsFree(id));
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+QTEST_MAIN(TstCalendar)
+#include "tst_calendar.moc"
