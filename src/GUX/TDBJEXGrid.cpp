@@ -128,16 +128,24 @@ QColor TDBJEXGrid::FromStoredColor(quint32 bgr)
 void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
 {
     const bool hadModel = m_model != nullptr;
+    const bool hadDataSet = hadModel && m_model->sourceModel();
     const QString state = hadModel ? ColumnStatesToString() : QString();
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
-    QItemSelectionModel* oldSelection = selectionModel();
-    auto oldModel = std::move(m_model);
     m_dataSet = dataSet;
-    m_model = std::make_unique<TDBJEXGridModel>(this, dataSet);
-    setModel(m_model.get());
-    delete oldSelection;
-    oldModel.reset();
+    if (hadModel && !hadDataSet) {
+        // The first data set goes into the empty model of construction: handing
+        // the view a new model costs far more than a reset.
+        m_model->setDataSet(dataSet);
+    } else {
+        QItemSelectionModel* oldSelection = selectionModel();
+        auto oldModel = std::move(m_model);
+        m_model = std::make_unique<TDBJEXGridModel>(this, dataSet);
+        setModel(m_model.get());
+        delete oldSelection;
+        oldModel.reset();
+        connectSelection();
+    }
     m_model->columnsChanged();
     {
         QScopedValueRollback guard(m_adjusting, true);
@@ -147,6 +155,24 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
     if (hadModel)
         StringToColumnStates(state);
 
+    if (!dataSet)
+        return;
+    connect(dataSet, &TJEXDataSet::currentRowChanged, this, &TDBJEXGrid::syncCurrentFromDataSet);
+    connect(dataSet, &TJEXDataSet::resetDone, this, [this] {
+        if (m_autoCreateColumns)
+            buildColumnsFromDataSet();
+        GridGetRecordCount();
+        syncCurrentFromDataSet(m_dataSet ? m_dataSet->currentRow() : -1);
+    });
+    connect(dataSet, &TJEXDataSet::rowInserted, this, [this] { GridGetRecordCount(); });
+    connect(dataSet, &TJEXDataSet::rowRemoved, this, [this] { GridGetRecordCount(); });
+    connect(dataSet, &TJEXDataSet::stateChanged, this, [this] { GridGetRecordCount(); });
+    GridGetRecordCount();
+    syncCurrentFromDataSet(dataSet->currentRow());
+}
+
+void TDBJEXGrid::connectSelection()
+{
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!current.isValid())
@@ -172,20 +198,6 @@ void TDBJEXGrid::setDataSet(TJEXDataSet* dataSet)
                 if (OnRowChanged)
                     OnRowChanged(current.row() + 1);
             });
-    if (!dataSet)
-        return;
-    connect(dataSet, &TJEXDataSet::currentRowChanged, this, &TDBJEXGrid::syncCurrentFromDataSet);
-    connect(dataSet, &TJEXDataSet::resetDone, this, [this] {
-        if (m_autoCreateColumns)
-            buildColumnsFromDataSet();
-        GridGetRecordCount();
-        syncCurrentFromDataSet(m_dataSet ? m_dataSet->currentRow() : -1);
-    });
-    connect(dataSet, &TJEXDataSet::rowInserted, this, [this] { GridGetRecordCount(); });
-    connect(dataSet, &TJEXDataSet::rowRemoved, this, [this] { GridGetRecordCount(); });
-    connect(dataSet, &TJEXDataSet::stateChanged, this, [this] { GridGetRecordCount(); });
-    GridGetRecordCount();
-    syncCurrentFromDataSet(dataSet->currentRow());
 }
 
 bool TDBJEXGrid::HasOpenDataSet() const

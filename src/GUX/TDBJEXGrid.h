@@ -235,6 +235,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Follows the view's current row into the data set (once per selection model).
+    void connectSelection();
     bool m_geometriesPending = false;  // header geometry waits for the first show
     void buildColumnsFromDataSet();
     void GridGetRecordCount();

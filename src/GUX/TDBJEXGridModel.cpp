@@ -9,11 +9,25 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
-TDBJEXGridModel::TDBJEXGridModel(TDBJEXGrid* grid, TJEXDataSet* dataSet)
-    : m_grid(grid), m_source(dataSet ? new TJEXDataSetModel(dataSet, this) : nullptr)
+TDBJEXGridModel::TDBJEXGridModel(TDBJEXGrid* grid, TJEXDataSet* dataSet) : m_grid(grid), m_source(nullptr)
 {
-    if (!m_source)
+    connectSource(dataSet);
+}
+
+void TDBJEXGridModel::setDataSet(TJEXDataSet* dataSet)
+{
+    beginResetModel();
+    delete m_source;
+    m_source = nullptr;
+    connectSource(dataSet);
+    endResetModel();
+}
+
+void TDBJEXGridModel::connectSource(TJEXDataSet* dataSet)
+{
+    if (!dataSet)
         return;
+    m_source = new TJEXDataSetModel(dataSet, this);
     m_source->setEditable(true);
     connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(m_source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });

@@ -18,6 +18,8 @@ public:
     TDBJEXGridModel(TDBJEXGrid* grid, TJEXDataSet* dataSet);
 
     TJEXDataSetModel* sourceModel() const { return m_source; }
+    // Serves another data set (a model reset; the view keeps its model).
+    void setDataSet(TJEXDataSet* dataSet);
     void columnsChanged();
     void headerChanged();
 
@@ -33,6 +35,7 @@ public:
 
 private:
     QModelIndex sourceIndex(const QModelIndex& index) const;
+    void connectSource(TJEXDataSet* dataSet);
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     TDBJEXGrid* m_grid;

@@ -14,13 +14,40 @@ TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
     setTimeSpec(Qt::UTC);
     setDateTime(TJEXClock::now());
     setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
+    // The drop-down calendar is costly to make and most pickers never open it:
+    // it is made when first asked for (calendarWidget, a click, a key).
     setCalendarPopup(true);
-    setCalendarWidget(new QCalendarWidget(this));
-    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    connect(calendarWidget(), &QCalendarWidget::clicked, this, &TGUXCustomDateTimePicker::calendarDateChosen);
-    connect(calendarWidget(), &QCalendarWidget::activated, this, &TGUXCustomDateTimePicker::calendarDateChosen);
-    adjustCalendar();
     RestoreFormat();
+}
+
+QCalendarWidget* TGUXCustomDateTimePicker::calendarWidget()
+{
+    prepareCalendar();
+    return QDateTimeEdit::calendarWidget();
+}
+
+void TGUXCustomDateTimePicker::prepareCalendar()
+{
+    if (m_calendar || !calendarPopup())
+        return;
+    m_calendar = new QCalendarWidget(this);
+    setCalendarWidget(m_calendar);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &TGUXCustomDateTimePicker::calendarDateChosen);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TGUXCustomDateTimePicker::calendarDateChosen);
+    adjustCalendar();
+}
+
+void TGUXCustomDateTimePicker::mousePressEvent(QMouseEvent* event)
+{
+    prepareCalendar();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+void TGUXCustomDateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    prepareCalendar();
+    QDateTimeEdit::keyPressEvent(event);
 }
 
 QString TGUXCustomDateTimePicker::shortDatePattern() { return QStringLiteral("dd.MM.yyyy"); }
@@ -78,7 +105,9 @@ void TGUXCustomDateTimePicker::setShowWeekNumber(bool show)
 
 void TGUXCustomDateTimePicker::adjustCalendar()
 {
-    QCalendarWidget* calendar = calendarWidget();
+    QCalendarWidget* calendar = m_calendar;
+    if (!calendar)
+        return;  // applied when the calendar is made
     calendar->setVerticalHeaderFormat(m_showWeekNumber ? QCalendarWidget::ISOWeekNumbers
                                                        : QCalendarWidget::NoVerticalHeader);
     if (!m_todayButton) {

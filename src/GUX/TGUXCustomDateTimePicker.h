@@ -38,15 +38,22 @@ public:
     static QString shortDatePattern();
     static QString longDatePattern();
 
+    // The drop-down calendar, made on first use (hides the editor's own accessor,
+    // which would make a plain calendar without the picker's settings).
+    QCalendarWidget* calendarWidget();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A date was chosen in the drop-down calendar.
     virtual void calendarDateChosen(const QDate& date);
 
 private:
     void applyColor(TColor color);
     void adjustCalendar();
+    void prepareCalendar();
 
     TColor m_focusColor = clNone;
     TColor m_color = clWindow;
@@ -56,4 +63,5 @@ private:
     TGUXDateTimeKind m_kind = dtkDate;
     TGUXDateFormat m_dateFormat = dfShort;
     QWidget* m_todayButton = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
 };

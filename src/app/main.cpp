@@ -177,9 +177,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
     // The creation table: data module first, then the main window, then the
-    // forms that refer to it. Forms still to come join at their step numbers:
-    // 13 TfrmTodoDueDate.
-    // The project picker (11) and the customer information (12) are made per use.
+    // forms that refer to it. The project picker (11), the customer
+    // information (12) and the due-task list (13) are made per use; a spare
+    // due-task list at start-up would never be shown, so none is made.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);

@@ -44,7 +44,8 @@ TfrmPrint::TfrmPrint(TJEXClients& clients, QWidget* parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("frmPrint"));
     SetFormCaption(this, QStringLiteral("Projekt Drucken"));
-    buildForm();
+    // The controls are made when first needed (shown or filled): the dialog is
+    // created at start-up, long before anybody prints.
 }
 
 TfrmPrint::~TfrmPrint()
@@ -52,8 +53,17 @@ TfrmPrint::~TfrmPrint()
     if (IJEXPrintDialog::instance() == this) IJEXPrintDialog::setInstance(nullptr);
 }
 
+void TfrmPrint::setVisible(bool visible)
+{
+    if (visible)
+        buildForm();
+    QDialog::setVisible(visible);
+}
+
 void TfrmPrint::buildForm()
 {
+    if (NavBar)
+        return;
     auto* root = new QVBoxLayout(this);
     auto* header = new QLabel(QStringLiteral("<b>Drucken</b><br>Wählen Sie das gewünschte Ausgabeziel und ein Formular"));
     header->setObjectName(QStringLiteral("pnlHeader"));
@@ -158,6 +168,7 @@ void TfrmPrint::buildForm()
 // The shared controls move onto whichever page is shown.
 void TfrmPrint::showPage(int tag)
 {
+    buildForm();
     const bool pdf = tag == 2;
     Pagecontrol->setActivePage(pdf ? pPDF : pPrinter);
     (pdf ? m_pdfFormSlot : m_printerFormSlot)->addWidget(cbForm);
@@ -209,6 +220,7 @@ void TfrmPrint::printProject(int ZP_ID) { run(ReportRequest::forProject(tpProjec
 
 void TfrmPrint::refresh()
 {
+    buildForm();
     m_refreshing = true;
     setItems(cbForm, m_controller.forms(), m_controller.form());
     setItems(cbPrinter, m_controller.printers(), m_controller.printer());

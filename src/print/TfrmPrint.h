@@ -72,6 +72,8 @@ public slots:
     void btnEditClick();
     void showPage(int tag);  // 1 printer, 2 PDF
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;  // FormClose: the check box and the user's settings are stored

@@ -11,12 +11,7 @@ TJEXFontDialog::TJEXFontDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Schriftart"));
     auto* layout = new QVBoxLayout(this);
 
-    // The font dialog is embedded as a plain widget, without its own buttons.
-    FFonts = new QFontDialog(this);
-    FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    FFonts->setWindowFlags(Qt::Widget);
-    layout->addWidget(FFonts);
-
+    // The font list comes in front of these when the dialog is first shown.
     FColorButton = new QPushButton(QStringLiteral("Farbe..."), this);
     layout->addWidget(FColorButton, 0, Qt::AlignLeft);
     connect(FColorButton, &QPushButton::clicked, this, &TJEXFontDialog::ChooseColor);
@@ -28,14 +23,37 @@ TJEXFontDialog::TJEXFontDialog(QWidget* parent) : QDialog(parent)
     setColor(FColor);
 }
 
+void TJEXFontDialog::setVisible(bool visible)
+{
+    if (visible)
+        BuildFontList();
+    QDialog::setVisible(visible);
+}
+
+// The embedded font dialog reads the system's font database: costly, so it is
+// made when the dialog is first shown, not with the settings form at start-up.
+void TJEXFontDialog::BuildFontList()
+{
+    if (FFonts)
+        return;
+    // Embedded as a plain widget, without its own buttons.
+    FFonts = new QFontDialog(this);
+    FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    FFonts->setWindowFlags(Qt::Widget);
+    FFonts->setCurrentFont(FFont);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, FFonts);
+}
+
 QFont TJEXFontDialog::Font() const
 {
-    return FFonts->currentFont();
+    return FFonts ? FFonts->currentFont() : FFont;
 }
 
 void TJEXFontDialog::setFont(const QFont& font)
 {
-    FFonts->setCurrentFont(font);
+    FFont = font;
+    if (FFonts)
+        FFonts->setCurrentFont(font);
 }
 
 void TJEXFontDialog::setColor(TColor color)

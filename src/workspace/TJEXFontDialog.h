@@ -20,11 +20,14 @@ public:
     void setFont(const QFont& font);
     TColor Color() const { return FColor; }
     void setColor(TColor color);
+    void setVisible(bool visible) override;
 
 private:
     void ChooseColor();
+    void BuildFontList();
 
-    QFontDialog* FFonts;
+    QFont FFont;
+    QFontDialog* FFonts = nullptr;
     QPushButton* FColorButton;
     TColor FColor = clWindowText;
 };

@@ -49,3 +49,30 @@ TTodoDuePeriod::Bounds TTodoDuePeriod::PeriodBounds(Period period, const QDate& 
     }
     return b;
 }
+
+TTodoDuePeriod::Conditions TTodoDuePeriod::PeriodConditions(Period period, const QDate& today, const QString& states,
+                                                            const QString& table)
+{
+    const QString status = table + QStringLiteral("STATUS");
+    const QString due = table + QStringLiteral("FAELLIG");
+    const QString notExcluded = status + QStringLiteral(" NOT IN (") + states + QLatin1Char(')');
+    Conditions c;
+    if (period == Due) {
+        c.conditions << notExcluded
+                            + QStringLiteral(" AND (DATE(%1) <= :TODAY OR %1 IS NULL)").arg(due);
+        c.params.insert(QStringLiteral("TODAY"), today);
+        return c;
+    }
+    const Bounds b = PeriodBounds(period, today);
+    c.conditions << notExcluded;
+    if (b.datesOnly) {
+        c.conditions << QStringLiteral("DATE(%1) >= :FROMDATE AND DATE(%1) <= :TODATE").arg(due);
+        c.params.insert(QStringLiteral("FROMDATE"), b.from.date());
+        c.params.insert(QStringLiteral("TODATE"), b.to.date());
+    } else {
+        c.conditions << QStringLiteral("%1 >= :FROMDATE AND %1 <= :TODATE").arg(due);
+        c.params.insert(QStringLiteral("FROMDATE"), b.from);
+        c.params.insert(QStringLiteral("TODATE"), b.to);
+    }
+    return c;
+}

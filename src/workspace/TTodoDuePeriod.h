@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 struct TJEXGlobalValues;
 
@@ -29,4 +31,16 @@ public:
         bool datesOnly = false;  // NextSeven: both are dates
     };
     static Bounds PeriodBounds(Period period, const QDate& today);
+
+    // The conditions of a period, for the task list's due views and the
+    // due-task list alike: Due is one condition (states left out, due on or
+    // before :TODAY or without a date), the other periods are the states
+    // condition and the bounds condition. `table` qualifies the columns
+    // ("ZA." in a join, empty on the task table alone).
+    struct Conditions {
+        QStringList conditions;
+        QVariantMap params;
+    };
+    static Conditions PeriodConditions(Period period, const QDate& today, const QString& states,
+                                       const QString& table = QString());
 };

@@ -85,32 +85,16 @@ TTodoViewConditions TTodoViewConditions::build(const TTodoViewOptions& o)
     if (!o.showDeleted)
         c.conditions << notDeleted;
     c.label = labelOf(o.view);
-    const QString states = QStringLiteral("STATUS NOT IN (") + o.dueStates + QLatin1Char(')');
-    switch (o.view) {
-    case 8:
+    if (o.view == 8) {
         c.conditions << QStringLiteral("STATUS=60");
-        break;
-    case DueTodos:
-        c.conditions << states + QStringLiteral(" AND (DATE(FAELLIG) <= :TODAY OR FAELLIG IS NULL)");
-        c.params.insert(QStringLiteral("TODAY"), o.today);
-        break;
-    default: {
-        const auto period = o.view == 10   ? TTodoDuePeriod::Week
-                            : o.view == 11 ? TTodoDuePeriod::NextSeven
+        return c;
+    }
+    const auto period = o.view == DueTodos ? TTodoDuePeriod::Due
+                        : o.view == 10     ? TTodoDuePeriod::Week
+                        : o.view == 11     ? TTodoDuePeriod::NextSeven
                                            : TTodoDuePeriod::Month;
-        const TTodoDuePeriod::Bounds b = TTodoDuePeriod::PeriodBounds(period, o.today);
-        c.conditions << states;
-        if (b.datesOnly) {
-            c.conditions << QStringLiteral("DATE(FAELLIG) >= :FROMDATE AND DATE(FAELLIG) <= :TODATE");
-            c.params.insert(QStringLiteral("FROMDATE"), b.from.date());
-            c.params.insert(QStringLiteral("TODATE"), b.to.date());
-        } else {
-            c.conditions << QStringLiteral("FAELLIG >= :FROMDATE AND FAELLIG <= :TODATE");
-            c.params.insert(QStringLiteral("FROMDATE"), b.from);
-            c.params.insert(QStringLiteral("TODATE"), b.to);
-        }
-        break;
-    }
-    }
+    const TTodoDuePeriod::Conditions due = TTodoDuePeriod::PeriodConditions(period, o.today, o.dueStates);
+    c.conditions << due.conditions;
+    c.params = due.params;
     return c;
 }

@@ -65,6 +65,22 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
     resize(980, 640);
     setWindowTitle(QStringLiteral("Adresse auswählen"));
 
+    SearchTimer.setInterval(100);
+    connect(&SearchTimer, &QTimer::timeout, this, [this] {
+        guarded([this] { m_controller.Tick(); });
+        if (!m_controller.SearchPending())
+            SearchTimer.stop();
+    });
+    connect(&m_controller.qryAddress, &TJEXDataSet::stateChanged, this, [this] { updateEditButtons(); });
+    loadPlacement();
+}
+
+// The controls are made when the picker is first shown: it is created at
+// start-up, long before anybody picks an address.
+void TfrmAddress::BuildForm()
+{
+    if (pnlHeader)
+        return;
     pnlHeader = new TGUXInfoPanel(this);
     pnlHeader->setHeadline(QStringLiteral("Adresse auswählen/ändern"));
     if (dmImages && dmImages->imgCollect48) {
@@ -94,21 +110,19 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
     root->addWidget(pnlHeader);
     root->addWidget(buildToolBar());
     root->addWidget(split, 1);
-
-    SearchTimer.setInterval(100);
-    connect(&SearchTimer, &QTimer::timeout, this, [this] {
-        guarded([this] { m_controller.Tick(); });
-        if (!m_controller.SearchPending())
-            SearchTimer.stop();
-    });
-    connect(&m_controller.qryAddress, &TJEXDataSet::stateChanged, this, [this] { updateEditButtons(); });
     updateEditButtons();
 
     // The form sees every key first.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    loadPlacement();
+}
+
+void TfrmAddress::setVisible(bool visible)
+{
+    if (visible)
+        BuildForm();
+    QDialog::setVisible(visible);
 }
 
 TfrmAddress::~TfrmAddress()
@@ -346,6 +360,7 @@ void TfrmAddress::hideEvent(QHideEvent* event)
 
 void TfrmAddress::INIT()
 {
+    BuildForm();
     SetFormCaption(this, QStringLiteral("Adresse auswählen"));
     edFilter->blockSignals(true);
     edFilter->setText(m_searchString);
@@ -391,6 +406,8 @@ void TfrmAddress::groupChanged(QTreeWidgetItem* item)
 
 void TfrmAddress::updateEditButtons()
 {
+    if (!btnSave)
+        return;  // not built yet: set when it is
     const bool editing = m_controller.qryAddress.isEditing();
     btnCancelEdit->setEnabled(editing);
     btnSave->setEnabled(editing);
@@ -410,8 +427,10 @@ void TfrmAddress::NewAddressClick()
 {
     bool created = false;
     guarded([&] { created = m_controller.NewAddress(); });
-    if (created)
+    if (created) {
+        BuildForm();
         pager->setCurrentWidget(pGeneral);
+    }
 }
 
 void TfrmAddress::CloseWindow()

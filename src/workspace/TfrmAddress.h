@@ -66,6 +66,8 @@ public:
     TJEXRichEdit* edInfo = nullptr;
     QTimer SearchTimer;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -73,6 +75,7 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildForm();
     QWidget* buildToolBar();
     QWidget* buildListPage();
     QWidget* buildEditorPage();

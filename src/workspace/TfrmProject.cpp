@@ -15,6 +15,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/Paths.h"
 #include "platform/ProgramSettings.h"
+#include "workspace/TJEXWindowPlacement.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/JexFunctions.h"
@@ -972,16 +973,7 @@ void TfrmProject::SaveLayoutValues()
 void TfrmProject::LoadWindowPosition()
 {
     const QString key = QString::fromLatin1(PositionKey);
-    const QRect stored = ProgramSettings::value(key + QStringLiteral("/Geometry"), QRect()).toRect();
-    if (!stored.isValid())
-        return;
-    // A position from a monitor that is gone is not restored.
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(stored)) {
-            setGeometry(stored);
-            break;
-        }
-    }
+    TJEXWindowPlacement::Restore(*this, key);
     if (ProgramSettings::value(key + QStringLiteral("/Maximized"), false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -989,6 +981,6 @@ void TfrmProject::LoadWindowPosition()
 void TfrmProject::SaveWindowPosition()
 {
     const QString key = QString::fromLatin1(PositionKey);
-    ProgramSettings::setValue(key + QStringLiteral("/Geometry"), normalGeometry());
+    TJEXWindowPlacement::Save(*this, key);
     ProgramSettings::setValue(key + QStringLiteral("/Maximized"), isMaximized());
 }

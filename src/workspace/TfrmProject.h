@@ -345,6 +345,7 @@ public:
     TTodoListController* Todos = nullptr;
     TJEXDataSet* qryTodo = nullptr;
     TGUXImageList* imgTodoStatus = nullptr;  // index = CALC_STATUS
+    TGUXImageList* imgPriority = nullptr;    // index = PRIORITAET (0 low, 1 normal, 2 high)
     TDBJEXGrid* grdTodo = nullptr;
     TDBJEXGrid* grdTodoArchiv = nullptr;
     TDBJEXGrid* grdListTodo = nullptr;
@@ -357,6 +358,7 @@ public:
     TGUXToolbutton* btnPrintTodoArchiv = nullptr;
     TGUXToolbutton* btnTodoViewArchiv = nullptr;
     TGUXToolbutton* btnToListArchiv = nullptr;
+    TGUXToolbutton* btnTodoDue = nullptr;  // "Fällige Aufgaben" on the list page's tool bar
     QLabel* lblTodoView = nullptr;
     QLabel* lblTodoViewArchiv = nullptr;
     QMenu* pmTodoView = nullptr;
@@ -380,6 +382,8 @@ public:
     void btnDelTodoClick();
     void AktuelleAufgabe1Click();
     void Aufgabenliste1Click();
+    // The due tasks of all projects, made per use and shown modally.
+    void btnTodoDueClick();
 
     // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
     // Moves the current stamp of the time list to the project.

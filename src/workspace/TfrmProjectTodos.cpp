@@ -21,6 +21,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXTodoStatusImages.h"
 #include "workspace/TTodoListController.h"
@@ -28,6 +29,7 @@
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
+#include "workspace/TfrmTodoDueDate.h"
 #include "workspace/TfrmUserSettings.h"
 
 #include <QActionGroup>
@@ -64,6 +66,7 @@ void TfrmProject::BuildTodoGroups()
     Todos = new TTodoListController(DM);
     qryTodo = &Todos->qryTodo();
     imgTodoStatus = TJEXTodoStatusImages::Create(this);
+    imgPriority = TJEXProjectImages::PriorityImages();
     Todos->SetMasterSource(qryProjects);
 
     pmTodoView = new QMenu(this);
@@ -91,6 +94,11 @@ void TfrmProject::BuildTodoGroups()
     Aufgabenliste1->setObjectName(QStringLiteral("Aufgabenliste1"));
     connect(AktuelleAufgabe1, &QAction::triggered, this, [this] { AktuelleAufgabe1Click(); });
     connect(Aufgabenliste1, &QAction::triggered, this, [this] { Aufgabenliste1Click(); });
+
+    btnTodoDue = todoButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue", QStringLiteral("Fällige Aufgaben"),
+                            pnlListTools);
+    pnlListTools->addControl(btnTodoDue);
+    connect(btnTodoDue, &QAbstractButton::clicked, this, [this] { btnTodoDueClick(); });
 
     BuildTodoTools(grpTodo, false);
     grdTodo = BuildTodoGrid(grpTodo, "grdTodo", TodosLayoutKey);
@@ -196,6 +204,7 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
                      grid->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag));
     grid->setDataSet(qryTodo);
     grid->SetPictureColumn(index.value(QStringLiteral("CALC_STATUS")), imgTodoStatus);
+    grid->SetPictureColumn(index.value(QStringLiteral("PRIORITAET")), imgPriority);
     grid->SetProgressColumn(index.value(QStringLiteral("FORTSCHRITT")));
     ShowDeletedRowsStruckOut(grid);
     grid->OnDblClickCell = [this, grid](int, int) {
@@ -438,6 +447,13 @@ void TfrmProject::Aufgabenliste1Click()
         print->PrintTodoList(CurrentProjectId());
 }
 
+void TfrmProject::btnTodoDueClick()
+{
+    TfrmTodoDueDate due(DM, imgTodoStatus, imgPriority, this);
+    due.OnJump = [this](int projectId) { Jumpto(projectId); };
+    due.exec();
+}
+
 // ---- The task editor ----------------------------------------------------------------------------
 
 TfrmTodo& TfrmProject::TodoEditor()
@@ -448,7 +464,7 @@ TfrmTodo& TfrmProject::TodoEditor()
             FTodoEditor = new TfrmTodo(DM, this);
         editor = FTodoEditor;
     }
-    editor->SetImages(imgTodoStatus, nullptr);
+    editor->SetImages(imgTodoStatus, imgPriority);
     if (!editor->OnChooseTextBlock)
         editor->OnChooseTextBlock = [](QWidget* owner) {
             TfrmTextComponent blocks(owner);

@@ -25,6 +25,7 @@ private slots:
     void pickerKeys_data();
     void pickerKeys();
     void calendarOpenAndCloseKeepsEmpty();
+    void calendarOpenedByClickHasThePickerSettings();
     void comboItemValues();
 };
 
@@ -265,6 +266,30 @@ void tst_GUXGroupBoxAndPickers::calendarOpenAndCloseKeepsEmpty()
     QVERIFY(today);
     picker.setShowToday(false);
     QVERIFY(today->isHidden());
+}
+
+// The calendar is made only when the drop-down opens: settings made before still apply.
+void tst_GUXGroupBoxAndPickers::calendarOpenedByClickHasThePickerSettings()
+{
+    TGUXCustomDateTimePicker picker;
+    picker.setShowWeekNumber(true);
+    picker.setShowToday(false);
+    picker.setDateTime(QDateTime(QDate(2024, 5, 8), QTime(10, 30), Qt::UTC));
+    picker.resize(160, 24);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(picker.width() - 6, picker.height() / 2));
+    QCalendarWidget* calendar = picker.findChild<QCalendarWidget*>();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(calendar->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    auto* today = calendar->findChild<QWidget*>(QStringLiteral("gux_calendar_today"));
+    QVERIFY(today && today->isHidden());
+    emit calendar->clicked(QDate(2024, 5, 2));
+    QCOMPARE(picker.dateTime(), QDateTime(QDate(2024, 5, 2), QTime(10, 30), Qt::UTC));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(picker.calendarWidget(), calendar);  // one calendar for the picker's life
 }
 
 void tst_GUXGroupBoxAndPickers::comboItemValues()

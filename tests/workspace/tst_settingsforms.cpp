@@ -16,6 +16,7 @@
 #include "workspace/TfrmUserSettings.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,7 @@ private slots:
     void styleSwitchTellsToRestartOnlyWhenChanged();
     void tokenTest_data();
     void tokenTest();
+    void richTextFontDialogOpensOnTheFontAndTakesTheChoice();
 
     void failedSaveIsReportedAndTheDialogStays_data();
     void failedSaveIsReportedAndTheDialogStays();
@@ -458,6 +460,37 @@ void TstSettingsForms::tokenTest()
         QVERIFY(m_script.last().heading.isEmpty());
     QCOMPARE(server.headers("Authorization"), QList<QByteArray>{("Bearer " + token).toUtf8().trimmed()});
     QCOMPARE(rows("USERSETTINGS\\demo\\ZEITEN_STEMPEL"), 0);
+}
+
+void TstSettingsForms::richTextFontDialogOpensOnTheFontAndTakesTheChoice()
+{
+    TfrmUserSettings form;
+    form.SetRichTextFont(QStringLiteral("DejaVu Sans"), 14, TColor(0x0000FF));
+    QFont shown;
+    bool cancelled = false;
+    const auto answer = [&](bool accept) {
+        QTimer::singleShot(0, &form, [&, accept] {
+            auto* dialog = form.findChild<TJEXFontDialog*>();
+            auto* fonts = dialog ? dialog->findChild<QFontDialog*>() : nullptr;
+            if (!fonts || !dialog->isVisible())
+                return;
+            shown = fonts->currentFont();
+            QFont bigger = shown;
+            bigger.setPointSize(20);
+            fonts->setCurrentFont(bigger);
+            accept ? dialog->accept() : dialog->reject();
+            cancelled = !accept;
+        });
+    };
+    answer(false);
+    form.btnRichtext->click();
+    QVERIFY(cancelled);
+    QCOMPARE(shown.pointSize(), 14);
+    QCOMPARE(form.RichTextFontSize(), 14);  // cancelled: nothing taken
+    answer(true);
+    form.btnRichtext->click();
+    QCOMPARE(form.RichTextFontSize(), 20);
+    QCOMPARE(form.RichTextColor(), TColor(0x0000FF));
 }
 
 void TstSettingsForms::failedSaveIsReportedAndTheDialogStays_data()
