@@ -90,13 +90,23 @@ void TStartBox::setAppText(const QString& text)
 
 void TStartBox::PaintNow()
 {
+    PaintPart(this);
+}
+
+void TStartBox::PaintProgress()
+{
+    PaintPart(PBar);
+}
+
+void TStartBox::PaintPart(QWidget* part)
+{
     if (!isVisible())
         return;
     QElapsedTimer waited;
     waited.start();
     while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    repaint();
+    part->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -21,6 +21,8 @@ public:
     // must have shown it (waited for, at most a moment) and its paint events
     // must run. Input waits for the event loop.
     void PaintNow();
+    // The same for the progress bar alone: the only part that changes between steps.
+    void PaintProgress();
 
     QLabel* Image1 = nullptr;
     QLabel* lblApp = nullptr;
@@ -38,6 +40,7 @@ protected:
 
 private:
     void FormCreate();
+    void PaintPart(QWidget* part);
     void Image1Click();
     void FormKeyUp();
     static QPixmap Background();

@@ -19,7 +19,7 @@ bool TStartupSequence::run()
     for (const Step& step : m_steps) {
         if (step.progress != NoProgress && m_showProgress && m_box) {
             m_box->PBar->setValue(step.progress);
-            m_box->PaintNow();  // the bar advances while the program is busy
+            m_box->PaintProgress();  // the bar advances while the program is busy
         }
         qCDebug(lcStartup).noquote() << "Erstelle" << step.className;
         try {

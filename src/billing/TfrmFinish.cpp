@@ -54,7 +54,15 @@ TfrmFinish::TfrmFinish(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_c
     resize(1097, 637);
     QFont font(QStringLiteral("Segoe UI"));
     setFont(font);
-    BuildControls();
+    // The controls are made when the dialog is first used: it is created at
+    // start-up, long before anybody bills.
+}
+
+void TfrmFinish::setVisible(bool visible)
+{
+    if (visible)
+        BuildControls();
+    QDialog::setVisible(visible);
 }
 
 TfrmFinish::~TfrmFinish()
@@ -65,6 +73,8 @@ TfrmFinish::~TfrmFinish()
 
 void TfrmFinish::BuildControls()
 {
+    if (pnlHeader)
+        return;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -162,6 +172,7 @@ int TfrmFinish::ShowModal()
 
 void TfrmFinish::FormShow()
 {
+    BuildControls();
     m_controller.FormShow();
     btnSelect->setText(m_controller.SelectCaption());
     setImage(btnSelect, ImageTickAll);
@@ -170,6 +181,7 @@ void TfrmFinish::FormShow()
 
 void TfrmFinish::FormActivate()
 {
+    BuildControls();
     pager->setCurrentWidget(pSimple);
     try {
         const FinishProjectHeader header = m_controller.ReadProjectHeader();
@@ -202,6 +214,7 @@ void TfrmFinish::FormClose()
 
 void TfrmFinish::UpdateButtons()
 {
+    BuildControls();
     // Without the right to edit projects the list is for reading only.
     const bool canBill = m_controller.CanBill();
     btnSave->setEnabled(canBill);
@@ -211,6 +224,7 @@ void TfrmFinish::UpdateButtons()
 
 void TfrmFinish::btnSelectClick()
 {
+    BuildControls();
     const bool ticked = m_controller.btnSelectClick();
     btnSelect->setText(m_controller.SelectCaption());
     setImage(btnSelect, ticked ? ImageTickNone : ImageTickAll);
@@ -223,6 +237,7 @@ void TfrmFinish::btnSaveClick()
 
 void TfrmFinish::btnAllesBerechnenClick()
 {
+    BuildControls();
     const bool close = m_controller.btnAllesBerechnenClick();
     btnSelect->setText(m_controller.SelectCaption());
     if (close)
@@ -231,6 +246,7 @@ void TfrmFinish::btnAllesBerechnenClick()
 
 void TfrmFinish::grdTimeCellClicked(int dataRow, int column)
 {
+    BuildControls();
     if (column <= 0 || column >= grdTime->ColumnCount())
         return;
     const QString field = grdTime->Column(column).FieldName;

@@ -39,6 +39,7 @@ public:
     void btnSaveClick();
     void btnAllesBerechnenClick();
     void grdTimeCellClicked(int dataRow, int column);
+    void setVisible(bool visible) override;
 
     QFrame* pnlHeader = nullptr;
     QLabel* lblHeader = nullptr;

@@ -58,7 +58,14 @@ TfrmTeamviewer::TfrmTeamviewer(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(
     setObjectName(QStringLiteral("frmTeamviewer"));
     setWindowTitle(QStringLiteral("Teamviewer Verbindungen"));
     resize(1184, 513);
+    // The controls are made when first needed: the list is created at start-up,
+    // long before anybody reads connections.
+}
 
+void TfrmTeamviewer::BuildForm()
+{
+    if (pnlHeader)
+        return;
     pnlHeader = new TGUXInfoPanel(this);
     pnlHeader->setHeadline(QStringLiteral("Teamviewer Verbindungen"));
     pnlHeader->setHeadtext(QStringLiteral("Verbindungen zu Serviceanfragen"));
@@ -79,6 +86,13 @@ TfrmTeamviewer::TfrmTeamviewer(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(
             btnApplyClick();
     });
     ClearSessionGrid();
+}
+
+void TfrmTeamviewer::setVisible(bool visible)
+{
+    if (visible)
+        BuildForm();
+    QDialog::setVisible(visible);
 }
 
 TfrmTeamviewer::~TfrmTeamviewer()
@@ -154,6 +168,7 @@ void TfrmTeamviewer::changeEvent(QEvent* event)
 
 void TfrmTeamviewer::FormActivate()
 {
+    BuildForm();
     if (m_dm.GridHelper)
         m_dm.GridHelper->Init(grdTeamviewer, true);
     const QList<int> widths = C::ColumnWidths();
@@ -176,6 +191,7 @@ void TfrmTeamviewer::centreOnOwner()
 
 void TfrmTeamviewer::ClearSessionGrid()
 {
+    BuildForm();
     grdTeamviewer->clearContents();
     grdTeamviewer->setRowCount(0);
     grdTeamviewer->setHorizontalHeaderLabels(C::Headers());
@@ -236,6 +252,7 @@ void TfrmTeamviewer::showMessage(const QString& text)
 
 void TfrmTeamviewer::btnApplyClick()
 {
+    BuildForm();
     const int row = grdTeamviewer->currentRow();
     if (row < 0 || row >= grdTeamviewer->rowCount())
         return;

@@ -50,12 +50,15 @@ public:
     TGUXToolbutton* btnApply = nullptr;
     TGUXToolbutton* btnClose = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;  // Esc: close without handing back
 
 private:
+    void BuildForm();
     QWidget* buildSettings();
     QWidget* buildSessions();
     QWidget* buildBottomBar();
