@@ -1,3 +1,4 @@
+#include "SignedInWindow.h"
 #include "TestDatabase.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -111,16 +112,7 @@ void TstTimeWindow::cleanup()
 
 std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 {
-    TJEXClients& clients = *m_dm->Clients;
-    clients.Settings.RegClient = QStringLiteral("Demo");
-    clients.Settings.RegUser = QStringLiteral("demo");
-    clients.Settings.RegPassword = QStringLiteral("demo");
-    clients.Settings.RegAutoLogin = true;
-    clients.WriteUserConfigRegistry();
-    auto window = std::make_unique<TfrmProject>(*m_dm);
-    window->show();
-    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
-    return window;
+    return showSignedInAsDemo(*m_dm);
 }
 
 int TstTimeWindow::newProject(const QString& number)

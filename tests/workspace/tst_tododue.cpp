@@ -42,6 +42,7 @@ private slots:
     void periodButtonsWorkAsAGroup();
     void doubleClickJumpsToTheProject();
     void positionIsKeptBetweenUses();
+    void demoDataShowsEveryPeriod();
 
 private:
     int newProject(const QString& name, int status, int deleted = 0, int owner = 1, int privat = 0);
@@ -352,6 +353,34 @@ void TstTodoDue::positionIsKeptBetweenUses()
     again.show();
     QCOMPARE(again.geometry(), QRect(70, 80, 640, 400));
     again.reject();
+}
+
+// The demo database: demo's due tasks in every period, never test's private one.
+void TstTodoDue::demoDataShowsEveryPeriod()
+{
+    const TestDatabase demo = TestDatabase::create(QStringLiteral("tododue_demo"), TestDatabase::Demo);
+    SignedInSession session(demo, QStringLiteral("tododue_demo"));
+    QSqlDatabase check = demo.connect(QStringLiteral("tododue_demo_check"));
+    TJEXClock::setNow(QDateTime(SqlQuery::scalar(check, QStringLiteral("SELECT CURDATE()")).toDate(), QTime(0, 1), Qt::UTC));
+    TTodoDueListController list(session.dm());
+    list.BuildDueStateList();
+    const auto listed = [&list](int period) {
+        list.SetPeriod(period);
+        list.RefreshDueQuery();
+        QStringList subjects;
+        TJEXDataSet& q = list.qryTodo();
+        for (int row = 0; row < q.rowCount(); ++row)
+            subjects << q.value(row, q.fieldIndex(QStringLiteral("BETREFF"))).toString();
+        return subjects;
+    };
+    const QStringList due = listed(TTodoDuePeriod::Due);
+    QVERIFY(due.contains(QStringLiteral("Zugangsdaten Fileserver dokumentieren")));
+    QVERIFY(due.contains(QStringLiteral("Altgerät entsorgen")));
+    QVERIFY(!due.contains(QStringLiteral("Prüfungstermin buchen")));
+    QVERIFY(!due.contains(QStringLiteral("Verworfene Idee: Cloud-Speicher")));
+    QVERIFY(listed(TTodoDuePeriod::Week).contains(QStringLiteral("Monitoring einrichten")));
+    QVERIFY(listed(TTodoDuePeriod::NextSeven).contains(QStringLiteral("Checkliste Offboarding")));
+    QVERIFY(listed(TTodoDuePeriod::Month).contains(QStringLiteral("Handbuch Druckerverwaltung")));
 }
 
 QTEST_MAIN(TstTodoDue)

@@ -1,0 +1,312 @@
+#include "SignedInWindow.h"
+#include "TestDatabase.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXDBDateTimePicker.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXProjectImages.h"
+#include "workspace/TfrmProject.h"
+#include "workspace/TfrmTodo.h"
+#include "workspace/TfrmTodoDueDate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The task page of the signed-in main window: the task grid with its
+// pictures and hints, the view menu, adding, editing and deleting through the
+// task editor, and the due-task list jumping to a project.
+class TstTodoWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void taskGridShowsPicturesAndHints();
+    void viewMenuChangesListAndLabel();
+    void addEditAndDeleteATask();
+    void dueTasksJumpToTheirProject();
+
+private:
+    int newProject(const QString& name);
+    void addTodo(int project, const QString& subject, int status, int priority, const QString& due);
+    // Runs `work` on the modal dialog of that class as soon as it shows.
+    template <class Dialog>
+    void whenShown(std::function<void(Dialog&)> work);
+    int rowOf(TDBJEXGrid* grid, const QString& subject);
+    QStringList subjects(TJEXDataSet& q);
+    QVariant todoValue(const QString& subject, const QString& column);
+
+    TestDatabase m_db;
+    QSqlDatabase m_other;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    TGUXScriptedPresenter m_script;
+    std::unique_ptr<TGUXPresenterGuard> m_guard;
+    QTimer m_modalWatch;
+    int m_project = 0;
+    int m_otherProject = 0;
+};
+
+void TstTodoWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_db = TestDatabase::create(QStringLiteral("todowindow"));
+    m_other = m_db.connect(QStringLiteral("todowindow_other"));
+    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_modalWatch.setInterval(20);
+}
+
+void TstTodoWindow::init()
+{
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_AUFGABEN"));
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_PROJEKT"));
+    m_project = newProject(QStringLiteral("Aufgabenprojekt"));
+    addTodo(m_project, QStringLiteral("offen"), 0, 2, QStringLiteral("2026-06-09 12:00"));
+    addTodo(m_project, QStringLiteral("in Arbeit"), 20, 1, QStringLiteral("2026-06-12 12:00"));
+    addTodo(m_project, QStringLiteral("fertig"), 60, 0, QStringLiteral("2026-06-08 12:00"));
+    m_otherProject = newProject(QStringLiteral("Nachbarprojekt"));
+    addTodo(m_otherProject, QStringLiteral("beim Nachbarn"), 0, 1, QStringLiteral("2026-06-10 08:00"));
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("todowindow"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    m_script.clear();
+    TJEXClock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC));
+}
+
+void TstTodoWindow::cleanup()
+{
+    m_modalWatch.stop();
+    m_modalWatch.disconnect();
+    m_dm.reset();
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    TJEXClock::reset();
+}
+
+int TstTodoWindow::newProject(const QString& name)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS) VALUES (1, :N, :N, 0)"),
+                      {{QStringLiteral("N"), name}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+}
+
+void TstTodoWindow::addTodo(int project, const QString& subject, int status, int priority, const QString& due)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, STATUS, PRIORITAET, FAELLIG, "
+                                     "ERSTELLT, ERSTELLT_VON) VALUES (:P, 1, :B, :S, :R, :F, '2026-06-01 08:00', 'Dora Demo')"),
+                      {{QStringLiteral("P"), project},
+                       {QStringLiteral("B"), subject},
+                       {QStringLiteral("S"), status},
+                       {QStringLiteral("R"), priority},
+                       {QStringLiteral("F"), due}});
+}
+
+template <class Dialog>
+void TstTodoWindow::whenShown(std::function<void(Dialog&)> work)
+{
+    m_modalWatch.disconnect();
+    connect(&m_modalWatch, &QTimer::timeout, this, [this, work] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        m_modalWatch.stop();
+        work(*dialog);
+    });
+    m_modalWatch.start();
+}
+
+int TstTodoWindow::rowOf(TDBJEXGrid* grid, const QString& subject)
+{
+    for (int row = 1; row <= grid->RecordCount(); ++row)
+        if (grid->GetValue(QStringLiteral("BETREFF"), row, "") == subject)
+            return row;
+    return 0;
+}
+
+QStringList TstTodoWindow::subjects(TJEXDataSet& q)
+{
+    QStringList result;
+    const int column = q.fieldIndex(QStringLiteral("BETREFF"));
+    for (int row = 0; row < q.rowCount(); ++row)
+        result << q.value(row, column).toString();
+    return result;
+}
+
+QVariant TstTodoWindow::todoValue(const QString& subject, const QString& column)
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_AUFGABEN WHERE BETREFF=:B").arg(column),
+                            {{QStringLiteral("B"), subject}});
+}
+
+void TstTodoWindow::taskGridShowsPicturesAndHints()
+{
+    auto window = showSignedInAsDemo(*m_dm);
+    window->Jumpto(m_project);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    TDBJEXGrid* grid = window->grdTodo;
+    QCOMPARE(subjects(*window->qryTodo), (QStringList{"offen", "in Arbeit", "fertig"}));
+    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Alle Aufgaben"));
+
+    const int status = grid->ColumnOfField(QStringLiteral("CALC_STATUS"));
+    const int priority = grid->ColumnOfField(QStringLiteral("PRIORITAET"));
+    const int subject = grid->ColumnOfField(QStringLiteral("BETREFF"));
+    const struct {
+        const char* subject;
+        int calcStatus, priority;
+        const char* hint;
+    } rows[] = {{"offen", 0, 2, "Aufgabe nicht begonnen"},
+                {"in Arbeit", 2, 1, "Aufgabe în Bearbeitung"},
+                {"fertig", 6, 0, "Aufgabe erledigt"}};
+    for (const auto& r : rows) {
+        const int row = rowOf(grid, QString::fromUtf8(r.subject));
+        QVERIFY(row > 0);
+        QCOMPARE(grid->CellPicture(row, status).toImage(), window->imgTodoStatus->pixmap(r.calcStatus).toImage());
+        QCOMPARE(grid->CellPicture(row, priority).toImage(), window->imgPriority->pixmap(r.priority).toImage());
+        QCOMPARE(grid->CellHint(row, subject), QString::fromUtf8(r.hint));
+    }
+    QCOMPARE(window->imgPriority, TJEXProjectImages::PriorityImages());
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstTodoWindow::viewMenuChangesListAndLabel()
+{
+    auto window = showSignedInAsDemo(*m_dm);
+    window->Jumpto(m_project);
+    const auto item = [&window](const char* name) {
+        return window->pmTodoView->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    item("miFinishTodo")->trigger();
+    QCOMPARE(subjects(*window->qryTodo), QStringList{"fertig"});
+    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Erledigte aufgaben"));
+    QCOMPARE(window->lblTodoViewArchiv->text(), QStringLiteral("Ansicht: Erledigte aufgaben"));
+    QVERIFY(item("miFinishTodo")->isChecked());
+
+    // Due now by the clock's day; in progress is left out by the default settings.
+    item("miDueTodo")->trigger();
+    QCOMPARE(subjects(*window->qryTodo), QStringList{"offen"});
+    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: fällige Aufgaben"));
+    item("miDueWeekTodo")->trigger();
+    QCOMPARE(subjects(*window->qryTodo), QStringList{"offen"});
+
+    item("miAllTodo")->trigger();
+    window->miNoFinishTodo->trigger();
+    QCOMPARE(subjects(*window->qryTodo), (QStringList{"offen", "in Arbeit"}));
+    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Alle Aufgaben, ohne Erledigte"));
+    // Both switches are kept for the user.
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT VAL_INT FROM REGISTRY WHERE "
+                                                      "MAINKEY='USERSETTINGS\\\\demo\\\\ZEITEN_PROJEKT' AND NAME='SHOW_TODO'"))
+                 .toInt(),
+             1);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstTodoWindow::addEditAndDeleteATask()
+{
+    auto window = showSignedInAsDemo(*m_dm);
+    window->Jumpto(m_project);
+    QVERIFY(window->btnAddTodo->isEnabled());
+
+    // A new task with a due date three days ahead, saved.
+    whenShown<TfrmTodo>([](TfrmTodo& editor) {
+        QTest::keyClicks(editor.edDescription, QStringLiteral("Server neu starten"));
+        QTest::keyClick(editor.dtTodoDue, Qt::Key_T);
+        for (int day = 0; day < 3; ++day)
+            QTest::keyClick(editor.dtTodoDue, Qt::Key_Plus);
+        editor.btnSave->click();
+    });
+    window->btnAddTodo->click();
+    QVERIFY(!m_modalWatch.isActive());
+    QVERIFY(subjects(*window->qryTodo).contains(QStringLiteral("Server neu starten")));
+    QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DATE(FAELLIG)")).toDate(), QDate(2026, 6, 13));
+    QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("ERSTELLT_VON")).toString(),
+             QStringLiteral("Dora Demo"));
+    QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("ZP_ID")).toInt(), m_project);
+
+    // Edited: the priority combo with its pictures, saved with Ctrl+S.
+    TDBJEXGrid* grid = window->grdTodo;
+    const int row = rowOf(grid, QStringLiteral("Server neu starten"));
+    QVERIFY(row > 0);
+    window->qryTodo->moveTo(row - 1);
+    whenShown<TfrmTodo>([](TfrmTodo& editor) {
+        QCOMPARE(editor.cbPriority->itemIcon(2).pixmap(16).toImage(),
+                 TJEXProjectImages::PriorityImages()->icon(2).pixmap(16).toImage());
+        editor.cbPriority->setCurrentIndex(2);
+        emit editor.cbPriority->activated(2);
+        QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+    });
+    window->btnEditTodo->click();
+    QVERIFY(!m_modalWatch.isActive());
+    QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("PRIORITAET")).toInt(), 2);
+    const int edited = rowOf(grid, QStringLiteral("Server neu starten"));
+    QCOMPARE(grid->CellPicture(edited, grid->ColumnOfField(QStringLiteral("PRIORITAET"))).toImage(),
+             window->imgPriority->pixmap(2).toImage());
+
+    // Deleted after the question: marked, gone from the list.
+    window->qryTodo->moveTo(edited - 1);
+    m_script.answer(TGUXButtonId::Yes);
+    window->btnDelTodo->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Soll diese Aufgabe wirklich gelöscht werden?"));
+    QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DEL_FLAG")).toInt(), 1);
+    QVERIFY(!subjects(*window->qryTodo).contains(QStringLiteral("Server neu starten")));
+    window->close();
+}
+
+void TstTodoWindow::dueTasksJumpToTheirProject()
+{
+    auto window = showSignedInAsDemo(*m_dm);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QVERIFY(window->btnTodoDue->isVisibleTo(window->pnlListTools));
+    QStringList listed;
+    whenShown<TfrmTodoDueDate>([&listed](TfrmTodoDueDate& due) {
+        listed = [&due] {
+            QStringList s;
+            TJEXDataSet& q = due.Controller().qryTodo();
+            for (int row = 0; row < q.rowCount(); ++row)
+                s << q.value(row, q.fieldIndex(QStringLiteral("NAME"))).toString() + QLatin1Char('/')
+                         + q.value(row, q.fieldIndex(QStringLiteral("BETREFF"))).toString();
+            return s;
+        }();
+        TDBJEXGrid* grid = due.grdTodoDueDate;
+        int row = 0;
+        while (row < grid->RecordCount() && grid->GetValue(QStringLiteral("BETREFF"), row + 1, "") != "beim Nachbarn")
+            ++row;
+        const QModelIndex cell = grid->model()->index(row, grid->ColumnOfField(QStringLiteral("BETREFF")));
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    });
+    window->btnTodoDue->click();
+    QVERIFY(!m_modalWatch.isActive());
+    QCOMPARE(listed, (QStringList{"Aufgabenprojekt/offen", "Nachbarprojekt/beim Nachbarn"}));
+    QCOMPARE(window->CurrentProjectId(), m_otherProject);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    QCOMPARE(subjects(*window->qryTodo), QStringList{"beim Nachbarn"});
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+QTEST_MAIN(TstTodoWindow)
+#include "tst_todowindow.moc"
