@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" tempalo jexcfg dialogs remotestandin
+"$root/scripts/build.sh" tempalo jexcfg dialogs remotestandin styleshots
 
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
@@ -40,9 +40,9 @@ app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
   --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
 demo_settings=("[Workspace]" "ShowCalendar=true")
-# DEMO_REMOTE=1: the remote-support web service is played by a stand-in on
+# DEMO_REMOTE=1 (and DEMO_SHOTS): the remote-support web service is played by a stand-in on
 # 127.0.0.1, named in the demo's settings. The stand-in stops at exit.
-if [ "${DEMO_REMOTE:-0}" = 1 ]; then
+if [ "${DEMO_REMOTE:-0}" = 1 ] || [ -n "${DEMO_SHOTS:-}" ]; then
   portfile="$root/demo/remote.port"
   rm -f "$portfile"
   "$root/build/tools/remotestandin" "$root/tests/fixtures/remote/connections.json" "$portfile" &
@@ -52,6 +52,13 @@ if [ "${DEMO_REMOTE:-0}" = 1 ]; then
   demo_settings+=("" "[Remote]" "TeamviewerBaseAddress=http://127.0.0.1:$(cat "$portfile")/")
 fi
 printf '%s\n' "${demo_settings[@]}" >"$root/demo/config/Orbeka/Tempalo.conf"
+# DEMO_SHOTS=OUTDIR: pictures of every window in both visual styles, filled with
+# the demo data (under a virtual X server), instead of starting the program.
+if [ -n "${DEMO_SHOTS:-}" ]; then
+  cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"
+  xvfb-run -a -s "-screen 0 1600x1200x24" "$root/build/tools/styleshots" --demo "$DEMO_SHOTS"
+  exit
+fi
 # DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.
 if [ "${DEMO_DIALOGS:-0}" = 1 ]; then
   cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"

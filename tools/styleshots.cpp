@@ -1,7 +1,11 @@
 // Pictures of the program's forms in both visual styles, for checking that
-// every control is readable in each: no database, no sign-in.
+// every control is readable in each. Without a database: the sign-in form,
+// settings forms, about box, column chooser, message dialog and control gallery.
+// With --demo also the main window's pages and its dialogs on the demo database
+// (signed in as demo with the client list beside the program):
 //
 //   xvfb-run -a build/tools/styleshots OUTDIR   (writes <form>_Windows.png and <form>_JEX_Dark.png)
+//   DEMO_SHOTS=OUTDIR scripts/demo.sh           (the demo database, then styleshots --demo OUTDIR)
 #include "GUX/TGUXBase.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -17,24 +21,19 @@
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 #include "GalleryWindow.h"
+#include "StyleShot.h"
+#include "WindowShots.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
-#include <functional>
+#include <QFile>
+#include <cstdio>
 
 namespace {
-void save(QWidget* widget, const QString& folder, const QString& name, const QString& style)
-{
-    widget->show();
-    QApplication::processEvents();
-    QString file = name + QLatin1Char('_') + style + QStringLiteral(".png");
-    file.replace(QLatin1Char(' '), QLatin1Char('_'));
-    widget->grab().save(QDir(folder).filePath(file));
-    widget->hide();
-}
-
-void shoot(const QString& folder, const QString& style)
+void shoot(const StyleShot& shot, bool withDemo)
 {
     TJEXClients clients;
     TGUXScriptedPresenter quiet;  // the empty client list's message
@@ -43,16 +42,16 @@ void shoot(const QString& folder, const QString& style)
     login.cboClient->addItem(QStringLiteral("Muster Systemhaus"));
     login.cboClient->setCurrentIndex(0);
     login.edUserName->setText(QStringLiteral("demo"));
-    save(&login, folder, QStringLiteral("login"), style);
+    shot.save(&login, QStringLiteral("login"));
 
     TfrmSettings settings;
-    save(&settings, folder, QStringLiteral("settings"), style);
+    shot.save(&settings, QStringLiteral("settings"));
     TfrmUserSettings userSettings;
-    save(&userSettings, folder, QStringLiteral("usersettings"), style);
+    shot.save(&userSettings, QStringLiteral("usersettings"));
     TfrmAbout about;
-    save(&about, folder, QStringLiteral("about"), style);
+    shot.save(&about, QStringLiteral("about"));
     TfrmDbGridLayoutDialog chooser;
-    save(&chooser, folder, QStringLiteral("columnchooser"), style);
+    shot.save(&chooser, QStringLiteral("columnchooser"));
 
     TGUXDialogRequest request;
     request.icon = TGUXDialogIcon::Error;
@@ -60,23 +59,37 @@ void shoot(const QString& folder, const QString& style)
     request.content = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
     request.commonButtons = cbOK;
     TGUXTaskDialog message(request);
-    save(&message, folder, QStringLiteral("message"), style);
+    shot.save(&message, QStringLiteral("message"));
 
     GalleryWindow gallery;
-    save(&gallery, folder, QStringLiteral("gallery"), style);
+    shot.save(&gallery, QStringLiteral("gallery"));
+
+    if (withDemo && !shootSignedInWindows(shot))
+        std::fprintf(stderr, "styleshots: the sign-in as demo failed; no main window pictures\n");
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The remembered sign-in of --demo goes to a machine-local store of this run only.
+    QTemporaryDir localStore;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(localStore.path()));
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QApplication::setApplicationName(QStringLiteral("JEX-Tempalo"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Also the windows on the demo database."));
+    parser.addOption(demo);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go."));
+    parser.process(app);
+    const QString folder = parser.positionalArguments().value(0, QStringLiteral("."));
     QDir().mkpath(folder);
-    shoot(folder, QString::fromLatin1(TJEXVisualStyle::DefaultName));
+    const bool withDemo = parser.isSet(demo);
+    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DefaultName)), withDemo);
     TJEXVisualStyle style;
     if (!style.Load(QStringLiteral(TEMPALO_STYLE_FOLDER)))
         return 1;
     style.ActivateDark();
-    shoot(folder, QString::fromLatin1(TJEXVisualStyle::DarkName));
+    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DarkName)), withDemo);
     return 0;
 }

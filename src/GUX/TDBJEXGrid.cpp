@@ -3,6 +3,7 @@
 #include "GUX/GUXColor.h"
 #include "GUX/TDBJEXGridDelegate.h"
 #include "GUX/TDBJEXGridModel.h"
+#include "GUX/TGUXStyle.h"
 #include "GUX/TJEXSortFieldMap.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
@@ -52,6 +53,13 @@ TDBJEXGrid::TDBJEXGrid(QWidget* parent) : QTableView(parent)
     m_activeRowColor = FromStoredColor(0xF8F8F8);
     m_band1 = FromStoredColor(0xFFFFFF);
     m_band2 = FromStoredColor(0xF5F5F5);
+    // A dark style's rows take its palette: light bands would carry its light text.
+    if (!TGUXStyle::isWindowsStyle()) {
+        const QPalette style = QApplication::palette();
+        m_band1 = style.color(QPalette::Base);
+        m_band2 = style.color(QPalette::AlternateBase);
+        m_activeRowColor = style.color(QPalette::Highlight);
+    }
     setItemDelegate(new TDBJEXGridDelegate(this));
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -744,8 +752,15 @@ QString TDBJEXGrid::GetValue(const QString& fieldName, int row, const char* defa
 
 int TDBJEXGrid::GetValue(const QString& fieldName, int row, int defaultValue) const
 {
-    if (ColumnOfField(fieldName) < 0)
+    const int column = ColumnOfField(fieldName);
+    if (column < 0)
         return -1;
+    // A check box cell shows no text: its state is the value (DEL_FLAG, ABGERECHNET, ...).
+    if (row >= 1 && row <= m_model->rowCount()) {
+        const QVariant checked = m_model->index(row - 1, column).data(Qt::CheckStateRole);
+        if (checked.isValid())
+            return checked.toInt() == Qt::Checked ? 1 : 0;
+    }
     bool ok = false;
     const int value = GetValue(fieldName, row, QString()).trimmed().toInt(&ok);
     return ok ? value : defaultValue;

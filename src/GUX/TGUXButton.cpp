@@ -1,5 +1,7 @@
 #include "GUX/TGUXButton.h"
 
+#include "GUX/TGUXStyle.h"
+
 TGUXButton::TGUXButton(QWidget* parent)
     : TGUXGlowButton(parent)
 {
@@ -53,7 +55,22 @@ TGUXGlowAppearance TGUXButton::navigationAppearance()
     a.ColorHot = a.ColorHotTo = a.ColorMirrorHot = a.ColorMirrorHotTo = clBtnFace;
     a.ColorDisabled = a.ColorDisabledTo = a.ColorMirrorDisabled = a.ColorMirrorDisabledTo = clBtnShadow;
     a.GradientHot = a.GradientMirrorHot = a.GradientDown = a.GradientMirrorDown = a.GradientChecked = ggVertical;
-    a.TextColorChecked = clBlack;
+    // The page shown: the face colour with the button text of the style.
+    a.TextColorChecked = clBtnText;
+    return a;
+}
+
+TGUXGlowAppearance TGUXButton::darkAppearance()
+{
+    TGUXGlowAppearance a = normalAppearance();
+    a.Color = a.ColorTo = a.ColorMirror = a.ColorMirrorTo = TGUXStyle::gradientBaseColor();
+    const TColor active = TGUXStyle::checkedToolFaceColor();
+    a.ColorDown = a.ColorDownTo = a.ColorMirrorDown = a.ColorMirrorDownTo = active;
+    a.ColorHot = a.ColorHotTo = a.ColorMirrorHot = a.ColorMirrorHotTo = active;
+    a.ColorChecked = a.ColorMirrorChecked = active;
+    a.TextColorDown = a.TextColorHot = a.TextColorChecked = clWhite;
+    a.ColorDisabled = a.ColorDisabledTo = a.ColorMirrorDisabled = a.ColorMirrorDisabledTo = TGUXStyle::disabledEditColor();
+    a.TextColorDisabled = clGrayText;
     return a;
 }
 
@@ -74,5 +91,30 @@ void TGUXButton::setButtonAppearance()
         setAppearance(normalAppearance());
         setBorderStyle(bsSingle);
         setFontColor(clBlack);
+        m_darkLook = false;
     }
+}
+
+void TGUXButton::followStyle()
+{
+    // Buttons are made before the user's style is activated: a plain button
+    // still wearing the house look of the other style takes that of the active one.
+    const bool dark = !TGUXStyle::isWindowsStyle();
+    if (m_navigationButton || dark == m_darkLook)
+        return;
+    m_darkLook = dark;
+    if (dark && Appearance() == normalAppearance() && FontColor() == clBlack) {
+        m_wornDarkLook = darkAppearance();
+        setAppearance(m_wornDarkLook);
+        setFontColor(clBtnText);
+    } else if (!dark && Appearance() == m_wornDarkLook && FontColor() == clBtnText) {
+        setAppearance(normalAppearance());
+        setFontColor(clBlack);
+    }
+}
+
+void TGUXButton::paintEvent(QPaintEvent* event)
+{
+    followStyle();
+    TGUXGlowButton::paintEvent(event);
 }

@@ -16,10 +16,18 @@ public:
     void setNavigationButton(bool on);
 
     static TGUXGlowAppearance normalAppearance();
+    // The plain button on a dark style: a dark face, the highlight when hot or down.
+    static TGUXGlowAppearance darkAppearance();
     static TGUXGlowAppearance navigationAppearance();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setButtonAppearance();
+    void followStyle();
 
     bool m_navigationButton = false;
+    bool m_darkLook = false;                // painted last under a dark style
+    TGUXGlowAppearance m_wornDarkLook;      // the dark look it took then
 };

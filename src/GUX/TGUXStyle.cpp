@@ -47,3 +47,8 @@ TColor TGUXStyle::windowTextColor() { return isDark() ? 0xE6E6E6u : clBlack; }
 TColor TGUXStyle::panelBackgroundColor() { return isDark() ? 0x2D2D2Du : clNone; }
 TColor TGUXStyle::gridCellColor() { return isDark() ? 0x5A5A5Au : clNone; }
 TColor TGUXStyle::editBorderColor() { return isDark() ? 0x5A5A5Au : clNone; }
+const TColor TGUXStyle::darkCheckedFace = 0xA86A3Du;  // the highlight #3D6AA8
+TColor TGUXStyle::checkedToolFaceColor() { return isDark() ? darkCheckedFace : clNone; }
+
+QColor TGUXStyle::alertTextColor() { return isDark() ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xFF, 0x00, 0x00); }
+QColor TGUXStyle::dimmedTextColor() { return isDark() ? QColor(0x80, 0x80, 0x80) : QColor(0xC0, 0xC0, 0xC0); }

@@ -2,6 +2,7 @@
 
 #include "GUX/GUXColor.h"
 
+#include <QColor>
 #include <QString>
 
 // The active visual style of the program. "Windows" is the plain look; any
@@ -22,6 +23,14 @@ public:
     static TColor panelBackgroundColor();
     static TColor gridCellColor();
     static TColor editBorderColor();
+    // The face of a pressed (checked) tool button; clNone: the button's own.
+    static TColor checkedToolFaceColor();
+    static const TColor darkCheckedFace;  // that face in the dark style
+
+    // Text colours of grid rows, readable on the style's rows (also in "Windows"):
+    // red for deleted rows and refusals, grey for rows shown dimmed (closed projects).
+    static QColor alertTextColor();
+    static QColor dimmedTextColor();
 
     static const char* const windowsStyleName;
     static const char* const darkStyleName;

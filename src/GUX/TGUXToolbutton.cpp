@@ -67,17 +67,23 @@ void TGUXToolbutton::paintEvent(QPaintEvent* event)
         if (FontColor() != warnText)
             setFontColor(warnText);
     }
-    // The dark style has no light faces: a disabled tool face lets the window show through.
-    const bool seeThroughDisabled = !TGUXStyle::isWindowsStyle();
-    if (seeThroughDisabled != m_seeThroughDisabled) {
-        const TColor from = seeThroughDisabled ? toolAppearance(false).ColorDisabled : TColor(clNone);
+    // The dark style has no light faces: a disabled tool face lets the window
+    // show through, a pressed one takes the style's own face under its white caption.
+    const bool darkFaces = !TGUXStyle::isWindowsStyle();
+    if (darkFaces != m_seeThroughDisabled) {
+        const TGUXGlowAppearance house = toolAppearance(false);
+        const TColor disabledFrom = darkFaces ? house.ColorDisabled : TColor(clNone);
+        const TColor disabledTo = darkFaces ? TColor(clNone) : house.ColorDisabled;
+        const TColor checkedFrom = darkFaces ? house.ColorChecked : TGUXStyle::darkCheckedFace;
+        const TColor checkedTo = darkFaces ? TGUXStyle::darkCheckedFace : house.ColorChecked;
         TGUXGlowAppearance look = Appearance();
-        if (look.ColorDisabled == from) {
-            const TColor to = seeThroughDisabled ? TColor(clNone) : toolAppearance(false).ColorDisabled;
-            look.ColorDisabled = look.ColorDisabledTo = look.ColorMirrorDisabled = look.ColorMirrorDisabledTo = to;
+        if (look.ColorDisabled == disabledFrom)
+            look.ColorDisabled = look.ColorDisabledTo = look.ColorMirrorDisabled = look.ColorMirrorDisabledTo = disabledTo;
+        if (look.ColorChecked == checkedFrom)
+            look.ColorChecked = look.ColorCheckedTo = look.ColorMirrorChecked = look.ColorMirrorCheckedTo = checkedTo;
+        if (!(look == Appearance()))
             setAppearance(look);
-        }
-        m_seeThroughDisabled = seeThroughDisabled;
+        m_seeThroughDisabled = darkFaces;
     }
     TGUXGlowButton::paintEvent(event);
     // At rest the see-through button has no face of its own: a thin frame in

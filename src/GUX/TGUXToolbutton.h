@@ -30,7 +30,7 @@ protected:
 
 private:
     bool m_appearanceWarn = false;
-    bool m_seeThroughDisabled = false;  // disabled face cleared for the dark style
+    bool m_seeThroughDisabled = false;  // disabled and pressed faces taken over for the dark style
     bool m_transparentLayout = false;
     TGUXPanelBtn m_index = pbFirst;
 };

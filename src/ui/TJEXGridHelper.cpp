@@ -120,6 +120,21 @@ bool TJEXGridHelper::CanSeePurchasePrices() const
 
 // ---- set-up -------------------------------------------------------------------
 
+namespace {
+bool isDarkStyle()
+{
+    return TGUXStyle::activeStyleName() == QLatin1String(TGUXStyle::darkStyleName);
+}
+}  // namespace
+
+QColor TJEXGridHelper::BandColor(bool primary) const
+{
+    // The dark style's light text needs its own dark rows.
+    if (isDarkStyle())
+        return QApplication::palette().color(primary ? QPalette::Base : QPalette::AlternateBase);
+    return primary ? m_primaryRowColor : m_secondaryRowColor;
+}
+
 void TJEXGridHelper::Init(TDBJEXGrid* grid, TJEXGridOptions options)
 {
     if (!grid)
@@ -127,12 +142,11 @@ void TJEXGridHelper::Init(TDBJEXGrid* grid, TJEXGridOptions options)
     grid->ResetColumnOrder();
     grid->setAutoCreateColumns(options.contains(cAutoCreateColumns));
 
-    if (TGUXStyle::activeStyleName() != QLatin1String(TGUXStyle::darkStyleName)) {
-        grid->setBandColors(m_primaryRowColor, m_secondaryRowColor);
-        grid->setActiveRowColor(TDBJEXGrid::FromStoredColor(0xFFE6C6));
-    } else {
+    grid->setBandColors(BandColor(true), BandColor(false));
+    if (isDarkStyle())
         grid->setActiveRowColor(QApplication::palette().color(QPalette::Highlight));
-    }
+    else
+        grid->setActiveRowColor(TDBJEXGrid::FromStoredColor(0xFFE6C6));
 
     grid->setEditing(options.contains(cEditieren));
     grid->setColumnMoving(!options.contains(cKeinSpaltenVerschieben));
@@ -219,8 +233,8 @@ void TJEXGridHelper::Init(QTableWidget* grid, bool showBands)
         return;
     if (showBands) {
         QPalette palette = grid->palette();
-        palette.setColor(QPalette::Base, m_primaryRowColor);
-        palette.setColor(QPalette::AlternateBase, m_secondaryRowColor);
+        palette.setColor(QPalette::Base, BandColor(true));
+        palette.setColor(QPalette::AlternateBase, BandColor(false));
         grid->setPalette(palette);
         grid->setAlternatingRowColors(true);
     }

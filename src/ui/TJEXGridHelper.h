@@ -67,6 +67,9 @@ public:
     QMenu* Popup() const { return m_popup; }
     QColor PrimaryRowColor() const { return m_primaryRowColor; }
     QColor SecondaryRowColor() const { return m_secondaryRowColor; }
+    // The row bands grids get from Init: the two row colours above, or the
+    // dark style's own when it is active.
+    QColor BandColor(bool primary) const;
     void setIsEditBlocked(bool blocked) { m_isEditBlock = blocked; }
 
     // ---- set-up ----------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "workspace/TJEXProjectController.h"
+#include "GUX/TGUXStyle.h"
 
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -222,10 +223,10 @@ TJEXProjectController::RowLook TJEXProjectController::ProjectRowLook(bool delete
 {
     RowLook look;
     if (deleted) {
-        look.text = QColor(255, 0, 0);
+        look.text = TGUXStyle::alertTextColor();
         look.strikeOut = true;
     } else if (status == TJEXTimeCodes::ProjectClosed && filter != TJEXTimeCodes::ProjectClosed) {
-        look.text = QColor(0xC0, 0xC0, 0xC0);
+        look.text = TGUXStyle::dimmedTextColor();
     }
     return look;
 }

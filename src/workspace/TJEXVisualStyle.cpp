@@ -40,6 +40,13 @@ void TJEXVisualStyle::ActivateDark()
     dark.setColor(QPalette::HighlightedText, Qt::white);
     dark.setColor(QPalette::ToolTipBase, QColor(0x32, 0x32, 0x32));
     dark.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    // Links (the status bar's running stamp) in a light blue, readable on the dark faces.
+    dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    dark.setColor(QPalette::LinkVisited, QColor(0xC5, 0x9B, 0xF0));
+    // Disabled controls: greyed text on the window face, so they do not look editable.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, DisabledText());
+    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(0x2B, 0x2B, 0x2B));
     QApplication::setPalette(dark);
     qApp->setStyleSheet(FStyleSheet);
     FActive = QString::fromLatin1(DarkName);
@@ -55,6 +62,11 @@ QColor TJEXVisualStyle::ProgressFill() const
 QColor TJEXVisualStyle::ProgressBorder() const
 {
     return QColor(0x4A, 0x4A, 0x4A);
+}
+
+QColor TJEXVisualStyle::DisabledText()
+{
+    return QColor(0x80, 0x80, 0x80);
 }
 
 QColor TJEXVisualStyle::Highlight() const

@@ -23,6 +23,8 @@ public:
     QColor ProgressFill() const;
     QColor ProgressBorder() const;
     QColor Highlight() const;
+    // The dark style's text of disabled controls (the style file uses the same).
+    static QColor DisabledText();
 
 private:
     QString FStyleSheet;

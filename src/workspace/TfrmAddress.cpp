@@ -5,6 +5,7 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -200,7 +201,7 @@ QWidget* TfrmAddress::buildListPage()
     grdAddress->setJEXMinRowHeight(25);
     grdAddress->OnGetCellColor = [this](int row, int, TDBJEXGrid::CellLook& look) {
         if (row >= 1 && grdAddress->GetValue(QStringLiteral("KUN_LIEFSPERRE"), row, "") == QLatin1String("Y"))
-            look.text = TDBJEXGrid::FromStoredColor(0x0000FF);
+            look.text = TGUXStyle::alertTextColor();
     };
     grdAddress->OnDblClickCell = [this](int, int) { pager->setCurrentWidget(pGeneral); };
     grdAddress->OnCanSort = [this](int column) {

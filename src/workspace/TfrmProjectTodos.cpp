@@ -10,6 +10,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -235,7 +236,7 @@ void TfrmProject::ShowDeletedRowsStruckOut(TDBJEXGrid* grid)
     grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
         if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
             return;
-        look.text = QColor(255, 0, 0);
+        look.text = TGUXStyle::alertTextColor();
         look.strikeOut = true;
     };
 }

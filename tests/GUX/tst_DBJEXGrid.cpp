@@ -341,6 +341,9 @@ private slots:
         QCOMPARE(m_grid->GetValue(QStringLiteral("NAME"), 3, 9), 9);
         QCOMPARE(m_grid->GetValue(QStringLiteral("NAME"), 3, 2.5), 2.5);
         QCOMPARE(m_grid->GetValue(QStringLiteral("BETRAG"), 3, 0.0), 30.25);
+        // A check box cell has no text: its state is its value, never the default.
+        QCOMPARE(m_grid->GetValue(QStringLiteral("AKTIV"), 1, 7), 1);
+        QCOMPARE(m_grid->GetValue(QStringLiteral("AKTIV"), 2, 7), 0);
     }
 
     void savedTextLosesLineFeeds()

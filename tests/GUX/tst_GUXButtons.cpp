@@ -2,6 +2,7 @@
 #include "GUX/TGUXBorderLinePainter.h"
 #include "GUX/TGUXMemoryDataSource.h"
 #include "signin/TJEXClients.h"
+#include "Contrast.h"
 
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private slots:
     void borderLineSegments();
     void buttonStateColors_data();
     void buttonStateColors();
+    void buttonCaptionsReadableInDarkStyle_data();
+    void buttonCaptionsReadableInDarkStyle();
     void checkedButtonPaintsCheckedFill();
     void navigationLookSwitchesAndKeepsCheckStyle();
     void groupButtonsReleaseEachOther();
@@ -115,7 +118,7 @@ void tst_GUXButtons::buttonStateColors_data()
     QTest::newRow("normal look, hot") << false << false << false << int(bsHot) << 0xFDD5ABu << clBlack;
     QTest::newRow("normal look, disabled") << false << false << false << int(bsDisabled) << 0xDFDFDFu << clGray;
     QTest::newRow("navigation, normal") << true << false << false << int(bsNormal) << clBtnShadow << clWhite;
-    QTest::newRow("navigation, checked") << true << false << false << int(bsChecked) << clBtnFace << clBlack;
+    QTest::newRow("navigation, checked") << true << false << false << int(bsChecked) << clBtnFace << clBtnText;
     QTest::newRow("tool, checked") << false << true << false << int(bsChecked) << 0xC1B8ACu << clWhite;
     QTest::newRow("tool, hot") << false << true << false << int(bsHot) << 0xFDD5ABu << clBlack;
     QTest::newRow("tool warn, normal text") << false << true << true << int(bsNormal) << 0xFBF7F3u << 0x000080u;
@@ -144,6 +147,51 @@ void tst_GUXButtons::buttonStateColors()
     const TGUXStateColors colors = button->stateColors(TGUXButtonState(state));
     QCOMPARE(colors.from, fill);
     QCOMPARE(colors.text, text);
+}
+
+// Buttons are made before the dark style is switched on: once painted they
+// take its faces, and every caption stays readable on its face.
+void tst_GUXButtons::buttonCaptionsReadableInDarkStyle_data()
+{
+    QTest::addColumn<int>("kind");  // 0 plain, 1 navigation, 2 tool
+    QTest::addColumn<int>("state");
+    QTest::addColumn<double>("minimum");
+    QTest::newRow("plain, normal") << 0 << int(bsNormal) << 4.5;
+    QTest::newRow("plain, hot") << 0 << int(bsHot) << 4.5;
+    QTest::newRow("plain, down") << 0 << int(bsDown) << 4.5;
+    QTest::newRow("plain, checked") << 0 << int(bsChecked) << 4.5;
+    QTest::newRow("plain, disabled") << 0 << int(bsDisabled) << 3.0;
+    QTest::newRow("navigation, normal") << 1 << int(bsNormal) << 4.5;
+    QTest::newRow("navigation, page shown") << 1 << int(bsChecked) << 4.5;
+    QTest::newRow("tool, pressed") << 2 << int(bsChecked) << 4.5;
+    QTest::newRow("tool, hot") << 2 << int(bsHot) << 4.5;
+}
+
+void tst_GUXButtons::buttonCaptionsReadableInDarkStyle()
+{
+    QFETCH(int, kind);
+    QFETCH(int, state);
+    QFETCH(double, minimum);
+    std::unique_ptr<TGUXGlowButton> button;
+    if (kind == 2) {
+        button = std::make_unique<TGUXToolbutton>(QStringLiteral("Monat"));
+    } else {
+        auto plain = std::make_unique<TGUXButton>(QStringLiteral("Auslesen"));
+        plain->setNavigationButton(kind == 1);
+        button = std::move(plain);
+    }
+    const TGUXStateColors windows = button->stateColors(TGUXButtonState(state));
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::darkStyleName));
+    button->grab();
+    const TGUXStateColors dark = button->stateColors(TGUXButtonState(state));
+    const double ratio = contrastRatio(GUXColor::toQColor(dark.text), GUXColor::toQColor(dark.from));
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::windowsStyleName));
+    QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
+    // Back in the plain style the button wears its old look again.
+    button->grab();
+    const TGUXStateColors again = button->stateColors(TGUXButtonState(state));
+    QCOMPARE(again.from, windows.from);
+    QCOMPARE(again.text, windows.text);
 }
 
 void tst_GUXButtons::checkedButtonPaintsCheckedFill()

@@ -1,0 +1,97 @@
+#include "Contrast.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXStyle.h"
+#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXVisualStyle.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QtTest>
+
+// The dark style switched on as the program does it (palette and style
+// file): what it shows must stay readable, and disabled fields must look so.
+class TstDarkStyle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void textReadableOnItsGround_data();
+    void textReadableOnItsGround();
+    void disabledFieldsLookDisabled_data();
+    void disabledFieldsLookDisabled();
+};
+
+void TstDarkStyle::initTestCase()
+{
+    TJEXVisualStyle style;
+    QVERIFY(style.Load(QStringLiteral(TEMPALO_STYLE_FOLDER)));
+    style.ActivateDark();
+    QCOMPARE(TGUXStyle::activeStyleName(), QString::fromLatin1(TGUXStyle::darkStyleName));
+}
+
+void TstDarkStyle::textReadableOnItsGround_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<double>("minimum");
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::Text);
+    TDBJEXGrid grid;
+    TJEXGridHelper gridService;
+    QTest::newRow("grid, first band") << text << grid.PrimaryBandColor() << 7.0;
+    QTest::newRow("grid, second band") << text << grid.SecondaryBandColor() << 7.0;
+    QTest::newRow("grid, active row") << palette.color(QPalette::HighlightedText) << grid.ActiveRowColor() << 4.5;
+    QTest::newRow("grid service, first band") << text << gridService.BandColor(true) << 7.0;
+    QTest::newRow("grid service, second band") << text << gridService.BandColor(false) << 7.0;
+    QTest::newRow("deleted row") << TGUXStyle::alertTextColor() << gridService.BandColor(false) << 4.5;
+    // Dimmed, yet readable: below the normal text, above the disabled floor.
+    QTest::newRow("dimmed row") << TGUXStyle::dimmedTextColor() << gridService.BandColor(false) << 3.0;
+    QStatusBar bar;
+    bar.ensurePolished();
+    QTest::newRow("link in the status bar") << palette.color(QPalette::Link) << bar.palette().color(QPalette::Window)
+                                            << 4.5;
+}
+
+void TstDarkStyle::textReadableOnItsGround()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, ground);
+    QFETCH(double, minimum);
+    const double ratio = contrastRatio(text, ground);
+    QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), ground.name()).arg(ratio)));
+}
+
+void TstDarkStyle::disabledFieldsLookDisabled_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("line edit") << QStringLiteral("QLineEdit");
+    QTest::newRow("spin box") << QStringLiteral("QSpinBox");
+}
+
+// A disabled field's text is clearly dimmer than an enabled one's, and still readable.
+void TstDarkStyle::disabledFieldsLookDisabled()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<QWidget> field;
+    if (kind == QLatin1String("QLineEdit"))
+        field = std::make_unique<QLineEdit>(QStringLiteral("10001"));
+    else
+        field = std::make_unique<QSpinBox>();
+    field->ensurePolished();
+    const QPalette enabled = field->palette();
+    field->setEnabled(false);
+    field->ensurePolished();
+    const QPalette disabled = field->palette();
+    const double enabledRatio =
+        contrastRatio(enabled.color(QPalette::Active, QPalette::Text), enabled.color(QPalette::Active, QPalette::Base));
+    const double disabledRatio = contrastRatio(disabled.color(QPalette::Disabled, QPalette::Text),
+                                               disabled.color(QPalette::Disabled, QPalette::Base));
+    QVERIFY2(disabledRatio < enabledRatio / 2, qPrintable(QString::number(disabledRatio)));
+    QVERIFY2(disabledRatio >= 3.0, qPrintable(QString::number(disabledRatio)));
+}
+
+QTEST_MAIN(TstDarkStyle)
+#include "tst_darkstyle.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+class StyleShot;
+
+// Pictures of the windows that need a signed-in user, filled with the demo
+// database: the main window's pages and the dialogs it opens. Signs in as
+// demo with the client list beside the program (DEMO_SHOTS in scripts/demo.sh
+// writes it). False when the sign-in failed.
+bool shootSignedInWindows(const StyleShot& shot);
