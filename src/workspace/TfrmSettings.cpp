@@ -71,13 +71,19 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     pcSettings = new TGUXPageControl(this);
     pcSettings->setObjectName(QStringLiteral("pcSettings"));
     pcSettings->setTabPosition(QTabWidget::West);
-    pcSettings->addTab(BuildPage1(), QStringLiteral("Einstellung -1-"));
-    pcSettings->addTab(BuildPage2(), QStringLiteral("Einstellung -2-"));
+    // The pages are added empty and filled afterwards: the tab control shows its
+    // first page at once, and a filled page would be laid out then for nothing
+    // (the dialog lays it out again when it is first shown).
+    tsSettings1 = new QWidget;
+    tsSettings2 = new QWidget;
+    pcSettings->addTab(tsSettings1, QStringLiteral("Einstellung -1-"));
+    pcSettings->addTab(tsSettings2, QStringLiteral("Einstellung -2-"));
+    BuildPage1();
+    BuildPage2();
     layout->addWidget(pcSettings, 1);
 
     pnlBottom = TJEXSettingsParts::SaveBar(this, btnSave);
     layout->addWidget(pnlBottom);
-    TJEXSettingsParts::FixDesignedSize(this, QSize(880, 438));
 
     connect(btnSave, &QAbstractButton::clicked, this, &TfrmSettings::btnSaveClick);
     connect(btnSort, &QAbstractButton::clicked, this, &TfrmSettings::btnSortClick);
@@ -86,9 +92,19 @@ TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
     memTodoTime->installEventFilter(this);
 }
 
-QWidget* TfrmSettings::BuildPage1()
+// The size needs the whole layout worked out: done when the dialog is first
+// shown, not at start-up when the form is made.
+void TfrmSettings::setVisible(bool visible)
 {
-    tsSettings1 = new QWidget;
+    if (visible && !FSizeFixed) {
+        FSizeFixed = true;
+        TJEXSettingsParts::FixDesignedSize(this, QSize(880, 438));
+    }
+    QDialog::setVisible(visible);
+}
+
+void TfrmSettings::BuildPage1()
+{
     tsSettings1->setObjectName(QStringLiteral("tsSettings1"));
     auto* grid = new QGridLayout(tsSettings1);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -159,12 +175,10 @@ QWidget* TfrmSettings::BuildPage1()
                                 QStringLiteral("in Aufgaben"), QStringLiteral("in Zeiten und Aufgaben")});
     billing->layout()->addWidget(cbSetProjectName);
     grid->addWidget(billing, 1, 1);
-    return tsSettings1;
 }
 
-QWidget* TfrmSettings::BuildPage2()
+void TfrmSettings::BuildPage2()
 {
-    tsSettings2 = new QWidget;
     tsSettings2->setObjectName(QStringLiteral("tsSettings2"));
     auto* row = new QHBoxLayout(tsSettings2);
 
@@ -182,7 +196,6 @@ QWidget* TfrmSettings::BuildPage2()
     cbZusatzinfo = checkBox(QStringLiteral("Zusatzinfo anzeigen"), "cbZusatzinfo", view);
     static_cast<QVBoxLayout*>(view->layout())->addStretch(1);
     row->addWidget(view);
-    return tsSettings2;
 }
 
 void TfrmSettings::showEvent(QShowEvent* event)

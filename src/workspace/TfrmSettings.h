@@ -100,14 +100,17 @@ public:
     void btnSaveClick();
     void btnSortClick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
-    QWidget* BuildPage1();
-    QWidget* BuildPage2();
+    bool FSizeFixed = false;
+    void BuildPage1();
+    void BuildPage2();
     void cbSubjectText1Click();
     void cbSubjectTextClick();
     bool memTodoTimeKeyPress(QEvent* event) const;

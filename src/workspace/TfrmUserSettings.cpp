@@ -40,7 +40,6 @@ TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmUserSettings"));
     setWindowTitle(QStringLiteral("Benutzereinstellung"));
     BuildLayout();
-    TJEXSettingsParts::FixDesignedSize(this, QSize(556, 361));
     FontDialog = new TJEXFontDialog(this);
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
     SetRichTextFont(DefaultValues.richTextFont, DefaultValues.richTextSize, TColor(DefaultValues.richTextColor));
@@ -48,6 +47,17 @@ TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
     connect(btnSave, &QAbstractButton::clicked, this, &TfrmUserSettings::btnSaveClick);
     connect(btnTestTV, &QAbstractButton::clicked, this, &TfrmUserSettings::btnTestTVClick);
     connect(btnRichtext, &QAbstractButton::clicked, this, &TfrmUserSettings::btnRichtextClick);
+}
+
+// The size needs the whole layout worked out: done when the dialog is first
+// shown, not at start-up when the form is made.
+void TfrmUserSettings::setVisible(bool visible)
+{
+    if (visible && !FSizeFixed) {
+        FSizeFixed = true;
+        TJEXSettingsParts::FixDesignedSize(this, QSize(556, 361));
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfrmUserSettings::BuildLayout()

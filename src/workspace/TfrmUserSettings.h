@@ -71,11 +71,14 @@ public:
     void btnTestTVClick();
     void btnRichtextClick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    bool FSizeFixed = false;
     void BuildLayout();
     bool IsDarkStyleActive() const;
 

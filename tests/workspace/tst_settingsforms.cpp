@@ -51,6 +51,8 @@ private slots:
     void tokenTest_data();
     void tokenTest();
     void richTextFontDialogOpensOnTheFontAndTakesTheChoice();
+    void dialogsShowFixedAtTheirDesignedSize_data();
+    void dialogsShowFixedAtTheirDesignedSize();
 
     void failedSaveIsReportedAndTheDialogStays_data();
     void failedSaveIsReportedAndTheDialogStays();
@@ -491,6 +493,32 @@ void TstSettingsForms::richTextFontDialogOpensOnTheFontAndTakesTheChoice()
     form.btnRichtext->click();
     QCOMPARE(form.RichTextFontSize(), 20);
     QCOMPARE(form.RichTextColor(), TColor(0x0000FF));
+}
+
+void TstSettingsForms::dialogsShowFixedAtTheirDesignedSize_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<QSize>("designed");
+    QTest::newRow("global settings") << true << QSize(880, 438);
+    QTest::newRow("user settings") << false << QSize(556, 361);
+}
+
+// The size is fixed when the dialog is first shown, never below what its layout needs.
+void TstSettingsForms::dialogsShowFixedAtTheirDesignedSize()
+{
+    QFETCH(bool, global);
+    QFETCH(QSize, designed);
+    std::unique_ptr<QDialog> form;
+    if (global)
+        form = std::make_unique<TfrmSettings>();
+    else
+        form = std::make_unique<TfrmUserSettings>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->size(), form->minimumSize());
+    QCOMPARE(form->size(), designed.expandedTo(form->sizeHint()));
+    form->hide();
 }
 
 void TstSettingsForms::failedSaveIsReportedAndTheDialogStays_data()
