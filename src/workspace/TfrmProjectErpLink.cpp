@@ -60,12 +60,12 @@ const std::pair<const char*, const char*> CustomerFields[] = {
 
 void TfrmProject::BuildErpLinkControls()
 {
-    // The document edit's and the customer edit's buttons.
-    ReceiptButton = Receipt->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    // The document edit's and the customer edit's buttons (one icon: the style makes it anew per call).
+    const QIcon pickIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    ReceiptButton = Receipt->addAction(pickIcon, QLineEdit::TrailingPosition);
     ReceiptButton->setObjectName(QStringLiteral("ReceiptButton"));
     ReceiptButton->setToolTip(QStringLiteral("Vorgang zuweisen"));
-    CustomerButton = CustomerEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                             QLineEdit::TrailingPosition);
+    CustomerButton = CustomerEdit->addAction(pickIcon, QLineEdit::TrailingPosition);
     CustomerButton->setObjectName(QStringLiteral("CustomerButton"));
     CustomerEdit->setReadOnly(false);
     CustomerEdit->setToolTip(QStringLiteral("mit F3 gelangen Sie in die Adressauswahl"));

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QtTest>
 
 // The dark style switched on as the program does it (palette and style
@@ -22,6 +24,7 @@ private slots:
     void textReadableOnItsGround();
     void disabledFieldsLookDisabled_data();
     void disabledFieldsLookDisabled();
+    void idleScrollBarsStayDark();
 };
 
 void TstDarkStyle::initTestCase()
@@ -91,6 +94,25 @@ void TstDarkStyle::disabledFieldsLookDisabled()
                                                disabled.color(QPalette::Disabled, QPalette::Base));
     QVERIFY2(disabledRatio < enabledRatio / 2, qPrintable(QString::number(disabledRatio)));
     QVERIFY2(disabledRatio >= 3.0, qPrintable(QString::number(disabledRatio)));
+}
+
+// A grid's scroll bar with nothing to scroll showed a black and white hatch.
+void TstDarkStyle::idleScrollBarsStayDark()
+{
+    QTableWidget grid(2, 2);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.resize(200, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.verticalScrollBar();
+    QCOMPARE(bar->maximum(), 0);
+    const QImage image = bar->grab().toImage();
+    int bright = 0;
+    // The groove between the arrow buttons.
+    for (int y = bar->width() * 2; y < image.height() - bar->width() * 2; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            bright += QColor(image.pixel(x, y)).lightness() > 150;
+    QCOMPARE(bright, 0);
 }
 
 QTEST_MAIN(TstDarkStyle)
