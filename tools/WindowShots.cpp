@@ -108,6 +108,7 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
     if (!window.miShowDeleteProjects->isChecked())
         window.miShowDeleteProjects->trigger();
     showPage(window, window.btnProjectList, QStringLiteral("main_list"), shot);
+    shot.saveModal(QStringLiteral("tododue"), [&] { window.btnTodoDueClick(); });
     window.SetCurrentProject(ActiveProject);
     showPage(window, window.btnProjectDetails, QStringLiteral("main_project"), shot);
     shootProjectDialogs(window, shot);
