@@ -25,6 +25,7 @@ private slots:
     void disabledFieldsLookDisabled_data();
     void disabledFieldsLookDisabled();
     void idleScrollBarsStayDark();
+    void focusedFieldShowsItInItsFrame();
 };
 
 void TstDarkStyle::initTestCase()
@@ -56,6 +57,8 @@ void TstDarkStyle::textReadableOnItsGround_data()
     bar.ensurePolished();
     QTest::newRow("link in the status bar") << palette.color(QPalette::Link) << bar.palette().color(QPalette::Window)
                                             << 4.5;
+    QTest::newRow("running stamp in the status bar")
+        << TGUXStyle::alertTextColor() << bar.palette().color(QPalette::Window) << 4.5;
 }
 
 void TstDarkStyle::textReadableOnItsGround()
@@ -113,6 +116,25 @@ void TstDarkStyle::idleScrollBarsStayDark()
         for (int x = 0; x < image.width(); ++x)
             bright += QColor(image.pixel(x, y)).lightness() > 150;
     QCOMPARE(bright, 0);
+}
+
+// The frame of the field being typed in differs clearly from the others.
+void TstDarkStyle::focusedFieldShowsItInItsFrame()
+{
+    QWidget form;
+    auto* focused = new QLineEdit(QStringLiteral("Betreff"), &form);
+    auto* other = new QLineEdit(QStringLiteral("Kunde"), &form);
+    focused->setGeometry(10, 10, 200, 24);
+    other->setGeometry(10, 50, 200, 24);
+    form.resize(220, 90);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    const QColor focusedFrame = focused->grab().toImage().pixelColor(0, 12);
+    const QColor otherFrame = other->grab().toImage().pixelColor(0, 12);
+    QVERIFY2(contrastRatio(focusedFrame, otherFrame) >= 2.0,
+             qPrintable(focusedFrame.name() + QStringLiteral(" / ") + otherFrame.name()));
 }
 
 QTEST_MAIN(TstDarkStyle)
