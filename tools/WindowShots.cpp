@@ -3,6 +3,7 @@
 #include "StyleShot.h"
 
 #include "GUX/TGUXButton.h"
+#include "GUX/TGUXToolbutton.h"
 #include "billing/TfrmFinish.h"
 #include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
@@ -108,14 +109,19 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
     if (!window.miShowDeleteProjects->isChecked())
         window.miShowDeleteProjects->trigger();
     showPage(window, window.btnProjectList, QStringLiteral("main_list"), shot);
+    shot.saveModal(QStringLiteral("tododue"), [&] { window.btnTodoDueClick(); });
     window.SetCurrentProject(ActiveProject);
     showPage(window, window.btnProjectDetails, QStringLiteral("main_project"), shot);
     shootProjectDialogs(window, shot);
     window.SetCurrentProject(ArchivedProject);
     showPage(window, window.btnProjectDetails, QStringLiteral("main_archive"), shot);
-    if (window.btnCalendar->isVisible())
+    if (window.btnCalendar->isVisible()) {
         showPage(window, window.btnCalendar, QStringLiteral("main_calendar"), shot);
-    else
+        // The time line: one row per employee.
+        window.ChangeCalendar(window.btnPlanner);
+        settle();
+        shot.grab(&window, QStringLiteral("main_calendar_timeline"));
+    } else
         std::fprintf(stderr, "styleshots: the calendar page is off (Workspace/ShowCalendar)\n");
     shootErpDialogs(window, shot);
 }

@@ -556,7 +556,7 @@ void TJEXPlanner::paintBands(QPainter& painter) const
             if (day == today)
                 painter.fillRect(cell, todayColor());
             else if (isWeekend(day))
-                painter.fillRect(cell, palette().alternateBase());
+                painter.fillRect(cell, weekendColor());
             painter.setPen(line);
             painter.drawRect(cell);
             if (m_view == TJEXPlannerView::Month) {
@@ -618,6 +618,17 @@ QColor TJEXPlanner::todayColor() const
     QColor tint = palette().highlight().color();
     tint.setAlpha(40);
     return tint;
+}
+
+// The alternate base; where a style sheet gave both bases one colour (the
+// dark style), a shade of the base itself, so weekends still stand out.
+QColor TJEXPlanner::weekendColor() const
+{
+    const QColor base = palette().base().color();
+    const QColor alternate = palette().alternateBase().color();
+    if (alternate != base)
+        return alternate;
+    return base.lightness() < 128 ? base.lighter(135) : base.darker(106);
 }
 
 QColor TJEXPlanner::itemColor(const TJEXPlannerItem& item) const

@@ -103,6 +103,7 @@ private:
     void paintSegments(QPainter& painter) const;
     QColor itemColor(const TJEXPlannerItem& item) const;
     QColor todayColor() const;
+    QColor weekendColor() const;
     void updateNavigation();
 
     TJEXPlannerView m_view = TJEXPlannerView::Month;

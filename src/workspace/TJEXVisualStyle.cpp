@@ -40,6 +40,8 @@ void TJEXVisualStyle::ActivateDark()
     dark.setColor(QPalette::HighlightedText, Qt::white);
     dark.setColor(QPalette::ToolTipBase, QColor(0x32, 0x32, 0x32));
     dark.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    // The light edge of bevels: the default white would hatch idle scroll bars black and white.
+    dark.setColor(QPalette::Light, QColor(0x5A, 0x5A, 0x5A));
     // Links (the status bar's running stamp) in a light blue, readable on the dark faces.
     dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
     dark.setColor(QPalette::LinkVisited, QColor(0xC5, 0x9B, 0xF0));

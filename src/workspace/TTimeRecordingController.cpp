@@ -1,5 +1,6 @@
 #include "workspace/TTimeRecordingController.h"
 
+#include "GUX/TGUXStyle.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -164,7 +165,10 @@ QString TTimeRecordingController::RunningPanelText(const QString& projectNumber)
     // The number is shown as text, never as markup; a click locates by the
     // running stamp's number, not by the link target.
     const QString pnr = projectNumber.toHtmlEscaped();
-    return QStringLiteral("<P align=\"right\"><B><FONT color=\"#FF0000\">Zeitstempel für Projekt <a href=\"") + pnr
+    // Red of the active style: the dark status bar needs a lighter one.
+    const QString red = TGUXStyle::alertTextColor().name().toUpper();
+    return QStringLiteral("<P align=\"right\"><B><FONT color=\"") + red
+        + QStringLiteral("\">Zeitstempel für Projekt <a href=\"") + pnr
         + QStringLiteral("\">") + pnr + QStringLiteral("</a> läuft</FONT></B></P>");
 }
 

@@ -674,8 +674,8 @@ void TfrmProject::LoadSettings()
     FTodoArchivDescriptionHeight = user.todoArchivDescriptionHeight;
     splTodo->setPaneSize(FTodoWidth);
     splTodoArchiv->setPaneSize(FTodoArchivWidth);
-    rvTodoDescription->setFixedHeight(FTodoDescriptionHeight);
-    rvTodoArchivDescription->setFixedHeight(FTodoArchivDescriptionHeight);
+    splTodoDescription->setPaneSize(FTodoDescriptionHeight);
+    splTodoArchivDescription->setPaneSize(FTodoArchivDescriptionHeight);
     btnListTodoOnOffClick();
     btnProjectTodoOnOffClick();
     btnProjectArchivTodoOnOffClick();
@@ -809,6 +809,10 @@ void TfrmProject::ConnectLayoutSplitters()
     // The user's drags become the sizes stored at close.
     connect(splTodo, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoWidth = size; });
     connect(splTodoArchiv, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoArchivWidth = size; });
+    connect(splTodoDescription, &TJEXPaneSplitter::paneResized, this,
+            [this](int size) { FTodoDescriptionHeight = size; });
+    connect(splTodoArchivDescription, &TJEXPaneSplitter::paneResized, this,
+            [this](int size) { FTodoArchivDescriptionHeight = size; });
     connect(splTime, &TJEXPaneSplitter::paneResized, this, [this](int size) {
         if (grpDetails->Expanded())
             FTimeHeight = size;

@@ -195,6 +195,9 @@ public:
     TJEXPaneSplitter* splTodoArchiv = nullptr;
     TJEXPaneSplitter* splTime = nullptr;
     TJEXPaneSplitter* splTimeArchiv = nullptr;
+    // The task grids above their descriptions (the stored description heights).
+    TJEXPaneSplitter* splTodoDescription = nullptr;
+    TJEXPaneSplitter* splTodoArchivDescription = nullptr;
     QTextEdit* rvTodoDescription = nullptr;
     // Archive page.
     TGUXToolbutton* btnProjectArchivTodoOnOff = nullptr;
@@ -522,6 +525,8 @@ private:
     void BuildTodoGroups();
     void BuildTodoTools(TGUXGroupBox* group, bool archive);
     TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
+    TJEXPaneSplitter* PlaceDescriptionBelow(TGUXGroupBox* group, TDBJEXGrid* grid, QTextEdit* description,
+                                            const char* name);
     void InitTodoGrids();
     // Soft-deleted rows (DEL_FLAG) of a time or task grid: red and struck out.
     static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);

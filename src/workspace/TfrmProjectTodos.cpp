@@ -21,6 +21,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXTodoStatusImages.h"
@@ -104,6 +105,9 @@ void TfrmProject::BuildTodoGroups()
     grdTodo = BuildTodoGrid(grpTodo, "grdTodo", TodosLayoutKey);
     BuildTodoTools(grpArchivTodo, true);
     grdTodoArchiv = BuildTodoGrid(grpArchivTodo, "grdTodoArchiv", TodosArchiveLayoutKey);
+    splTodoDescription = PlaceDescriptionBelow(grpTodo, grdTodo, rvTodoDescription, "splTodoDescription");
+    splTodoArchivDescription =
+        PlaceDescriptionBelow(grpArchivTodo, grdTodoArchiv, rvTodoArchivDescription, "splTodoArchivDescription");
     grdListTodo = BuildTodoGrid(grpListTodo, "grdListTodo", "");
     rvListTodoDescription = new QTextEdit(grpListTodo);
     rvListTodoDescription->setObjectName(QStringLiteral("rvListTodoDescription"));
@@ -229,6 +233,22 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
     if (auto* layout = static_cast<QVBoxLayout*>(group->layout()))
         layout->setStretchFactor(grid, 1);
     return grid;
+}
+
+// The grid takes the room; the description below it keeps the user's height
+// (a drag on the handle between them changes it).
+TJEXPaneSplitter* TfrmProject::PlaceDescriptionBelow(TGUXGroupBox* group, TDBJEXGrid* grid, QTextEdit* description,
+                                                     const char* name)
+{
+    group->layout()->removeWidget(grid);
+    group->layout()->removeWidget(description);
+    description->setMinimumHeight(0);
+    description->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto* splitter = new TJEXPaneSplitter(Qt::Vertical, grid, description, TJEXPaneSplitter::PanePlace::Second, group);
+    splitter->setObjectName(QString::fromLatin1(name));
+    splitter->setChildrenCollapsible(false);
+    static_cast<QVBoxLayout*>(group->layout())->addWidget(splitter, 1);
+    return splitter;
 }
 
 void TfrmProject::ShowDeletedRowsStruckOut(TDBJEXGrid* grid)

@@ -69,9 +69,9 @@ void TfrmTodoDueDate::BuildControls(TGUXImageList* statusImages, TGUXImageList* 
     };
     const Column columns[] = {{"PROJEKTNUMMER", "Projekt-Nr.", 80, 0}, {"NAME", "Projektname", 180, 0},
                               {"KUN_NAME", "Kunde", 160, 0},          {"CALC_STATUS", "S", 24, 0},
-                              {"PRIORITAET", "Prio", 36, 0},          {"FAELLIG", "Fällig", 110, 0},
+                              {"PRIORITAET", "Prio", 36, 0},          {"FAELLIG", "Fällig", 118, 0},
                               {"BETREFF", "Betreff", 200, 0},         {"GESCHAETZT_ZEIT", "Geschätzt", 60, 0},
-                              {"ERSTELLT", "Erstellt", 110, 0},       {"ERSTELLT_VON", "Ersteller", 100, 0},
+                              {"ERSTELLT", "Erstellt", 118, 0},       {"ERSTELLT_VON", "Ersteller", 100, 0},
                               {"ZP_ID", "ZP_ID", 40, -1},             {"ZA_ID", "ZA_ID", 40, -1}};
     for (const Column& c : columns)
         grdTodoDueDate->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);

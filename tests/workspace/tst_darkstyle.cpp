@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QtTest>
 
 // The dark style switched on as the program does it (palette and style
@@ -22,6 +24,8 @@ private slots:
     void textReadableOnItsGround();
     void disabledFieldsLookDisabled_data();
     void disabledFieldsLookDisabled();
+    void idleScrollBarsStayDark();
+    void focusedFieldShowsItInItsFrame();
 };
 
 void TstDarkStyle::initTestCase()
@@ -53,6 +57,8 @@ void TstDarkStyle::textReadableOnItsGround_data()
     bar.ensurePolished();
     QTest::newRow("link in the status bar") << palette.color(QPalette::Link) << bar.palette().color(QPalette::Window)
                                             << 4.5;
+    QTest::newRow("running stamp in the status bar")
+        << TGUXStyle::alertTextColor() << bar.palette().color(QPalette::Window) << 4.5;
 }
 
 void TstDarkStyle::textReadableOnItsGround()
@@ -91,6 +97,44 @@ void TstDarkStyle::disabledFieldsLookDisabled()
                                                disabled.color(QPalette::Disabled, QPalette::Base));
     QVERIFY2(disabledRatio < enabledRatio / 2, qPrintable(QString::number(disabledRatio)));
     QVERIFY2(disabledRatio >= 3.0, qPrintable(QString::number(disabledRatio)));
+}
+
+// A grid's scroll bar with nothing to scroll showed a black and white hatch.
+void TstDarkStyle::idleScrollBarsStayDark()
+{
+    QTableWidget grid(2, 2);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.resize(200, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.verticalScrollBar();
+    QCOMPARE(bar->maximum(), 0);
+    const QImage image = bar->grab().toImage();
+    int bright = 0;
+    // The groove between the arrow buttons.
+    for (int y = bar->width() * 2; y < image.height() - bar->width() * 2; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            bright += QColor(image.pixel(x, y)).lightness() > 150;
+    QCOMPARE(bright, 0);
+}
+
+// The frame of the field being typed in differs clearly from the others.
+void TstDarkStyle::focusedFieldShowsItInItsFrame()
+{
+    QWidget form;
+    auto* focused = new QLineEdit(QStringLiteral("Betreff"), &form);
+    auto* other = new QLineEdit(QStringLiteral("Kunde"), &form);
+    focused->setGeometry(10, 10, 200, 24);
+    other->setGeometry(10, 50, 200, 24);
+    form.resize(220, 90);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    const QColor focusedFrame = focused->grab().toImage().pixelColor(0, 12);
+    const QColor otherFrame = other->grab().toImage().pixelColor(0, 12);
+    QVERIFY2(contrastRatio(focusedFrame, otherFrame) >= 2.0,
+             qPrintable(focusedFrame.name() + QStringLiteral(" / ") + otherFrame.name()));
 }
 
 QTEST_MAIN(TstDarkStyle)

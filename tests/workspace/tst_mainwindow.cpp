@@ -1,4 +1,4 @@
-#include "DemoClientList.h"
+#include "SignedInWindow.h"
 #include "TestDatabase.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -387,23 +387,6 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("demo"));
     QCOMPARE(grid.ColumnTag(ek), -1);
     window->close();
-}
-
-// Drags a splitter's handle by the given distance, as the user's mouse would.
-static void dragHandle(QSplitter* splitter, int distance)
-{
-    QSplitterHandle* handle = splitter->handle(1);
-    const QPoint start = handle->rect().center();
-    const QPoint end = splitter->orientation() == Qt::Horizontal ? start + QPoint(distance, 0)
-                                                                 : start + QPoint(0, distance);
-    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(handle, &press);
-    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(handle, &release);
 }
 
 void TstMainWindow::storedGroupSizesFollowTheSplitters()

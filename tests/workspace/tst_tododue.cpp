@@ -313,9 +313,16 @@ void TstTodoDue::doubleClickJumpsToTheProject()
     due.show();
     QVERIFY(QTest::qWaitForWindowExposed(&due));
     TDBJEXGrid* grid = due.grdTodoDueDate;
-    // The fixed first column does nothing.
+    // The fixed first column does nothing, nor does an empty list.
     due.grdTodoDueDateDblClickCell(1, 0);
     QVERIFY(jumps.isEmpty());
+    TJEXClock::setNow(QDateTime(QDate(2030, 1, 2), QTime(10, 0), Qt::UTC));
+    due.Controller().BuildDueStateList();
+    due.btnWeek->click();
+    QCOMPARE(due.grdTodoDueDate->RecordCount(), 0);
+    due.grdTodoDueDateDblClickCell(1, 1);
+    QVERIFY(jumps.isEmpty());
+    due.btnDueDate->click();
     QVERIFY(due.isVisible());
 
     // The row of the active project's task.

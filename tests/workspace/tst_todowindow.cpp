@@ -14,6 +14,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmTodo.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -43,6 +45,7 @@ private slots:
     void viewMenuChangesListAndLabel();
     void addEditAndDeleteATask();
     void dueTasksJumpToTheirProject();
+    void descriptionHeightFollowsItsSplitter();
 
 private:
     int newProject(const QString& name);
@@ -306,6 +309,33 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_script.count(), 0);
     window->close();
+}
+
+// The task description below the grid keeps the stored height; a drag on the
+// handle between them becomes the height stored at close.
+void TstTodoWindow::descriptionHeightFollowsItsSplitter()
+{
+    const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
+                                              "(:K, 'TODO_SIZE_DESCRIPTION_HEIGHT', 140, 3)"),
+                      {{QStringLiteral("K"), key}});
+    auto window = showSignedInAsDemo(*m_dm);
+    window->resize(1400, 1000);
+    window->Jumpto(m_project);
+    QTRY_COMPARE(window->rvTodoDescription->height(), 140);
+    QVERIFY(window->grdTodo->geometry().bottom() < window->rvTodoDescription->geometry().top());
+    QCOMPARE(window->rvTodoDescription->toPlainText(), QString());
+
+    dragHandle(window->splTodoDescription, -25);
+    QCOMPARE(window->rvTodoDescription->height(), 165);
+    window->close();
+    const auto stored = [this, &key](const char* name) {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N"),
+                                {{QStringLiteral("K"), key}, {QStringLiteral("N"), QString::fromLatin1(name)}})
+            .toInt();
+    };
+    QCOMPARE(stored("TODO_SIZE_DESCRIPTION_HEIGHT"), 165);
+    QCOMPARE(stored("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"), 119);
 }
 
 QTEST_MAIN(TstTodoWindow)
