@@ -50,6 +50,10 @@ TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_contr
     m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
     dtTodoDue->setDataSource(new TGUXDataSetSource(&m_controller.qryTodo(), this));
     dtTodoDue->setDataField(QStringLiteral("FAELLIG"));
+    // The dialog sees Esc and Ctrl+S before its controls (a combo box would
+    // otherwise keep Ctrl+S for itself).
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 TfrmTodo::~TfrmTodo()
@@ -174,7 +178,11 @@ void TfrmTodo::FormShow()
     }
     LoadValues();
     ApplyEditState();
-    edDescription->setFocus();
+    // A new task starts in its subject, a task the user may change in its description.
+    if (m_controller.Mode() == TTodoMode::tmAdd)
+        edDescription->setFocus();
+    else if (m_controller.CanEdit())
+        rvText->setFocus();
 }
 
 void TfrmTodo::FillEstimatedTimes()
@@ -304,17 +312,33 @@ void TfrmTodo::btnSaveClick(bool byKey)
         done(1);
 }
 
-void TfrmTodo::keyPressEvent(QKeyEvent* event)
+bool TfrmTodo::FormKeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         reject();
-        return;
+        return true;
     }
     if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
         btnSaveClick(true);
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+void TfrmTodo::keyPressEvent(QKeyEvent* event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool TfrmTodo::eventFilter(QObject* watched, QEvent* event)
+{
+    // Popups (a combo's open list, the calendar) keep their own keys.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this
+        && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmTodo::done(int result)

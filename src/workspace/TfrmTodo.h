@@ -76,6 +76,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
@@ -83,6 +84,7 @@ private:
     void LoadValues();
     void FillEstimatedTimes();
     void ApplyEditState();
+    bool FormKeyDown(QKeyEvent* event);
 
     TDM1& DM;
     TTodoEditorController m_controller;
