@@ -383,18 +383,23 @@ void TstSelectProcess::dialogFixesTheKindAndKeepsTheColumnChooser()
         QVERIFY(form.btnInvoice->isChecked() && !form.btnOrder->isChecked());
         QString label;
         int rows = 0;
+        QList<int> ticks;
         QTimer::singleShot(0, &form, [&] {
             label = form.lblProcess->text();
             rows = form.grdOrder->RecordCount();
-            // A click on "PA" of the invoice's one position ticks and stores it.
+            // A click on "PA" of the invoice's one position ticks and stores it, a second click
+            // unticks it (the grid must read the stored tick back), a third ticks it again.
             const int pa = form.grdOrderPos->ColumnOfField(QStringLiteral("PROJEKT_ARTIKEL"));
-            form.grdOrderPos->OnClickCell(1, pa);
+            for (int click = 1; click <= 3; ++click) {
+                form.grdOrderPos->OnClickCell(1, pa);
+                ticks << SqlQuery::scalar(m_conn, "SELECT PROJEKT_ARTIKEL FROM JOURNALPOS WHERE REC_ID = 21").toInt();
+            }
             form.btnOk->click();
         });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QCOMPARE(label, QStringLiteral("  - Rechnung -"));
         QCOMPARE(rows, 1);
-        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT PROJEKT_ARTIKEL FROM JOURNALPOS WHERE REC_ID = 21").toInt(), 1);
+        QCOMPARE(ticks, (QList<int>{1, 0, 1}));
         QCOMPARE(form.ArticleAdded(), 1);
         QVERIFY(!form.ProjectOnly());
         QCOMPARE(tasks("POS_ID = 21 AND VORGANG_ID = 2 AND ZP_ID = 5"), 1);
