@@ -5,6 +5,8 @@
 #include "platform/TJEXRichEdit.h"
 
 #include <QHBoxLayout>
+#include <QProgressBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout* column)
@@ -43,4 +45,21 @@ TJEXSaveCloseParts TJEXEditorParts::addSaveCloseBar(QWidget* owner, QBoxLayout* 
     bar->addWidget(parts.close);
     column->addLayout(bar);
     return parts;
+}
+
+QSpinBox* TJEXEditorParts::progressEditor(const char* name, int step, QWidget* parent)
+{
+    auto* editor = new QSpinBox(parent);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setRange(0, 999);
+    editor->setSingleStep(step);
+    return editor;
+}
+
+QProgressBar* TJEXEditorParts::progressBar(const char* name, QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 100);
+    return bar;
 }

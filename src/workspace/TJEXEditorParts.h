@@ -1,6 +1,8 @@
 #pragma once
 
 class QBoxLayout;
+class QProgressBar;
+class QSpinBox;
 class QWidget;
 class TGUXGroupBox;
 class TGUXToolbutton;
@@ -26,4 +28,8 @@ namespace TJEXEditorParts {
 TJEXDescriptionParts addDescription(QWidget* owner, QBoxLayout* column);
 // Adds the save/close bar, right-aligned, to the column.
 TJEXSaveCloseParts addSaveCloseBar(QWidget* owner, QBoxLayout* column);
+// A progress spin box that takes any typed number; its handler keeps 0..100.
+QSpinBox* progressEditor(const char* name, int step, QWidget* parent);
+// A progress bar from 0 to 100.
+QProgressBar* progressBar(const char* name, QWidget* parent);
 }

@@ -4,11 +4,8 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
-#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
-#include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
-#include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/TfrmTextComponent.h"
@@ -17,7 +14,6 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -40,36 +36,13 @@ QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
     return editor;
 }
 
-// The spin boxes take any typed number; the handlers keep 0..100.
-QSpinBox* progressEditor(const char* name, int step, QWidget* parent)
-{
-    auto* editor = new QSpinBox(parent);
-    editor->setObjectName(QString::fromLatin1(name));
-    editor->setRange(0, 999);
-    editor->setSingleStep(step);
-    return editor;
-}
-
-QProgressBar* progressBar(const char* name, QWidget* parent)
-{
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(0, 100);
-    return bar;
-}
-
 }  // namespace
 
-TfrmTime::TfrmTime(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+TfrmTime::TfrmTime(TDM1& dm, QWidget* parent)
+    : TJEXEditorDialog(dm, QStringLiteral("frmTime"), QStringLiteral("Zeitstempel"), parent), m_controller(dm)
 {
-    setObjectName(QStringLiteral("frmTime"));
-    setWindowTitle(QStringLiteral("Zeitstempel"));
-    setMinimumSize(650, 430);
     BuildControls();
-    m_binder = new TJEXFieldBinder(&m_controller.qryTime(), this);
-    m_textBinding = new TJEXRichEditBinding(&m_controller.qryTime(), m_binder, rvText, QStringLiteral("KOMMENTAR"),
-                                            QStringLiteral("KOMMENTAR_PLAINTEXT"), this);
-    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
+    bindRecord(&m_controller.qryTime(), QStringLiteral("KOMMENTAR"), QStringLiteral("KOMMENTAR_PLAINTEXT"));
 }
 
 TfrmTime::~TfrmTime()
@@ -80,12 +53,7 @@ TfrmTime::~TfrmTime()
 
 void TfrmTime::BuildControls()
 {
-    auto* column = new QVBoxLayout(this);
-    pnlMain = new TGUXInfoPanel(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain->setHeadline(QStringLiteral("Zeitstempel"));
-    pnlMain->setHeadtext(QStringLiteral("Projekt"));
-    column->addWidget(pnlMain);
+    QVBoxLayout* column = addHeader(QStringLiteral("Zeitstempel"));
 
     auto* times = new QGridLayout;
     txCreate = new QLabel(this);
@@ -117,8 +85,8 @@ void TfrmTime::BuildControls()
     lcTodo->setObjectName(QStringLiteral("lcTodo"));
     btnToDoDelete = new TGUXToolbutton(QStringLiteral("Aufgabe entfernen"), todo);
     btnToDoDelete->setObjectName(QStringLiteral("btnToDoDelete"));
-    edProgress = progressEditor("edProgress", 5, todo);
-    Progress = progressBar("Progress", todo);
+    edProgress = TJEXEditorParts::progressEditor("edProgress", 5, todo);
+    Progress = TJEXEditorParts::progressBar("Progress", todo);
     todoLayout->addWidget(lcTodo, 0, 0, 1, 2);
     todoLayout->addWidget(btnToDoDelete, 0, 2);
     todoLayout->addWidget(new QLabel(QStringLiteral("Forschritt"), todo), 1, 0);
@@ -126,8 +94,8 @@ void TfrmTime::BuildControls()
     todoLayout->addWidget(Progress, 1, 2);
     auto* project = new TGUXGroupBox(QStringLiteral("Projekt"), this);
     auto* projectLayout = new QGridLayout(project);
-    edProjectProgress = progressEditor("edProjectProgress", 1, project);
-    ProjectProgress = progressBar("ProjectProgress", project);
+    edProjectProgress = TJEXEditorParts::progressEditor("edProjectProgress", 1, project);
+    ProjectProgress = TJEXEditorParts::progressBar("ProjectProgress", project);
     projectLayout->addWidget(new QLabel(QStringLiteral("Fortschritt"), project), 0, 0);
     projectLayout->addWidget(edProjectProgress, 0, 1);
     projectLayout->addWidget(ProjectProgress, 0, 2);
@@ -135,14 +103,7 @@ void TfrmTime::BuildControls()
     groups->addWidget(project, 1);
     column->addLayout(groups);
 
-    const TJEXDescriptionParts descriptionParts = TJEXEditorParts::addDescription(this, column);
-    tlb1 = descriptionParts.toolbar;
-    btnTextModul = descriptionParts.textBlock;
-    rvText = descriptionParts.editor;
-
-    const TJEXSaveCloseParts saveClose = TJEXEditorParts::addSaveCloseBar(this, column);
-    btnSave = saveClose.save;
-    btnClose = saveClose.close;
+    addDescriptionAndButtons(column);
 
     connect(dtFrom, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtFrom, kBeginn); });
     connect(dtTo, &QDateTimeEdit::dateTimeChanged, this, [this] { DateChanged(dtTo, kEnde); });
@@ -214,25 +175,10 @@ void TfrmTime::CalcTime(const QDateTime& from, const QDateTime& to)
     lblTime->setText(m_controller.TimeText());
 }
 
-void TfrmTime::SetDefaultRichText()
-{
-    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
-}
-
-int TfrmTime::ShowModal()
-{
-    FormShow();
-    return exec();
-}
-
 void TfrmTime::FormShow()
 {
-    m_open = true;
-    try {
-        m_controller.FormShow();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    markOpen();
+    runReported([this] { m_controller.FormShow(); });
     // Values the caller wrote into the stamp after SetMode (the import).
     LoadValues();
     UpdateEditState();
@@ -262,28 +208,19 @@ void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
     TJEXDataSet& t = m_controller.qryTime();
     if (!t.isOpen() || t.isEmpty())
         return;
-    try {
+    runReported([&] {
         if (!t.isEditing())
             t.edit();
         t.setValue(field, editor->dateTime());
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
     CalcTime(dtFrom->dateTime(), dtTo->dateTime());
 }
 
 void TfrmTime::lcTodoCloseUp()
 {
     const int todoId = lcTodo->currentData().toInt();
-    try {
-        m_controller.SetTodo(todoId);
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
-    ++m_loading;
-    edProgress->setValue(m_controller.TodoProgress());
-    Progress->setValue(m_controller.TodoProgress());
-    --m_loading;
+    runReported([&] { m_controller.SetTodo(todoId); });
+    showProgress(edProgress, Progress, m_controller.TodoProgress());
     edProgress->setEnabled(todoId > 0);
     btnToDoDelete->setEnabled(todoId > 0);
 }
@@ -311,66 +248,34 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
     if (m_loading > 0)
         return;
     int value = editor->value();
-    try {
-        value = store(value);  // kept within 0..100
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
-    ++m_loading;
-    editor->setValue(value);
-    --m_loading;
-    bar->setValue(value);
+    runReported([&] { value = store(value); });  // kept within 0..100
+    showProgress(editor, bar, value);
 }
 
-// The chosen text block goes in at the caret of the comment.
 void TfrmTime::btnTextModulClick()
 {
     TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QByteArray rtf = dialog.RichStream();
-    if (!rtf.isEmpty())
-        rvText->insertRtf(rtf);
+    if (dialog.exec() == QDialog::Accepted)
+        insertTextBlock(dialog.RichStream());
 }
 
 void TfrmTime::btnSaveClick()
 {
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
-    try {
-        result = m_controller.Save();
-    } catch (const EDatabaseError& error) {
-        // The stamp stays being edited and the dialog open.
-        DM.ShowDatabaseError(error);
-        return;
-    }
+    if (!runReported([&] { result = m_controller.Save(); }))
+        return;  // the stamp stays being edited and the dialog open
     ShowTimeTexts();
     if (result == TTimeEditorController::TSaveResult::Saved)
         accept();
 }
 
-void TfrmTime::keyPressEvent(QKeyEvent* event)
+void TfrmTime::saveByKey()
 {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
-        if (m_controller.SaveOffered())
-            btnSaveClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (m_controller.SaveOffered())
+        btnSaveClick();
 }
 
-void TfrmTime::done(int result)
+void TfrmTime::closeRecord()
 {
-    QDialog::done(result);
-    if (!m_open)
-        return;
-    m_open = false;
-    try {
-        m_controller.FormClose();
-    } catch (const EDatabaseError&) {
-        // A lost connection took the lock with it.
-    }
+    m_controller.FormClose();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "workspace/TJEXEditorDialog.h"
 #include "workspace/TTimeEditorController.h"
 
-#include <QByteArray>
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
@@ -11,18 +10,12 @@ class QDateTimeEdit;
 class QLabel;
 class QProgressBar;
 class QSpinBox;
-class TDM1;
-class TGUXInfoPanel;
 class TGUXToolbutton;
-class TJEXFieldBinder;
-class TJEXRichEdit;
-class TJEXRichEditBinding;
-class QWidget;
 
 // The modal editor of one time stamp. Created once at start-up and reused:
 // the caller sets ProjectState, ProjectId, TimeId, TimeStop and Mode (last),
 // the header text, and calls ShowModal. The logic lives in the controller.
-class TfrmTime : public QDialog {
+class TfrmTime : public TJEXEditorDialog {
     Q_OBJECT
 
 public:
@@ -41,15 +34,12 @@ public:
     bool Open(int projectState, int projectId, int timeId, bool timeStop, TTimeMode mode);
 
     void CalcTime(const QDateTime& from, const QDateTime& to);
-    void SetDefaultRichText();
 
-    // Shows the dialog modally: lock, edit state, input, unlock.
-    int ShowModal();
-    // The steps of ShowModal for callers and tests that drive the dialog.
-    void FormShow();
+    // The steps of ShowModal (lock, edit state, input, unlock) for callers and
+    // tests that drive the dialog.
+    void FormShow() override;
     void UpdateEditState();
 
-    TGUXInfoPanel* pnlMain = nullptr;
     QLabel* txCreate = nullptr;
     QLabel* txCreateBy = nullptr;
     QDateTimeEdit* dtFrom = nullptr;
@@ -62,11 +52,6 @@ public:
     QProgressBar* Progress = nullptr;
     QSpinBox* edProjectProgress = nullptr;
     QProgressBar* ProjectProgress = nullptr;
-    QWidget* tlb1 = nullptr;
-    TGUXToolbutton* btnTextModul = nullptr;
-    TJEXRichEdit* rvText = nullptr;
-    TGUXToolbutton* btnSave = nullptr;
-    TGUXToolbutton* btnClose = nullptr;
 
     void btnSaveClick();
     void btnTodoDeleteClick();
@@ -75,10 +60,9 @@ public:
     void edProgressChange();
     void edProjectProgressChange();
 
-    void done(int result) override;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void saveByKey() override;
+    void closeRecord() override;
 
 private:
     void BuildControls();
@@ -88,12 +72,7 @@ private:
     void DateChanged(QDateTimeEdit* editor, const QString& field);
     void ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::function<int(int)>& store);
 
-    TDM1& DM;
     TTimeEditorController m_controller;
-    TJEXFieldBinder* m_binder = nullptr;
-    TJEXRichEditBinding* m_textBinding = nullptr;
-    int m_loading = 0;
-    bool m_open = false;
 };
 
 extern TfrmTime* frmTime;

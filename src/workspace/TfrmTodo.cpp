@@ -3,15 +3,13 @@
 #include "GUX/TGUXDBDateTimePicker.h"
 #include "GUX/TGUXDataSetSource.h"
 #include "GUX/TGUXGroupBox.h"
-#include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
-#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
-#include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -19,7 +17,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -37,17 +34,12 @@ QString dateTimeText(const QVariant& value)
 
 }  // namespace
 
-TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent)
+    : TJEXEditorDialog(dm, QStringLiteral("frmTodo"), QStringLiteral("Aufgabe"), parent), m_controller(dm)
 {
-    setObjectName(QStringLiteral("frmTodo"));
-    setWindowTitle(QStringLiteral("Aufgabe"));
-    setMinimumSize(650, 430);
     BuildControls();
-    m_binder = new TJEXFieldBinder(&m_controller.qryTodo(), this);
+    bindRecord(&m_controller.qryTodo(), QStringLiteral("BESCHREIBUNG"), QStringLiteral("BESCHREIBUNG_PLAINTEXT"));
     m_binder->bind(edDescription, QStringLiteral("BETREFF"));
-    m_textBinding = new TJEXRichEditBinding(&m_controller.qryTodo(), m_binder, rvText, QStringLiteral("BESCHREIBUNG"),
-                                            QStringLiteral("BESCHREIBUNG_PLAINTEXT"), this);
-    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
     dtTodoDue->setDataSource(new TGUXDataSetSource(&m_controller.qryTodo(), this));
     dtTodoDue->setDataField(QStringLiteral("FAELLIG"));
 }
@@ -60,13 +52,7 @@ TfrmTodo::~TfrmTodo()
 
 void TfrmTodo::BuildControls()
 {
-    auto* column = new QVBoxLayout(this);
-    pnlMain = new TGUXInfoPanel(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain->setHeadline(QStringLiteral("Aufgabe"));
-    pnlMain->setHeadtext(QStringLiteral("Projekt"));
-    pnlMain->setHeaderImageIndex(13);
-    column->addWidget(pnlMain);
+    QVBoxLayout* column = addHeader(QStringLiteral("Aufgabe"), 13);
 
     auto* fields = new QGridLayout;
     edDescription = new QLineEdit(this);
@@ -78,13 +64,8 @@ void TfrmTodo::BuildControls()
     cbPriority = new QComboBox(this);
     cbPriority->setObjectName(QStringLiteral("cbPriority"));
     cbPriority->addItems({QStringLiteral("Niedrig"), QStringLiteral("Normal"), QStringLiteral("Hoch")});
-    edProgress = new QSpinBox(this);
-    edProgress->setObjectName(QStringLiteral("edProgress"));
-    edProgress->setRange(0, 999);  // the handler keeps 0..100
-    edProgress->setSingleStep(5);
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setRange(0, 100);
+    edProgress = TJEXEditorParts::progressEditor("edProgress", 5, this);
+    Progress = TJEXEditorParts::progressBar("Progress", this);
     dtTodoDue = new TGUXDBDateTimePicker(this);
     dtTodoDue->setObjectName(QStringLiteral("dtTodoDue"));
     dtTodoDue->setToolTip(QStringLiteral("Editieren mit den Pfeiltasten, T für Heute!"));
@@ -119,15 +100,7 @@ void TfrmTodo::BuildControls()
     fields->addWidget(txCreateBy, 4, 3);
     column->addLayout(fields);
 
-    const TJEXDescriptionParts descriptionParts = TJEXEditorParts::addDescription(this, column);
-    descriptionParts.group->setObjectName(QStringLiteral("grpDescription"));
-    tlb1 = descriptionParts.toolbar;
-    btnTextModul = descriptionParts.textBlock;
-    rvText = descriptionParts.editor;
-
-    const TJEXSaveCloseParts saveClose = TJEXEditorParts::addSaveCloseBar(this, column);
-    btnSave = saveClose.save;
-    btnClose = saveClose.close;
+    addDescriptionAndButtons(column)->setObjectName(QStringLiteral("grpDescription"));
 
     connect(cbTodoStatus, &QComboBox::activated, this, [this] { cbTodoStatusChange(); });
     connect(cbPriority, &QComboBox::activated, this, [this] { cbPriorityChange(); });
@@ -144,11 +117,6 @@ void TfrmTodo::SetMode(TTodoMode mode)
     pnlMain->setHeadline(m_controller.Headline());
 }
 
-void TfrmTodo::SetDefaultRichText()
-{
-    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
-}
-
 void TfrmTodo::SetImages(TGUXImageList* status, TGUXImageList* priority)
 {
     for (auto [combo, images] : {std::pair{cbTodoStatus, status}, std::pair{cbPriority, priority}})
@@ -157,21 +125,11 @@ void TfrmTodo::SetImages(TGUXImageList* status, TGUXImageList* priority)
                 combo->setItemIcon(i, images->icon(i));
 }
 
-int TfrmTodo::ShowModal()
-{
-    FormShow();
-    return exec();
-}
-
 void TfrmTodo::FormShow()
 {
-    m_open = true;
+    markOpen();
     FillEstimatedTimes();
-    try {
-        m_controller.FormShow();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    runReported([this] { m_controller.FormShow(); });
     LoadValues();
     ApplyEditState();
     edDescription->setFocus();
@@ -225,11 +183,7 @@ void TfrmTodo::ApplyEditState()
 void TfrmTodo::cbTodoStatusChange()
 {
     bool applied = false;
-    try {
-        applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex());
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    runReported([&] { applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex()); });
     if (!applied) {
         ++m_loading;
         cbTodoStatus->setCurrentIndex(m_controller.CurrentStatusIndex());
@@ -240,11 +194,7 @@ void TfrmTodo::cbTodoStatusChange()
 
 void TfrmTodo::cbPriorityChange()
 {
-    try {
-        m_controller.SetPriority(cbPriority->currentIndex());
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    runReported([this] { m_controller.SetPriority(cbPriority->currentIndex()); });
 }
 
 void TfrmTodo::edProgressChange()
@@ -252,48 +202,32 @@ void TfrmTodo::edProgressChange()
     if (m_loading > 0)
         return;
     const int value = TTodoEditorController::ClampProgress(edProgress->value());
-    try {
-        m_controller.SetProgress(value);
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
-    ++m_loading;
-    edProgress->setValue(value);
-    --m_loading;
-    Progress->setValue(value);
+    runReported([&] { m_controller.SetProgress(value); });
+    showProgress(edProgress, Progress, value);
 }
 
 void TfrmTodo::cbTimeValuedChange()
 {
     TJEXDataSet& q = m_controller.qryTodo();
-    try {
+    runReported([&] {
         if (!q.isEditing())
             q.edit();
         q.setValue(QStringLiteral("GESCHAETZT_ZEIT"), cbTimeValued->currentData().toInt());
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmTodo::btnTextModulClick()
 {
     if (!OnChooseTextBlock)
         return;
-    const QByteArray rtf = OnChooseTextBlock(this);
-    if (!rtf.isEmpty())
-        rvText->insertRtf(rtf);
+    insertTextBlock(OnChooseTextBlock(this));
 }
 
 void TfrmTodo::btnSaveClick(bool byKey)
 {
     TTodoEditorController::TSaveResult result = TTodoEditorController::TSaveResult::NotOffered;
-    try {
-        result = m_controller.Save(byKey);
-    } catch (const EDatabaseError& error) {
-        // The task stays being edited and the dialog open.
-        DM.ShowDatabaseError(error);
-        return;
-    }
+    if (!runReported([&] { result = m_controller.Save(byKey); }))
+        return;  // the task stays being edited and the dialog open
     if (result == TTodoEditorController::TSaveResult::SubjectMissing) {
         edDescription->setStyleSheet(QStringLiteral("border: 1px solid red;"));
         edDescription->setFocus();
@@ -304,29 +238,13 @@ void TfrmTodo::btnSaveClick(bool byKey)
         done(1);
 }
 
-void TfrmTodo::keyPressEvent(QKeyEvent* event)
+void TfrmTodo::saveByKey()
 {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
-        btnSaveClick(true);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    btnSaveClick(true);
 }
 
-void TfrmTodo::done(int result)
+void TfrmTodo::closeRecord()
 {
-    QDialog::done(result);
-    if (!m_open)
-        return;
-    m_open = false;
     edDescription->setStyleSheet(QString());
-    try {
-        m_controller.FormClose();
-    } catch (const EDatabaseError&) {
-        // A lost connection took the lock with it.
-    }
+    m_controller.FormClose();
 }

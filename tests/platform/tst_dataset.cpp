@@ -47,6 +47,10 @@ private slots:
 
 private:
     void addRow(const QString& name, int menge, int aktiv, int gruppe);
+    // Two active rows of group 1: "a" (MENGE 1), then "b" (MENGE 2).
+    void addRowsAAndB();
+    // The data set on the statement, writing its changes into DS_ITEM.
+    static void editItems(TJEXDataSet& ds, const char* sql);
     QSqlDatabase m_db;
     TestDatabase m_test;
 };
@@ -78,6 +82,18 @@ void TstDataSet::addRow(const QString& name, int menge, int aktiv, int gruppe)
     SqlQuery::execute(m_db, QStringLiteral("INSERT INTO DS_ITEM (NAME, MENGE, AKTIV, GRUPPE) VALUES (:N, :M, :A, :G)"),
                       {{QStringLiteral("N"), name}, {QStringLiteral("M"), menge}, {QStringLiteral("A"), aktiv},
                        {QStringLiteral("G"), gruppe}});
+}
+
+void TstDataSet::addRowsAAndB()
+{
+    addRow("a", 1, 1, 1);
+    addRow("b", 2, 1, 1);
+}
+
+void TstDataSet::editItems(TJEXDataSet& ds, const char* sql)
+{
+    ds.setSql(QString::fromLatin1(sql));
+    ds.setUpdatingTable(QStringLiteral("DS_ITEM"));
 }
 
 void TstDataSet::sqlParts_data()
@@ -219,8 +235,7 @@ void TstDataSet::conditionsFilterRowsLikeTheirText()
 
 void TstDataSet::conditionGoesBeforeGroupBy()
 {
-    addRow("a", 1, 1, 1);
-    addRow("b", 2, 1, 1);
+    addRowsAAndB();
     addRow("c", 3, 0, 2);
     addRow("d", 4, 1, 2);
     TJEXDataSet ds(m_db);
@@ -261,8 +276,7 @@ void TstDataSet::insertTakesServerDefaultsAndLastInsertId()
 {
     addRow("vorher", 1, 1, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.setDefaultValues(true);
     ds.fieldDef("GRUPPE").defaultValue = 7;  // the program's default comes after the server's
     ds.open();
@@ -305,8 +319,7 @@ void TstDataSet::postRefreshesServerComputedColumns()
 {
     addRow("alt", 1, 1, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT I.*, MD5(TRIM(CONCAT_WS('|', I.ID, I.NAME, I.MENGE))) AS STEMPEL FROM DS_ITEM I ORDER BY I.ID");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT I.*, MD5(TRIM(CONCAT_WS('|', I.ID, I.NAME, I.MENGE))) AS STEMPEL FROM DS_ITEM I ORDER BY I.ID");
     ds.open();
     const QString before = ds.field("STEMPEL").asString();
     QVERIFY(ds.sqlRefresh().contains("I.`ID` = :ID"));
@@ -329,8 +342,7 @@ void TstDataSet::updateWritesOnlyChangedFields()
 {
     addRow("a", 1, 1, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.open();
     // Another session counts up meanwhile; our save of NAME must not undo it.
     QSqlDatabase other = m_test.connect("dataset_other");
@@ -364,8 +376,7 @@ void TstDataSet::ownStatementsUseOldValues()
 void TstDataSet::valuesAreBoundNotPasted()
 {
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.open();
     const QString nasty = QStringLiteral("x'); DROP TABLE DS_ITEM; -- o'brien \\");
     QVERIFY(ds.insert());
@@ -381,11 +392,9 @@ void TstDataSet::valuesAreBoundNotPasted()
 
 void TstDataSet::deleteRemovesRow()
 {
-    addRow("a", 1, 1, 1);
-    addRow("b", 2, 1, 1);
+    addRowsAAndB();
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM ORDER BY ID");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM ORDER BY ID");
     ds.open();
     int beforeDelete = 0;
     ds.beforeDelete = [&](TJEXDataSet& d) {
@@ -403,8 +412,7 @@ void TstDataSet::beforeHandlersRefuseWithAbort()
 {
     addRow("a", 1, 1, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.open();
     ds.beforePost = [](TJEXDataSet& d) {
         if (d.field("NAME").asString().isEmpty())
@@ -437,11 +445,9 @@ void TstDataSet::beforeHandlersRefuseWithAbort()
 
 void TstDataSet::movingPostsModifiedRow()
 {
-    addRow("a", 1, 1, 1);
-    addRow("b", 2, 1, 1);
+    addRowsAAndB();
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM ORDER BY ID");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM ORDER BY ID");
     ds.open();
     QVERIFY(ds.edit());
     ds.setValue("NAME", "a2");
@@ -480,8 +486,7 @@ void TstDataSet::calculatedFieldsAndTexts()
 {
     SqlQuery::execute(m_db, "INSERT INTO DS_ITEM (NAME, MENGE, PREIS, ERSTELLT) VALUES ('x', 90, 1234.5, '2024-03-05 14:07:09')");
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.addCalculatedField("ZEIT_STD", TJEXFieldKind::String, "Stunden");
     int calls = 0;
     ds.onCalcFields = [&](TJEXDataSet& d) {
@@ -511,8 +516,7 @@ void TstDataSet::readOnlyRefusesChanges()
 {
     addRow("a", 1, 1, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM");
     ds.setReadOnly(true);
     ds.open();
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.edit());
@@ -554,8 +558,7 @@ void TstDataSet::modelPassesTester()
     addRow("a", 1, 1, 1);
     addRow("b", 2, 0, 1);
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM ORDER BY ID");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM ORDER BY ID");
     ds.addCalculatedField("DOPPELT", TJEXFieldKind::Integer, "2x");
     ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("DOPPELT", d.field("MENGE").asInteger() * 2); };
     TJEXDataSetModel model(&ds);
@@ -599,11 +602,9 @@ void TstDataSet::modelPassesTester()
 
 void TstDataSet::binderWritesAndReloads()
 {
-    addRow("a", 1, 1, 1);
-    addRow("b", 2, 1, 1);
+    addRowsAAndB();
     TJEXDataSet ds(m_db);
-    ds.setSql("SELECT * FROM DS_ITEM ORDER BY ID");
-    ds.setUpdatingTable("DS_ITEM");
+    editItems(ds, "SELECT * FROM DS_ITEM ORDER BY ID");
     QLineEdit edit;
     TJEXFieldBinder binder(&ds);
     binder.bind(&edit, "NAME");

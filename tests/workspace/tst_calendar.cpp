@@ -1,6 +1,6 @@
-#include "DemoClientList.h"
+#include "DemoClientTest.h"
 #include "MouseDrag.h"
-#include "TestDatabase.h"
+#include "SignedInWindow.h"
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
@@ -20,14 +20,12 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The calendar page of the main window: which projects the planner shows,
 // the four view buttons, and dragging an item through the project's edit
 // hook (change check, record lock, save) on the real database.
-class TstCalendar : public QObject {
+class TstCalendar : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -58,12 +56,6 @@ private:
     QVariant field(int id, const QString& column);
     bool lockIsFree(int id);
 
-    TestDatabase m_db;
-    QSqlDatabase m_other;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
 };
 
 namespace {
@@ -77,21 +69,14 @@ QDateTime at(int day, int hour)
 
 void TstCalendar::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_db = TestDatabase::create(QStringLiteral("calendar"));
-    m_other = m_db.connect(QStringLiteral("calendar_other"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    QVERIFY(setUpDemoClient(QStringLiteral("calendar")));
 }
 
 void TstCalendar::init()
 {
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("calendar"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
-    m_script.clear();
-    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"})
-        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    QVERIFY(openDataModule());
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
     // A Monday: the month view of March 2026 starts on 23 February.
     TJEXClock::setNow(at(2, 9));
     ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
@@ -99,8 +84,7 @@ void TstCalendar::init()
 
 void TstCalendar::cleanup()
 {
-    m_dm.reset();
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    closeDataModule();
     SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
     SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010"));
     TJEXClock::reset();
@@ -108,11 +92,7 @@ void TstCalendar::cleanup()
 
 std::unique_ptr<TfrmProject> TstCalendar::signIn()
 {
-    rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    auto window = std::make_unique<TfrmProject>(*m_dm);
-    window->show();
-    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
-    return window;
+    return showSignedInAsDemo(*m_dm);
 }
 
 void TstCalendar::showCalendar(TfrmProject& window)

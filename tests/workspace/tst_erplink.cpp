@@ -1,5 +1,5 @@
 #include "DemoClientList.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
@@ -18,15 +18,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The main window's ties to the ERP: linking, refreshing and removing a
 // document, the checks before billing and the billing entry, the project's
 // customer. The document selection, the address picker and the billing dialog
 // are scripted through the controller's hooks; messages through the presenter.
-class TstErpLink : public QObject {
+class TstErpLink : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -54,8 +52,6 @@ private slots:
     void billingEntry();
 
 private:
-    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
-    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_conn, sql, params); }
     QVariant column(const char* name, int projectId)
     {
         return scalar(QStringLiteral("SELECT %1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID").arg(QLatin1String(name)),
@@ -70,13 +66,7 @@ private:
     // A selection that imports one task of the document for the project it is asked for.
     void scriptSelection(int documentId, int kind, int addrId, const QString& project = {}, QDate due = {});
 
-    TestDatabase m_db;
-    QSqlDatabase m_conn;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<TfrmProject> m_window;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
     int m_order = 0;
     QList<TJEXProcessRequest> m_requests;
@@ -86,24 +76,18 @@ private:
 
 void TstErpLink::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("erplink"));
-    m_conn = m_db.connect(QStringLiteral("erplink_check"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
-    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_INT2, VAL_INT3, VAL_TYP) "
-         "VALUES ('MAIN\\\\NUMBERS', 'ZEIT-PROJEKT', '000000', 130, 41, 6, 3)");
+    QVERIFY(setUpDemoClient(QStringLiteral("erplink")));
+    addProjectNumberRange();
     exec("INSERT INTO ADRESSEN (REC_ID, KUNNUM1, ANREDE, NAME1, NAME2, NAME3, STRASSE, LAND, PLZ, ORT) VALUES "
          "(501, '70001', 'Firma', 'Krause', 'Bau', NULL, 'Weg 1', 'DE', '12345', 'Kleinstadt'), "
          "(502, '70002', 'Herr', 'Lang', NULL, NULL, 'Gasse 2', 'DE', '54321', REPEAT('x', 111)), "
          "(503, '70003', 'Frau', 'Doppel A', NULL, NULL, NULL, NULL, NULL, NULL), "
          "(504, '70003', 'Frau', 'Doppel B', NULL, NULL, NULL, NULL, NULL, NULL)");
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
 }
 
 void TstErpLink::init()
 {
-    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT", "JOURNAL"})
-        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT", "JOURNAL"});
     exec("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010");
     exec("INSERT INTO JOURNAL (QUELLE, ADDR_ID, VRENUM, PROJEKT, TERMIN) VALUES (18, 501, 'AU-1', 'Krause Umbau', '2026-05-04')");
     m_order = scalar("SELECT MAX(REC_ID) FROM JOURNAL").toInt();
@@ -119,8 +103,7 @@ void TstErpLink::init()
 void TstErpLink::openWindow()
 {
     m_window.reset();
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("erplink"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->show();
@@ -137,8 +120,7 @@ void TstErpLink::openWindow()
 void TstErpLink::cleanup()
 {
     m_window.reset();
-    m_dm.reset();
-    exec("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
+    closeDataModule();
     TJEXClock::reset();
 }
 

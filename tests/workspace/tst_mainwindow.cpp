@@ -1,5 +1,5 @@
 #include "SignedInWindow.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
@@ -24,14 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The main window's frame against the private MariaDB: silent sign-in with
 // the remembered values, the module right, the layout values written at
 // close, the open counter and the removal of all user locks.
-class TstMainWindow : public QObject {
+class TstMainWindow : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -54,48 +52,35 @@ private:
     int counter(int projectId);
     int userRows(const QString& user);
 
-    TestDatabase m_db;
-    QSqlDatabase m_conn;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
 void TstMainWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("mainwindow"));
-    m_conn = m_db.connect(QStringLiteral("mainwindow_check"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
+    QVERIFY(setUpDemoClient(QStringLiteral("mainwindow")));
     // A member of a group without any right on the projects module.
-    SqlQuery::execute(m_conn, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+    SqlQuery::execute(m_other, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
                               "VALUES (50, 'ohne', 'Otto Ohne', MD5('ohne'), 0)");
-    SqlQuery::execute(m_conn, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
+    SqlQuery::execute(m_other, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
                               "VALUES (9, 50, 0, 0, 0)");
-    SqlQuery::execute(m_conn, "INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, ZAEHLER) VALUES (1, 'Zähler', 0)");
-    m_project = SqlQuery::scalar(m_conn, "SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    SqlQuery::execute(m_other, "INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, ZAEHLER) VALUES (1, 'Zähler', 0)");
+    m_project = SqlQuery::scalar(m_other, "SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
     // A buyer in a group of his own that may see purchase prices.
-    SqlQuery::execute(m_conn, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
+    SqlQuery::execute(m_other, "INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
                               "VALUES (51, 'einkauf', 'Erna Einkauf', MD5('einkauf'), 0)");
-    SqlQuery::execute(m_conn, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
+    SqlQuery::execute(m_other, "INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) "
                               "VALUES (8, 51, 0, 0, 0), (8, -1, 12010, 0, 65535), (8, -1, 1020, 0, 65535)");
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
 }
 
 void TstMainWindow::init()
 {
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("mainwindow"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
-    m_script.clear();
+    QVERIFY(openDataModule());
 }
 
 void TstMainWindow::cleanup()
 {
-    m_dm.reset();
-    SqlQuery::execute(m_conn, "DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
-    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=0");
+    closeDataModule();
+    SqlQuery::execute(m_other, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=0");
 }
 
 std::unique_ptr<TfrmProject> TstMainWindow::signIn(const QString& user, const QString& password)
@@ -110,12 +95,12 @@ std::unique_ptr<TfrmProject> TstMainWindow::signIn(const QString& user, const QS
 
 int TstMainWindow::counter(int projectId)
 {
-    return SqlQuery::scalar(m_conn, "SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", projectId}}).toInt();
+    return SqlQuery::scalar(m_other, "SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", projectId}}).toInt();
 }
 
 int TstMainWindow::userRows(const QString& user)
 {
-    return SqlQuery::scalar(m_conn, "SELECT COUNT(*) FROM REGISTRY WHERE MAINKEY=:K",
+    return SqlQuery::scalar(m_other, "SELECT COUNT(*) FROM REGISTRY WHERE MAINKEY=:K",
                             {{"K", "USERSETTINGS\\" + user + "\\ZEITEN_STEMPEL"}})
         .toInt();
 }
@@ -145,11 +130,11 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
         {"TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT", 119}};
     QCOMPARE(userRows("demo"), expected.size());
     for (const auto& [name, value] : expected) {
-        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+        QCOMPARE(SqlQuery::scalar(m_other, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
                                   {{"K", key}, {"N", name}})
                      .toInt(),
                  value);
-        QCOMPARE(SqlQuery::scalar(m_conn, "SELECT VAL_TYP FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+        QCOMPARE(SqlQuery::scalar(m_other, "SELECT VAL_TYP FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
                                   {{"K", key}, {"N", name}})
                      .toInt(),
                  3);
@@ -252,7 +237,7 @@ void TstMainWindow::firstShowSetsUpTheOneColumnChooser()
 
 void TstMainWindow::openCounterFollowsThePages()
 {
-    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=2 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    SqlQuery::execute(m_other, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=2 WHERE ZP_ID=:ID", {{"ID", m_project}});
     auto window = signIn("demo", "demo");
     QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
 
@@ -287,7 +272,7 @@ void TstMainWindow::openCounterFollowsThePages()
 
 void TstMainWindow::deleteUserLocksAsksFirst()
 {
-    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=4");
+    SqlQuery::execute(m_other, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=4");
     auto window = signIn("demo", "demo");
     QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
 
@@ -392,7 +377,7 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
 void TstMainWindow::storedGroupSizesFollowTheSplitters()
 {
     const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
-    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
+    SqlQuery::execute(m_other, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
                               "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
                       {{"K", key}});
     auto window = signIn("demo", "demo");
@@ -409,7 +394,7 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
     QCOMPARE(window->grpDetails->height(), 120);
     window->close();
     const auto stored = [&](const char* name) {
-        return SqlQuery::scalar(m_conn, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
+        return SqlQuery::scalar(m_other, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
                                 {{"K", key}, {"N", name}})
             .toInt();
     };

@@ -1,5 +1,5 @@
 #include "DemoClientList.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
@@ -19,14 +19,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The project record in the signed-in main window: a new project, the lock,
 // the change check at editing, status changes with their questions, and
 // deleting, each against the private MariaDB with scripted answers.
-class TstProjectRecord : public QObject {
+class TstProjectRecord : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -49,43 +47,28 @@ private slots:
     void listShowsPicturesHintsAndColours();
 
 private:
-    int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_conn, sql, params); }
-    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_conn, sql, params); }
     void openProject(int projectId);
     void typeName(const QString& text);
     int addTask(int projectId, int status);
     int addStamp(int projectId, bool running);
 
-    TestDatabase m_db;
-    QSqlDatabase m_conn;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<TfrmProject> m_window;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
 void TstProjectRecord::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("projectrecord"));
-    m_conn = m_db.connect(QStringLiteral("projectrecord_check"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
-    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_INT2, VAL_INT3, VAL_TYP) "
-         "VALUES ('MAIN\\\\NUMBERS', 'ZEIT-PROJEKT', '000000', 130, 41, 6, 3)");
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    QVERIFY(setUpDemoClient(QStringLiteral("projectrecord")));
+    addProjectNumberRange();
 }
 
 void TstProjectRecord::init()
 {
-    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT"})
-        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT"});
     exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, NAME, PROJEKTNUMMER, INFO_1) VALUES (1, 0, 'Bestand', '000007', 'Info')");
     m_project = scalar("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
     exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", m_project}});
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("projectrecord"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
+    QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->show();
@@ -96,8 +79,7 @@ void TstProjectRecord::init()
 void TstProjectRecord::cleanup()
 {
     m_window.reset();
-    m_dm.reset();
-    exec("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'");
+    closeDataModule();
     TJEXClock::reset();
 }
 

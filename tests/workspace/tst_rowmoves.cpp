@@ -1,5 +1,5 @@
 #include "DemoClientList.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
@@ -20,13 +20,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // Moving stamps and tasks to another project through the picker, and
 // restoring deleted stamps and projects from the grids' menus.
-class TstRowMoves : public QObject {
+class TstRowMoves : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -56,38 +54,24 @@ private:
     std::unique_ptr<TfrmProject> showTask(int project, int task);
     QVariant field(const QString& table, const QString& key, int id, const QString& column);
 
-    TestDatabase m_db;
-    QSqlDatabase m_other;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
 };
 
 void TstRowMoves::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_db = TestDatabase::create(QStringLiteral("rowmoves"));
-    m_other = m_db.connect(QStringLiteral("rowmoves_other"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    QVERIFY(setUpDemoClient(QStringLiteral("rowmoves")));
 }
 
 void TstRowMoves::init()
 {
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("rowmoves"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
-    m_script.clear();
-    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"})
-        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    QVERIFY(openDataModule());
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
 }
 
 void TstRowMoves::cleanup()
 {
-    m_dm.reset();
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    closeDataModule();
     TJEXClock::reset();
 }
 

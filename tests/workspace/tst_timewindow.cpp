@@ -1,5 +1,5 @@
 #include "SignedInWindow.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXToolbutton.h"
@@ -17,14 +17,11 @@
 #include "workspace/TfrmTime.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <signal.h>
@@ -32,7 +29,7 @@
 // The clock in the signed-in main window: a stamp of a killed program taken
 // over at the next start, start and stop with status bar and buttons, a
 // refused insert and a lost connection, the view menu and deleting.
-class TstTimeWindow : public QObject {
+class TstTimeWindow : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -52,37 +49,22 @@ private slots:
 
 private:
     std::unique_ptr<TfrmProject> signIn();
+    // Makes the project the window's current one, with its stamps and start buttons.
+    static void showProjectTimes(TfrmProject& window, int project);
     int newProject(const QString& number);
     QVariant stamp(int id, const QString& column);
     // Answers the stamp editor the next stop or add opens: notes its minutes and closes it.
     void closeEditorWhenShown();
     int image(TGUXToolbutton* button) const { return button->property("ImageIndex").toInt(); }
 
-    TestDatabase m_db;
-    QSqlDatabase m_other;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     QTimer m_editorCloser;
     QString m_editorMinutes;
 };
 
 void TstTimeWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_db = TestDatabase::create(QStringLiteral("timewindow"));
-    m_other = m_db.connect(QStringLiteral("timewindow_other"));
-    QFile list(m_dir.filePath(QStringLiteral("jex15.cfg")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
-                              "M001_DB=%4\r\nM001_PORT=%5\r\n")
-                   .arg(m_db.host(), m_db.user(), TJEXClients::EncodeString(m_db.password()), m_db.databaseName())
-                   .arg(m_db.port())
-                   .toLatin1());
-    list.close();
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    QVERIFY(setUpDemoClient(QStringLiteral("timewindow")));
     connect(&m_editorCloser, &QTimer::timeout, this, [this] {
         auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
         if (!editor)
@@ -94,9 +76,7 @@ void TstTimeWindow::initTestCase()
 
 void TstTimeWindow::init()
 {
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("timewindow"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
-    m_script.clear();
+    QVERIFY(openDataModule());
     m_editorMinutes.clear();
     SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
@@ -105,14 +85,20 @@ void TstTimeWindow::init()
 void TstTimeWindow::cleanup()
 {
     m_editorCloser.stop();
-    m_dm.reset();
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    closeDataModule();
     TJEXClock::reset();
 }
 
 std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 {
     return showSignedInAsDemo(*m_dm);
+}
+
+void TstTimeWindow::showProjectTimes(TfrmProject& window, int project)
+{
+    window.SetCurrentProject(project);
+    window.UpdateTimeQuery();
+    window.UpdateTimeButtons();
 }
 
 int TstTimeWindow::newProject(const QString& number)
@@ -156,9 +142,7 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     QCOMPARE(window->Started(), (TJEXLastTime{id, project, QStringLiteral("000042"), QStringLiteral("P")}));
     QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral(">000042</a> läuft")));
     QVERIFY(window->PlayTimer->isActive());
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     QCOMPARE(image(window->btnStartTime), 11);
     QVERIFY(window->btnStartTime->isEnabled());
     QCOMPARE(window->qryTime->value(QStringLiteral("BEGINN")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
@@ -230,9 +214,7 @@ void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
 {
     const int project = newProject(QStringLiteral("W-3"));
     auto window = signIn();
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     const QString db = m_db.databaseName();
     m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_window_stamp BEFORE INSERT ON %1.ZEITEN_STEMPEL FOR EACH ROW "
                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Zeitstempel abgelehnt'")
@@ -253,9 +235,7 @@ void TstTimeWindow::lostConnectionWhileStoppingKeepsItRunning()
 {
     const int project = newProject(QStringLiteral("W-4"));
     auto window = signIn();
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     window->btnStartTime->click();
     const TJEXLastTime started = window->Started();
     QVERIFY(started.id > 0);
@@ -331,9 +311,7 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
                                      "(:P, 1, 'P', '2026-03-01 08:00', '2026-03-01 09:00', NOW())"),
                       {{QStringLiteral("P"), project}});
     auto window = signIn();
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     window->btnStartTime->click();
     QVERIFY(window->Started().id > 0);
     window->qryTime->last();  // the ended stamp, not the running one
@@ -356,9 +334,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
 {
     const int project = newProject(QStringLiteral("W-8"));
     auto window = signIn();
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     window->btnStartTime->click();
     const TJEXLastTime started = window->Started();
     QVERIFY(started.id > 0);
@@ -489,9 +465,7 @@ void TstTimeWindow::startingOnATask()
         current.listHasRows = true;
         return current;
     };
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, project);
     QVERIFY(window->btnStartTodoTime->isEnabled());
     if (answer)
         m_script.answer(answer);

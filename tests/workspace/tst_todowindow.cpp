@@ -1,5 +1,5 @@
 #include "SignedInWindow.h"
-#include "TestDatabase.h"
+#include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXDBDateTimePicker.h"
@@ -25,16 +25,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 // The task page of the signed-in main window: the task grid with its
 // pictures and hints, the view menu, adding, editing and deleting through the
 // task editor, and the due-task list jumping to a project.
-class TstTodoWindow : public QObject {
+class TstTodoWindow : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -57,12 +55,6 @@ private:
     QStringList subjects(TJEXDataSet& q);
     QVariant todoValue(const QString& subject, const QString& column);
 
-    TestDatabase m_db;
-    QSqlDatabase m_other;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM1> m_dm;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     QTimer m_modalWatch;
     int m_project = 0;
     int m_otherProject = 0;
@@ -70,27 +62,20 @@ private:
 
 void TstTodoWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("todowindow"));
-    m_other = m_db.connect(QStringLiteral("todowindow_other"));
-    QVERIFY(writeDemoClientList(m_db, m_dir.path()));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    QVERIFY(setUpDemoClient(QStringLiteral("todowindow")));
     m_modalWatch.setInterval(20);
 }
 
 void TstTodoWindow::init()
 {
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_AUFGABEN"));
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_PROJEKT"));
+    emptyTables({"ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
     m_project = newProject(QStringLiteral("Aufgabenprojekt"));
     addTodo(m_project, QStringLiteral("offen"), 0, 2, QStringLiteral("2026-06-09 12:00"));
     addTodo(m_project, QStringLiteral("in Arbeit"), 20, 1, QStringLiteral("2026-06-12 12:00"));
     addTodo(m_project, QStringLiteral("fertig"), 60, 0, QStringLiteral("2026-06-08 12:00"));
     m_otherProject = newProject(QStringLiteral("Nachbarprojekt"));
     addTodo(m_otherProject, QStringLiteral("beim Nachbarn"), 0, 1, QStringLiteral("2026-06-10 08:00"));
-    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("todowindow"));
-    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
-    m_script.clear();
+    QVERIFY(openDataModule());
     TJEXClock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC));
 }
 
@@ -98,8 +83,7 @@ void TstTodoWindow::cleanup()
 {
     m_modalWatch.stop();
     m_modalWatch.disconnect();
-    m_dm.reset();
-    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
+    closeDataModule();
     TJEXClock::reset();
 }
 

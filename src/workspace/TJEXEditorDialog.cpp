@@ -1,0 +1,118 @@
+#include "workspace/TJEXEditorDialog.h"
+
+#include "GUX/TGUXInfoPanel.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXFieldBinder.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "workspace/TJEXEditorParts.h"
+
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent)
+    : QDialog(parent), DM(dm)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setMinimumSize(650, 430);
+}
+
+QVBoxLayout* TJEXEditorDialog::addHeader(const QString& headline, int imageIndex)
+{
+    auto* column = new QVBoxLayout(this);
+    pnlMain = new TGUXInfoPanel(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setHeadline(headline);
+    pnlMain->setHeadtext(QStringLiteral("Projekt"));
+    if (imageIndex >= 0)
+        pnlMain->setHeaderImageIndex(imageIndex);
+    column->addWidget(pnlMain);
+    return column;
+}
+
+TGUXGroupBox* TJEXEditorDialog::addDescriptionAndButtons(QVBoxLayout* column)
+{
+    const TJEXDescriptionParts description = TJEXEditorParts::addDescription(this, column);
+    tlb1 = description.toolbar;
+    btnTextModul = description.textBlock;
+    rvText = description.editor;
+
+    const TJEXSaveCloseParts saveClose = TJEXEditorParts::addSaveCloseBar(this, column);
+    btnSave = saveClose.save;
+    btnClose = saveClose.close;
+    return description.group;
+}
+
+void TJEXEditorDialog::bindRecord(TJEXDataSet* record, const QString& textField, const QString& plainTextField)
+{
+    m_binder = new TJEXFieldBinder(record, this);
+    new TJEXRichEditBinding(record, m_binder, rvText, textField, plainTextField, this);
+    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
+}
+
+void TJEXEditorDialog::SetDefaultRichText()
+{
+    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
+}
+
+int TJEXEditorDialog::ShowModal()
+{
+    FormShow();
+    return exec();
+}
+
+bool TJEXEditorDialog::runReported(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+        return false;
+    }
+}
+
+// The chosen text block goes in at the caret of the description.
+void TJEXEditorDialog::insertTextBlock(const QByteArray& rtf)
+{
+    if (!rtf.isEmpty())
+        rvText->insertRtf(rtf);
+}
+
+void TJEXEditorDialog::showProgress(QSpinBox* editor, QProgressBar* bar, int value)
+{
+    ++m_loading;
+    editor->setValue(value);
+    --m_loading;
+    bar->setValue(value);
+}
+
+void TJEXEditorDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        saveByKey();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TJEXEditorDialog::done(int result)
+{
+    QDialog::done(result);
+    if (!m_open)
+        return;
+    m_open = false;
+    try {
+        closeRecord();
+    } catch (const EDatabaseError&) {
+        // A lost connection took the lock with it.
+    }
+}
