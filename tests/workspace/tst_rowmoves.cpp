@@ -11,6 +11,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TdmMenu.h"
 #include "workspace/TfrmAssignProject.h"
@@ -42,6 +43,7 @@ private slots:
     void restore_data();
     void restore();
     void projectLockedElsewhereIsNotRestored();
+    void demoDatabaseShowsMovesAndRestores();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -453,6 +455,87 @@ void TstRowMoves::projectLockedElsewhereIsNotRestored()
              QStringLiteral("Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!"));
     QCOMPARE(field(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("ZP_ID"), id, QStringLiteral("DEL_FLAG")).toInt(), 1);
     window->close();
+}
+
+// The demo's walk: a stamp of project 1 moved to the only other active project
+// the picker offers, the deleted stamp, task and project brought back, and the
+// documents the customer information lists for projects 1 and 4.
+void TstRowMoves::demoDatabaseShowsMovesAndRestores()
+{
+    const TestDatabase demo = TestDatabase::create(QStringLiteral("rowmoves_demo"), TestDatabase::Demo);
+    QSqlDatabase db = demo.connect(QStringLiteral("rowmoves_demo_check"));
+    QTemporaryDir dir;
+    QVERIFY(writeDemoClientList(demo, dir.path()));
+    m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("rowmoves_demo"));
+    QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), dir.path()));
+    TJEXClock::reset();  // the demo's dates are relative to the day it was loaded
+    auto window = signIn();
+    auto* menu = window->findChild<TdmMenu*>();
+    const auto scalar = [&](const char* sql) { return SqlQuery::scalar(db, QString::fromUtf8(sql)); };
+
+    QVERIFY(window->SetCurrentProject(1));
+    window->UpdateTimeQuery();
+    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), 3));
+    menu->UpdateTimeItems();
+    QVERIFY(menu->miTimeGridAssign->isEnabled());
+    QList<int> offered;
+    menu->ExecPicker = [&](TfrmAssignProject& picker) {
+        picker.FormShow();
+        for (int row = 0; row < picker.qryProjects->rowCount(); ++row)
+            offered << picker.qryProjects->value(row, picker.qryProjects->fieldIndex(QStringLiteral("ZP_ID"))).toInt();
+        picker.qryProjects->locate(QStringLiteral("ZP_ID"), 3);
+        picker.btnAssign->click();
+        return picker.result();
+    };
+    menu->miTimeGridAssign->trigger();
+    QCOMPARE(offered, QList<int>{3});
+    QCOMPARE(scalar("SELECT CONCAT(ZP_ID,'/',ZA_ID,'/',TYP) FROM ZEITEN_STEMPEL WHERE ZS_ID=3").toString(),
+             QStringLiteral("3/-1/P"));
+
+    window->miShowDeleteProjects->trigger();
+    QVERIFY(window->SetCurrentProject(1));
+    window->UpdateTimeQuery();
+    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"),
+                                    scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
+    menu->UpdateTimeItems();
+    m_script.answer(TGUXButtonId::Yes);
+    menu->miTimeGridRestore->trigger();
+    const int deletedTask =
+        scalar("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE BETREFF='Alte Druckerwarteschlange entfernen'").toInt();
+    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), deletedTask));
+    m_script.answer(TGUXButtonId::Yes);
+    menu->miTodoRestore->trigger();
+    const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();
+    QVERIFY(window->SetCurrentProject(deletedProject));
+    menu->UpdateProjectItems();
+    m_script.answer(TGUXButtonId::Yes);
+    menu->miProjectRestore->trigger();
+    QCOMPARE(m_script.count(), 3);
+    QCOMPARE(scalar("SELECT SUM(DEL_FLAG) FROM ZEITEN_STEMPEL WHERE ZP_ID=1").toInt(), 0);
+    QCOMPARE(SqlQuery::scalar(db, QStringLiteral("SELECT DEL_FLAG FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID"),
+                              {{QStringLiteral("ID"), deletedTask}})
+                 .toInt(),
+             0);
+    QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt(), 0);
+    window->close();
+
+    TJEXCustomerInfo info(m_dm->Connection());
+    const auto documents = [&](int project) {
+        info.OpenRecords(project);
+        QStringList listed;
+        for (int row = 0; row < info.qryRecords().rowCount(); ++row)
+            listed << info.qryRecords().value(row, 0).toString() + QLatin1Char(' ')
+                          + info.qryRecords().value(row, info.qryRecords().fieldIndex(QStringLiteral("BELEGART"))).toString();
+        return listed;
+    };
+    QCOMPARE(documents(1), QStringList{QStringLiteral("AU-10042 Auftrag offen")});
+    QCOMPARE(documents(4), QStringList{QStringLiteral("RE-20188 Rechnung abgeschlossen")});
+    info.OpenCustomer(1);
+    QVERIFY(!info.qryCustomer().value(QStringLiteral("TELE2")).toString().isEmpty());
+    QVERIFY(!info.qryCustomer().value(QStringLiteral("EMAIL2")).toString().isEmpty());
+    QVERIFY(info.qryContact().rowCount() > 0);
+    info.CloseAll();
+    db.close();
 }
 
 QTEST_MAIN(TstRowMoves)
