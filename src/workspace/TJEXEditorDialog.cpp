@@ -91,17 +91,42 @@ void TJEXEditorDialog::showProgress(QSpinBox* editor, QProgressBar* bar, int val
     bar->setValue(value);
 }
 
-void TJEXEditorDialog::keyPressEvent(QKeyEvent* event)
+bool TJEXEditorDialog::formKeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         reject();
-        return;
+        return true;
     }
     if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
         saveByKey();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+void TJEXEditorDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!formKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+// The dialog sees Esc and Ctrl+S before its controls: a combo box would keep
+// Ctrl+S for itself. Installing twice keeps one filter.
+void TJEXEditorDialog::showEvent(QShowEvent* event)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool TJEXEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Popups (a combo's open list, the calendar) keep their own keys.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this
+        && formKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TJEXEditorDialog::done(int result)

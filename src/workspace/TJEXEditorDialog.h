@@ -62,11 +62,16 @@ protected:
     virtual void closeRecord() = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDM1& DM;
     TJEXFieldBinder* m_binder = nullptr;
     int m_loading = 0;  // > 0 while the form shows values, so change handlers keep still
 
 private:
+    // Esc and Ctrl+S; false for any other key.
+    bool formKeyDown(QKeyEvent* event);
+
     bool m_open = false;
 };

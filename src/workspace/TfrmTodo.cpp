@@ -132,7 +132,11 @@ void TfrmTodo::FormShow()
     runReported([this] { m_controller.FormShow(); });
     LoadValues();
     ApplyEditState();
-    edDescription->setFocus();
+    // A new task starts in its subject, a task the user may change in its description.
+    if (m_controller.Mode() == TTodoMode::tmAdd)
+        edDescription->setFocus();
+    else if (m_controller.CanEdit())
+        rvText->setFocus();
 }
 
 void TfrmTodo::FillEstimatedTimes()

@@ -9,7 +9,14 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTodoEditorController.h"
+#include "workspace/TfrmTodo.h"
 
+#include "GUX/TGUXDBDateTimePicker.h"
+#include "platform/TJEXRichEdit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QtTest>
 
 // The task editor's logic: the estimated-time list, what may be changed,
@@ -31,6 +38,9 @@ private slots:
     void startAndEndFilledOnce();
     void reopenDoneTask_data();
     void reopenDoneTask();
+    void keysReachTheDialogFromEveryControl_data();
+    void keysReachTheDialogFromEveryControl();
+    void focusOnOpening();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -265,6 +275,69 @@ void TstTodoEditor::reopenDoneTask()
     QCOMPARE(column(todo, QStringLiteral("STATUS")).toInt(), status);
     QCOMPARE(column(todo, QStringLiteral("ENDE")).isNull(), status == 20);
     QCOMPARE(column(todo, QStringLiteral("START")).toString().left(10), QStringLiteral("2026-06-01"));
+}
+
+// The dialog sees Esc and Ctrl+S before its controls: whichever control has
+// the focus, Esc closes without saving and Ctrl+S saves and closes.
+void TstTodoEditor::keysReachTheDialogFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"edDescription", "rvText", "cbTodoStatus", "cbPriority", "edProgress", "dtTodoDue",
+                             "cbTimeValued"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TstTodoEditor::keysReachTheDialogFromEveryControl()
+{
+    QFETCH(QString, control);
+    const int todo = addTodo(0);
+    TfrmTodo editor(m_session->dm());
+    const auto open = [&]() -> QWidget* {
+        editor.SetTodoId(todo);
+        editor.SetMode(TTodoMode::tmEdit);
+        editor.SetIsArchiv(false);
+        editor.FormShow();
+        editor.show();
+        editor.edDescription->selectAll();
+        QTest::keyClicks(editor.edDescription, QStringLiteral("per Taste"));
+        QWidget* target = editor.findChild<QWidget*>(control);
+        if (target)
+            target->setFocus();
+        return target;
+    };
+
+    QWidget* target = open();
+    QVERIFY(target && editor.isVisible());
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), 0);
+    QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("Aufgabe"));
+
+    target = open();
+    QVERIFY(target && editor.isVisible());
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), 1);
+    QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("per Taste"));
+    QCOMPARE(m_script.count(), 0);
+}
+
+// A new task starts in its subject; an existing one the user may change starts
+// in its description.
+void TstTodoEditor::focusOnOpening()
+{
+    TfrmTodo editor(m_session->dm());
+    editor.SetProjectId(m_project);
+    editor.SetMode(TTodoMode::tmAdd);
+    editor.FormShow();
+    QCOMPARE(editor.focusWidget(), editor.edDescription);
+    editor.reject();
+
+    editor.SetTodoId(addTodo(0));
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    QCOMPARE(editor.focusWidget(), editor.rvText);
+    editor.reject();
 }
 
 QTEST_MAIN(TstTodoEditor)

@@ -2,6 +2,7 @@
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXButton.h"
 #include "GUX/TGUXDBDateTimePicker.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXPageControl.h"
@@ -44,8 +45,13 @@ private slots:
     void addEditAndDeleteATask();
     void dueTasksJumpToTheirProject();
     void descriptionHeightFollowsItsSplitter();
+    void deletingTakesTheStampsAndTheSum_data();
+    void deletingTakesTheStampsAndTheSum();
+    void timeListFollowsTheCurrentTask();
 
 private:
+    void addStamp(int project, int todo, const QString& from, const QString& to);
+    int todoId(const QString& subject);
     int newProject(const QString& name);
     void addTodo(int project, const QString& subject, int status, int priority, const QString& due);
     // Runs `work` on the modal dialog of that class as soon as it shows.
@@ -68,7 +74,7 @@ void TstTodoWindow::initTestCase()
 
 void TstTodoWindow::init()
 {
-    emptyTables({"ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
     m_project = newProject(QStringLiteral("Aufgabenprojekt"));
     addTodo(m_project, QStringLiteral("offen"), 0, 2, QStringLiteral("2026-06-09 12:00"));
     addTodo(m_project, QStringLiteral("in Arbeit"), 20, 1, QStringLiteral("2026-06-12 12:00"));
@@ -105,6 +111,23 @@ void TstTodoWindow::addTodo(int project, const QString& subject, int status, int
                        {QStringLiteral("S"), status},
                        {QStringLiteral("R"), priority},
                        {QStringLiteral("F"), due}});
+}
+
+void TstTodoWindow::addStamp(int project, int todo, const QString& from, const QString& to)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, ERSTELLT) "
+                                     "VALUES (:P, :A, 1, :T, :B, :E, 0, '2026-06-01 08:00')"),
+                      {{QStringLiteral("P"), project},
+                       {QStringLiteral("A"), todo},
+                       {QStringLiteral("T"), todo > 0 ? QStringLiteral("A") : QStringLiteral("P")},
+                       {QStringLiteral("B"), from},
+                       {QStringLiteral("E"), to}});
+}
+
+int TstTodoWindow::todoId(const QString& subject)
+{
+    return todoValue(subject, QStringLiteral("ZA_ID")).toInt();
 }
 
 template <class Dialog>
@@ -320,6 +343,68 @@ void TstTodoWindow::descriptionHeightFollowsItsSplitter()
     };
     QCOMPARE(stored("TODO_SIZE_DESCRIPTION_HEIGHT"), 165);
     QCOMPARE(stored("TODO_SIZE_ARCHIV_DESCRIPTION_HEIGHT"), 119);
+}
+
+// Deleting a task takes its stamps out of the time list and the project's
+// sum in the status bar, whether they are marked or removed.
+void TstTodoWindow::deletingTakesTheStampsAndTheSum_data()
+{
+    QTest::addColumn<bool>("soft");
+    QTest::newRow("marked") << true;
+    QTest::newRow("removed") << false;
+}
+
+void TstTodoWindow::deletingTakesTheStampsAndTheSum()
+{
+    QFETCH(bool, soft);
+    addStamp(m_project, todoId(QStringLiteral("offen")), QStringLiteral("2026-06-09 08:00"), QStringLiteral("2026-06-09 09:00"));
+    addStamp(m_project, -1, QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
+    auto window = showSignedInAsDemo(*m_dm);
+    m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
+    window->Jumpto(m_project);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QCOMPARE(window->qryTime->rowCount(), 2);
+
+    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("offen")) - 1);
+    m_script.answer(TGUXButtonId::Yes);
+    window->btnDelTodo->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
+    QCOMPARE(window->qryTime->rowCount(), 1);
+    QVERIFY(!subjects(*window->qryTodo).contains(QStringLiteral("offen")));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZA_ID > 0")).toInt(),
+             soft ? 1 : 0);
+    window->close();
+}
+
+// With the time list on "Aufgaben Zeitstempel" the stamps follow the selected
+// task; a project without tasks shows all its stamps, and the user's choice
+// of view stays stored.
+void TstTodoWindow::timeListFollowsTheCurrentTask()
+{
+    addStamp(m_project, todoId(QStringLiteral("offen")), QStringLiteral("2026-06-09 08:00"), QStringLiteral("2026-06-09 09:00"));
+    addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
+    addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
+    const int empty = newProject(QStringLiteral("Ohne Aufgaben"));
+    addStamp(empty, -1, QStringLiteral("2026-06-09 12:00"), QStringLiteral("2026-06-09 12:10"));
+    auto window = showSignedInAsDemo(*m_dm);
+    window->Jumpto(m_project);
+    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("offen")) - 1);
+    window->miTodoTimes->trigger();
+    QCOMPARE(window->qryTime->rowCount(), 1);
+
+    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("in Arbeit")) - 1);
+    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
+
+    window->ChangePage(window->btnProjectList);
+    window->Jumpto(empty);
+    QCOMPARE(window->qryTodo->rowCount(), 0);
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
 }
 
 QTEST_MAIN(TstTodoWindow)
