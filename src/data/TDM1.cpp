@@ -312,3 +312,14 @@ void TDM1::ShowDatabaseError(const EDatabaseError& error)
 {
     Dialog->Error(error.userText());
 }
+
+bool TDM1::RunReported(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EDatabaseError& error) {
+        ShowDatabaseError(error);
+        return false;
+    }
+}

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class EDatabaseError;
@@ -91,6 +92,9 @@ public:
     // Tells the user about a failed database operation through the dialog
     // service; a lost connection is named as such (nothing reconnects).
     void ShowDatabaseError(const EDatabaseError& error);
+    // Runs a step the user started; a database error in it is shown as above.
+    // False when the step failed.
+    bool RunReported(const std::function<void()>& step);
 
 private:
     void DataModuleCreate();

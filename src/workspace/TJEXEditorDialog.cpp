@@ -65,17 +65,6 @@ int TJEXEditorDialog::ShowModal()
     return exec();
 }
 
-bool TJEXEditorDialog::runReported(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-        return false;
-    }
-}
-
 // The chosen text block goes in at the caret of the description.
 void TJEXEditorDialog::insertTextBlock(const QByteArray& rtf)
 {

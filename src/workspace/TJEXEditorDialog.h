@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QByteArray;
 class QProgressBar;
@@ -49,8 +48,6 @@ protected:
     // Binds the description to the record's rich-text field and its plain-text twin.
     void bindRecord(TJEXDataSet* record, const QString& textField, const QString& plainTextField);
 
-    // Runs one database step; its error is shown and false returned.
-    bool runReported(const std::function<void()>& step);
     void insertTextBlock(const QByteArray& rtf);
     // Shows a progress value without the editor's change handler storing it again.
     void showProgress(QSpinBox* editor, QProgressBar* bar, int value);

@@ -15,6 +15,7 @@
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -30,15 +31,8 @@
 namespace {
 
 
-struct GridColumn {
-    const char* field;
-    const char* header;
-    int width;
-    int tag;
-};
-
 // The designed columns of the project list (the user's layout may reorder and hide them).
-const GridColumn ProjectColumns[] = {
+const TJEXGridColumnSpec ProjectColumns[] = {
     {"STATUS", "S", 24, 0},
     {"PRIORITAET", "Prio", 24, 0},
     {"CALC_PROCESS", "V", 24, 0},
@@ -74,11 +68,8 @@ QWidget* TfrmProject::BuildProjectGrid(QWidget* parent)
     edSuche->setPlaceholderText(QStringLiteral("Suche"));
     edSuche->setClearButtonEnabled(true);
     column->addWidget(edSuche);
-    grdProjects = new TDBJEXGrid(box);
-    grdProjects->setObjectName(QStringLiteral("grdProjects"));
-    grdProjects->setRegistryKey(QString::fromLatin1(ProjectsLayoutKey));
-    for (const GridColumn& c : ProjectColumns)
-        grdProjects->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
+    grdProjects = TJEXListParts::listGrid(box, "grdProjects", ProjectsLayoutKey);
+    TJEXListParts::addColumns(grdProjects, ProjectColumns);
     grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
     grdProjects->setJEXMaxRowHeight(ProjectsMaxRowHeight);
     grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("STATUS")), TJEXProjectImages::StatusImages());

@@ -24,6 +24,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmSettings.h"
@@ -42,14 +43,6 @@
 namespace {
 
 const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
-
-TGUXToolbutton* timeButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
-{
-    auto* button = new TGUXToolbutton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    return button;
-}
 
 // Calculated columns sort by the column they are calculated from.
 QString sortableField(const QString& field)
@@ -101,7 +94,7 @@ void TfrmProject::BuildTimeGroups()
     grdTimeArchiv = BuildTimeGrid(grpDetailsArchiv, "grdTimeArchiv", TimesArchiveLayoutKey, false);
 
     // The task button sits in the task group; the task list drives its state.
-    btnStartTodoTime = timeButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+    btnStartTodoTime = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
                                   QStringLiteral("Aufgabe Zeiterfassung starten"), grpTodo);
     static_cast<QVBoxLayout*>(grpTodo->layout())->insertWidget(0, btnStartTodoTime);
     SetTimeButtonImage(btnStartTime, TimeStartImage);
@@ -137,19 +130,12 @@ void TfrmProject::BuildTimeGroups()
         });
     }
     // The time list follows the project list's current project.
-    const auto guarded = [this](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
-        }
-    };
     connect(Projects, &TJEXProjectController::currentProjectChanged, this,
-            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+            [this] { DM.RunReported([this] { UpdateTimeQuery(); }); });
     connect(Projects, &TJEXProjectController::reloadRequested, this,
-            [this, guarded] { guarded([this] { UpdateTimeQuery(); }); });
+            [this] { DM.RunReported([this] { UpdateTimeQuery(); }); });
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
-            [this, guarded] { guarded([this] { AfterTimeChange(); }); });
+            [this] { DM.RunReported([this] { AfterTimeChange(); }); });
     // The running stamp's text is wider than the panel's designed 122 pixels:
     // the last panel takes the rest of the bar.
     statusBar()->removeWidget(StatusPanel[3]);
@@ -165,10 +151,10 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
 {
     auto* tools = new TGUXPanel(parent);
     auto* label = new QLabel(tools);
-    auto* view = timeButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
+    auto* view = TJEXListParts::toolButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
                             QStringLiteral("Ansichten der Zeiten"), tools);
     view->setDropDownMenu(pmTimeView);
-    auto* print = timeButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
+    auto* print = TJEXListParts::toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
                              QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), tools);
     print->setEnabled(false);  // with stamps, the right to print and the print dialog
     print->setDropDownMenu(PrintTimeMenu());
@@ -181,12 +167,12 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
         lblTimeView = label;
         btnShowView = view;
         btnPrintTime = print;
-        btnStartTime = timeButton(QStringLiteral("Start/Stop"), "btnStartTime",
+        btnStartTime = TJEXListParts::toolButton(QStringLiteral("Start/Stop"), "btnStartTime",
                                   QStringLiteral("Projekt Zeiterfassung starten"), tools);
-        btnAddTime = timeButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), tools);
-        btnEditTime = timeButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), tools);
-        btnDelTime = timeButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), tools);
-        btnAddTeamviewer = timeButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
+        btnAddTime = TJEXListParts::toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), tools);
+        btnEditTime = TJEXListParts::toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), tools);
+        btnDelTime = TJEXListParts::toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), tools);
+        btnAddTeamviewer = TJEXListParts::toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
                                       QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), tools);
         btnAddTeamviewer->setEnabled(false);
         for (TGUXToolbutton* button : {btnStartTime, btnAddTime, btnEditTime, btnDelTime, btnPrintTime, btnAddTeamviewer})
@@ -225,23 +211,14 @@ void TfrmProject::MenuItem2Click()
 
 TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText)
 {
-    auto* grid = new TDBJEXGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setRegistryKey(QString::fromLatin1(layoutKey));
-    struct Column {
-        const char* field;
-        const char* header;
-        int width;
-        int tag;
-    };
-    const Column columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 110, 0},
+    TDBJEXGrid* grid = TJEXListParts::listGrid(parent, name, layoutKey);
+    const TJEXGridColumnSpec columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 110, 0},
                               {"ENDE", "Endzeit", 110, 0},         {"ZEIT", "Gesamt", 60, 0},
                               {"ZEIT_STD", "Stunden", 60, 0},      {"AUFGABE", "Aufgabe", 150, 0},
                               {"KOMMENTAR", "Kommentar", 250, 0},  {"BELEG", "BelegNr.", 80, 1},
                               {"ERSTELLT", "Erstellt", 110, 1},    {"ERSTELLT_VON", "Erstellt von", 100, 1},
                               {"ABGERECHNET", "Abg.", 40, 1},      {"DEL_FLAG", "Gelöscht", 40, 1}};
-    for (const Column& c : columns)
-        grid->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
+    TJEXListParts::addColumns(grid, columns);
     if (withPlainText)
         grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
     grid->setDataSet(qryTime);
@@ -359,22 +336,18 @@ bool TfrmProject::CheckOpenTimes()
 void TfrmProject::miShowTimes(int view)
 {
     FTimeView = view;
-    try {
+    DM.RunReported([&] {
         DM.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), view);
         UpdateTimeQuery();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::miNoInvoiceTimeClick()
 {
-    try {
+    DM.RunReported([&] {
         DM.Clients->setUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), miNoInvoiceTime->isChecked());
         UpdateTimeQuery();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 TTimeListButtons TfrmProject::TimeListRules() const
@@ -587,13 +560,11 @@ void TfrmProject::StartTime()
     other->setEnabled(false);
     PlayTimer->start();
     ShowRunningStamp();
-    try {
+    DM.RunReported([&] {
         // The project row shows the actual start it got.
         if (!project.hasActualStart && Recording->SetActualStart(project.id))
             qryProjects->refreshRecord();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
     if (frmUserSettings && frmUserSettings->MinimizeOnTimeStart())
         showMinimized();
 }
@@ -649,11 +620,7 @@ void TfrmProject::miTrayStopTimeClick()
     activateWindow();
     SetCurrentProject(FStarted.pid);
     ProjectPager->setCurrentWidget(pProjectDetails);
-    try {
-        StopTime();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    DM.RunReported([&] { StopTime(); });
 }
 
 void TfrmProject::TrayIconDblClick()
@@ -677,12 +644,10 @@ void TfrmProject::StatusBarAnchorClick(const QString& Anchor)
     ProjectPager->setCurrentWidget(pProjectDetails);
     FMenuButton = btnProjectDetails;
     TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
-    try {
+    DM.RunReported([&] {
         UpdateTimeQuery();
         UpdateTimeButtons();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 // ---- Adding, editing, deleting ------------------------------------------------------------------
@@ -763,7 +728,7 @@ void TfrmProject::btnAddTeamviewerClick()
 void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
                                         const QString& comment)
 {
-    try {
+    DM.RunReported([&] {
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
         editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);
@@ -778,9 +743,7 @@ void TfrmProject::AddTimeFromConnection(const QString& tvid, const QDateTime& ti
         editor.CalcTime(timeFrom, end);
         OpenTimeEditor(editor, project.name);
         RefreshTimeLists();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::CloseTimeQueries()

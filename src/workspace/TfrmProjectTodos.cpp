@@ -20,6 +20,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
@@ -34,21 +35,12 @@
 #include "workspace/TfrmUserSettings.h"
 
 #include <QActionGroup>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
-
-TGUXToolbutton* todoButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
-{
-    auto* button = new TGUXToolbutton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    return button;
-}
 
 // Drops the spacer the empty group was built with: the grid takes the room now.
 void removeSpacers(QLayout* layout)
@@ -96,7 +88,7 @@ void TfrmProject::BuildTodoGroups()
     connect(AktuelleAufgabe1, &QAction::triggered, this, [this] { AktuelleAufgabe1Click(); });
     connect(Aufgabenliste1, &QAction::triggered, this, [this] { Aufgabenliste1Click(); });
 
-    btnTodoDue = todoButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue", QStringLiteral("Fällige Aufgaben"),
+    btnTodoDue = TJEXListParts::toolButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue", QStringLiteral("Fällige Aufgaben"),
                             pnlListTools);
     pnlListTools->addControl(btnTodoDue);
     connect(btnTodoDue, &QAbstractButton::clicked, this, [this] { btnTodoDueClick(); });
@@ -125,33 +117,26 @@ void TfrmProject::BuildTodoGroups()
     TodosChanged = [this](int projectId, int todoId) { return Todos->TodosChanged(projectId, todoId); };
     RefreshTodos = [this] { RefreshTodoList(); };
 
-    const auto guarded = [this](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
-        }
-    };
     // The list follows the current project itself (master link); it opens with the first project.
-    connect(Projects, &TJEXProjectController::currentProjectChanged, this, [this, guarded] {
+    connect(Projects, &TJEXProjectController::currentProjectChanged, this, [this] {
         if (!qryTodo->isOpen())
-            guarded([this] { UpdateTodoQuery(); });
+            DM.RunReported([this] { UpdateTodoQuery(); });
     });
     connect(Projects, &TJEXProjectController::reloadRequested, this,
-            [this, guarded] { guarded([this] { UpdateTodoQuery(); }); });
+            [this] { DM.RunReported([this] { UpdateTodoQuery(); }); });
     connect(Projects, &TJEXProjectController::todoReloadRequested, this,
-            [this, guarded] { guarded([this] { RefreshTodoList(); }); });
-    connect(miShowDeleteProjects, &QAction::triggered, this, [this, guarded] { guarded([this] { UpdateTodoQuery(); }); });
+            [this] { DM.RunReported([this] { RefreshTodoList(); }); });
+    connect(miShowDeleteProjects, &QAction::triggered, this, [this] { DM.RunReported([this] { UpdateTodoQuery(); }); });
 }
 
 void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
 {
     auto* tools = new TGUXPanel(group);
     auto* label = new QLabel(tools);
-    auto* view = todoButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
+    auto* view = TJEXListParts::toolButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
                             QStringLiteral("Aufgabenansicht"), tools);
     view->setDropDownMenu(pmTodoView);
-    auto* print = todoButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
+    auto* print = TJEXListParts::toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
                              QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), tools);
     print->setDropDownMenu(pmPrintTodo);
     connect(print, &QAbstractButton::clicked, this, [this] { Aufgabenliste1Click(); });
@@ -159,7 +144,7 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
         lblTodoViewArchiv = label;
         btnTodoViewArchiv = view;
         btnPrintTodoArchiv = print;
-        btnToListArchiv = todoButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), tools);
+        btnToListArchiv = TJEXListParts::toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), tools);
         connect(btnToListArchiv, &QAbstractButton::clicked, this, [this] { ChangePage(btnProjectList); });
         for (TGUXToolbutton* button : {print, view, btnToListArchiv})
             tools->addControl(button);
@@ -167,9 +152,9 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
         lblTodoView = label;
         btnTodoView = view;
         btnPrintTodo = print;
-        btnAddTodo = todoButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
-        btnEditTodo = todoButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
-        btnDelTodo = todoButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
+        btnAddTodo = TJEXListParts::toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
+        btnEditTodo = TJEXListParts::toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
+        btnDelTodo = TJEXListParts::toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
         connect(btnAddTodo, &QAbstractButton::clicked, this, [this] { btnAddTodoClick(); });
         connect(btnEditTodo, &QAbstractButton::clicked, this, [this] { EditTodo(); });
         connect(btnDelTodo, &QAbstractButton::clicked, this, [this] { btnDelTodoClick(); });
@@ -187,29 +172,18 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
 
 TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey)
 {
-    auto* grid = new TDBJEXGrid(group);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setRegistryKey(QString::fromLatin1(layoutKey));
-    struct Column {
-        const char* field;
-        const char* header;
-        int width;
-        int tag;
-    };
-    const Column columns[] = {{"CALC_STATUS", "S", 24, 0},      {"PRIORITAET", "Prio", 36, 0},
+    TDBJEXGrid* grid = TJEXListParts::listGrid(group, name, layoutKey);
+    const TJEXGridColumnSpec columns[] = {{"CALC_STATUS", "S", 24, 0},      {"PRIORITAET", "Prio", 36, 0},
                               {"ERSTELLT", "Erstellt", 110, 1}, {"FAELLIG", "Fällig", 110, 0},
                               {"START", "Begonnen", 110, 1},    {"ENDE", "Beendet", 110, 1},
                               {"BETREFF", "Betreff", 200, 0},   {"FORTSCHRITT", "Fortschritt", 80, 10},
                               {"ERSTELLT_VON", "Ersteller", 100, 10}, {"GESCHAETZT_ZEIT", "Geschätzt", 60, 10},
                               {"DEL_FLAG", "Gelöscht", 40, 10}};
-    QHash<QString, int> index;
-    for (const Column& c : columns)
-        index.insert(QString::fromLatin1(c.field),
-                     grid->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag));
+    TJEXListParts::addColumns(grid, columns);
     grid->setDataSet(qryTodo);
-    grid->SetPictureColumn(index.value(QStringLiteral("CALC_STATUS")), imgTodoStatus);
-    grid->SetPictureColumn(index.value(QStringLiteral("PRIORITAET")), imgPriority);
-    grid->SetProgressColumn(index.value(QStringLiteral("FORTSCHRITT")));
+    grid->SetPictureColumn(grid->ColumnOfField(QStringLiteral("CALC_STATUS")), imgTodoStatus);
+    grid->SetPictureColumn(grid->ColumnOfField(QStringLiteral("PRIORITAET")), imgPriority);
+    grid->SetProgressColumn(grid->ColumnOfField(QStringLiteral("FORTSCHRITT")));
     ShowDeletedRowsStruckOut(grid);
     grid->OnDblClickCell = [this, grid](int, int) {
         const TTimeTodo todo = Todos->CurrentTodo();
@@ -274,11 +248,7 @@ void TfrmProject::InitTodoGrids()
     // A stamp saved with a task's progress changes the task list.
     TimeEditor().Controller().OnTodosSaved = [this] { RefreshTodoList(); };
     grdTodo->OnCanSort = [this](int) {
-        try {
-            UpdateTodoQuery();
-        } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
-        }
+        DM.RunReported([&] { UpdateTodoQuery(); });
     };
 }
 
@@ -303,35 +273,29 @@ void TfrmProject::UpdateTodoQuery()
 
 void TfrmProject::RefreshTodoList()
 {
-    try {
+    DM.RunReported([&] {
         if (qryTodo->isOpen())
             qryTodo->refresh();
         else
             UpdateTodoQuery();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::miTodoShow(int view)
 {
     FTodoView = view;
-    try {
+    DM.RunReported([&] {
         DM.Clients->UserSettings().set(&TJEXUserValues::showTodo, view);
         UpdateTodoQuery();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::miNoFinishTodoClick()
 {
-    try {
+    DM.RunReported([&] {
         DM.Clients->UserSettings().set(&TJEXUserValues::noFinishTodo, miNoFinishTodo->isChecked());
         UpdateTodoQuery();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 TTodoListButtons TfrmProject::TodoListRules()
@@ -355,7 +319,7 @@ TTodoListButtons TfrmProject::TodoListRules()
 
 void TfrmProject::qryTodoAfterScroll()
 {
-    try {
+    DM.RunReported([&] {
         UpdateTimeButtons();
         const TTodoListButtons b = TodoListRules();
         for (TGUXToolbutton* print : {btnPrintTodo, btnPrintTodoArchiv})
@@ -378,9 +342,7 @@ void TfrmProject::qryTodoAfterScroll()
                 FTimeView = 1;
             UpdateTimeQuery();
         }
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::ShowTodoDescription()
@@ -446,12 +408,10 @@ void TfrmProject::btnDelTodoClick()
         DM.ShowDatabaseError(error);
     }
     // The project's sum and the stamps changed with the task (or show what is stored).
-    try {
+    DM.RunReported([&] {
         RefreshTimeLists();
         qryTodoAfterScroll();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::AktuelleAufgabe1Click()
@@ -534,9 +494,5 @@ void TfrmProject::EditTodo()
 
 void TfrmProject::grdTodoArchivDblClick()
 {
-    try {
-        OpenTodoEditor(TTodoMode::tmEdit, true);
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    DM.RunReported([&] { OpenTodoEditor(TTodoMode::tmEdit, true); });
 }

@@ -178,7 +178,7 @@ void TfrmTime::CalcTime(const QDateTime& from, const QDateTime& to)
 void TfrmTime::FormShow()
 {
     markOpen();
-    runReported([this] { m_controller.FormShow(); });
+    DM.RunReported([this] { m_controller.FormShow(); });
     // Values the caller wrote into the stamp after SetMode (the import).
     LoadValues();
     UpdateEditState();
@@ -208,7 +208,7 @@ void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
     TJEXDataSet& t = m_controller.qryTime();
     if (!t.isOpen() || t.isEmpty())
         return;
-    runReported([&] {
+    DM.RunReported([&] {
         if (!t.isEditing())
             t.edit();
         t.setValue(field, editor->dateTime());
@@ -219,7 +219,7 @@ void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
 void TfrmTime::lcTodoCloseUp()
 {
     const int todoId = lcTodo->currentData().toInt();
-    runReported([&] { m_controller.SetTodo(todoId); });
+    DM.RunReported([&] { m_controller.SetTodo(todoId); });
     showProgress(edProgress, Progress, m_controller.TodoProgress());
     edProgress->setEnabled(todoId > 0);
     btnToDoDelete->setEnabled(todoId > 0);
@@ -248,7 +248,7 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
     if (m_loading > 0)
         return;
     int value = editor->value();
-    runReported([&] { value = store(value); });  // kept within 0..100
+    DM.RunReported([&] { value = store(value); });  // kept within 0..100
     showProgress(editor, bar, value);
 }
 
@@ -262,7 +262,7 @@ void TfrmTime::btnTextModulClick()
 void TfrmTime::btnSaveClick()
 {
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
-    if (!runReported([&] { result = m_controller.Save(); }))
+    if (!DM.RunReported([&] { result = m_controller.Save(); }))
         return;  // the stamp stays being edited and the dialog open
     ShowTimeTexts();
     if (result == TTimeEditorController::TSaveResult::Saved)

@@ -129,7 +129,7 @@ void TfrmTodo::FormShow()
 {
     markOpen();
     FillEstimatedTimes();
-    runReported([this] { m_controller.FormShow(); });
+    DM.RunReported([this] { m_controller.FormShow(); });
     LoadValues();
     ApplyEditState();
     // A new task starts in its subject, a task the user may change in its description.
@@ -187,7 +187,7 @@ void TfrmTodo::ApplyEditState()
 void TfrmTodo::cbTodoStatusChange()
 {
     bool applied = false;
-    runReported([&] { applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex()); });
+    DM.RunReported([&] { applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex()); });
     if (!applied) {
         ++m_loading;
         cbTodoStatus->setCurrentIndex(m_controller.CurrentStatusIndex());
@@ -198,7 +198,7 @@ void TfrmTodo::cbTodoStatusChange()
 
 void TfrmTodo::cbPriorityChange()
 {
-    runReported([this] { m_controller.SetPriority(cbPriority->currentIndex()); });
+    DM.RunReported([this] { m_controller.SetPriority(cbPriority->currentIndex()); });
 }
 
 void TfrmTodo::edProgressChange()
@@ -206,14 +206,14 @@ void TfrmTodo::edProgressChange()
     if (m_loading > 0)
         return;
     const int value = TTodoEditorController::ClampProgress(edProgress->value());
-    runReported([&] { m_controller.SetProgress(value); });
+    DM.RunReported([&] { m_controller.SetProgress(value); });
     showProgress(edProgress, Progress, value);
 }
 
 void TfrmTodo::cbTimeValuedChange()
 {
     TJEXDataSet& q = m_controller.qryTodo();
-    runReported([&] {
+    DM.RunReported([&] {
         if (!q.isEditing())
             q.edit();
         q.setValue(QStringLiteral("GESCHAETZT_ZEIT"), cbTimeValued->currentData().toInt());
@@ -230,7 +230,7 @@ void TfrmTodo::btnTextModulClick()
 void TfrmTodo::btnSaveClick(bool byKey)
 {
     TTodoEditorController::TSaveResult result = TTodoEditorController::TSaveResult::NotOffered;
-    if (!runReported([&] { result = m_controller.Save(byKey); }))
+    if (!DM.RunReported([&] { result = m_controller.Save(byKey); }))
         return;  // the task stays being edited and the dialog open
     if (result == TTodoEditorController::TSaveResult::SubjectMissing) {
         edDescription->setStyleSheet(QStringLiteral("border: 1px solid red;"));

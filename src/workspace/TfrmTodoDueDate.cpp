@@ -11,6 +11,7 @@
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXWindowPlacement.h"
 #include "workspace/TTodoListController.h"
 
@@ -58,23 +59,14 @@ void TfrmTodoDueDate::BuildControls(TGUXImageList* statusImages, TGUXImageList* 
     if (dmImages)
         grpTodoDue->setImages(dmImages->imgCollect16);
     auto* inner = new QVBoxLayout(grpTodoDue);
-    grdTodoDueDate = new TDBJEXGrid(grpTodoDue);
-    grdTodoDueDate->setObjectName(QStringLiteral("grdTodoDueDate"));
-    grdTodoDueDate->setRegistryKey(QString::fromLatin1(TTodoDueListController::LayoutKey));
-    struct Column {
-        const char* field;
-        const char* header;
-        int width;
-        int tag;
-    };
-    const Column columns[] = {{"PROJEKTNUMMER", "Projekt-Nr.", 80, 0}, {"NAME", "Projektname", 180, 0},
+    grdTodoDueDate = TJEXListParts::listGrid(grpTodoDue, "grdTodoDueDate", TTodoDueListController::LayoutKey);
+    const TJEXGridColumnSpec columns[] = {{"PROJEKTNUMMER", "Projekt-Nr.", 80, 0}, {"NAME", "Projektname", 180, 0},
                               {"KUN_NAME", "Kunde", 160, 0},          {"CALC_STATUS", "S", 24, 0},
                               {"PRIORITAET", "Prio", 36, 0},          {"FAELLIG", "Fällig", 118, 0},
                               {"BETREFF", "Betreff", 200, 0},         {"GESCHAETZT_ZEIT", "Geschätzt", 60, 0},
                               {"ERSTELLT", "Erstellt", 118, 0},       {"ERSTELLT_VON", "Ersteller", 100, 0},
                               {"ZP_ID", "ZP_ID", 40, -1},             {"ZA_ID", "ZA_ID", 40, -1}};
-    for (const Column& c : columns)
-        grdTodoDueDate->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.header), c.width, c.tag);
+    TJEXListParts::addColumns(grdTodoDueDate, columns);
     grdTodoDueDate->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTodoDueDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTodoDueDate->setDataSet(&m_controller.qryTodo());

@@ -21,6 +21,7 @@ private slots:
     void locksBetweenTwoSessions();
     void recordIdZeroSendsNothing();
     void lostConnectionIsReportedNotRepaired();
+    void reportedStepStopsAtTheServersError();
     void projectCounter();
     void updateReceiptArticles_data();
     void updateReceiptArticles();
@@ -135,6 +136,23 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     // (The server frees it once the killed thread has wound down.)
     QTRY_COMPARE_WITH_TIMEOUT(m_dm->GetLockSession(12010, 42), -1, 10000);
     TGUXDialog::setInstance(m_dm->Dialog.get());
+}
+
+// A step the user started ends at its first database error, which the user
+// is told in the server's words; a step without error reports nothing.
+void TstDM1::reportedStepStopsAtTheServersError()
+{
+    bool finished = false;
+    QVERIFY(!m_dm->RunReported([&] {
+        SqlQuery::execute(m_dm->Connection(), QStringLiteral("UPDATE NO_SUCH_TABLE SET X=1"));
+        finished = true;
+    }));
+    QVERIFY(!finished);
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(m_script.last().content));
+    QVERIFY(m_dm->RunReported([&] { finished = true; }));
+    QVERIFY(finished);
+    QCOMPARE(m_script.count(), 1);
 }
 
 void TstDM1::projectCounter()
