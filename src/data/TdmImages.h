@@ -15,12 +15,13 @@ public:
     // Indexes the forms use by number.
     static constexpr int SignInImage = 7;     // 48: header of the sign-in form
     static constexpr int SettingsImage = 9;   // 48: header of both settings forms
+    static constexpr int TodoImage = 13;      // 48: header of the task editor
     static constexpr int StartImage = 10;     // 16: start a time stamp
     static constexpr int StopImage = 11;      // 16: stop a running time stamp
     static constexpr int VersionImage = 18;   // 16: version line of the about box
     static constexpr int DeveloperImage = 46; // 16: developer line of the about box
     static constexpr int RemoteSupportImage = 51; // 16: header of the remote-support connection list
-    static constexpr int Count48 = 12;
+    static constexpr int Count48 = 14;
     static constexpr int Count16 = 52;
 
     explicit TdmImages(QObject* owner = nullptr);

@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
@@ -28,8 +29,10 @@ QVBoxLayout* TJEXEditorDialog::addHeader(const QString& headline, int imageIndex
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setHeadline(headline);
     pnlMain->setHeadtext(QStringLiteral("Projekt"));
-    if (imageIndex >= 0)
+    if (imageIndex >= 0 && dmImages) {
+        pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
         pnlMain->setHeaderImageIndex(imageIndex);
+    }
     column->addWidget(pnlMain);
     return column;
 }

@@ -7,6 +7,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
@@ -52,7 +53,7 @@ TfrmTodo::~TfrmTodo()
 
 void TfrmTodo::BuildControls()
 {
-    QVBoxLayout* column = addHeader(QStringLiteral("Aufgabe"), 13);
+    QVBoxLayout* column = addHeader(QStringLiteral("Aufgabe"), TdmImages::TodoImage);
 
     auto* fields = new QGridLayout;
     edDescription = new QLineEdit(this);

@@ -12,6 +12,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TJEXCustomerInfo.h"
+#include "workspace/TfrmCustomerInfo.h"
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TdmMenu.h"
 #include "workspace/TfrmAssignProject.h"
@@ -507,6 +508,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     menu->miTodoRestore->trigger();
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();
     QVERIFY(window->SetCurrentProject(deletedProject));
+    QVERIFY(!window->btnArchivInfo->isEnabled());  // deleted: no customer information
     menu->UpdateProjectItems();
     m_script.answer(TGUXButtonId::Yes);
     menu->miProjectRestore->trigger();
@@ -517,24 +519,39 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
                  .toInt(),
              0);
     QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt(), 0);
-    window->close();
 
-    TJEXCustomerInfo info(m_dm->Connection());
-    const auto documents = [&](int project) {
-        info.OpenRecords(project);
-        QStringList listed;
-        for (int row = 0; row < info.qryRecords().rowCount(); ++row)
-            listed << info.qryRecords().value(row, 0).toString() + QLatin1Char(' ')
-                          + info.qryRecords().value(row, info.qryRecords().fieldIndex(QStringLiteral("BELEGART"))).toString();
-        return listed;
+    // "Kunden/Beleg Info" opens the current project's customer and documents;
+    // a project without customer or a deleted one offers no information.
+    const auto openInfo = [&](int project, TGUXToolbutton* button) {
+        QStringList seen;
+        if (!window->SetCurrentProject(project) || !button->isEnabled())
+            return seen;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* info = window->findChild<TfrmCustomerInfo*>();
+            if (!info)
+                return;
+            seen << info->lblName->text() << info->lblPhone->text();
+            info->btnProcess->click();
+            TJEXDataSet& documents = info->Info()->qryRecords();
+            for (int row = 0; row < documents.rowCount(); ++row)
+                seen << documents.value(row, documents.fieldIndex(QStringLiteral("VRENUM"))).toString() + QLatin1Char(' ')
+                            + documents.value(row, documents.fieldIndex(QStringLiteral("BELEGART"))).toString();
+            info->btnClose->click();
+        });
+        button->click();
+        return seen;
     };
-    QCOMPARE(documents(1), QStringList{QStringLiteral("AU-10042 Auftrag offen")});
-    QCOMPARE(documents(4), QStringList{QStringLiteral("RE-20188 Rechnung abgeschlossen")});
-    info.OpenCustomer(1);
-    QVERIFY(!info.qryCustomer().value(QStringLiteral("TELE2")).toString().isEmpty());
-    QVERIFY(!info.qryCustomer().value(QStringLiteral("EMAIL2")).toString().isEmpty());
-    QVERIFY(info.qryContact().rowCount() > 0);
-    info.CloseAll();
+    QCOMPARE(openInfo(1, window->btnInfo),
+             (QStringList{QStringLiteral("Müller Maschinenbau GmbH"), QStringLiteral("0711 445566 / 0711 445568"),
+                          QStringLiteral("AU-10042 Auftrag offen")}));
+    QCOMPARE(openInfo(4, window->btnArchivInfo),
+             (QStringList{QStringLiteral("Müller Maschinenbau GmbH"), QStringLiteral("0711 445566 / 0711 445568"),
+                          QStringLiteral("RE-20188 Rechnung abgeschlossen")}));
+    QVERIFY(window->SetCurrentProject(3));  // no customer
+    QVERIFY(!window->btnInfo->isEnabled());
+    QVERIFY(!window->btnArchivInfo->isEnabled());
+    QCOMPARE(m_script.count(), 3);
+    window->close();
     db.close();
 }
 

@@ -12,6 +12,9 @@
 #include "workspace/TfrmTodo.h"
 
 #include "GUX/TGUXDBDateTimePicker.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "data/TdmImages.h"
 #include "platform/TJEXRichEdit.h"
 
 #include <QComboBox>
@@ -41,6 +44,7 @@ private slots:
     void keysReachTheDialogFromEveryControl_data();
     void keysReachTheDialogFromEveryControl();
     void focusOnOpening();
+    void headerShowsTheTaskPicture();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -338,6 +342,19 @@ void TstTodoEditor::focusOnOpening()
     editor.FormShow();
     QCOMPARE(editor.focusWidget(), editor.rvText);
     editor.reject();
+}
+
+void TstTodoEditor::headerShowsTheTaskPicture()
+{
+    TdmImages images;
+    dmImages = &images;
+    TfrmTodo editor(m_session->dm());
+    dmImages = nullptr;
+    QCOMPARE(editor.pnlMain->HeaderImageCollection(), images.imgCollect48);
+    QCOMPARE(editor.pnlMain->HeaderImageIndex(), int(TdmImages::TodoImage));
+    editor.pnlMain->resize(400, 70);
+    editor.pnlMain->grab();
+    QVERIFY(!editor.pnlMain->HeaderPicture().isNull());
 }
 
 QTEST_MAIN(TstTodoEditor)
