@@ -36,6 +36,7 @@ private slots:
     void editState_data();
     void editState();
     void lockHeldElsewhere();
+    void withoutTheEditRight();
     void newTaskSaveRules();
     void subjectRequired();
     void startAndEndFilledOnce();
@@ -52,6 +53,7 @@ private:
 
     TestDatabase m_db;
     std::unique_ptr<SignedInSession> m_session;
+    std::unique_ptr<SignedInSession> m_reader;  // may see tasks but not change them
     std::unique_ptr<TTodoEditorController> m_editor;
     QSqlDatabase m_other;
     TGUXScriptedPresenter m_script;
@@ -68,6 +70,12 @@ void TstTodoEditor::initTestCase()
     m_other = m_db.connect(QStringLiteral("todoeditor_other"));
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
     m_editor = std::make_unique<TTodoEditorController>(m_session->dm());
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, "
+                                              "MAX_POSRABATT) VALUES (3, 'lese', 'Lena Lese', MD5('lese'), 0)"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, "
+                                              "RECHTE) VALUES (3, 3, 0, 0, 0), (3, -1, 12010, 0, 65535), "
+                                              "(3, -1, 12020, 0, 1), (3, -1, 12030, 0, 65535)"));
+    m_reader = std::make_unique<SignedInSession>(m_db, QStringLiteral("todoeditor_reader"), QStringLiteral("lese"));
     SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER) VALUES (1, 'P', 'P')"));
     m_project = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
 }
@@ -85,6 +93,7 @@ void TstTodoEditor::cleanupTestCase()
     m_editor->FormClose();
     TJEXClock::reset();
     m_editor.reset();
+    m_reader.reset();
     m_session.reset();
 }
 
@@ -196,6 +205,37 @@ void TstTodoEditor::lockHeldElsewhere()
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_USED_LOCK(:N) = CONNECTION_ID()"),
                               {{QStringLiteral("N"), lockName}}).toInt(), 1);
     SqlQuery::execute(m_other, QStringLiteral("DO RELEASE_LOCK(:N)"), {{QStringLiteral("N"), lockName}});
+}
+
+// Without the right to change tasks an existing task opens read-only and
+// unlocked; a new one can still be filled in and saved with Ctrl+S only.
+void TstTodoEditor::withoutTheEditRight()
+{
+    TTodoEditorController editor(m_reader->dm());
+    const int todo = addTodo(0);
+    editor.SetTodoId(todo);
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    TTodoEditState s = editor.EditState();
+    QVERIFY(!s.contentsEnabled && !s.statusEnabled && !s.saveVisible && s.closeVisible);
+    const QString lockName = m_reader->dm().LockName(12020, todo);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_FREE_LOCK(:N)"), {{QStringLiteral("N"), lockName}}).toInt(), 1);
+    editor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("geändert"));
+    QCOMPARE(editor.Save(true), TTodoEditorController::TSaveResult::NotOffered);
+    editor.FormClose();
+    QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("Aufgabe"));
+
+    editor.SetProjectId(m_project);
+    editor.SetMode(TTodoMode::tmAdd);
+    editor.FormShow();
+    s = editor.EditState();
+    QVERIFY(s.contentsEnabled && s.statusEnabled && !s.saveVisible && s.closeVisible);
+    editor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("vom Leser"));
+    QCOMPARE(editor.Save(), TTodoEditorController::TSaveResult::NotOffered);
+    QCOMPARE(editor.Save(true), TTodoEditorController::TSaveResult::Saved);
+    editor.FormClose();
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT MA_ID FROM ZEITEN_AUFGABEN WHERE BETREFF='vom Leser'")).toInt(), 3);
+    QCOMPARE(m_script.count(), 0);
 }
 
 void TstTodoEditor::newTaskSaveRules()

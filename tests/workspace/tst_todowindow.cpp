@@ -48,6 +48,7 @@ private slots:
     void deletingTakesTheStampsAndTheSum_data();
     void deletingTakesTheStampsAndTheSum();
     void timeListFollowsTheCurrentTask();
+    void noProjectNoTaskActions();
 
 private:
     void addStamp(int project, int todo, const QString& from, const QString& to);
@@ -403,6 +404,19 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
     QCOMPARE(window->qryTime->rowCount(), 1);
     QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+// Without any project the task tools offer nothing.
+void TstTodoWindow::noProjectNoTaskActions()
+{
+    emptyTables({"ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
+    auto window = showSignedInAsDemo(*m_dm);
+    QCOMPARE(window->CurrentProjectId(), 0);
+    for (QWidget* tool : std::initializer_list<QWidget*>{window->btnAddTodo, window->btnEditTodo, window->btnDelTodo,
+                                                         window->btnPrintTodo, window->grdTodo})
+        QVERIFY2(!tool->isEnabled(), qPrintable(tool->objectName()));
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
