@@ -507,11 +507,15 @@ private:
     void ShowStartedTime();
     void ShowRunningStamp();
     void ClearRunningIndicator();
+    // The clock icons stand still and the tray icon goes; the stamp's texts stay.
+    void StopRunningAnimation();
     void StartTime();
     void StopTime();
     bool TimeActionBlocked();
     bool ProjectOutOfDate();
     bool TimesOutOfDate();
+    // False, with the reason shown, while deleting a stamp or task of the current project is refused.
+    bool RowDeleteAllowed();
     void RefreshTimeLists();
     TTimeProject CurrentTimeProject();
     void RefreshProjectLists();

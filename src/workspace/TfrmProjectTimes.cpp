@@ -409,7 +409,7 @@ void TfrmProject::ShowRunningStamp()
     ShowTrayBalloon(TTimeRecordingController::BalloonText(FStarted.pnr));
 }
 
-void TfrmProject::ClearRunningIndicator()
+void TfrmProject::StopRunningAnimation()
 {
     PlayTimer->stop();
     PlayIcon = 1;
@@ -419,6 +419,11 @@ void TfrmProject::ClearRunningIndicator()
         TrayIcon->setVisible(false);
         TrayIcon->setProperty("Tag", -1);
     }
+}
+
+void TfrmProject::ClearRunningIndicator()
+{
+    StopRunningAnimation();
     StatusPanel[3]->clear();
     FStarted = TJEXLastTime{};
 }
@@ -571,14 +576,7 @@ void TfrmProject::StartTime()
 
 void TfrmProject::StopTime()
 {
-    PlayTimer->stop();
-    PlayIcon = 1;
-    setWindowIcon(TJEXAppIcons::Icon1());
-    SetTrayAnimate(false);
-    if (TrayIcon) {
-        TrayIcon->setVisible(false);
-        TrayIcon->setProperty("Tag", -1);
-    }
+    StopRunningAnimation();
     TJEXLastTime ended;
     try {
         ended = Recording->StopTime();
@@ -691,20 +689,28 @@ void TfrmProject::EditTime()
     }
 }
 
-void TfrmProject::btnDelTimeClick()
+bool TfrmProject::RowDeleteAllowed()
 {
     const int project = CurrentProjectId();
     TGUXDialog& dialog = *DM.Dialog;
+    if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
+        dialog.setErrorType(TGUXErrorType::etFatal);
+        dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+        return false;
+    }
+    if (DM.GetProjectCount(project) >= 2) {
+        dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
+        return false;
+    }
+    return true;
+}
+
+void TfrmProject::btnDelTimeClick()
+{
+    TGUXDialog& dialog = *DM.Dialog;
     try {
-        if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
-            dialog.setErrorType(TGUXErrorType::etFatal);
-            dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+        if (!RowDeleteAllowed())
             return;
-        }
-        if (DM.GetProjectCount(project) >= 2) {
-            dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
-            return;
-        }
         const bool soft = !frmSettings || frmSettings->SoftDeleteTime();
         dialog.setErrorType(TGUXErrorType::etQuestion);
         dialog.setDialogType(TGUXDialogTyp::dtYesNo);

@@ -386,18 +386,10 @@ bool TfrmProject::TodoActionOutOfDate()
 
 void TfrmProject::btnDelTodoClick()
 {
-    const int project = CurrentProjectId();
     TGUXDialog& dialog = *DM.Dialog;
     try {
-        if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
-            dialog.setErrorType(TGUXErrorType::etFatal);
-            dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+        if (!RowDeleteAllowed())
             return;
-        }
-        if (DM.GetProjectCount(project) >= 2) {
-            dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
-            return;
-        }
         const bool soft = DM.Clients->GlobalSettings().values().deleteTodo;
         dialog.setErrorType(TGUXErrorType::etQuestion);
         dialog.setDialogType(TGUXDialogTyp::dtYesNo);
