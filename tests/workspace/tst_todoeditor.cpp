@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -46,6 +47,9 @@ private slots:
     void keysReachTheDialogFromEveryControl();
     void focusOnOpening();
     void headerShowsTheTaskPicture();
+    void newDescriptionTakesTheUsersFont();
+    void progressStaysWithinItsRange_data();
+    void progressStaysWithinItsRange();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -395,6 +399,55 @@ void TstTodoEditor::headerShowsTheTaskPicture()
     editor.pnlMain->resize(400, 70);
     editor.pnlMain->grab();
     QVERIFY(!editor.pnlMain->HeaderPicture().isNull());
+}
+
+void TstTodoEditor::newDescriptionTakesTheUsersFont()
+{
+    TDM1& dm = m_session->dm();
+    const QString font = dm.RichTextFont;
+    const int size = dm.RichTextSize;
+    dm.RichTextFont = QStringLiteral("Courier New");
+    dm.RichTextSize = 14;
+    TfrmTodo editor(dm);
+    editor.SetProjectId(m_project);
+    editor.SetMode(TTodoMode::tmAdd);
+    editor.SetDefaultRichText();
+    editor.FormShow();
+    editor.show();
+    QTest::keyClicks(editor.edDescription, QStringLiteral("Schrift"));
+    QTest::keyClicks(editor.rvText, QStringLiteral("Hallo"));
+    QTest::keyClick(editor.rvText, Qt::Key_S, Qt::ControlModifier);
+    dm.RichTextFont = font;
+    dm.RichTextSize = size;
+    QCOMPARE(editor.result(), 1);
+    const QString rtf =
+        SqlQuery::scalar(m_other, QStringLiteral("SELECT BESCHREIBUNG FROM ZEITEN_AUFGABEN WHERE BETREFF='Schrift'")).toString();
+    QVERIFY2(rtf.contains(QStringLiteral("Courier New")), qPrintable(rtf));
+    QVERIFY2(rtf.contains(QStringLiteral("\\fs28")), qPrintable(rtf));
+}
+
+void TstTodoEditor::progressStaysWithinItsRange_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("55") << 55 << 55;
+    QTest::newRow("100") << 100 << 100;
+    QTest::newRow("150: back to 100") << 150 << 100;
+}
+
+void TstTodoEditor::progressStaysWithinItsRange()
+{
+    QFETCH(int, typed);
+    QFETCH(int, kept);
+    TfrmTodo editor(m_session->dm());
+    editor.SetTodoId(addTodo(0));
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    editor.edProgress->setValue(typed);
+    QCOMPARE(editor.edProgress->value(), kept);
+    QCOMPARE(editor.Progress->value(), kept);
+    QCOMPARE(editor.Controller().qryTodo().value(QStringLiteral("FORTSCHRITT")).toInt(), kept);
+    editor.reject();
 }
 
 QTEST_MAIN(TstTodoEditor)
