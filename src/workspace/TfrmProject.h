@@ -509,6 +509,9 @@ private:
     void ClearRunningIndicator();
     // The clock icons stand still and the tray icon goes; the stamp's texts stay.
     void StopRunningAnimation();
+    // From the tray or the status bar: the window comes to the front, unless
+    // the project being edited must be saved first (then false, with the reason).
+    bool ComeToTheFront();
     void StartTime();
     void StopTime();
     bool TimeActionBlocked();

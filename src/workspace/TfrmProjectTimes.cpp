@@ -487,7 +487,7 @@ void TfrmProject::RefreshTimeLists()
 
 void TfrmProject::btnStartTimeClick()
 {
-    try {
+    DM.RunReported([&] {
         if (TimeActionBlocked())
             return;
         if (btnStartTime->property("ImageIndex").toInt() == TimeStartImage) {
@@ -498,14 +498,12 @@ void TfrmProject::btnStartTimeClick()
             btnStartTime->setToolTip(QStringLiteral("Projekt Zeiterfassung starten"));
             StopTime();
         }
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::btnStartTodoTimeClick()
 {
-    try {
+    DM.RunReported([&] {
         const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
         if (ProjectOutOfDate())
             return;
@@ -541,9 +539,7 @@ void TfrmProject::btnStartTodoTimeClick()
         FType = QStringLiteral("A");
         FPosId = todo.posId;
         StartTime();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::StartTime()
@@ -606,16 +602,23 @@ void TfrmProject::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
 
 // ---- Tray and status bar ------------------------------------------------------------------------
 
-void TfrmProject::miTrayStopTimeClick()
+bool TfrmProject::ComeToTheFront()
 {
     if (CurrentTimeProject().editing) {
         DM.Dialog->setErrorType(TGUXErrorType::etFatal);
         DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
-        return;
+        return false;
     }
     showNormal();
     raise();
     activateWindow();
+    return true;
+}
+
+void TfrmProject::miTrayStopTimeClick()
+{
+    if (!ComeToTheFront())
+        return;
     SetCurrentProject(FStarted.pid);
     ProjectPager->setCurrentWidget(pProjectDetails);
     DM.RunReported([&] { StopTime(); });
@@ -629,14 +632,8 @@ void TfrmProject::TrayIconDblClick()
 void TfrmProject::StatusBarAnchorClick(const QString& Anchor)
 {
     Q_UNUSED(Anchor)  // the running stamp's project, not the link's text, is shown
-    if (CurrentTimeProject().editing) {
-        DM.Dialog->setErrorType(TGUXErrorType::etFatal);
-        DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
+    if (!ComeToTheFront())
         return;
-    }
-    showNormal();
-    raise();
-    activateWindow();
     if (FStarted.pid > 0)
         SetCurrentProject(FStarted.pid);
     ProjectPager->setCurrentWidget(pProjectDetails);
@@ -652,7 +649,7 @@ void TfrmProject::StatusBarAnchorClick(const QString& Anchor)
 
 void TfrmProject::btnAddTimeClick()
 {
-    try {
+    DM.RunReported([&] {
         if (TimeActionBlocked())
             return;
         const TTimeProject project = CurrentTimeProject();
@@ -661,14 +658,12 @@ void TfrmProject::btnAddTimeClick()
         editor.SetDefaultRichText();
         OpenTimeEditor(editor, project.name);
         RefreshTimeLists();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::EditTime()
 {
-    try {
+    DM.RunReported([&] {
         if (ProjectOutOfDate())
             return;
         if (qryTime->isEmpty() || qryTime->value(QStringLiteral("DEL_FLAG")).toBool())
@@ -684,9 +679,7 @@ void TfrmProject::EditTime()
             OpenTimeEditor(editor, current.name);
         }
         RefreshTimeLists();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 bool TfrmProject::RowDeleteAllowed()
@@ -708,7 +701,7 @@ bool TfrmProject::RowDeleteAllowed()
 void TfrmProject::btnDelTimeClick()
 {
     TGUXDialog& dialog = *DM.Dialog;
-    try {
+    DM.RunReported([&] {
         if (!RowDeleteAllowed())
             return;
         const bool soft = !frmSettings || frmSettings->SoftDeleteTime();
@@ -718,9 +711,7 @@ void TfrmProject::btnDelTimeClick()
             return;
         Times->DeleteCurrent(soft);
         AfterTimeChange();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
 }
 
 void TfrmProject::btnAddTeamviewerClick()
