@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
@@ -24,7 +23,7 @@
 // The due tasks of all projects: the four periods around their boundary
 // dates, the projects that never show their tasks, and the list's window
 // (period buttons, double click, position), against the private MariaDB.
-class TstTodoDue : public QObject {
+class TstTodoDue : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -50,12 +49,7 @@ private:
     QStringList listed(const TTodoDueOptions& options, int project = 0);
     TTodoDueOptions options(int period, const QDate& today = QDate(2026, 6, 10));
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTodoDueListController> m_list;
-    QSqlDatabase m_other;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     TGUXImageList* m_statusImages = nullptr;
     int m_boundary = 0;
     int m_interrupted = 0;
@@ -64,10 +58,7 @@ private:
 void TstTodoDue::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("tododue"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("tododue"));
-    m_other = m_db.connect(QStringLiteral("tododue_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("tododue"));
     m_list = std::make_unique<TTodoDueListController>(m_session->dm());
     m_statusImages = TJEXTodoStatusImages::Create(this);
 

@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -17,7 +16,7 @@
 // The task list of a project: its twelve views (one builder for list and
 // check), the due periods, the check for changes of other sessions and
 // deleting with the task's stamps, against the private MariaDB.
-class TstTodoList : public QObject {
+class TstTodoList : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -44,7 +43,6 @@ private slots:
     void buttonRules();
 
 private:
-    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
     int newProject(const QString& name);
     int addTodo(int project, const QString& subject, int status, const QString& due, int deleted = 0);
     void addStamp(int project, int todo, int billed);
@@ -52,12 +50,7 @@ private:
     void open(int project, int view, bool hideFinished = false, bool showDeleted = false);
     QStringList subjects();
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTodoListController> m_list;
-    QSqlDatabase m_other;  // another workstation
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_boundary = 0;
 };
 
@@ -66,10 +59,7 @@ const QDateTime Now = QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC);
 
 void TstTodoList::initTestCase()
 {
-    m_db = TestDatabase::create(QStringLiteral("todolist"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("todolist"));
-    m_other = m_db.connect(QStringLiteral("todolist_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("todolist"));
     m_list = std::make_unique<TTodoListController>(m_session->dm());
 
     // Due dates around the boundaries of every view and period.
