@@ -20,8 +20,10 @@
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmTodo.h"
 #include "workspace/TfrmTodoDueDate.h"
+#include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,8 @@ private slots:
     void deletingTakesTheStampsAndTheSum();
     void timeListFollowsTheCurrentTask();
     void noProjectNoTaskActions();
+    void clickOnATaskShowsItsStamps_data();
+    void clickOnATaskShowsItsStamps();
 
 private:
     void addStamp(int project, int todo, const QString& from, const QString& to);
@@ -417,6 +421,40 @@ void TstTodoWindow::noProjectNoTaskActions()
     for (QWidget* tool : std::initializer_list<QWidget*>{window->btnAddTodo, window->btnEditTodo, window->btnDelTodo,
                                                          window->btnPrintTodo, window->grdTodo})
         QVERIFY2(!tool->isEnabled(), qPrintable(tool->objectName()));
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+// With "Bei Klick auf Aufgabe Zeiten der Aufgabe anzeigen" a click on a task
+// switches the time list to the task's stamps, for good.
+void TstTodoWindow::clickOnATaskShowsItsStamps_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TstTodoWindow::clickOnATaskShowsItsStamps()
+{
+    QFETCH(bool, setting);
+    addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
+    addStamp(m_project, -1, QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
+    auto window = showSignedInAsDemo(*m_dm);
+    TfrmUserSettings settings;
+    settings.cbShowTimeOnTodoClick->setChecked(setting);
+    frmUserSettings = &settings;
+    window->Jumpto(m_project);
+    QCOMPARE(window->qryTime->rowCount(), 2);
+    TDBJEXGrid* grid = window->grdTodo;
+    const QModelIndex cell =
+        grid->model()->index(rowOf(grid, QStringLiteral("in Arbeit")) - 1, grid->ColumnOfField(QStringLiteral("BETREFF")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    frmUserSettings = nullptr;
+    QCOMPARE(window->qryTime->rowCount(), setting ? 1 : 2);
+    QCOMPARE(window->lblTimeView->text(),
+             setting ? QStringLiteral("Ansicht: Aufgabenzeiten") : QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 1),
+             setting ? 3 : 1);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
