@@ -1,3 +1,4 @@
+#include "BoundaryDueTasks.h"
 #include "SignedInSessionTest.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -64,14 +65,8 @@ void TstTodoDue::initTestCase()
 
     // Due dates around the boundaries of every period (today: Wednesday 10 June 2026).
     m_boundary = newProject(QStringLiteral("Grenzen"), 0);
-    addTodo(m_boundary, "ohne", 0, QString());
-    addTodo(m_boundary, "gestern", 0, "2026-06-09 12:00");
-    addTodo(m_boundary, "heute", 0, "2026-06-10 18:00");
-    addTodo(m_boundary, "plus7spaet", 0, "2026-06-17 23:30");
-    addTodo(m_boundary, "plus8", 0, "2026-06-18 00:00");
-    addTodo(m_boundary, "montag", 0, "2026-06-08 00:00");
-    addTodo(m_boundary, "sonntag", 0, "2026-06-14 23:59");
-    addTodo(m_boundary, "pruefung", 10, "2026-06-09 08:00");
+    for (const BoundaryDueTasks::Row& row : BoundaryDueTasks::rows)
+        addTodo(m_boundary, QString::fromLatin1(row.subject), row.status, QString::fromLatin1(row.due));
     addTodo(m_boundary, "erledigt", 60, "2026-06-09 08:00");
     addTodo(m_boundary, "monatsende", 0, "2026-06-30 23:59");
     addTodo(m_boundary, "juli", 0, "2026-07-01 00:00");
