@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -29,7 +28,7 @@
 // The time stamp editor against the private MariaDB: what may be changed in
 // which case, the stamp lock, the checks before saving and the questions
 // about the task after saving; the dialog itself headless.
-class TstTimeEditor : public QObject {
+class TstTimeEditor : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -53,35 +52,26 @@ private slots:
     void textBlockGoesIntoTheComment();
 
 private:
-    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
     int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
     int addTodo(const QString& start, int status = 0, int posId = -1);
     QVariant value(const QString& table, const QString& key, int id, const QString& column);
     void open(TTimeEditorController& editor, int stamp, TTimeMode mode = TTimeMode::tmEdit, bool stop = false, int state = 0);
     bool openForm(TfrmTime& form, int stamp);
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_demo;
     std::unique_ptr<SignedInSession> m_reader;  // may open stamps but not change them
     std::unique_ptr<TTimeEditorController> m_editor;
-    QSqlDatabase m_other;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
 void TstTimeEditor::initTestCase()
 {
-    m_db = TestDatabase::create(QStringLiteral("timeeditor"));
-    m_other = m_db.connect(QStringLiteral("timeeditor_other"));
+    setUpSession(QStringLiteral("timeeditor"));
     exec(QStringLiteral("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, MAX_POSRABATT) "
                         "VALUES (3, 'lese', 'Lena Lese', MD5('lese'), 0)"));
     exec(QStringLiteral("INSERT INTO BENUTZERRECHTE (GRUPPEN_ID, USER_ID, MODUL_ID, SUBMODUL_ID, RECHTE) VALUES "
                         "(3, 3, 0, 0, 0), (3, -1, 12010, 0, 65535), (3, -1, 12020, 0, 65535), (3, -1, 12030, 0, 1)"));
-    m_demo = std::make_unique<SignedInSession>(m_db, QStringLiteral("timeeditor"));
     m_reader = std::make_unique<SignedInSession>(m_db, QStringLiteral("timeeditor_reader"), QStringLiteral("lese"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
-    m_editor = std::make_unique<TTimeEditorController>(m_demo->dm());
+    m_editor = std::make_unique<TTimeEditorController>(m_session->dm());
     exec(QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, FORTSCHRITT) VALUES (1, 'Editor', 10)"));
     m_project = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
 }
@@ -97,7 +87,7 @@ void TstTimeEditor::cleanupTestCase()
     TJEXClock::reset();
     m_editor.reset();
     m_reader.reset();
-    m_demo.reset();
+    m_session.reset();
 }
 
 int TstTimeEditor::addStamp(const QString& from, const QString& to, int todo, int billed)
@@ -183,7 +173,7 @@ void TstTimeEditor::editState()
     QFETCH(QString, open);
     const int todo = withTodo ? addTodo(QString()) : -1;
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo, billed);
-    TTimeEditorController editor(reader ? m_reader->dm() : m_demo->dm());
+    TTimeEditorController editor(reader ? m_reader->dm() : m_session->dm());
     this->open(editor, stamp, add ? TTimeMode::tmAdd : TTimeMode::tmEdit, stop, state);
     const TTimeEditState s = editor.EditState();
     QStringList usable;
@@ -237,7 +227,7 @@ void TstTimeEditor::lockHeldElsewhereMakesItReadOnly()
 {
     const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
     QVERIFY(m_reader->dm().Lock(12030, stamp));
-    TfrmTime form(m_demo->dm());
+    TfrmTime form(m_session->dm());
     QVERIFY(openForm(form, stamp));
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
@@ -372,7 +362,7 @@ void TstTimeEditor::dialogClampsTypedProgress()
 {
     const int todo = addTodo(QString(), 20);
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
-    TfrmTime form(m_demo->dm());
+    TfrmTime form(m_session->dm());
     QVERIFY(openForm(form, stamp));
     QCOMPARE(form.lcTodo->currentData().toInt(), todo);
     QVERIFY(form.edProgress->isEnabled());
@@ -386,7 +376,7 @@ void TstTimeEditor::dialogClampsTypedProgress()
 
 void TstTimeEditor::newStampFromAConnection()
 {
-    TfrmTime form(m_demo->dm());
+    TfrmTime form(m_session->dm());
     form.SetProjectState(0);
     form.SetProjectId(m_project);
     form.SetTimeStop(true);
@@ -420,7 +410,7 @@ void TstTimeEditor::minutesAcrossDaylightSavingSwitch()
     open(*m_editor, stamp);
     QCOMPARE(m_editor->TimeText(), QStringLiteral("80 min."));
     m_editor->FormClose();
-    TTimeListController list(m_demo->dm());
+    TTimeListController list(m_session->dm());
     list.SetProjectId(m_project);
     list.UpdateTimeQuery();
     QVERIFY(list.qryTime().locate(QStringLiteral("ZS_ID"), stamp));
@@ -435,7 +425,7 @@ void TstTimeEditor::textBlockGoesIntoTheComment()
     exec(QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
                         "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
-    TfrmTime form(m_demo->dm());
+    TfrmTime form(m_session->dm());
     QVERIFY(openForm(form, stamp));
     QTimer chooser;
     connect(&chooser, &QTimer::timeout, this, [&] {

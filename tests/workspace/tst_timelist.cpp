@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -14,7 +13,7 @@ Q_DECLARE_METATYPE(TTimeListButtonInput)
 
 // The time list of a project: its views, its sum, the check for changes made
 // by other sessions and deleting, against the private MariaDB.
-class TstTimeList : public QObject {
+class TstTimeList : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -36,26 +35,17 @@ private slots:
     void buttonRules();
 
 private:
-    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
     int newProject(const QString& name);
     void addStamp(int project, int todo, const QString& from, const QString& to, int billed = 0, int deleted = 0);
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTimeListController> m_list;
-    QSqlDatabase m_other;  // another workstation
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
 void TstTimeList::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_db = TestDatabase::create(QStringLiteral("timelist"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("timelist"));
-    m_other = m_db.connect(QStringLiteral("timelist_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("timelist"));
     m_list = std::make_unique<TTimeListController>(m_session->dm());
 
     // One project with every kind of stamp: project stamps, two tasks'

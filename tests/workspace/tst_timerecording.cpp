@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -19,7 +18,7 @@ Q_DECLARE_METATYPE(TTimeButtonContext)
 // Starting and stopping time stamps: the rows written, the open stamps found,
 // stamps ended elsewhere, refused and lost statements, and the rules and texts
 // of the buttons, the status bar and the tray.
-class TstTimeRecording : public QObject {
+class TstTimeRecording : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -42,27 +41,18 @@ private slots:
     void lostConnectionIsReported();
 
 private:
-    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
     QVariant stampValue(int id, const QString& column);
     int newProject();
     TTimeStartRequest request(int project) const;
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTimeListController> m_list;
     std::unique_ptr<TTimeRecordingController> m_clock;
-    QSqlDatabase m_other;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
 void TstTimeRecording::initTestCase()
 {
-    m_db = TestDatabase::create(QStringLiteral("timerecording"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("timerecording"));
-    m_other = m_db.connect(QStringLiteral("timerecording_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("timerecording"));
     m_list = std::make_unique<TTimeListController>(m_session->dm());
     m_clock = std::make_unique<TTimeRecordingController>(m_session->dm(), *m_list);
 }

@@ -1,5 +1,5 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "BoundaryDueTasks.h"
+#include "SignedInSessionTest.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
@@ -24,7 +24,7 @@
 // The due tasks of all projects: the four periods around their boundary
 // dates, the projects that never show their tasks, and the list's window
 // (period buttons, double click, position), against the private MariaDB.
-class TstTodoDue : public QObject {
+class TstTodoDue : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -50,12 +50,7 @@ private:
     QStringList listed(const TTodoDueOptions& options, int project = 0);
     TTodoDueOptions options(int period, const QDate& today = QDate(2026, 6, 10));
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTodoDueListController> m_list;
-    QSqlDatabase m_other;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     TGUXImageList* m_statusImages = nullptr;
     int m_boundary = 0;
     int m_interrupted = 0;
@@ -64,23 +59,14 @@ private:
 void TstTodoDue::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(QStringLiteral("tododue"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("tododue"));
-    m_other = m_db.connect(QStringLiteral("tododue_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("tododue"));
     m_list = std::make_unique<TTodoDueListController>(m_session->dm());
     m_statusImages = TJEXTodoStatusImages::Create(this);
 
     // Due dates around the boundaries of every period (today: Wednesday 10 June 2026).
     m_boundary = newProject(QStringLiteral("Grenzen"), 0);
-    addTodo(m_boundary, "ohne", 0, QString());
-    addTodo(m_boundary, "gestern", 0, "2026-06-09 12:00");
-    addTodo(m_boundary, "heute", 0, "2026-06-10 18:00");
-    addTodo(m_boundary, "plus7spaet", 0, "2026-06-17 23:30");
-    addTodo(m_boundary, "plus8", 0, "2026-06-18 00:00");
-    addTodo(m_boundary, "montag", 0, "2026-06-08 00:00");
-    addTodo(m_boundary, "sonntag", 0, "2026-06-14 23:59");
-    addTodo(m_boundary, "pruefung", 10, "2026-06-09 08:00");
+    for (const BoundaryDueTasks::Row& row : BoundaryDueTasks::rows)
+        addTodo(m_boundary, QString::fromLatin1(row.subject), row.status, QString::fromLatin1(row.due));
     addTodo(m_boundary, "erledigt", 60, "2026-06-09 08:00");
     addTodo(m_boundary, "monatsende", 0, "2026-06-30 23:59");
     addTodo(m_boundary, "juli", 0, "2026-07-01 00:00");

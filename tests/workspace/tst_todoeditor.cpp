@@ -1,5 +1,4 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -27,7 +26,7 @@
 
 // The task editor's logic: the estimated-time list, what may be changed,
 // the task lock, the save rules and reopening a done task, on the private MariaDB.
-class TstTodoEditor : public QObject {
+class TstTodoEditor : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -58,13 +57,8 @@ private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
     QVariant column(int todo, const QString& name);
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<SignedInSession> m_reader;  // may see tasks but not change them
     std::unique_ptr<TTodoEditorController> m_editor;
-    QSqlDatabase m_other;
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_project = 0;
 };
 
@@ -72,10 +66,7 @@ const QDateTime Now = QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC);
 
 void TstTodoEditor::initTestCase()
 {
-    m_db = TestDatabase::create(QStringLiteral("todoeditor"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("todoeditor"));
-    m_other = m_db.connect(QStringLiteral("todoeditor_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("todoeditor"));
     m_editor = std::make_unique<TTodoEditorController>(m_session->dm());
     SqlQuery::execute(m_other, QStringLiteral("INSERT INTO MITARBEITER (MA_ID, LOGIN_NAME, ANZEIGE_NAME, USER_PASSWORD, "
                                               "MAX_POSRABATT) VALUES (3, 'lese', 'Lena Lese', MD5('lese'), 0)"));

@@ -1,5 +1,5 @@
-#include "SignedInSession.h"
-#include "TestDatabase.h"
+#include "BoundaryDueTasks.h"
+#include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -17,7 +17,7 @@
 // The task list of a project: its twelve views (one builder for list and
 // check), the due periods, the check for changes of other sessions and
 // deleting with the task's stamps, against the private MariaDB.
-class TstTodoList : public QObject {
+class TstTodoList : public SignedInSessionTest {
     Q_OBJECT
 
 private slots:
@@ -44,7 +44,6 @@ private slots:
     void buttonRules();
 
 private:
-    int exec(const QString& sql) { return SqlQuery::execute(m_other, sql); }
     int newProject(const QString& name);
     int addTodo(int project, const QString& subject, int status, const QString& due, int deleted = 0);
     void addStamp(int project, int todo, int billed);
@@ -52,12 +51,7 @@ private:
     void open(int project, int view, bool hideFinished = false, bool showDeleted = false);
     QStringList subjects();
 
-    TestDatabase m_db;
-    std::unique_ptr<SignedInSession> m_session;
     std::unique_ptr<TTodoListController> m_list;
-    QSqlDatabase m_other;  // another workstation
-    TGUXScriptedPresenter m_script;
-    std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_boundary = 0;
 };
 
@@ -66,22 +60,13 @@ const QDateTime Now = QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC);
 
 void TstTodoList::initTestCase()
 {
-    m_db = TestDatabase::create(QStringLiteral("todolist"));
-    m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("todolist"));
-    m_other = m_db.connect(QStringLiteral("todolist_other"));
-    m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    setUpSession(QStringLiteral("todolist"));
     m_list = std::make_unique<TTodoListController>(m_session->dm());
 
     // Due dates around the boundaries of every view and period.
     m_boundary = newProject(QStringLiteral("Grenzen"));
-    addTodo(m_boundary, "ohne", 0, QString());
-    addTodo(m_boundary, "gestern", 0, "2026-06-09 12:00");
-    addTodo(m_boundary, "heute", 0, "2026-06-10 18:00");
-    addTodo(m_boundary, "plus7spaet", 0, "2026-06-17 23:30");
-    addTodo(m_boundary, "plus8", 0, "2026-06-18 00:00");
-    addTodo(m_boundary, "montag", 0, "2026-06-08 00:00");
-    addTodo(m_boundary, "sonntag", 0, "2026-06-14 23:59");
-    addTodo(m_boundary, "pruefung", 10, "2026-06-09 08:00");
+    for (const BoundaryDueTasks::Row& row : BoundaryDueTasks::rows)
+        addTodo(m_boundary, QString::fromLatin1(row.subject), row.status, QString::fromLatin1(row.due));
     addTodo(m_boundary, "arbeit", 20, "2026-06-01 08:00");
     addTodo(m_boundary, "erledigt", 60, "2026-06-09 08:00");
     addTodo(m_boundary, "geloescht", 0, "2026-06-09 08:00", 1);
