@@ -29,7 +29,6 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
-#include "workspace/TfrmUserSettings.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -364,7 +363,7 @@ TTimeListButtons TfrmProject::TimeListRules() const
     in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTimes);
     in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTimes);
     in.canInsert = clients.CanInsert(TJEXTimeCodes::ModuleTimes);
-    in.useTeamviewer = frmUserSettings && frmUserSettings->UseTeamviewer();
+    in.useTeamviewer = DM.Clients->UserSettings().values().useTeamviewer;
     return TTimeListController::Buttons(in);
 }
 
@@ -566,7 +565,7 @@ void TfrmProject::StartTime()
         if (!project.hasActualStart && Recording->SetActualStart(project.id))
             qryProjects->refreshRecord();
     });
-    if (frmUserSettings && frmUserSettings->MinimizeOnTimeStart())
+    if (DM.Clients->UserSettings().values().minimizeOnTimeStart)
         showMinimized();
 }
 

@@ -32,7 +32,6 @@
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
 #include "workspace/TfrmTodoDueDate.h"
-#include "workspace/TfrmUserSettings.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -358,7 +357,7 @@ void TfrmProject::grdTodoClick()
 {
     if (FTimeView == 3 || !qryTodo->isOpen() || qryTodo->isEmpty())
         return;
-    if (frmUserSettings && frmUserSettings->ShowTimeOnTodoClick())
+    if (DM.Clients->UserSettings().values().showTimeOnTodoClick)
         miShowTimes(3);
 }
 

@@ -20,7 +20,6 @@
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmTodo.h"
 #include "workspace/TfrmTodoDueDate.h"
-#include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -440,16 +439,13 @@ void TstTodoWindow::clickOnATaskShowsItsStamps()
     addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
     addStamp(m_project, -1, QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
     auto window = showSignedInAsDemo(*m_dm);
-    TfrmUserSettings settings;
-    settings.cbShowTimeOnTodoClick->setChecked(setting);
-    frmUserSettings = &settings;
+    QVERIFY(m_dm->Clients->UserSettings().set(&TJEXUserValues::showTimeOnTodoClick, setting));
     window->Jumpto(m_project);
     QCOMPARE(window->qryTime->rowCount(), 2);
     TDBJEXGrid* grid = window->grdTodo;
     const QModelIndex cell =
         grid->model()->index(rowOf(grid, QStringLiteral("in Arbeit")) - 1, grid->ColumnOfField(QStringLiteral("BETREFF")));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    frmUserSettings = nullptr;
     QCOMPARE(window->qryTime->rowCount(), setting ? 1 : 2);
     QCOMPARE(window->lblTimeView->text(),
              setting ? QStringLiteral("Ansicht: Aufgabenzeiten") : QStringLiteral("Ansicht: Alle Zeiten"));
