@@ -85,11 +85,15 @@ int main(int argc, char** argv)
     const QString folder = parser.positionalArguments().value(0, QStringLiteral("."));
     QDir().mkpath(folder);
     const bool withDemo = parser.isSet(demo);
+    // The dialogs' header pictures come from the image module, as in the program.
+    TdmImages images;
+    dmImages = &images;
     shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DefaultName)), withDemo);
     TJEXVisualStyle style;
     if (!style.Load(QStringLiteral(TEMPALO_STYLE_FOLDER)))
         return 1;
     style.ActivateDark();
     shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DarkName)), withDemo);
+    dmImages = nullptr;
     return 0;
 }

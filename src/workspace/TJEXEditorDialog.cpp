@@ -6,6 +6,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "workspace/TJEXEditorParts.h"
 
@@ -39,7 +40,7 @@ QVBoxLayout* TJEXEditorDialog::addHeader(const QString& headline, int imageIndex
 
 TGUXGroupBox* TJEXEditorDialog::addDescriptionAndButtons(QVBoxLayout* column)
 {
-    const TJEXDescriptionParts description = TJEXEditorParts::addDescription(this, column);
+    const TJEXDescriptionParts description = TJEXEditorParts::addDescription(this, column, DM.ActionList.get());
     tlb1 = description.toolbar;
     btnTextModul = description.textBlock;
     rvText = description.editor;

@@ -3,13 +3,40 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditActions.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout* column)
+namespace {
+
+// The rich-text actions of the tool bar in their groups: alignment, style,
+// font, clipboard, undo.
+void addActionButtons(QWidget* toolbar, QHBoxLayout* layout, const TJEXRichEditActions& a)
+{
+    const QList<QList<QAction*>> groups{{a.RVAlignLeft, a.RVAlignCenter, a.RVAlignRight, a.RVAlignJustify},
+                                        {a.RVBold, a.RVItalic, a.RVUnderline},
+                                        {a.RVFonts, a.RVFontColor},
+                                        {a.RVCut, a.RVCopy, a.RVPaste, a.RVSelectAll},
+                                        {a.RVUndo, a.RVRedo}};
+    for (const QList<QAction*>& group : groups) {
+        for (QAction* action : group) {
+            auto* button = new QToolButton(toolbar);
+            button->setObjectName(QStringLiteral("btn") + action->objectName());
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            layout->addWidget(button);
+        }
+        layout->addSpacing(6);
+    }
+}
+
+}  // namespace
+
+TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout* column, TJEXRichEditActions* actions)
 {
     TJEXDescriptionParts parts;
     parts.group = new TGUXGroupBox(QStringLiteral("Beschreibung"), owner);
@@ -18,6 +45,8 @@ TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout*
     parts.toolbar->setObjectName(QStringLiteral("tlb1"));
     auto* toolbar = new QHBoxLayout(parts.toolbar);
     toolbar->setContentsMargins(0, 0, 0, 0);
+    if (actions)
+        addActionButtons(parts.toolbar, toolbar, *actions);
     parts.textBlock = new TGUXToolbutton(QStringLiteral("Textbaustein"), parts.toolbar);
     parts.textBlock->setObjectName(QStringLiteral("btnTextModul"));
     toolbar->addStretch(1);

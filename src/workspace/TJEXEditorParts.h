@@ -7,9 +7,11 @@ class QWidget;
 class TGUXGroupBox;
 class TGUXToolbutton;
 class TJEXRichEdit;
+class TJEXRichEditActions;
 
 // The parts the stamp and task editors share: the "Beschreibung" group with
-// its text-block button over the rich-text editor, and the bar with
+// its tool bar (the shared rich-text actions, then the text-block button) over
+// the rich-text editor, and the bar with
 // "Speichern" (Ctrl+S) and "Schliessen" (Esc) at the bottom.
 struct TJEXDescriptionParts {
     TGUXGroupBox* group = nullptr;
@@ -24,8 +26,9 @@ struct TJEXSaveCloseParts {
 };
 
 namespace TJEXEditorParts {
-// Adds the description group to the column (stretch 1).
-TJEXDescriptionParts addDescription(QWidget* owner, QBoxLayout* column);
+// Adds the description group to the column (stretch 1); the tool bar links
+// the actions when given.
+TJEXDescriptionParts addDescription(QWidget* owner, QBoxLayout* column, TJEXRichEditActions* actions = nullptr);
 // Adds the save/close bar, right-aligned, to the column.
 TJEXSaveCloseParts addSaveCloseBar(QWidget* owner, QBoxLayout* column);
 // A progress spin box that takes any typed number; its handler keeps 0..100.

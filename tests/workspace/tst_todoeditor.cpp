@@ -15,11 +15,13 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TdmImages.h"
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditActions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 // The task editor's logic: the estimated-time list, what may be changed,
@@ -49,6 +51,7 @@ private slots:
     void newDescriptionTakesTheUsersFont();
     void progressStaysWithinItsRange_data();
     void progressStaysWithinItsRange();
+    void descriptionToolbarFormatsTheText();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -439,6 +442,39 @@ void TstTodoEditor::progressStaysWithinItsRange()
     QCOMPARE(editor.Progress->value(), kept);
     QCOMPARE(editor.Controller().qryTodo().value(QStringLiteral("FORTSCHRITT")).toInt(), kept);
     editor.reject();
+}
+
+// The description's tool bar carries the shared rich-text actions in their
+// order, then the text-block button; bold from the bar reaches the stored text.
+void TstTodoEditor::descriptionToolbarFormatsTheText()
+{
+    TfrmTodo editor(m_session->dm());
+    QStringList order;
+    for (QWidget* button : editor.tlb1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* tool = qobject_cast<QToolButton*>(button);
+        order << (tool && tool->defaultAction() ? tool->defaultAction()->objectName() : button->objectName());
+    }
+    QCOMPARE(order, (QStringList{"RVAlignLeft", "RVAlignCenter", "RVAlignRight", "RVAlignJustify", "RVBold", "RVItalic",
+                                 "RVUnderline", "RVFonts", "RVFontColor", "RVCut", "RVCopy", "RVPaste", "RVSelectAll",
+                                 "RVUndo", "RVRedo", "btnTextModul"}));
+
+    const int todo = addTodo(0);
+    editor.SetTodoId(todo);
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.rvText->setFocus();
+    QCOMPARE(m_session->dm().ActionList->editor(), editor.rvText);
+    QTest::keyClicks(editor.rvText, QStringLiteral("wichtig"));
+    editor.rvText->selectAll();
+    editor.tlb1->findChild<QToolButton*>(QStringLiteral("btnRVBold"))->click();
+    QTest::keyClick(editor.rvText, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor.result(), 1);
+    const QString rtf = column(todo, QStringLiteral("BESCHREIBUNG")).toString();
+    QVERIFY2(rtf.contains(QStringLiteral("\\b")), qPrintable(rtf));
+    QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().trimmed(), QStringLiteral("wichtig"));
 }
 
 QTEST_MAIN(TstTodoEditor)
