@@ -27,6 +27,13 @@ void SqlQuery::close()
     m_hasRow = false;
 }
 
+void SqlQuery::exec(const QString& sql, const QVariantMap& params)
+{
+    setSql(sql);
+    m_params = params;
+    exec();
+}
+
 void SqlQuery::exec()
 {
     if (!m_db.isOpen())

@@ -27,6 +27,8 @@ public:
     void exec();
     void open() { exec(); }
     void exec(const QString& sql) { setSql(sql); exec(); }
+    // Runs the statement with exactly these parameters (earlier ones are dropped).
+    void exec(const QString& sql, const QVariantMap& params);
     void close();
 
     bool isActive() const { return m_query.isActive(); }

@@ -1242,14 +1242,8 @@ void TJEXDataSet::cancel()
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
-    if (wasInsert) {
-        const int pos = m_current;
-        emit rowAboutToBeRemoved(pos);
-        m_rows.erase(m_rows.begin() + pos);
-        emit rowRemoved(pos);
-        m_current = std::min(pos, rowCount() - 1);
-        updateBofEof();
-    }
+    if (wasInsert)
+        dropCurrentRow();
     setState(TJEXDataSetState::Browse);
     if (m_current >= 0)
         emit rowValuesChanged(m_current);
@@ -1257,6 +1251,17 @@ void TJEXDataSet::cancel()
     runAfter(afterCancel);
     if (wasInsert)
         runAfter(afterScroll);
+}
+
+// Takes the current row out of the buffer; the next row (or the last) becomes current.
+void TJEXDataSet::dropCurrentRow()
+{
+    const int pos = m_current;
+    emit rowAboutToBeRemoved(pos);
+    m_rows.erase(m_rows.begin() + pos);
+    emit rowRemoved(pos);
+    m_current = std::min(pos, rowCount() - 1);
+    updateBofEof();
 }
 
 bool TJEXDataSet::remove()
@@ -1274,12 +1279,7 @@ bool TJEXDataSet::remove()
     if (!runBefore(beforeDelete))
         return false;
     execDelete();
-    const int pos = m_current;
-    emit rowAboutToBeRemoved(pos);
-    m_rows.erase(m_rows.begin() + pos);
-    emit rowRemoved(pos);
-    m_current = std::min(pos, rowCount() - 1);
-    updateBofEof();
+    dropCurrentRow();
     emit currentRowChanged(m_current);
     runAfter(afterDelete);
     runAfter(afterScroll);

@@ -224,6 +224,7 @@ private:
     bool insertRow(bool atEnd);
     void setCurrent(int row, bool fireScroll);
     void updateBofEof();
+    void dropCurrentRow();
     void setState(TJEXDataSetState s);
     void ensureCalc(int row) const;
     void calculate(QVariantList& values, int row) const;

@@ -70,14 +70,6 @@ bool askYes(TGUXDialog& dialog, const QString& text)
     return dialog.Show(text) == TGUXButtonId::Yes;
 }
 
-void runForProject(SqlQuery& sql, const QString& statement, int projectId)
-{
-    sql.setSql(statement);
-    sql.clearParams();
-    sql.bind(QStringLiteral("ID"), projectId);
-    sql.exec();
-}
-
 }  // namespace
 
 TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record,
@@ -313,10 +305,10 @@ bool TJEXProjectErpLink::CheckReceipt()
         const int projectId = ProjectId();
         SaveInTransaction([this, projectId] {
             auto sql = DM.Clients->GetSql();
-            runForProject(*sql, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID=:ID"),
-                          projectId);
-            runForProject(*sql, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
-                          projectId);
+            sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID=:ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
+                      {{QStringLiteral("ID"), projectId}});
             ResetLink(false);
         });
         List.ReloadLists();

@@ -30,14 +30,6 @@ const QString NumberRangeKey = QStringLiteral("MAIN\\NUMBERS");
 const QString NumberRangeName = QStringLiteral("ZEIT-PROJEKT");
 constexpr int NumberRangeSource = 130;
 
-void runForProject(SqlQuery& sql, const QString& statement, int projectId)
-{
-    sql.setSql(statement);
-    sql.clearParams();
-    sql.bind(QStringLiteral("ID"), projectId);
-    sql.exec();
-}
-
 }  // namespace
 
 TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent)
@@ -269,11 +261,11 @@ TJEXProjectRecord::Outcome TJEXProjectRecord::ChangeArchiveStatus(int newStatus)
 bool TJEXProjectRecord::ConfirmCloseProject(int projectId)
 {
     auto query = DM.GetQuery();
-    runForProject(*query, QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ABGERECHNET=0 AND DEL_FLAG=0 AND ZP_ID=:ID"),
-                  projectId);
+    query->exec(QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ABGERECHNET=0 AND DEL_FLAG=0 AND ZP_ID=:ID"),
+                {{QStringLiteral("ID"), projectId}});
     const bool openTimes = !query->isEmpty();
-    runForProject(*query, QStringLiteral("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE STATUS != 60 AND DEL_FLAG=0 AND ZP_ID=:ID"),
-                  projectId);
+    query->exec(QStringLiteral("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE STATUS != 60 AND DEL_FLAG=0 AND ZP_ID=:ID"),
+                {{QStringLiteral("ID"), projectId}});
     const bool openTodos = !query->isEmpty();
     QString text;
     if (openTimes && openTodos)
@@ -293,7 +285,8 @@ bool TJEXProjectRecord::ConfirmCloseProject(int projectId)
 void TJEXProjectRecord::FinishProjectTodos(int projectId)
 {
     auto sql = DM.Clients->GetSql();
-    runForProject(*sql, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=60, FORTSCHRITT=100 WHERE ZP_ID=:ID"), projectId);
+    sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=60, FORTSCHRITT=100 WHERE ZP_ID=:ID"),
+              {{QStringLiteral("ID"), projectId}});
 }
 
 bool TJEXProjectRecord::ChangePriority(int priority)
@@ -363,10 +356,12 @@ bool TJEXProjectRecord::SoftDeleteProject(int projectId)
     try {
         TJEXTransaction transaction(Query.connection());
         auto sql = DM.Clients->GetSql();
-        runForProject(*sql, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=1, POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID = :ID"),
-                      projectId);
-        runForProject(*sql, QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZP_ID = :ID"), projectId);
-        runForProject(*sql, QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"), projectId);
+        sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=1, POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID = :ID"),
+                  {{QStringLiteral("ID"), projectId}});
+        sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZP_ID = :ID"),
+                  {{QStringLiteral("ID"), projectId}});
+        sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
+                  {{QStringLiteral("ID"), projectId}});
         Query.setValue(QStringLiteral("DEL_FLAG"), true);
         Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
         Query.setValue(QStringLiteral("QUELLE"), NoReference);
@@ -391,9 +386,10 @@ void TJEXProjectRecord::HardDeleteProject(int projectId)
     try {
         TJEXTransaction transaction(Query.connection());
         auto sql = DM.Clients->GetSql();
-        runForProject(*sql, QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ID"), projectId);
-        runForProject(*sql, QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"), projectId);
-        runForProject(*sql, QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZP_ID = :ID"), projectId);
+        sql->exec(QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ID"), {{QStringLiteral("ID"), projectId}});
+        sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
+                  {{QStringLiteral("ID"), projectId}});
+        sql->exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZP_ID = :ID"), {{QStringLiteral("ID"), projectId}});
         if (!Query.remove())
             throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gelöscht werden."));
         removed = true;

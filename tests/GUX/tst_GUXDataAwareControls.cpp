@@ -46,6 +46,17 @@ private:
         QVERIFY(control->hasFocus());
     }
 
+    // Leaving a control whose field refuses the typed value: the focus stays
+    // and the user is told once.
+    static void expectFocusHeldWhenRefused(Window& w, QWidget* control, TGUXScriptedPresenter& script, const char* field)
+    {
+        w.other.setFocus();
+        QVERIFY(control->hasFocus());
+        QTRY_COMPARE(script.count(), 1);
+        QCOMPARE(script.last().content,
+                 QStringLiteral("Feld '%1' kann nicht geändert werden").arg(QString::fromLatin1(field)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -161,10 +172,7 @@ private slots:
         QCOMPARE(picker.date(), QDate(2024, 3, 31));
         QVERIFY(picker.modified());
 
-        w.other.setFocus();
-        QVERIFY(picker.hasFocus());
-        QTRY_COMPARE(script.count(), 1);
-        QCOMPARE(script.last().content, QStringLiteral("Feld 'FAELLIG' kann nicht geändert werden"));
+        expectFocusHeldWhenRefused(w, &picker, script, "FAELLIG");
 
         QTest::keyClick(&picker, Qt::Key_Escape);
         QVERIFY(!picker.modified());
@@ -216,10 +224,7 @@ private slots:
         TGUXPresenterGuard guard(&script);
         QTest::keyClick(&plz, Qt::Key_9);
         QVERIFY(plz.modified());
-        w.other.setFocus();
-        QVERIFY(plz.hasFocus());
-        QTRY_COMPARE(script.count(), 1);
-        QCOMPARE(script.last().content, QStringLiteral("Feld 'PLZ' kann nicht geändert werden"));
+        expectFocusHeldWhenRefused(w, &plz, script, "PLZ");
         QTest::keyClick(&plz, Qt::Key_Escape);
         QCOMPARE(plz.text(), QStringLiteral("8045"));
         w.other.setFocus();

@@ -74,6 +74,17 @@ private slots:
         QCOMPARE(echoed.toString(), QString("o'brien \\ back"));
     }
 
+    // A query object reused for the next statement takes only that statement's parameters.
+    void reusedQueryDropsEarlierParameters()
+    {
+        SqlQuery q(m_conn);
+        q.exec("SELECT :A AS V", {{"A", 1}});
+        QCOMPARE(q.asInt("V"), 1);
+        q.exec("SELECT :B AS V", {{"B", 2}});
+        QCOMPARE(q.asInt("V"), 2);
+        QVERIFY(!q.param("A").isValid());
+    }
+
     void bytesSurviveTheRoundTrip()
     {
         QByteArray all;

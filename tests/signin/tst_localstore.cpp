@@ -52,6 +52,17 @@ private:
         return QStringLiteral("<missing>");
     }
 
+    // The file keeps anna's user but no password, and signs in only by hand.
+    void expectUserWithoutPassword()
+    {
+        QCOMPARE(storedValue(QStringLiteral("LOGIN_PASS_anna_PC01_Tempalo")), QStringLiteral("<missing>"));
+        TJEXSettings s;
+        TJEXLocalConfig::Read(s, who(), m_file);
+        QCOMPARE(s.RegUser, QStringLiteral("demo"));
+        QVERIFY(s.RegPassword.isEmpty());
+        QVERIFY(!s.RegAutoLogin);
+    }
+
     static TJEXSettings remembered(bool autoLogin, const QString& password = QStringLiteral("geheim"))
     {
         TJEXSettings s;
@@ -143,12 +154,7 @@ private slots:
     {
         TJEXLocalConfig::Write(remembered(true), who(), m_file);
         TJEXLocalConfig::Write(remembered(false), who(), m_file);
-        QCOMPARE(storedValue(QStringLiteral("LOGIN_PASS_anna_PC01_Tempalo")), QStringLiteral("<missing>"));
-        TJEXSettings s;
-        TJEXLocalConfig::Read(s, who(), m_file);
-        QCOMPARE(s.RegUser, QStringLiteral("demo"));
-        QVERIFY(s.RegPassword.isEmpty());
-        QVERIFY(!s.RegAutoLogin);
+        expectUserWithoutPassword();
         // One row per value, however often it was written.
         QCOMPARE(rows().size(), 3);
     }
@@ -165,12 +171,7 @@ private slots:
     {
         QFETCH(QString, password);
         TJEXLocalConfig::Write(remembered(true, password), who(), m_file);
-        QCOMPARE(storedValue(QStringLiteral("LOGIN_PASS_anna_PC01_Tempalo")), QStringLiteral("<missing>"));
-        TJEXSettings s;
-        TJEXLocalConfig::Read(s, who(), m_file);
-        QCOMPARE(s.RegUser, QStringLiteral("demo"));
-        QVERIFY(s.RegPassword.isEmpty());
-        QVERIFY(!s.RegAutoLogin);
+        expectUserWithoutPassword();
     }
 
     void anotherWindowsUserSeesClientOnly()
