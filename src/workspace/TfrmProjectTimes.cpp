@@ -41,6 +41,8 @@
 
 namespace {
 
+using TJEXListParts::toolButton;
+
 const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
 
 // Calculated columns sort by the column they are calculated from.
@@ -93,7 +95,7 @@ void TfrmProject::BuildTimeGroups()
     grdTimeArchiv = BuildTimeGrid(grpDetailsArchiv, "grdTimeArchiv", TimesArchiveLayoutKey, false);
 
     // The task button sits in the task group; the task list drives its state.
-    btnStartTodoTime = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+    btnStartTodoTime = toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
                                   QStringLiteral("Aufgabe Zeiterfassung starten"), grpTodo);
     static_cast<QVBoxLayout*>(grpTodo->layout())->insertWidget(0, btnStartTodoTime);
     SetTimeButtonImage(btnStartTime, TimeStartImage);
@@ -150,10 +152,10 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
 {
     auto* tools = new TGUXPanel(parent);
     auto* label = new QLabel(tools);
-    auto* view = TJEXListParts::toolButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
+    auto* view = toolButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
                             QStringLiteral("Ansichten der Zeiten"), tools);
     view->setDropDownMenu(pmTimeView);
-    auto* print = TJEXListParts::toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
+    auto* print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
                              QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), tools);
     print->setEnabled(false);  // with stamps, the right to print and the print dialog
     print->setDropDownMenu(PrintTimeMenu());
@@ -166,12 +168,12 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
         lblTimeView = label;
         btnShowView = view;
         btnPrintTime = print;
-        btnStartTime = TJEXListParts::toolButton(QStringLiteral("Start/Stop"), "btnStartTime",
+        btnStartTime = toolButton(QStringLiteral("Start/Stop"), "btnStartTime",
                                   QStringLiteral("Projekt Zeiterfassung starten"), tools);
-        btnAddTime = TJEXListParts::toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), tools);
-        btnEditTime = TJEXListParts::toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), tools);
-        btnDelTime = TJEXListParts::toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), tools);
-        btnAddTeamviewer = TJEXListParts::toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
+        btnAddTime = toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), tools);
+        btnEditTime = toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), tools);
+        btnDelTime = toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), tools);
+        btnAddTeamviewer = toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
                                       QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), tools);
         btnAddTeamviewer->setEnabled(false);
         for (TGUXToolbutton* button : {btnStartTime, btnAddTime, btnEditTime, btnDelTime, btnPrintTime, btnAddTeamviewer})

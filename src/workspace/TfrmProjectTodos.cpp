@@ -41,6 +41,8 @@
 
 namespace {
 
+using TJEXListParts::toolButton;
+
 // Drops the spacer the empty group was built with: the grid takes the room now.
 void removeSpacers(QLayout* layout)
 {
@@ -87,7 +89,7 @@ void TfrmProject::BuildTodoGroups()
     connect(AktuelleAufgabe1, &QAction::triggered, this, [this] { AktuelleAufgabe1Click(); });
     connect(Aufgabenliste1, &QAction::triggered, this, [this] { Aufgabenliste1Click(); });
 
-    btnTodoDue = TJEXListParts::toolButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue", QStringLiteral("Fällige Aufgaben"),
+    btnTodoDue = toolButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue", QStringLiteral("Fällige Aufgaben"),
                             pnlListTools);
     pnlListTools->addControl(btnTodoDue);
     connect(btnTodoDue, &QAbstractButton::clicked, this, [this] { btnTodoDueClick(); });
@@ -132,10 +134,10 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
 {
     auto* tools = new TGUXPanel(group);
     auto* label = new QLabel(tools);
-    auto* view = TJEXListParts::toolButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
+    auto* view = toolButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
                             QStringLiteral("Aufgabenansicht"), tools);
     view->setDropDownMenu(pmTodoView);
-    auto* print = TJEXListParts::toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
+    auto* print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
                              QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), tools);
     print->setDropDownMenu(pmPrintTodo);
     connect(print, &QAbstractButton::clicked, this, [this] { Aufgabenliste1Click(); });
@@ -143,7 +145,7 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
         lblTodoViewArchiv = label;
         btnTodoViewArchiv = view;
         btnPrintTodoArchiv = print;
-        btnToListArchiv = TJEXListParts::toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), tools);
+        btnToListArchiv = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), tools);
         connect(btnToListArchiv, &QAbstractButton::clicked, this, [this] { ChangePage(btnProjectList); });
         for (TGUXToolbutton* button : {print, view, btnToListArchiv})
             tools->addControl(button);
@@ -151,9 +153,9 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
         lblTodoView = label;
         btnTodoView = view;
         btnPrintTodo = print;
-        btnAddTodo = TJEXListParts::toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
-        btnEditTodo = TJEXListParts::toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
-        btnDelTodo = TJEXListParts::toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
+        btnAddTodo = toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), tools);
+        btnEditTodo = toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), tools);
+        btnDelTodo = toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), tools);
         connect(btnAddTodo, &QAbstractButton::clicked, this, [this] { btnAddTodoClick(); });
         connect(btnEditTodo, &QAbstractButton::clicked, this, [this] { EditTodo(); });
         connect(btnDelTodo, &QAbstractButton::clicked, this, [this] { btnDelTodoClick(); });
