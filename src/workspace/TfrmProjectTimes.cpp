@@ -213,8 +213,8 @@ void TfrmProject::MenuItem2Click()
 TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText)
 {
     TDBJEXGrid* grid = TJEXListParts::listGrid(parent, name, layoutKey);
-    const TJEXGridColumnSpec columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 110, 0},
-                              {"ENDE", "Endzeit", 110, 0},         {"ZEIT", "Gesamt", 60, 0},
+    const TJEXGridColumnSpec columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 118, 0},
+                              {"ENDE", "Endzeit", 118, 0},         {"ZEIT", "Gesamt", 60, 0},
                               {"ZEIT_STD", "Stunden", 60, 0},      {"AUFGABE", "Aufgabe", 150, 0},
                               {"KOMMENTAR", "Kommentar", 250, 0},  {"BELEG", "BelegNr.", 80, 1},
                               {"ERSTELLT", "Erstellt", 110, 1},    {"ERSTELLT_VON", "Erstellt von", 100, 1},

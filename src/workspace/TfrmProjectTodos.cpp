@@ -175,8 +175,8 @@ TDBJEXGrid* TfrmProject::BuildTodoGrid(TGUXGroupBox* group, const char* name, co
 {
     TDBJEXGrid* grid = TJEXListParts::listGrid(group, name, layoutKey);
     const TJEXGridColumnSpec columns[] = {{"CALC_STATUS", "S", 24, 0},      {"PRIORITAET", "Prio", 36, 0},
-                              {"ERSTELLT", "Erstellt", 110, 1}, {"FAELLIG", "Fällig", 110, 0},
-                              {"START", "Begonnen", 110, 1},    {"ENDE", "Beendet", 110, 1},
+                              {"ERSTELLT", "Erstellt", 118, 1}, {"FAELLIG", "Fällig", 118, 0},
+                              {"START", "Begonnen", 118, 1},    {"ENDE", "Beendet", 118, 1},
                               {"BETREFF", "Betreff", 200, 0},   {"FORTSCHRITT", "Fortschritt", 80, 10},
                               {"ERSTELLT_VON", "Ersteller", 100, 10}, {"GESCHAETZT_ZEIT", "Geschätzt", 60, 10},
                               {"DEL_FLAG", "Gelöscht", 40, 10}};
