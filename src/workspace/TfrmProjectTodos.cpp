@@ -27,7 +27,6 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXTodoStatusImages.h"
 #include "workspace/TTodoListController.h"
-#include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
