@@ -109,11 +109,6 @@ QString TTodoListController::UpdateTodoQuery(const QString& orderBy)
     return c.label;
 }
 
-QString TTodoListController::GetTodoWhere() const
-{
-    return TTodoViewConditions::build(m_options).conditions.join(QStringLiteral(" AND "));
-}
-
 bool TTodoListController::TodosChanged(int projectId, int todoId)
 {
     const TTodoViewConditions c = TTodoViewConditions::build(m_options);
