@@ -105,13 +105,9 @@ QString TTodoListController::UpdateTodoQuery(const QString& orderBy)
 
 bool TTodoListController::TodosChanged(int projectId, int todoId)
 {
-    const TTodoViewConditions c = TTodoViewConditions::build(m_options);
-    QStringList common = c.conditions;
-    common << ProjectCondition;
-    QStringList enclosed;
-    for (const QString& condition : common)
-        enclosed << QLatin1Char('(') + condition + QLatin1Char(')');
-    const QString where = enclosed.join(QStringLiteral(" AND "));
+    TTodoViewConditions c = TTodoViewConditions::build(m_options);
+    c.conditions << ProjectCondition;
+    const QString where = c.where();
 
     QVariantMap params = c.params;
     params.insert(QStringLiteral("ZP_ID"), projectId);
