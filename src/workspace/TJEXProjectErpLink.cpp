@@ -171,10 +171,10 @@ void TJEXProjectErpLink::selectProcess()
     }
     try {
         ApplyChoice(choice);
-    } catch (const EDatabaseError& error) {
+    } catch (const EDatabaseError&) {
         CancelEdit();
         List.ReloadLists();
-        DM.ShowDatabaseError(error);
+        throw;  // the form reports it
     }
 }
 
