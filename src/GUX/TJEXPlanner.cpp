@@ -1,12 +1,12 @@
 #include "GUX/TJEXPlanner.h"
 
 #include "platform/TJEXClock.h"
+#include "platform/TJEXWallClock.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
-#include "platform/TJEXWallClock.h"
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
@@ -58,6 +58,7 @@ TJEXPlanner::TJEXPlanner(QWidget* parent) : QWidget(parent), m_date(TJEXClock::t
     setMouseTracking(true);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    m_titleDocument = new QTextDocument(this);
     const auto button = [this](const QString& text, const char* name) {
         auto* tool = new QToolButton(this);
         tool->setText(text);
@@ -87,6 +88,7 @@ void TJEXPlanner::setView(TJEXPlannerView view)
 void TJEXPlanner::setTitle(const QString& html)
 {
     m_title = html;
+    m_titleDocument->setHtml(html);
     update();
 }
 
@@ -280,7 +282,8 @@ void TJEXPlanner::placeBars(const QList<TJEXPlannerItem>& shown)
                 continue;  // no room left in this strip
             const int left = band.area.left() + int(band.first.daysTo(from)) * dayWidth + 2;
             const int right = band.area.left() + int(band.first.daysTo(to) + 1) * dayWidth - 3;
-            m_segments.append({item.key, QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), to == itemEnd});
+            m_segments.append({item.key, QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), to == itemEnd,
+                               item.subject, itemColor(item)});
         }
     }
 }
@@ -330,7 +333,8 @@ void TJEXPlanner::placeBlocks(const QList<TJEXPlannerItem>& shown)
             const int bottom = std::max(top + 6, grid.top() + int(dayStart.secsTo(p.to) * pixelsPerSecond) - 1);
             const int left = grid.left() + c * columnWidth + p.lane * laneWidth + 2;
             const QRect rect(QPoint(left, top), QPoint(left + laneWidth - 5, bottom));
-            m_segments.append({p.item->key, rect, p.to == std::max(p.item->start, p.item->end)});
+            m_segments.append({p.item->key, rect, p.to == std::max(p.item->start, p.item->end), p.item->subject,
+                               itemColor(*p.item)});
         }
     }
 }
@@ -509,12 +513,11 @@ void TJEXPlanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
     const int titleLeft = m_next->geometry().right() + 12;
-    QTextDocument title;
-    title.setDefaultFont(font());
-    title.setHtml(m_title);
+    if (m_titleDocument->defaultFont() != font())
+        m_titleDocument->setDefaultFont(font());
     painter.save();
-    painter.translate(titleLeft, (HeaderHeight - title.size().height()) / 2);
-    title.drawContents(&painter);
+    painter.translate(titleLeft, (HeaderHeight - m_titleDocument->size().height()) / 2);
+    m_titleDocument->drawContents(&painter);
     painter.restore();
     painter.setPen(palette().mid().color());
     painter.drawLine(0, HeaderHeight - 1, width(), HeaderHeight - 1);
@@ -529,6 +532,9 @@ void TJEXPlanner::paintBands(QPainter& painter) const
 {
     const QDate today = TJEXClock::today();
     const QColor line = palette().mid().color();
+    const QColor text = palette().text().color();
+    const QColor todayFill = todayColor();
+    const QColor weekendFill = weekendColor();
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
@@ -539,13 +545,13 @@ void TJEXPlanner::paintBands(QPainter& painter) const
         for (int i = 0; i < head.days; ++i) {
             const QDate day = head.first.addDays(i);
             const QRect cell(head.area.left() + i * dayWidth, HeaderHeight, dayWidth, ColumnHeaderHeight);
-            QString text = weekDayName(day);
+            QString caption = weekDayName(day);
             if (m_view == TJEXPlannerView::Week)
-                text += QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM"));
+                caption += QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM"));
             else if (m_view == TJEXPlannerView::TimeLine)
-                text = day.toString(QStringLiteral("dd.MM"));
-            painter.setPen(palette().text().color());
-            painter.drawText(cell, Qt::AlignCenter, text);
+                caption = day.toString(QStringLiteral("dd.MM"));
+            painter.setPen(text);
+            painter.drawText(cell, Qt::AlignCenter, caption);
         }
     }
     for (const Band& band : m_bands) {
@@ -554,14 +560,14 @@ void TJEXPlanner::paintBands(QPainter& painter) const
             const QDate day = band.first.addDays(i);
             const QRect cell(band.area.left() + i * dayWidth, band.area.top(), dayWidth, band.area.height());
             if (day == today)
-                painter.fillRect(cell, todayColor());
+                painter.fillRect(cell, todayFill);
             else if (isWeekend(day))
-                painter.fillRect(cell, weekendColor());
+                painter.fillRect(cell, weekendFill);
             painter.setPen(line);
             painter.drawRect(cell);
             if (m_view == TJEXPlannerView::Month) {
                 const bool inMonth = day.month() == m_date.month();
-                painter.setPen(inMonth ? palette().text().color() : palette().mid().color());
+                painter.setPen(inMonth ? text : line);
                 painter.drawText(cell.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, MonthDayLabelHeight - 4),
                                  day.toString(QStringLiteral("dd.MM")));
             }
@@ -570,7 +576,7 @@ void TJEXPlanner::paintBands(QPainter& painter) const
             const QRect label(0, band.area.top(), TimeLineLabelWidth, band.area.height());
             painter.setPen(line);
             painter.drawRect(label.adjusted(0, 0, -1, 0));
-            painter.setPen(palette().text().color());
+            painter.setPen(text);
             if (band.filtered && band.resource < m_resources.size())
                 painter.drawText(label.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
                                  m_resources.at(band.resource).name);
@@ -584,7 +590,8 @@ void TJEXPlanner::paintDayGrid(QPainter& painter) const
     const QRect grid = gridRect();
     const QRect body = grid.adjusted(HourGutterWidth, 0, 0, 0);
     const QColor line = palette().mid().color();
-    painter.setPen(palette().text().color());
+    const QColor text = palette().text().color();
+    painter.setPen(text);
     painter.drawText(QRect(0, HeaderHeight, width(), DayHeaderHeight / 2), Qt::AlignCenter,
                      weekDayName(m_date) + QLatin1Char(' ') + m_date.toString(QStringLiteral("dd.MM.yyyy")));
     const int columns = dayColumnCount();
@@ -592,7 +599,7 @@ void TJEXPlanner::paintDayGrid(QPainter& painter) const
     for (int c = 0; c < columns; ++c) {
         const QRect head(body.left() + c * columnWidth, HeaderHeight + DayHeaderHeight / 2, columnWidth,
                          DayHeaderHeight / 2);
-        painter.setPen(palette().text().color());
+        painter.setPen(text);
         if (c < m_resources.size())
             painter.drawText(head, Qt::AlignCenter, m_resources.at(c).name);
         painter.setPen(line);
@@ -604,7 +611,7 @@ void TJEXPlanner::paintDayGrid(QPainter& painter) const
         const int y = grid.top() + hour * grid.height() / 24;
         painter.setPen(line);
         painter.drawLine(grid.left(), y, grid.right(), y);
-        painter.setPen(palette().text().color());
+        painter.setPen(text);
         painter.drawText(QRect(grid.left(), y, HourGutterWidth - 4, grid.height() / 24), Qt::AlignRight | Qt::AlignTop,
                          QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
     }
@@ -641,10 +648,7 @@ void TJEXPlanner::paintSegments(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const Segment& segment : m_segments) {
-        const TJEXPlannerItem* item = itemByKey(segment.key);
-        if (!item)
-            continue;
-        const QColor fill = itemColor(*item);
+        const QColor& fill = segment.fill;
         const bool dragged = m_drag && m_drag->key == segment.key;
         QPen pen(fill.darker(150));
         if (dragged) {
@@ -659,7 +663,7 @@ void TJEXPlanner::paintSegments(QPainter& painter) const
         const QRect text = segment.rect.adjusted(4, m_view == TJEXPlannerView::Day ? 2 : 0, -4, 0);
         const Qt::Alignment vertical = m_view == TJEXPlannerView::Day ? Qt::AlignTop : Qt::AlignVCenter;
         painter.drawText(text, vertical | Qt::AlignLeft | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(item->subject, Qt::ElideRight, text.width()));
+                         painter.fontMetrics().elidedText(segment.subject, Qt::ElideRight, text.width()));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 }

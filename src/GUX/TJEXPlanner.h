@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QTextDocument;
 class QToolButton;
 
 // A small painted planner: items as bars over the days of a month, a week or
@@ -72,10 +73,13 @@ private:
         bool filtered = false;
     };
     // A painted piece of an item.
+    // What painting needs of the item is taken at layout, not looked up per paint.
     struct Segment {
         int key = 0;
         QRect rect;
         bool holdsEnd = false;  // the item's end lies in this piece: its edge resizes
+        QString subject;
+        QColor fill;
     };
     struct Drag {
         int key = 0;
@@ -108,6 +112,7 @@ private:
 
     TJEXPlannerView m_view = TJEXPlannerView::Month;
     QString m_title;
+    QTextDocument* m_titleDocument = nullptr;  // the title, parsed once per change
     QList<TJEXPlannerItem> m_items;
     QList<TJEXPlannerResource> m_resources;
     QDate m_date;
