@@ -18,7 +18,7 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
-#include "platform/TJEXRichEditBinding.h"
+#include "platform/TJEXPlainTextCache.h"
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -28,6 +28,8 @@
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTime.h"
+
+#include <memory>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -64,10 +66,9 @@ void TfrmProject::BuildTimeGroups()
     Recording = new TTimeRecordingController(DM, *Times);
     qryTime = &Times->qryTime();
     qrySum = &Times->qrySum();
-    // Comments show as plain text in the lists.
-    qryTime->fieldDef(QStringLiteral("KOMMENTAR")).onGetText = [](const QVariant& v) {
-        return TJEXRichEditBinding::plainTextOf(v);
-    };
+    // Comments show as plain text in the lists; each text is converted once, not at every paint.
+    qryTime->fieldDef(QStringLiteral("KOMMENTAR")).onGetText =
+        [texts = std::make_shared<TJEXPlainTextCache>()](const QVariant& v) { return texts->of(v); };
 
     pmTimeView = new QMenu(this);
     pmTimeView->setObjectName(QStringLiteral("pmTimeView"));
@@ -227,7 +228,7 @@ TDBJEXGrid* TfrmProject::BuildTimeGrid(QWidget* parent, const char* name, const 
     grid->OnGridHint = [this, grid](int row, int column, QString& hint) {
         const QString field = grid->Column(column).FieldName;
         if (field == QLatin1String("KOMMENTAR") || field == QLatin1String("KOMMENTAR_PLAINTEXT"))
-            hint = TJEXRichEditBinding::plainTextOf(qryTime->value(row - 1, qryTime->fieldIndex(QStringLiteral("KOMMENTAR"))));
+            hint = qryTime->displayText(row - 1, qryTime->fieldIndex(QStringLiteral("KOMMENTAR")));
     };
     grid->OnDblClickCell = [this, grid](int, int) {
         if (grid->RecordCount() > 0)
