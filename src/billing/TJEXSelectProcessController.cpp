@@ -2,7 +2,6 @@
 
 #include "data/TDM1.h"
 #include "platform/EAbort.h"
-#include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXTableInfo.h"
@@ -202,19 +201,10 @@ void TJEXSelectProcessController::CheckStamps(TJEXDataSet& ds)
 {
     if (ds.value(kMarked).toInt() == 0)
         return;
-    SqlQuery& q = *m_dm.Query;
-    q.setSql(QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID AND POS_ID=:PID"));
-    q.bind(QStringLiteral("ID"), ProjectId);
-    q.bind(QStringLiteral("PID"), ds.value(QStringLiteral("REC_ID")));
-    bool billed = false;
-    try {
-        q.exec();
-        billed = !q.isEmpty();
-    } catch (...) {
-        q.close();
-        throw;
-    }
-    q.close();
+    const bool billed = SqlQuery::scalar(m_dm.Connection(),
+                                         QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID AND POS_ID=:PID"),
+                                         {{QStringLiteral("ID"), ProjectId}, {QStringLiteral("PID"), ds.value(QStringLiteral("REC_ID"))}})
+                            .isValid();
     if (billed) {
         TGUXDialog::instance().Error(QStringLiteral(
             "Die Position kann nicht übernommen werden, da diese über eine Zeitstempelung berechnet wurde!"));
@@ -246,11 +236,10 @@ bool TJEXSelectProcessController::TaskExistsLocked(int positionId)
 {
     // A locking read sees what other sessions committed, whatever this
     // transaction read before.
-    auto q = clients().GetQuery();
-    q->setSql(QStringLiteral("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE POS_ID = :ID LIMIT 1 LOCK IN SHARE MODE"));
-    q->bind(QStringLiteral("ID"), positionId);
-    q->exec();
-    return !q->isEmpty();
+    return SqlQuery::scalar(m_dm.Connection(),
+                            QStringLiteral("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE POS_ID = :ID LIMIT 1 LOCK IN SHARE MODE"),
+                            {{QStringLiteral("ID"), positionId}})
+        .isValid();
 }
 
 // Inserts a task for every marked position without one; returns how many.
@@ -308,11 +297,8 @@ bool TJEXSelectProcessController::TakeOver()
 {
     const bool hasDocument = qryOrder.isOpen() && !qryOrder.isEmpty();
     if (hasDocument && FindImportable()) {
-        try {
-            ArticleAdded = ImportMarked();
-        } catch (const EDatabaseError& e) {
+        if (!m_dm.RunReported([this] { ArticleAdded = ImportMarked(); })) {
             ArticleAdded = 0;  // the transaction took back every task
-            m_dm.ShowDatabaseError(e);
             return false;
         }
         ProjectOnly = false;

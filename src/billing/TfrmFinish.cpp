@@ -6,7 +6,6 @@
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
-#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TJEXGridHelper.h"
 
@@ -183,24 +182,18 @@ void TfrmFinish::FormActivate()
 {
     BuildControls();
     pager->setCurrentWidget(pSimple);
-    try {
+    DM.RunReported([this] {
         const FinishProjectHeader header = m_controller.ReadProjectHeader();
         txCustomerNumber->setText(header.customerNumber);
         txCustomer->setText(header.customerName);
         txProjectNumber->setText(header.projectNumber);
         txAddress->setText(header.address);
         txDocumentNumber->setText(header.documentNumber);
-    } catch (const EDatabaseError& e) {
-        DM.ShowDatabaseError(e);
-    }
+    });
     m_controller.FormActivate();
     if (DM.GridHelper) {
         DM.GridHelper->Init(grdTime);
-        try {
-            DM.GridHelper->GridLoadLayout(grdTime);
-        } catch (const EDatabaseError& e) {
-            DM.ShowDatabaseError(e);
-        }
+        DM.RunReported([this] { DM.GridHelper->GridLoadLayout(grdTime); });
     }
     btnSimple->hide();
     btnExtended->hide();

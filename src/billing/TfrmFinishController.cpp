@@ -81,14 +81,10 @@ void TfrmFinishController::FormShow()
 bool TfrmFinishController::FormActivate()
 {
     m_allesBerechnet = false;
-    try {
+    return m_dm.RunReported([this] {
         m_qryTime->setParam(QStringLiteral("ID"), m_projectId);
         m_qryTime->open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-        return false;
-    }
+    });
 }
 
 void TfrmFinishController::FormClose()
@@ -135,11 +131,7 @@ bool TfrmFinishController::grdTimeCanEditCell(int row, const QString& fieldName)
 
 void TfrmFinishController::refreshList()
 {
-    try {
-        m_qryTime->refresh();
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-    }
+    m_dm.RunReported([this] { m_qryTime->refresh(); });
 }
 
 bool TfrmFinishController::ToggleTick(int row)
@@ -149,7 +141,7 @@ bool TfrmFinishController::ToggleTick(int row)
     const int idColumn = m_qryTime->fieldIndex(QStringLiteral("ZS_ID"));
     const int tickColumn = m_qryTime->fieldIndex(kAbrechnen);
     const bool ticked = !m_qryTime->value(row, tickColumn).toBool();
-    try {
+    m_dm.RunReported([&] {
         const int changed = SqlQuery::execute(
             m_dm.Connection(),
             QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID = :ZS_ID AND ") +
@@ -158,9 +150,7 @@ bool TfrmFinishController::ToggleTick(int row)
         if (changed != 1)
             m_dm.Dialog->Error(QStringLiteral("Der Zeitstempel wurde inzwischen von einem anderen Benutzer geändert "
                                               "oder abgerechnet. Die Liste wird neu geladen."));
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-    }
+    });
     refreshList();
     return true;
 }
@@ -174,18 +164,14 @@ bool TfrmFinishController::setTicks(bool ticked)
             ids << QString::number(m_qryTime->value(row, idColumn).toLongLong());
     if (ids.isEmpty())
         return true;
-    try {
+    const bool written = m_dm.RunReported([&] {
         SqlQuery::execute(m_dm.Connection(),
                           QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID IN (") +
                               ids.join(u',') + QStringLiteral(") AND ") + TickableCondition,
                           {{QStringLiteral("ABRECHNEN"), ticked ? 1 : 0}});
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-        refreshList();
-        return false;
-    }
+    });
     refreshList();
-    return true;
+    return written;
 }
 
 bool TfrmFinishController::btnSelectClick()
@@ -218,9 +204,6 @@ bool TfrmFinishController::btnSaveClick()
             m_dm.Dialog->Info(engine.message());
             break;
         case BillingEngine::Outcome::WrongDocument:
-            m_allesBerechnet = false;
-            m_dm.Dialog->Error(engine.message());
-            break;
         case BillingEngine::Outcome::NoRight:
         case BillingEngine::Outcome::NotTransactional:
             m_allesBerechnet = false;

@@ -4,7 +4,6 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
-#include "platform/EDatabaseError.h"
 #include "platform/JexFunctions.h"
 #include "ui/TJEXGridHelper.h"
 
@@ -55,7 +54,7 @@ TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, QWidget* owner) : QDialog(owner),
 
     // One column chooser serves the whole run; this form only makes sure it exists.
     m_dm.GridHelper->ColumnChooser();
-    guarded([this] {
+    m_dm.RunReported([this] {
         for (TDBJEXGrid* grid : {grdOrder, grdOrderPos}) {
             m_dm.GridHelper->Init(grid);
             m_dm.GridHelper->GridLoadLayout(grid);
@@ -113,7 +112,7 @@ void TfrmSelectProcess::buildGrids()
         if (grdOrderPos->Column(column).FieldName != QLatin1String("PROJEKT_ARTIKEL"))
             return;
         const bool marked = grdOrderPos->GetValue(QStringLiteral("PROJEKT_ARTIKEL"), row, 0) != 0;
-        guarded([&] { m_controller.SetMarked(row - 1, !marked); });
+        m_dm.RunReported([&] { m_controller.SetMarked(row - 1, !marked); });
     };
     grdOrderPos->OnCanEditCell = [this](int row, int column, bool& canEdit) {
         canEdit = m_controller.CanEditCell(row - 1, grdOrderPos->Column(column).FieldName);
@@ -136,7 +135,7 @@ void TfrmSelectProcess::FilterClick(TGUXToolbutton* sender)
 {
     btnOrder->setChecked(sender == btnOrder);
     btnInvoice->setChecked(sender == btnInvoice);
-    guarded([&] {
+    m_dm.RunReported([&] {
         m_controller.SetKind(sender == btnInvoice ? TJEXSelectProcessController::Kind::Invoice
                                                   : TJEXSelectProcessController::Kind::Order);
     });
@@ -155,7 +154,7 @@ void TfrmSelectProcess::showEvent(QShowEvent* event)
         return;
     m_activated = true;  // once per showing: the chosen document and the ticks survive our own messages
     centreOnOwner();
-    guarded([this] { m_controller.Activate(); });
+    m_dm.RunReported([this] { m_controller.Activate(); });
     showKind();
 }
 
@@ -178,7 +177,7 @@ void TfrmSelectProcess::btnOkClick()
 {
     bool ok = false;
     grdOrderPos->setUpdatesEnabled(false);
-    guarded([&] { ok = m_controller.TakeOver(); });
+    m_dm.RunReported([&] { ok = m_controller.TakeOver(); });
     grdOrderPos->setUpdatesEnabled(true);
     if (ok)
         done(QDialog::Accepted);
@@ -195,13 +194,4 @@ void TfrmSelectProcess::done(int result)
     btnInvoice->setEnabled(true);
     m_activated = false;
     QDialog::done(result);
-}
-
-void TfrmSelectProcess::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-    }
 }

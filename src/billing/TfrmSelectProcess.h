@@ -56,7 +56,6 @@ private:
     void FilterClick(TGUXToolbutton* sender);
     void showKind();
     void centreOnOwner();
-    void guarded(const std::function<void()>& action);
 
     TDM1& m_dm;
     TJEXSelectProcessController m_controller;

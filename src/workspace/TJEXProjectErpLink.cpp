@@ -63,13 +63,6 @@ void showMessage(TGUXDialog& dialog, TGUXErrorType type, const QString& text)
     dialog.Show(text);
 }
 
-bool askYes(TGUXDialog& dialog, const QString& text)
-{
-    dialog.setErrorType(TGUXErrorType::etQuestion);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    return dialog.Show(text) == TGUXButtonId::Yes;
-}
-
 }  // namespace
 
 TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record,
@@ -178,10 +171,10 @@ void TJEXProjectErpLink::selectProcess()
     }
     try {
         ApplyChoice(choice);
-    } catch (const EDatabaseError& error) {
+    } catch (const EDatabaseError&) {
         CancelEdit();
         List.ReloadLists();
-        DM.ShowDatabaseError(error);
+        throw;  // the form reports it
     }
 }
 
@@ -341,14 +334,14 @@ void TJEXProjectErpLink::Finish()
         return;
     TGUXDialog& dialog = *DM.Dialog;
     if (DM.IsOpenTime(projectId)) {
-        if (askYes(dialog, QString::fromUtf8(OpenTimesText)) && EnterEdit()) {
+        if (dialog.Question(QString::fromUtf8(OpenTimesText)) == TGUXButtonId::Yes && EnterEdit()) {
             Query.setValue(QStringLiteral("STATUS"), ProjectActive);
             Save();
         }
         List.ReloadLists();
         return;
     }
-    if (billedAll || askYes(dialog, QString::fromUtf8(NoOpenTimesText)))
+    if (billedAll || dialog.Question(QString::fromUtf8(NoOpenTimesText)) == TGUXButtonId::Yes)
         CloseProject();
     List.ReloadLists();
     if (ShowListPage)
@@ -437,7 +430,7 @@ void TJEXProjectErpLink::RemoveCustomer()
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(AddressLinkedText));
         return;
     }
-    if (!askYes(dialog, QString::fromUtf8(RemoveAddressText)) || !EnterEdit())
+    if (dialog.Question(QString::fromUtf8(RemoveAddressText)) != TGUXButtonId::Yes || !EnterEdit())
         return;
     Query.setValue(QStringLiteral("ADDR_ID"), NoReference);
     for (const auto& pair : CustomerColumns)

@@ -35,8 +35,7 @@ struct TJEXProcessChoice {
 // the project's customer taken from the ERP addresses. The dialogs it needs
 // (document selection, address picker, billing dialog) come through the
 // hooks below, so every flow runs headless. Database errors pass to the
-// caller, except while a chosen document is applied: that is reported here
-// and the edit is cancelled.
+// caller; a failure while a chosen document is applied cancels the edit first.
 class TJEXProjectErpLink : public QObject {
     Q_OBJECT
 public:

@@ -11,7 +11,6 @@
 #include "GUX/TGUXToolbutton.h"
 #include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
-#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
@@ -197,11 +196,7 @@ void TfrmProject::ShowErpLinkState()
 
 void TfrmProject::RunErpAction(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    DM.RunReported(action);
     ShowErpLinkState();
 }
 
