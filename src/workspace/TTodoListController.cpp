@@ -28,12 +28,6 @@ QString selectColumns()
 
 const QString ProjectCondition = QStringLiteral("ZP_ID=:ZP_ID");
 
-void bindAll(SqlQuery& q, const QVariantMap& params)
-{
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
-}
-
 }  // namespace
 
 TTodoListController::TTodoListController(TDM1& dm) : m_dm(dm), m_todo(std::make_unique<TJEXDataSet>(dm.Connection()))
@@ -109,33 +103,25 @@ QString TTodoListController::UpdateTodoQuery(const QString& orderBy)
     return c.label;
 }
 
-QString TTodoListController::GetTodoWhere() const
-{
-    return TTodoViewConditions::build(m_options).conditions.join(QStringLiteral(" AND "));
-}
-
 bool TTodoListController::TodosChanged(int projectId, int todoId)
 {
-    const TTodoViewConditions c = TTodoViewConditions::build(m_options);
-    QStringList common = c.conditions;
-    common << ProjectCondition;
-    QStringList enclosed;
-    for (const QString& condition : common)
-        enclosed << QLatin1Char('(') + condition + QLatin1Char(')');
-    const QString where = enclosed.join(QStringLiteral(" AND "));
+    TTodoViewConditions c = TTodoViewConditions::build(m_options);
+    c.conditions << ProjectCondition;
+    const QString where = c.where();
 
-    auto q = m_dm.GetQuery();
+    QVariantMap params = c.params;
+    params.insert(QStringLiteral("ZP_ID"), projectId);
+    QString sql;
     if (todoId <= 0) {
-        q->setSql(QStringLiteral("SELECT COUNT(ZA_ID) AS ANZ FROM ZEITEN_AUFGABEN WHERE ") + where);
+        sql = QStringLiteral("SELECT COUNT(ZA_ID) AS ANZ FROM ZEITEN_AUFGABEN WHERE ") + where;
     } else {
-        q->setSql(QStringLiteral("SELECT DEL_FLAG, %1, (SELECT COUNT(ZA_ID) FROM ZEITEN_AUFGABEN WHERE %2) AS ANZ "
-                                 "FROM ZEITEN_AUFGABEN WHERE (ZA_ID=:ZA_ID) AND %2")
-                      .arg(TJEXOwnTables::StempelColumn(Table::Todos, QString()), where));
-        q->bind(QStringLiteral("ZA_ID"), todoId);
+        sql = QStringLiteral("SELECT DEL_FLAG, %1, (SELECT COUNT(ZA_ID) FROM ZEITEN_AUFGABEN WHERE %2) AS ANZ "
+                             "FROM ZEITEN_AUFGABEN WHERE (ZA_ID=:ZA_ID) AND %2")
+                  .arg(TJEXOwnTables::StempelColumn(Table::Todos, QString()), where);
+        params.insert(QStringLiteral("ZA_ID"), todoId);
     }
-    q->bind(QStringLiteral("ZP_ID"), projectId);
-    bindAll(*q, c.params);
-    q->exec();
+    auto q = m_dm.GetQuery();
+    q->exec(sql, params);
 
     TGUXDialog& dialog = *m_dm.Dialog;
     const int shown = m_todo->isOpen() ? m_todo->rowCount() : 0;

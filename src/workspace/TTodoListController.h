@@ -55,8 +55,6 @@ public:
     // Rebuilds the conditions and order for the options and opens the list.
     // Returns the view label (null: leave the label).
     QString UpdateTodoQuery(const QString& orderBy = QString());
-    // The conditions of the current view as one text, for the change check.
-    QString GetTodoWhere() const;
 
     // True when the list is out of date; the user has been told.
     bool TodosChanged(int projectId, int todoId);
@@ -76,7 +74,6 @@ public:
     // The grid hint of a CALC_STATUS; null for other values (hint unchanged).
     static QString StatusHint(int calcStatus);
 
-    static const char* const SelectSql;
     static const char* const VanishedText;
     static const char* const ListChangedText;
     static const char* const RowChangedText;

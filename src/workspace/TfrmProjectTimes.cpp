@@ -27,7 +27,6 @@
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
-#include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
 
 #include <QActionGroup>
@@ -705,7 +704,7 @@ void TfrmProject::btnDelTimeClick()
     DM.RunReported([&] {
         if (!RowDeleteAllowed())
             return;
-        const bool soft = !frmSettings || frmSettings->SoftDeleteTime();
+        const bool soft = DM.Clients->GlobalSettings().values().deleteTime;
         dialog.setErrorType(TGUXErrorType::etQuestion);
         dialog.setDialogType(TGUXDialogTyp::dtYesNo);
         if (dialog.Show(TTimeListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)

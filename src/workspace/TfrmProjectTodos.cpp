@@ -27,7 +27,6 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXTodoStatusImages.h"
 #include "workspace/TTodoListController.h"
-#include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
@@ -350,9 +349,11 @@ void TfrmProject::ShowTodoDescription()
 {
     const bool rows = qryTodo->isOpen() && !qryTodo->isEmpty();
     const QString rtf = rows ? qryTodo->value(QStringLiteral("BESCHREIBUNG")).toString() : QString();
+    // Converted once per row change, shown in all three places.
+    const QString text = TJEXRichEditBinding::plainTextOf(rtf);
     for (QTextEdit* description : {rvTodoDescription, rvTodoArchivDescription, rvListTodoDescription})
         if (description)
-            description->setPlainText(TJEXRichEditBinding::plainTextOf(rtf));
+            description->setPlainText(text);
 }
 
 void TfrmProject::grdTodoClick()

@@ -7,7 +7,6 @@
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
-#include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
@@ -101,13 +100,11 @@ void TfrmTodoDueDate::FormShow()
     TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
     helper.Init(grdTodoDueDate, {});
     helper.Sort(grdTodoDueDate, true);
-    try {
+    DM.RunReported([this, &helper] {
         if (DM.Clients->IsConnected())
             helper.GridLoadLayout(grdTodoDueDate);
         m_controller.BuildDueStateList();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    });
     SelectPage(btnDueDate);
 }
 
@@ -124,11 +121,7 @@ void TfrmTodoDueDate::SelectPage(TGUXToolbutton* sender)
 
 void TfrmTodoDueDate::RefreshDueQuery()
 {
-    try {
-        m_controller.RefreshDueQuery(grdTodoDueDate->OrderByText());
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    DM.RunReported([this] { m_controller.RefreshDueQuery(grdTodoDueDate->OrderByText()); });
 }
 
 void TfrmTodoDueDate::grdTodoDueDateDblClickCell(int row, int column)
