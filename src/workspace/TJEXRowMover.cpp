@@ -99,7 +99,15 @@ bool TJEXRowMover::Restore(Kind kind, int id)
     struct Release {
         TDM1& dm;
         int id;
-        ~Release() { dm.ReleaseLock(TJEXTimeCodes::ModuleProjects, id); }
+        // A destructor must not throw: while a failed write unwinds that would end
+        // the program. A lost connection frees the lock with it.
+        ~Release()
+        {
+            try {
+                dm.ReleaseLock(TJEXTimeCodes::ModuleProjects, id);
+            } catch (const EDatabaseError&) {
+            }
+        }
     } release{DM, id};
     RestoreRow(kind, id);
     return true;
