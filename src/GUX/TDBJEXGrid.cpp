@@ -53,13 +53,6 @@ TDBJEXGrid::TDBJEXGrid(QWidget* parent) : QTableView(parent)
     m_activeRowColor = FromStoredColor(0xF8F8F8);
     m_band1 = FromStoredColor(0xFFFFFF);
     m_band2 = FromStoredColor(0xF5F5F5);
-    // A dark style's rows take its palette: light bands would carry its light text.
-    if (!TGUXStyle::isWindowsStyle()) {
-        const QPalette style = QApplication::palette();
-        m_band1 = style.color(QPalette::Base);
-        m_band2 = style.color(QPalette::AlternateBase);
-        m_activeRowColor = style.color(QPalette::Highlight);
-    }
     setItemDelegate(new TDBJEXGridDelegate(this));
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -606,6 +599,11 @@ void TDBJEXGrid::setBands(bool on)
 {
     m_bands = on;
     viewport()->update();
+}
+
+QColor TDBJEXGrid::styledColor(const QColor& set, QPalette::ColorRole darkRole)
+{
+    return TGUXStyle::isWindowsStyle() ? set : QApplication::palette().color(darkRole);
 }
 
 void TDBJEXGrid::setBandColors(const QColor& primary, const QColor& secondary)

@@ -162,12 +162,14 @@ public:
 
     bool ActiveRowShown() const { return m_activeRowShown; }
     void setActiveRowShown(bool on);  // the set-up's choice; an open data set applies its own rule
-    QColor ActiveRowColor() const { return m_activeRowColor; }
+    // Row grounds as painted: the set colours, or the dark style's own while it is active
+    // (whichever style was active when the grid was made), since its text is light.
+    QColor ActiveRowColor() const { return styledColor(m_activeRowColor, QPalette::Highlight); }
     void setActiveRowColor(const QColor& c) { m_activeRowColor = c; viewport()->update(); }
     bool Bands() const { return m_bands; }
     void setBands(bool on);
-    QColor PrimaryBandColor() const { return m_band1; }
-    QColor SecondaryBandColor() const { return m_band2; }
+    QColor PrimaryBandColor() const { return styledColor(m_band1, QPalette::Base); }
+    QColor SecondaryBandColor() const { return styledColor(m_band2, QPalette::AlternateBase); }
     void setBandColors(const QColor& primary, const QColor& secondary);
     bool Ellipsis() const { return textElideMode() != Qt::ElideNone; }
     void setEllipsis(bool on) { setTextElideMode(on ? Qt::ElideRight : Qt::ElideNone); }
@@ -279,6 +281,7 @@ private:
     QHash<QString, QColor> m_liefList;
     bool m_hasStadiumList = false;
     bool m_hasLiefList = false;
+    static QColor styledColor(const QColor& set, QPalette::ColorRole darkRole);
     QColor m_activeRowColor;
     QColor m_band1;
     QColor m_band2;

@@ -142,11 +142,8 @@ void TJEXGridHelper::Init(TDBJEXGrid* grid, TJEXGridOptions options)
     grid->ResetColumnOrder();
     grid->setAutoCreateColumns(options.contains(cAutoCreateColumns));
 
-    grid->setBandColors(BandColor(true), BandColor(false));
-    if (isDarkStyle())
-        grid->setActiveRowColor(QApplication::palette().color(QPalette::Highlight));
-    else
-        grid->setActiveRowColor(TDBJEXGrid::FromStoredColor(0xFFE6C6));
+    grid->setBandColors(m_primaryRowColor, m_secondaryRowColor);  // the grid paints the dark style's own
+    grid->setActiveRowColor(TDBJEXGrid::FromStoredColor(0xFFE6C6));
 
     grid->setEditing(options.contains(cEditieren));
     grid->setColumnMoving(!options.contains(cKeinSpaltenVerschieben));

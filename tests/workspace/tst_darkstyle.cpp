@@ -48,6 +48,13 @@ void TstDarkStyle::textReadableOnItsGround_data()
     QTest::newRow("grid, first band") << text << grid.PrimaryBandColor() << 7.0;
     QTest::newRow("grid, second band") << text << grid.SecondaryBandColor() << 7.0;
     QTest::newRow("grid, active row") << palette.color(QPalette::HighlightedText) << grid.ActiveRowColor() << 4.5;
+    // The main window's grids are made before sign-in switches the user's style on.
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::windowsStyleName));
+    TDBJEXGrid madeBefore;
+    TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::darkStyleName));
+    QTest::newRow("grid made before, first band") << text << madeBefore.PrimaryBandColor() << 7.0;
+    QTest::newRow("grid made before, active row")
+        << palette.color(QPalette::HighlightedText) << madeBefore.ActiveRowColor() << 4.5;
     QTest::newRow("grid service, first band") << text << gridService.BandColor(true) << 7.0;
     QTest::newRow("grid service, second band") << text << gridService.BandColor(false) << 7.0;
     QTest::newRow("deleted row") << TGUXStyle::alertTextColor() << gridService.BandColor(false) << 4.5;
