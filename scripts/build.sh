@@ -16,4 +16,4 @@ if [ ! -f "$root/build/build.ninja" ]; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$root/build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$root/build" -j "${TEMPALO_JOBS:-$(nproc)}" "${targets[@]}"
