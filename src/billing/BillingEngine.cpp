@@ -516,7 +516,7 @@ BillingEngine::PendingPosition BillingEngine::newPosition(const BillingContext& 
     try {
         addArticleColumns(context, quantity, v);
     } catch (const EDecimalOverflow&) {
-        const QString value = outOfRangeValue(*m_article->row);
+        const QString value = outOfRangeArticleValue();
         throw Refusal{(value.isEmpty()
                            ? QStringLiteral("Beim Abrechnungsartikel %1 liegt ein Preis oder Betrag für %2 Stunden "
                                             "außerhalb des Zahlenbereichs.")
@@ -527,6 +527,24 @@ BillingEngine::PendingPosition BillingEngine::newPosition(const BillingContext& 
                       NotPossible};
     }
     return p;
+}
+
+// The article's value beyond the decimal range: a column of the article or of one of its price rows.
+QString BillingEngine::outOfRangeArticleValue()
+{
+    QString value = outOfRangeValue(*m_article->row);
+    if (!value.isEmpty())
+        return value;
+    SqlQuery prices(m_db);
+    prices.setSql(QStringLiteral("SELECT * FROM ARTIKEL_PREIS WHERE ARTIKEL_ID=:ID ORDER BY REC_ID"));
+    prices.bind(QStringLiteral("ID"), m_article->id);
+    prices.open();
+    for (bool row = !prices.eof(); row && value.isEmpty(); row = prices.next()) {
+        value = outOfRangeValue(prices.record());
+        if (!value.isEmpty())
+            value = QStringLiteral("Preiszeile %1, ").arg(prices.asInt64(QStringLiteral("REC_ID"))) + value;
+    }
+    return value;
 }
 
 void BillingEngine::addArticleColumns(const BillingContext& context, const Decimal& quantity, QVariantMap& v)

@@ -106,6 +106,7 @@ private:
                     const QString& subject, int taskId);
     PendingPosition newPosition(const BillingContext& context, const QString& description, const Decimal& quantity);
     void addArticleColumns(const BillingContext& context, const Decimal& quantity, QVariantMap& values);
+    QString outOfRangeArticleValue();
     void writeNewPositions(const BillingContext& context);
     void readBackPositionIds(int documentId);
     bool updatePosition(const BillingContext& context, int positionId, const QString& description,

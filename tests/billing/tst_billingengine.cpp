@@ -499,6 +499,15 @@ void TstBillingEngine::refusedRuns_data()
         << QStringList{"UPDATE ARTIKEL SET VK1=1e13"} << QStringList{"1 P -1 -1 60 1"}
         << "Beim Abrechnungsartikel STD liegt ein Wert außerhalb des Zahlenbereichs: VK1 = 10.000.000.000.000,00." +
                notPossible;
+    QTest::newRow("customer price beyond the decimal range")
+        << QStringList{"INSERT INTO ARTIKEL_PREIS (REC_ID, ARTIKEL_ID, PREIS_TYP, ADRESS_ID, PREIS) VALUES (41, 10, 3, 7, 2e13)"}
+        << QStringList{"1 P -1 -1 60 1"}
+        << "Beim Abrechnungsartikel STD liegt ein Wert außerhalb des Zahlenbereichs: Preiszeile 41, PREIS = "
+           "20.000.000.000.000,00." + notPossible;
+    QTest::newRow("hours times price beyond the decimal range")
+        << QStringList{"UPDATE ARTIKEL SET VK1=9000000000000"} << QStringList{"1 P -1 -1 120 1"}
+        << "Beim Abrechnungsartikel STD liegt ein Preis oder Betrag für 2 Stunden außerhalb des Zahlenbereichs." +
+               notPossible;
     QTest::newRow("imported position's price beyond the decimal range")
         << QStringList{"UPDATE JOURNALPOS SET EPREIS=1e13, ARTNUM='STD' WHERE REC_ID=1"} << QStringList{"1 A 1 1 90 1"}
         << "Bei der Position 1 (Artikel STD) liegt der Wert EPREIS = 10.000.000.000.000,00 außerhalb des Zahlenbereichs." +
