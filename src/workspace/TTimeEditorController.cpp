@@ -1,9 +1,9 @@
 #include "workspace/TTimeEditorController.h"
 
 #include "data/TDM1.h"
+#include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
-#include "platform/SqlQuery.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "platform/TJEXTransaction.h"
 #include "platform/TJEXWallClock.h"
