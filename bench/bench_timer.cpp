@@ -1,9 +1,11 @@
 // Starts and stops a project stamp N times in the signed-in main window and
 // counts each start's and stop's statements in the server's general log; the
 // stop's editor is closed unchanged. One start's and one stop's statements are
-// then replayed through one mariadb --batch process each. Run it under a
-// running test server, e.g.
-//   cd build-bench && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_timer 20; ctest -R mariadb_stop
+// then replayed through one mariadb --batch process each. The same starts and
+// stops then run on a project with many stamps (100,000 unless a second
+// argument says otherwise), to show that their time does not grow with the
+// list. Run it under a running test server, e.g.
+//   cd build-bench && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_timer 20 100000; ctest -R mariadb_stop
 #include "TestDatabase.h"
 
 #include "GUX/TGUXToolbutton.h"
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;
+    const int bigStamps = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     TGUXScriptedPresenter dialogs;
     TGUXPresenterGuard guard(&dialogs);
     const TestDatabase db = TestDatabase::create(QStringLiteral("bench_timer"));
@@ -132,6 +135,17 @@ int main(int argc, char** argv)
     SqlQuery::execute(admin, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS) "
                                             "VALUES (1, 'Ohne Start', 'NEU-1', 0)"));
     const int fresh = SqlQuery::scalar(admin, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+    // One project with many stamps of both users, a tenth of them on tasks.
+    SqlQuery::execute(admin, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER, STATUS, IST_START) "
+                                            "VALUES (1, 'Viele Stempel', 'GROSS-1', 0, NOW())"));
+    const int big = SqlQuery::scalar(admin, QStringLiteral("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT")).toInt();
+    SqlQuery::execute(admin, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, BETREFF) VALUES (%1, 'Aufgabe')").arg(big));
+    const int bigTodo = SqlQuery::scalar(admin, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    SqlQuery::execute(admin, QStringLiteral(
+        "INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, KOMMENTAR_PLAINTEXT, ERSTELLT, ERSTELLT_VON) "
+        "SELECT %1, IF(seq MOD 10 = 0, %2, -1), 1 + seq MOD 2, IF(seq MOD 10 = 0, 'A', 'P'), "
+        "NOW() - INTERVAL seq HOUR, NOW() - INTERVAL seq HOUR + INTERVAL 40 MINUTE, CONCAT('Arbeit ', seq), NOW(), "
+        "'Dora Demo' FROM seq_1_to_%3").arg(big).arg(bigTodo).arg(bigStamps));
 
     QTemporaryDir dir;
     QFile list(dir.filePath(QStringLiteral("jex15.cfg")));
@@ -161,6 +175,7 @@ int main(int argc, char** argv)
     // Closes the stop's editor unchanged and notes when it was up.
     QElapsedTimer clock;
     double editorUpMs = -1;
+    double editorClosedMs = -1;
     QStringList beforeEditorClosed;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -169,6 +184,7 @@ int main(int argc, char** argv)
             return;
         editorUpMs = clock.nsecsElapsed() / 1e6;
         editor->reject();
+        editorClosedMs = clock.nsecsElapsed() / 1e6;
     });
     closer.start(0);
 
@@ -179,22 +195,25 @@ int main(int argc, char** argv)
         window.btnStartTime->click();
         return Action{log.statements(), clock.nsecsElapsed() / 1e6};
     };
+    double afterEditorMs = 0;  // of the last stop: from the editor's close to the end of the click
     const auto stop = [&] {
         log.clear();
         editorUpMs = -1;
         clock.start();
         window.btnStartTime->click();
+        afterEditorMs = clock.nsecsElapsed() / 1e6 - editorClosedMs;
         const QStringList all = log.statements();
         return std::make_pair(Action{untilEnded(all), editorUpMs}, all);
     };
 
-    std::vector<double> startMs, stopMs, replayStartMs, replayStopMs;
+    std::vector<double> startMs, stopMs, replayStartMs, replayStopMs, afterEditor20;
     Action oneStart, oneStop;
     QStringList editorStatements;
     int maxStart = 0, maxStop = 0;
     for (int i = 0; i < runs; ++i) {
         oneStart = start(project);
         auto [stopped, all] = stop();
+        afterEditor20.push_back(afterEditorMs);
         oneStop = stopped;
         editorStatements = all.mid(stopped.statements.size());
         startMs.push_back(oneStart.ms);
@@ -220,6 +239,23 @@ int main(int argc, char** argv)
     const Action first = start(fresh);
     stop();
 
+    // The same on the project with many stamps (its list is read once when it is selected).
+    std::vector<double> bigStartMs, bigStopMs, bigAfterEditorMs;
+    QElapsedTimer selectBig;
+    selectBig.start();
+    window.SetCurrentProject(big);
+    const double selectBigMs = selectBig.nsecsElapsed() / 1e6;
+    for (int i = 0; i < runs; ++i) {
+        bigStartMs.push_back(start(big).ms);
+        bigStopMs.push_back(stop().first.ms);
+        bigAfterEditorMs.push_back(afterEditorMs);
+        if (window.Started().id > 0 || !dialogs.contents().isEmpty()) {
+            out << "unexpected state after run " << i << " on the big project: "
+                << dialogs.contents().join(QLatin1Char('|')) << "\n";
+            return 1;
+        }
+    }
+
     const auto print = [&](const char* name, const QStringList& statements) {
         out << name << " (" << statements.size() << " statements):\n";
         for (const QString& s : statements)
@@ -237,6 +273,20 @@ int main(int argc, char** argv)
                .arg(median(replayStartMs), 0, 'f', 2)
                .arg(median(stopMs), 0, 'f', 2)
                .arg(median(replayStopMs), 0, 'f', 2);
+    const auto times = [&](const QString& name, double startValue, double stopValue, double afterValue) {
+        out << QStringLiteral("  %1: start %2, stop %3 (until the editor is up %4 + after it closes %5)\n")
+                   .arg(name, -22)
+                   .arg(startValue, 7, 'f', 2)
+                   .arg(stopValue + afterValue, 7, 'f', 2)
+                   .arg(stopValue, 7, 'f', 2)
+                   .arg(afterValue, 7, 'f', 2);
+    };
+    out << "median ms by list size (target: start and stop under 10 ms at any size):\n";
+    times(QStringLiteral("20 stamps"), median(startMs), median(stopMs), median(afterEditor20));
+    times(QStringLiteral("%1 stamps").arg(bigStamps), median(bigStartMs), median(bigStopMs), median(bigAfterEditorMs));
+    out << QStringLiteral("  (selecting the project with %1 stamps, its full read: %2 ms)\n")
+               .arg(bigStamps)
+               .arg(selectBigMs, 0, 'f', 1);
     window.close();
     return 0;
 }

@@ -587,6 +587,267 @@ bool TJEXDataSet::refreshRecord()
     return true;
 }
 
+// ---------------------------------------------------------------- one row by key
+
+bool TJEXDataSet::clientOrder(QList<OrderKey>& keys) const
+{
+    keys.clear();
+    if (!m_groupTail.isEmpty() || !m_limitTail.isEmpty())
+        return false;
+    if (!m_indexFieldNames.isEmpty()) {
+        // Sorted here: the same comparison places the row.
+        for (const QString& part : m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList words = part.simplified().split(QLatin1Char(' '));
+            const int i = fieldIndex(words.value(0));
+            if (i < 0)
+                continue;  // sortRows passes over it as well
+            if (i >= m_dataFieldCount)
+                return false;
+            keys << OrderKey{i, words.size() > 1 && words.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+        }
+        return true;
+    }
+    // Sorted by the server: plain result columns whose values compare here as
+    // there. Texts follow the column's collation, so they never qualify.
+    static const QRegularExpression term(QStringLiteral("^([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+(ASC|DESC))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& part : m_orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = term.match(part.trimmed());
+        if (!m.hasMatch())
+            return false;
+        const int i = fieldIndex(m.captured(1));
+        if (i < 0 || i >= m_dataFieldCount)
+            return false;
+        const TJEXFieldKind kind = m_fields[size_t(i)]->kind;
+        if (kind == TJEXFieldKind::String || kind == TJEXFieldKind::Blob)
+            return false;
+        keys << OrderKey{i, m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+    }
+    return true;
+}
+
+int TJEXDataSet::findRow(const QVariantList& key) const
+{
+    const QStringList names = keyFields();
+    if (names.isEmpty() || names.size() != key.size())
+        return -1;
+    const auto sameKey = [&key](const QVariantList& values) {
+        if (values.size() != key.size())
+            return false;
+        for (qsizetype k = 0; k < key.size(); ++k)
+            if (!sameValue(values.at(k), key.at(k)))
+                return false;
+        return true;
+    };
+    if (m_current >= 0 && sameKey(keyValues(m_current)))
+        return m_current;
+    // Whole-number keys are compared with the stored texts: no conversion per row.
+    struct Part {
+        int index;
+        int sqlIndex;
+        QByteArray text;  // null: compare values
+    };
+    std::vector<Part> parts;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const int i = fieldIndex(names.at(k));
+        if (i < 0 || i >= m_dataFieldCount)
+            return -1;
+        const TJEXFieldDef& f = *m_fields[size_t(i)];
+        QByteArray text;
+        bool whole = false;
+        const qint64 number = key.at(k).toLongLong(&whole);
+        if ((f.kind == TJEXFieldKind::Integer || f.kind == TJEXFieldKind::LargeInt) && whole && !key.at(k).isNull())
+            text = QByteArray::number(number);
+        parts.push_back({i, f.sqlIndex, text});
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        const Row& row = m_rows[size_t(r)];
+        const bool compact = row.values.isEmpty() && row.stored >= 0;
+        bool match = true;
+        for (size_t k = 0; k < parts.size() && match; ++k) {
+            const Part& p = parts[k];
+            if (compact && !p.text.isNull())
+                match = !m_store.isNull(row.stored, p.sqlIndex) && m_store.text(row.stored, p.sqlIndex) == p.text;
+            else
+                match = sameValue(cell(r, p.index), key.at(qsizetype(k)));
+        }
+        if (match)
+            return r;
+    }
+    return -1;
+}
+
+bool TJEXDataSet::fetchRowInView(const QVariantList& key, QVariantList& values, bool& unique)
+{
+    const QStringList names = keyFields();
+    const QString qualifier = TJEXSqlText::tableQualifier(m_head, m_updatingTable);
+    if (names.isEmpty() || names.size() != key.size() || qualifier.isEmpty())
+        throw EDatabaseError(QStringLiteral("Keine Schlüsselfelder für %1 angegeben").arg(m_updatingTable));
+    static const QString keyParam = QStringLiteral("TJEX_KEY_");
+    QStringList byKey;
+    for (qsizetype k = 0; k < names.size(); ++k)
+        byKey << qualifier + QLatin1Char('.') + quoted(names.at(k)) + QStringLiteral(" = :") + keyParam + QString::number(k);
+    const QString statement = boundStatement(
+        TJEXSqlText::compose(m_head, QStringList(m_conditions) << byKey.join(QStringLiteral(" AND ")), {}, {}, {}),
+        [&](const QString& n) {
+            if (n.startsWith(keyParam, Qt::CaseInsensitive))
+                return key.value(n.mid(keyParam.size()).toInt());
+            return resolveParam(n);
+        });
+    values = QVariantList(fieldCount());
+    // Read like the open result, so the row holds the values a full read gives.
+    TJEXRowStore one;
+    if (one.load(m_db, statement)) {
+        unique = one.rowCount() <= 1 && one.columnCount() == m_dataFieldCount;
+        if (one.rowCount() == 0)
+            return false;
+        for (int i = 0; i < m_dataFieldCount && unique; ++i)
+            values[i] = one.value(0, m_fields[size_t(i)]->sqlIndex, m_fields[size_t(i)]->kind);
+        return true;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+        throw EDatabaseError::fromSqlError(q.lastError());
+    if (!q.next())
+        return false;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        values[i] = normalized(q.value(m_fields[size_t(i)]->sqlIndex), *m_fields[size_t(i)]);
+    unique = !q.next();
+    return true;
+}
+
+int TJEXDataSet::placeFor(const QVariantList& values, const QList<OrderKey>& keys, int skipRow) const
+{
+    const auto compareTo = [&](int row) {
+        for (const OrderKey& k : keys) {
+            const int c = compareValues(values.at(k.index), cell(row, k.index));
+            if (c != 0)
+                return k.descending ? -c : c;
+        }
+        return 0;
+    };
+    // After the rows that sort equal, among the others without skipRow.
+    int low = 0;
+    int high = rowCount() - (skipRow >= 0 ? 1 : 0);
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const int row = skipRow >= 0 && mid >= skipRow ? mid + 1 : mid;
+        if (compareTo(row) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+void TJEXDataSet::placeRow(int oldRow, QVariantList* values, const QList<OrderKey>& keys)
+{
+    const int current = m_current;
+    int newRow = -1;
+    if (values)
+        newRow = keys.isEmpty() ? (oldRow >= 0 ? oldRow : rowCount()) : placeFor(*values, keys, oldRow);
+    if (values && oldRow >= 0 && newRow == oldRow) {
+        Row& row = m_rows[size_t(oldRow)];
+        row.stored = -1;
+        row.values = std::move(*values);
+        row.calcValid = false;
+        emit rowValuesChanged(oldRow);
+    } else {
+        if (oldRow >= 0) {
+            emit rowAboutToBeRemoved(oldRow);
+            m_rows.erase(m_rows.begin() + oldRow);
+            emit rowRemoved(oldRow);
+        }
+        if (values) {
+            emit rowAboutToBeInserted(newRow);
+            m_rows.insert(m_rows.begin() + newRow, Row{-1, std::move(*values), false});
+            emit rowInserted(newRow);
+        }
+    }
+    if (values)
+        m_current = newRow;
+    else if (oldRow >= 0)
+        m_current = current == oldRow ? std::min(oldRow, rowCount() - 1) : (current > oldRow ? current - 1 : current);
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    emit currentRowChanged(m_current);
+}
+
+void TJEXDataSet::reopenAt(const QVariantList& key)
+{
+    const int oldRow = m_current;
+    loadRows();
+    m_current = m_rows.empty() ? -1 : std::clamp(oldRow, 0, rowCount() - 1);
+    const int found = findRow(key);
+    if (found >= 0)
+        m_current = found;
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    emit resetDone();
+    emit currentRowChanged(m_current);
+}
+
+bool TJEXDataSet::refreshRowByKey(const QVariantList& key)
+{
+    requireBrowsable("refreshRowByKey");
+    if (!checkBrowseMode())
+        return false;
+    if (!runBefore(beforeRefresh))
+        return false;
+    QList<OrderKey> order;
+    bool shown = false;
+    QVariantList values;
+    bool unique = true;
+    if (!clientOrder(order)) {
+        reopenAt(key);
+        shown = findRow(key) >= 0;
+    } else if (const bool found = fetchRowInView(key, values, unique); !unique) {
+        reopenAt(key);  // one key, several rows (a join): the full read decides
+        shown = findRow(key) >= 0;
+    } else {
+        placeRow(findRow(key), found ? &values : nullptr, order);
+        shown = found;
+    }
+    runAfter(afterRefresh);
+    runAfter(afterScroll);
+    return shown;
+}
+
+void TJEXDataSet::refreshRowValues(int row, const QVariantMap& values)
+{
+    requireBrowsable("refreshRowValues");
+    if (row < 0 || row > rowCount())
+        throw EDatabaseError(QStringLiteral("Zeile %1 außerhalb des Bereichs").arg(row));
+    if (!checkBrowseMode())
+        return;
+    if (!runBefore(beforeRefresh))
+        return;
+    const bool added = row == rowCount();
+    QVariantList fresh = added ? QVariantList(fieldCount()) : materialized(row);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = requiredFieldIndex(it.key());
+        fresh[i] = converted(it.value(), *m_fields[size_t(i)]);
+    }
+    if (added) {
+        emit rowAboutToBeInserted(row);
+        m_rows.push_back(Row{-1, fresh, false});
+        emit rowInserted(row);
+        if (m_current < 0)
+            m_current = row;
+    } else {
+        Row& r = m_rows[size_t(row)];
+        r.values = fresh;
+        r.calcValid = false;
+        emit rowValuesChanged(row);
+    }
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    emit currentRowChanged(m_current);
+    runAfter(afterRefresh);
+    runAfter(afterScroll);
+}
+
 // ---------------------------------------------------------------- navigation
 
 void TJEXDataSet::requireBrowsable(const char* what) const

@@ -14,6 +14,8 @@
 //                                               //   the server's texts and converted cell by cell when used
 //   for (ds.first(); !ds.eof(); ds.next()) ds.field("NAME").asString();
 //   ds.refresh();                               // re-read, keeping the current row by key
+//   ds.refreshRowByKey(id);                     // re-read one row under the conditions and order: it is
+//                                               //   renewed, moved, added or taken out; the others stay
 //   ds.locate("ZP_ID", 7); ds.moveTo(row); ds.currentRow(); ds.rowCount();
 //   ds.setIndexFieldNames("NAME DESC");         // re-sorts the loaded rows on the client
 //   ds.setMasterSource(&master, "ZP_ID", "ZP_ID");  // re-opens on the master's row change
@@ -123,6 +125,19 @@ public:
     bool isOpen() const { return m_state != TJEXDataSetState::Inactive; }
     void refresh();
     bool refreshRecord();                     // false when the row is no longer found
+    // Re-reads the row of this key under the open statement's conditions and
+    // puts it where the order puts it, without reading the other rows: it is
+    // renewed, moved, added (it entered the view) or taken out (it no longer
+    // matches the conditions). A shown row becomes the current row. Where the
+    // client cannot keep the server's order (an order by text or by an
+    // expression, GROUP BY, LIMIT) the whole result is read again instead.
+    // Runs the refresh and scroll handlers like refresh(). True when shown.
+    bool refreshRowByKey(const QVariantList& key);
+    bool refreshRowByKey(const QVariant& key) { return refreshRowByKey(QVariantList{key}); }
+    // A refresh of one loaded row with values the caller read itself (a total
+    // it keeps current by the rows it changed); row == rowCount() adds a row.
+    // Fields not named keep their values. Nothing is written.
+    void refreshRowValues(int row, const QVariantMap& values);
 
     // --- rows ---
     int rowCount() const { return int(m_rows.size()); }
@@ -244,6 +259,16 @@ private:
     bool fetchRowInto(QVariantList& values);
     void sortRows();
     QVariantList keyValues(int row) const;
+    struct OrderKey {
+        int index;
+        bool descending;
+    };
+    bool clientOrder(QList<OrderKey>& keys) const;  // false: the loaded order can't be kept on the client
+    int findRow(const QVariantList& key) const;      // -1 when not loaded
+    bool fetchRowInView(const QVariantList& key, QVariantList& values, bool& unique);
+    int placeFor(const QVariantList& values, const QList<OrderKey>& keys, int skipRow) const;
+    void placeRow(int oldRow, QVariantList* values, const QList<OrderKey>& keys);
+    void reopenAt(const QVariantList& key);
     void onMasterChanged();
 
     QSqlDatabase m_db;

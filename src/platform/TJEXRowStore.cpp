@@ -128,7 +128,7 @@ char* TJEXRowStore::reserve(size_t bytes)
 {
     if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
         m_blockSize = std::max(kBlockBytes, bytes);
-        m_blocks.push_back(std::make_unique<char[]>(m_blockSize));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
         m_blockUsed = 0;
     }
     char* at = m_blocks.back().get() + m_blockUsed;

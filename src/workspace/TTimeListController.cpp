@@ -25,8 +25,16 @@ const char* const TTimeListController::SumSql =
 
 namespace {
 
-// Until the user sorts by a column, the newest stamps come first.
-const QString DefaultOrder = QStringLiteral("S.BEGINN DESC, S.ENDE DESC");
+// Until the user sorts by a column, the newest stamps come first. Result
+// column names (not S.BEGINN) let the list place a single changed row itself.
+const QString DefaultOrder = QStringLiteral("BEGINN DESC, ENDE DESC");
+
+// The stamp's key decides between equal rows, so a row placed by the list
+// sits where a full read puts it.
+QString orderWithKey(const QString& order, const QString& direction)
+{
+    return order + QStringLiteral(", ZS_ID") + direction;
+}
 
 // Minutes rounded half to even, as the hours of the sum show them.
 int roundedMinutes(double minutes)
@@ -140,7 +148,8 @@ QString TTimeListController::UpdateTimeQuery(const QString& sortField, const QSt
     m_time->deleteWhere();
     for (const QString& condition : c.list)
         m_time->addWhere(condition);
-    m_time->setOrderBy(sortField.isEmpty() ? DefaultOrder : sortField + sortDirection);
+    m_time->setOrderBy(sortField.isEmpty() ? orderWithKey(DefaultOrder, QStringLiteral(" DESC"))
+                                           : orderWithKey(sortField + sortDirection, sortDirection));
     m_sum->close();
     m_sum->deleteWhere();
     for (const QString& condition : c.sum)
@@ -150,6 +159,49 @@ QString TTimeListController::UpdateTimeQuery(const QString& sortField, const QSt
     m_time->open();
     m_sum->open();
     return c.label;
+}
+
+void TTimeListController::StampStarted(int timeId)
+{
+    // A running stamp counts nothing in the sum yet.
+    m_time->refreshRowByKey(timeId);
+}
+
+void TTimeListController::StampEnded(int timeId)
+{
+    m_time->refreshRowByKey(timeId);
+    AddToSum(timeId);
+}
+
+void TTimeListController::AddToSum(int timeId)
+{
+    if (!m_sum->isOpen())
+        return;
+    // The server adds the stamp's seconds to the total and divides as the sum
+    // query does, so the figure equals a full read's. GESAMT is whole seconds
+    // divided by 60 with at least two decimals: times 60 it gives them back.
+    const bool empty = m_sum->isEmpty();
+    const qint64 seconds = empty ? 0 : std::llround(m_sum->value(QStringLiteral("GESAMT")).toDouble() * 60.0);
+    const TTimeViewConditions c = TTimeViewConditions::build(m_options);
+    QStringList where{QStringLiteral("ZS_ID = :ZS_ID")};
+    where << c.sum;
+    auto q = m_dm.GetQuery();
+    q->setSql(QStringLiteral("SELECT (:SEKUNDEN + SUM(UNIX_TIMESTAMP(ENDE) - UNIX_TIMESTAMP(BEGINN))) / 60 AS GESAMT "
+                             "FROM ZEITEN_STEMPEL WHERE (")
+              + where.join(QStringLiteral(") AND (")) + QLatin1Char(')'));
+    q->bind(QStringLiteral("SEKUNDEN"), seconds);
+    q->bind(QStringLiteral("ZS_ID"), timeId);
+    q->bind(QStringLiteral("ZP_ID"), m_sum->param(QStringLiteral("ZP_ID")));
+    if (c.bindsTodo)
+        q->bind(QStringLiteral("ZA_ID"), m_options.todoId);
+    q->exec();
+    const QVariant total = q->isEmpty() ? QVariant() : q->value(QStringLiteral("GESAMT"));
+    if (total.isNull())
+        return;  // the stamp does not count in this sum
+    QVariantMap row{{QStringLiteral("GESAMT"), total.toString().toDouble()}};
+    if (empty)
+        row.insert(QStringLiteral("ZP_ID"), m_sum->param(QStringLiteral("ZP_ID")));
+    m_sum->refreshRowValues(empty ? 0 : m_sum->currentRow(), row);
 }
 
 QString TTimeListController::CurrentStempel() const

@@ -61,6 +61,13 @@ public:
     // label, null when the view gives none.
     QString UpdateTimeQuery(const QString& sortField = QString(), const QString& sortDirection = QString());
 
+    // A stamp this window started or ended: its row in the list and the sum
+    // follow it without reading the whole list again (the list's view and
+    // order apply: a stamp outside the view is not shown). An ended stamp was
+    // open before, so it adds its whole time to the sum.
+    void StampStarted(int timeId);
+    void StampEnded(int timeId);
+
     // True when the list is out of date; the user has been told.
     bool TimesChanged(int projectId, int timeId);
     bool HasBilledTimes(int projectId);
@@ -88,6 +95,7 @@ private:
     void SetupSumQuery();
     void BindParams(TJEXDataSet& ds) const;
     QString CurrentStempel() const;
+    void AddToSum(int timeId);
 
     TDM1& m_dm;
     std::unique_ptr<TJEXDataSet> m_time;

@@ -54,7 +54,7 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     m_times.SetNewStampKind(request.type, request.todoId, request.posId);
     TJEXDataSet& q = m_times.qryTime();
     q.append();
-    // The list is read again right after: the new row need not be read twice.
+    // The row is read once, right after, with the list's view and order.
     q.setRefreshAfterPost(false);
     try {
         q.post();
@@ -69,7 +69,7 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     started.pid = request.projectId;
     started.pnr = request.projectNumber;
     started.typ = request.type;
-    q.refresh();
+    m_times.StampStarted(started.id);
     return started;
 }
 

@@ -588,8 +588,7 @@ void TfrmProject::StopTime()
         TfrmTime& editor = TimeEditor();
         if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
             OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
-        qryTime->refresh();
-        qrySum->refresh();
+        Times->StampEnded(ended.id);
     }
     ClearRunningIndicator();
     AfterTimeChange();

@@ -38,6 +38,9 @@ private slots:
     void beforeHandlersRefuseWithAbort();
     void movingPostsModifiedRow();
     void refreshKeepsCurrentRowByKey();
+    void refreshRowByKeyKeepsOrderAndConditions_data();
+    void refreshRowByKeyKeepsOrderAndConditions();
+    void refreshRowValuesChangesOrAddsARow();
     void calculatedFieldsAndTexts();
     void readOnlyRefusesChanges();
     void masterDetailFollowsMasterRow();
@@ -480,6 +483,146 @@ void TstDataSet::refreshKeepsCurrentRowByKey()
     QCOMPARE(ds.rowCount(), 3);
     QCOMPARE(ds.field("NAME").asString(), QStringLiteral("c"));
     QCOMPARE(ds.currentRow(), 2);
+}
+
+void TstDataSet::refreshRowByKeyKeepsOrderAndConditions_data()
+{
+    QTest::addColumn<QString>("order");   // "client:" sorts the loaded rows on the client
+    QTest::addColumn<QString>("change");  // made by another session, then the row is refreshed by its key
+    QTest::addColumn<bool>("placed");     // placed without reading the other rows
+    const struct {
+        const char* order;
+        bool placed;
+    } orders[] = {{"MENGE, ID", true},          {"MENGE DESC, ID DESC", true}, {"ERSTELLT DESC, ID", true},
+                  {"GRUPPE, ID", true},         {"PREIS DESC, ID", true},      {"", true},
+                  {"NAME, ID", false},          {"I.MENGE, ID", false},        {"client:NAME DESC", true}};
+    const char* changes[] = {"insert shown", "insert hidden", "update in place", "update moves",
+                             "update leaves",  "update enters", "delete"};
+    for (const auto& o : orders)
+        for (const char* change : changes)
+            QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(o.order[0] ? o.order : "no order", change)))
+                << QString::fromLatin1(o.order) << QString::fromLatin1(change) << o.placed;
+}
+
+// One row read again by its key lands where a full read puts it, or leaves
+// the list when it no longer matches; the grid's model follows row by row.
+void TstDataSet::refreshRowByKeyKeepsOrderAndConditions()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, change);
+    QFETCH(bool, placed);
+    const auto add = [this](const char* values) {
+        SqlQuery::execute(m_db, QStringLiteral("INSERT INTO DS_ITEM (NAME, MENGE, AKTIV, GRUPPE, ERSTELLT, PREIS) VALUES ")
+                                    + QLatin1String(values));
+        return SqlQuery::scalar(m_db, QStringLiteral("SELECT MAX(ID) FROM DS_ITEM")).toInt();
+    };
+    add("('a', 3, 1, 1, '2026-01-01 10:00', 2.5), ('b', 1, 1, NULL, '2026-01-03 10:00', 1.5), "
+        "('c', 3, 1, 2, '2026-01-02 10:00', NULL), ('d', 5, 0, 1, '2026-01-04 10:00', 4), "
+        "('E', 2, 1, NULL, '2026-01-01 10:00', 2.5), ('f', 4, 1, 3, '2026-01-05 10:00', 0.5)");
+    const auto idOf = [this](const char* name) {
+        return SqlQuery::scalar(m_db, QStringLiteral("SELECT ID FROM DS_ITEM WHERE NAME = :N"), {{"N", name}}).toInt();
+    };
+    const auto prepare = [&order](TJEXDataSet& ds) {
+        editItems(ds, "SELECT I.ID, I.NAME, I.MENGE, I.PREIS, I.AKTIV, I.ERSTELLT, I.GRUPPE FROM DS_ITEM I WHERE I.AKTIV = 1");
+        if (order.startsWith(QLatin1String("client:")))
+            ds.setIndexFieldNames(order.mid(7));
+        else
+            ds.setOrderBy(order);
+    };
+    TJEXDataSet ds(m_db);
+    prepare(ds);
+    TJEXDataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds.open();
+    QVERIFY(ds.locate("NAME", "f"));
+
+    int key = 0;
+    if (change == QLatin1String("insert shown"))
+        key = add("('g', 2, 1, 2, '2026-01-02 12:00', 3)");
+    else if (change == QLatin1String("insert hidden"))
+        key = add("('h', 2, 0, 2, '2026-01-02 12:00', 3)");
+    else if (change == QLatin1String("update in place"))
+        SqlQuery::execute(m_db, "UPDATE DS_ITEM SET NAME = 'cc' WHERE ID = :ID", {{"ID", key = idOf("c")}});
+    else if (change == QLatin1String("update moves"))
+        SqlQuery::execute(m_db, "UPDATE DS_ITEM SET NAME = 'zz', MENGE = 0, GRUPPE = NULL, ERSTELLT = '2026-01-06', "
+                                "PREIS = 9 WHERE ID = :ID", {{"ID", key = idOf("a")}});
+    else if (change == QLatin1String("update leaves"))
+        SqlQuery::execute(m_db, "UPDATE DS_ITEM SET AKTIV = 0 WHERE ID = :ID", {{"ID", key = idOf("c")}});
+    else if (change == QLatin1String("update enters"))
+        SqlQuery::execute(m_db, "UPDATE DS_ITEM SET AKTIV = 1 WHERE ID = :ID", {{"ID", key = idOf("d")}});
+    else
+        SqlQuery::execute(m_db, "DELETE FROM DS_ITEM WHERE ID = :ID", {{"ID", key = idOf("b")}});
+
+    QSignalSpy resets(&ds, &TJEXDataSet::aboutToReset);
+    int refreshed = 0;
+    ds.afterRefresh = [&](TJEXDataSet&) { ++refreshed; };
+    const bool shown = ds.refreshRowByKey(key);
+    QCOMPARE(resets.count(), placed ? 0 : 1);
+    QCOMPARE(refreshed, 1);
+
+    TJEXDataSet fresh(m_db);
+    prepare(fresh);
+    fresh.open();
+    const auto rows = [](const TJEXDataSet& d) {
+        QStringList texts;
+        for (int row = 0; row < d.rowCount(); ++row) {
+            QStringList cells;
+            for (int i = 0; i < d.fieldCount(); ++i)
+                cells << d.value(row, i).toString();
+            texts << cells.join(QLatin1Char('|'));
+        }
+        return texts;
+    };
+    QStringList expected = rows(fresh);
+    QStringList actual = rows(ds);
+    // What the grid shows.
+    const int nameColumn = model.columnOfField("NAME");
+    QStringList grid;
+    for (int row = 0; row < model.rowCount(); ++row)
+        grid << model.data(model.index(row, nameColumn)).toString();
+    QStringList names;
+    for (int row = 0; row < fresh.rowCount(); ++row)
+        names << fresh.displayText(row, fresh.fieldIndex("NAME"));
+    if (order.isEmpty()) {
+        // Without an order the server promises none: the same rows.
+        for (QStringList* list : {&expected, &actual, &grid, &names})
+            list->sort();
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(grid, names);
+    QCOMPARE(shown, SqlQuery::scalar(m_db, "SELECT COUNT(*) FROM DS_ITEM WHERE AKTIV = 1 AND ID = :ID", {{"ID", key}}).toInt() == 1);
+    // A shown row becomes current; otherwise the current row stays.
+    if (shown)
+        QCOMPARE(ds.field("ID").asInteger(), key);
+    else
+        QCOMPARE(ds.field("NAME").asString(), QStringLiteral("f"));
+}
+
+void TstDataSet::refreshRowValuesChangesOrAddsARow()
+{
+    TJEXDataSet ds(m_db);
+    ds.setSql("SELECT GRUPPE, SUM(MENGE) AS SUMME FROM DS_ITEM GROUP BY GRUPPE");
+    ds.addCalculatedField("DOPPELT", TJEXFieldKind::Integer);
+    ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("DOPPELT", d.field("SUMME").asInteger() * 2); };
+    TJEXDataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds.open();
+    QVERIFY(ds.isEmpty());
+    int refreshed = 0;
+    ds.afterRefresh = [&](TJEXDataSet&) { ++refreshed; };
+    ds.refreshRowValues(0, {{"GRUPPE", 1}, {"SUMME", 5}});
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(ds.currentRow(), 0);
+    QCOMPARE(ds.field("DOPPELT").asInteger(), 10);
+    ds.refreshRowValues(0, {{"SUMME", 7}});
+    QCOMPARE(ds.rowCount(), 1);
+    QCOMPARE(ds.field("GRUPPE").asInteger(), 1);
+    QCOMPARE(ds.field("DOPPELT").asInteger(), 14);
+    QCOMPARE(model.data(model.index(0, model.columnOfField("SUMME"))).toString(), QStringLiteral("7"));
+    QCOMPARE(refreshed, 2);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.refreshRowValues(2, {{"SUMME", 1}}));
+    // Nothing is written.
+    QCOMPARE(SqlQuery::scalar(m_db, "SELECT COUNT(*) FROM DS_ITEM").toInt(), 0);
 }
 
 void TstDataSet::calculatedFieldsAndTexts()

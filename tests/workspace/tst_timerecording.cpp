@@ -39,11 +39,15 @@ private slots:
     void stopWithSeveralOpenStampsEndsNone();
     void refusedInsertStartsNothing();
     void lostConnectionIsReported();
+    void listFollowsStartAndStop_data();
+    void listFollowsStartAndStop();
 
 private:
     QVariant stampValue(int id, const QString& column);
     int newProject();
     TTimeStartRequest request(int project) const;
+    int addStamp(int todo, const QString& begin, const QString& end, int deleted = 0, int billed = 0, int user = 1);
+    void compareWithFreshRead(const TTimeViewOptions& options, const QString& sortField, const QString& direction);
 
     std::unique_ptr<TTimeListController> m_list;
     std::unique_ptr<TTimeRecordingController> m_clock;
@@ -331,6 +335,134 @@ void TstTimeRecording::lostConnectionIsReported()
     // Nothing reconnected behind the user's back: the stamp still runs.
     QVERIFY(stampValue(started.id, "ENDE").isNull());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 1);
+}
+
+int TstTimeRecording::addStamp(int todo, const QString& begin, const QString& end, int deleted, int billed, int user)
+{
+    exec(QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, DEL_FLAG, ABGERECHNET, "
+                        "KOMMENTAR_PLAINTEXT, ERSTELLT, ERSTELLT_VON) VALUES (:P, :A, :U, :T, :B, :E, :D, :G, 'x', :B, 'Dora Demo')"),
+         {{"P", m_project}, {"A", todo}, {"U", user}, {"T", todo > 0 ? "A" : "P"}, {"B", begin},
+          {"E", end.isEmpty() ? QVariant() : QVariant(end)}, {"D", deleted}, {"G", billed}});
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+}
+
+// The list and the sum as they are now against a list opened afresh with the
+// same view and order: the same rows in the same order with the same values.
+void TstTimeRecording::compareWithFreshRead(const TTimeViewOptions& options, const QString& sortField,
+                                            const QString& direction)
+{
+    TTimeListController fresh(m_session->dm());
+    fresh.SetOptions(options);
+    fresh.SetProjectId(m_project);
+    fresh.UpdateTimeQuery(sortField, direction);
+    const TJEXDataSet& shown = m_list->qryTime();
+    const TJEXDataSet& read = fresh.qryTime();
+    const auto rowText = [](const TJEXDataSet& ds, int row) {
+        QStringList cells;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            cells << ds.fieldAt(i).name + QLatin1Char('=') + ds.value(row, i).toString();
+        return cells.join(QLatin1Char('|'));
+    };
+    QCOMPARE(shown.rowCount(), read.rowCount());
+    for (int row = 0; row < read.rowCount(); ++row)
+        QCOMPARE(rowText(shown, row), rowText(read, row));
+    const auto total = [](TJEXDataSet& sum) {
+        return sum.isEmpty() ? QVariant() : sum.value(QStringLiteral("GESAMT"));
+    };
+    QCOMPARE(total(m_list->qrySum()), total(fresh.qrySum()));
+    QCOMPARE(m_list->SumPanelText(), fresh.SumPanelText());
+    // The change check before the next action agrees with the list.
+    const int current = shown.isEmpty() ? 0 : shown.value(QStringLiteral("ZS_ID")).toInt();
+    QVERIFY(!m_list->TimesChanged(m_project, current));
+    QVERIFY(!m_list->TimesChanged(m_project, 0));
+    QCOMPARE(m_script.count(), 0);
+}
+
+void TstTimeRecording::listFollowsStartAndStop_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("hideBilled");
+    QTest::addColumn<bool>("showDeleted");
+    QTest::addColumn<QString>("sortField");  // as the grid hands it over; empty: newest first
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("kind");       // the stamp started: "P" project, "A" the first task
+    const struct {
+        const char* name;
+        int view;
+        bool hideBilled;
+        bool showDeleted;
+    } views[] = {{"all stamps", 1, false, false},
+                 {"all, deleted shown", 1, false, true},
+                 {"project stamps", 2, false, false},
+                 {"project stamps without billed", 2, true, false},
+                 {"task stamps", 3, false, false},
+                 {"task stamps, deleted shown, without billed", 3, true, true}};
+    const struct {
+        const char* name;
+        const char* field;
+        const char* direction;
+    } sorts[] = {{"newest first", "", ""},
+                 {"by start", "BEGINN", ""},
+                 {"by minutes descending", "ZEIT", " DESC"},
+                 {"by billed", "ABGERECHNET", ""},
+                 {"by task text", "AUFGABE", " DESC"}};
+    for (const auto& v : views)
+        for (const auto& o : sorts)
+            for (const char* kind : {"P", "A"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3 stamp").arg(v.name, o.name, kind)))
+                    << v.view << v.hideBilled << v.showDeleted << QString::fromLatin1(o.field)
+                    << QString::fromLatin1(o.direction) << QString::fromLatin1(kind);
+}
+
+// Start and stop change one row of the list and the sum without reading the
+// whole list again; afterwards both equal what a full read shows.
+void TstTimeRecording::listFollowsStartAndStop()
+{
+    QFETCH(int, view);
+    QFETCH(bool, hideBilled);
+    QFETCH(bool, showDeleted);
+    QFETCH(QString, sortField);
+    QFETCH(QString, direction);
+    QFETCH(QString, kind);
+    exec(QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, POS_ID, BETREFF) VALUES (%1, 7, 'Zweite'), (%1, 8, 'Erste')")
+             .arg(m_project));
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    const int otherTodo = todo - 1;
+    // Stamps before and after the start time (10:00), equal times, seconds
+    // that do not make whole minutes, deleted, billed and running ones.
+    addStamp(-1, "2026-03-02 08:00:00", "2026-03-02 09:00:20");
+    addStamp(-1, "2026-03-02 08:00:00", "2026-03-02 09:00:20");
+    addStamp(todo, "2026-03-02 10:00:00", "2026-03-02 10:00:20");
+    addStamp(otherTodo, "2026-03-02 11:00:00", "2026-03-02 11:45:00");
+    addStamp(-1, "2026-03-02 12:00:00", "2026-03-02 12:10:40", 1);
+    addStamp(todo, "2026-03-01 12:00:00", "2026-03-01 12:30:00", 0, 1);
+    addStamp(-1, "2026-03-02 09:30:00", "2026-03-02 09:31:00", 0, 1);
+    addStamp(-1, "2026-03-02 09:45:00", QString(), 0, 0, 2);
+    addStamp(todo, "2026-03-03 07:00:00", "2026-03-03 07:00:40");
+    TTimeViewOptions options;
+    options.view = view;
+    options.hideBilled = hideBilled;
+    options.showDeleted = showDeleted;
+    options.todoId = todo;
+    m_list->SetOptions(options);
+    m_list->UpdateTimeQuery(sortField, direction);
+
+    TTimeStartRequest r = request(m_project);
+    r.type = kind;
+    r.todoId = kind == QLatin1String("A") ? todo : -1;
+    r.posId = kind == QLatin1String("A") ? 8 : -1;
+    const TJEXLastTime started = m_clock->StartTime(r);
+    QVERIFY(started.id > 0);
+    compareWithFreshRead(options, sortField, direction);
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 50, 10)));
+    QCOMPARE(m_clock->StopTime(), started);
+    // What the editor may save on the stopped stamp: another start, a comment.
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET BEGINN='2026-03-02 07:59:30', KOMMENTAR='Kunde angerufen' "
+                        "WHERE ZS_ID=:ID"),
+         {{"ID", started.id}});
+    m_list->StampEnded(started.id);
+    compareWithFreshRead(options, sortField, direction);
 }
 
 QTEST_MAIN(TstTimeRecording)
