@@ -241,12 +241,15 @@ int main(int argc, char** argv)
 
     // The same on the project with many stamps (its list is read once when it is selected).
     std::vector<double> bigStartMs, bigStopMs, bigAfterEditorMs;
+    QStringList bigStartStatements;
     QElapsedTimer selectBig;
     selectBig.start();
     window.SetCurrentProject(big);
     const double selectBigMs = selectBig.nsecsElapsed() / 1e6;
     for (int i = 0; i < runs; ++i) {
-        bigStartMs.push_back(start(big).ms);
+        const Action bigStart = start(big);
+        bigStartMs.push_back(bigStart.ms);
+        bigStartStatements = bigStart.statements;
         bigStopMs.push_back(stop().first.ms);
         bigAfterEditorMs.push_back(afterEditorMs);
         if (window.Started().id > 0 || !dialogs.contents().isEmpty()) {
@@ -281,9 +284,25 @@ int main(int argc, char** argv)
                    .arg(stopValue, 7, 'f', 2)
                    .arg(afterValue, 7, 'f', 2);
     };
+    // The change check before each start and stop counts the project's stamps
+    // in the view; without an index on (ZP_ID, DEL_FLAG) the server reads each one.
+    std::vector<double> checkMs;
+    for (const QString& statement : std::as_const(bigStartStatements)) {
+        if (!statement.contains(QLatin1String("COUNT(ZS_ID)")))
+            continue;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            SqlQuery::scalar(admin, statement);
+            checkMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
     out << "median ms by list size (target: start and stop under 10 ms at any size):\n";
     times(QStringLiteral("20 stamps"), median(startMs), median(stopMs), median(afterEditor20));
     times(QStringLiteral("%1 stamps").arg(bigStamps), median(bigStartMs), median(bigStopMs), median(bigAfterEditorMs));
+    out << QStringLiteral("  of which the change check's statement alone at %1 stamps: %2 (the same before start and stop)\n")
+               .arg(bigStamps)
+               .arg(median(checkMs), 0, 'f', 2);
     out << QStringLiteral("  (selecting the project with %1 stamps, its full read: %2 ms)\n")
                .arg(bigStamps)
                .arg(selectBigMs, 0, 'f', 1);
