@@ -180,6 +180,10 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral("<a href=\"W-1\">W-1</a> läuft")));
     QCOMPARE(image(window->btnStartTime), 11);
     QCOMPARE(window->btnStartTime->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
+    // The list shows the running stamp as its current row.
+    QCOMPARE(window->grdTime->model()->rowCount(), 1);
+    QCOMPARE(window->qryTime->value(QStringLiteral("ZS_ID")).toInt(), started.id);
+    QVERIFY(window->qryTime->value(QStringLiteral("ENDE")).isNull());
     QVERIFY(!window->btnStartTodoTime->isEnabled());
     QVERIFY(window->PlayTimer->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
@@ -206,6 +210,8 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
     QCOMPARE(image(window->btnStartTime), 10);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QCOMPARE(window->grdTime->model()->rowCount(), 1);
+    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT")).toInt(), 90);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
