@@ -12,6 +12,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXSettingsParts.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTodoEditorController.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -280,7 +281,10 @@ void TfrmSettings::TakeControlValues()
     v.dueNoReject = cbDueNoReject->isChecked();
     v.projectNoInterrupt = cbProjectNoInterrupt->isChecked();
     v.setProjectNameMode = NumberToSave("SET_PROJECTNAME", cbSetProjectName->currentIndex());
-    v.todoTime = TimeListText();
+    // A time list with a line that is no number of minutes is not taken: the
+    // user hears why at saving, and the list in use stays as it was.
+    if (TTodoEditorController::EstimatedTimesError(TimeListText()).isEmpty())
+        v.todoTime = TimeListText();
     v.showInfoPanel = cbZusatzinfo->isChecked();
 }
 
@@ -297,6 +301,13 @@ void TfrmSettings::done(int result)
 
 void TfrmSettings::btnSaveClick()
 {
+    const QString timeListError = TTodoEditorController::EstimatedTimesError(TimeListText());
+    if (!timeListError.isEmpty()) {
+        TGUXDialog::instance().Error(timeListError);
+        pcSettings->setCurrentWidget(tsSettings2);
+        memTodoTime->setFocus();
+        return;
+    }
     if (FClients) {
         TakeControlValues();
         // Every value is written, also after a failed one; the client manager logs each failure.
