@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -346,8 +347,12 @@ void TfrmSettings::cbSubjectTextClick()
 
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memTodoTime && event->type() == QEvent::KeyPress && memTodoTimeKeyPress(event))
+    if (watched == memTodoTime && event->type() == QEvent::KeyPress && memTodoTimeKeyPress(event)) {
+        // A dropped key is not dropped silently: "-5" must not turn into "5" unnoticed.
+        QToolTip::showText(memTodoTime->mapToGlobal(memTodoTime->cursorRect().bottomLeft()),
+                           QString::fromUtf8(TimeListKeyHint), memTodoTime);
         return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -371,6 +376,9 @@ bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
     const QChar c = key->text().at(0);
     return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
+
+const char* const TfrmSettings::TimeListKeyHint =
+    "Zeit geschätzt: nur ganze Minuten (Ziffern 0 bis 9), eine Zahl pro Zeile.";
 
 void TfrmSettings::btnSortClick()
 {

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QtTest>
 
 // The global and the per-user settings forms against REGISTRY rows.
@@ -39,6 +40,7 @@ private slots:
     void numbersTheFormCannotShowStayAsStored();
     void timeListLetsEscapeAndTabThrough();
     void timeListTakesOnlyDigitsBackspaceAndEnter();
+    void timeListSaysWhyAKeyIsDropped();
     void timeListRefusesWhatIsNoMinuteCount_data();
     void timeListRefusesWhatIsNoMinuteCount();
     void sortTimeLines_data();
@@ -236,6 +238,28 @@ void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
     QCOMPARE(column("ZEITEN_STEMPEL", "SET_DATETIME", "VAL_INT").toInt(), 1);
     QCOMPARE(column("ZEITEN_STEMPEL", "SET_PROJECTNAME", "VAL_INT").toInt(), 9);
     QCOMPARE(column("ZEITEN_STEMPEL", "TODO_DUEDAYS", "VAL_INT").toInt(), 14);
+}
+
+// A minus or a letter never reaches the list, and the user is told why at
+// the caret instead of seeing "-5" become "5" unnoticed.
+void TstSettingsForms::timeListSaysWhyAKeyIsDropped()
+{
+    TfrmSettings form;
+    form.setClients(m_clients.get());
+    form.LoadSettings();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.pcSettings->setCurrentWidget(form.tsSettings2);
+    form.memTodoTime->clear();
+    form.memTodoTime->setFocus();
+    QTest::keyClicks(form.memTodoTime, QStringLiteral("5"));
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyClick(form.memTodoTime, Qt::Key_Minus);
+    QCOMPARE(form.memTodoTime->toPlainText(), QStringLiteral("5"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString::fromUtf8(TfrmSettings::TimeListKeyHint));
+    QToolTip::hideText();
+    form.reject();
 }
 
 void TstSettingsForms::timeListRefusesWhatIsNoMinuteCount_data()
