@@ -170,6 +170,8 @@ void TfrmPrint::showPage(int tag)
 {
     buildForm();
     const bool pdf = tag == 2;
+    // The side bar shows the page that is shown, also when a new opening starts on the printer.
+    NavBar->SelectItemByTag(pdf ? 2 : 1);
     Pagecontrol->setActivePage(pdf ? pPDF : pPrinter);
     (pdf ? m_pdfFormSlot : m_printerFormSlot)->addWidget(cbForm);
     QHBoxLayout* buttons = pdf ? m_pdfButtons : m_printerButtons;
@@ -349,11 +351,17 @@ void TfrmPrint::btnSetupClick()
 void TfrmPrint::btnPDFClick()
 {
     m_controller.setPdfFolder(QDir::fromNativeSeparators(PDFPath->text()));
+    QString file;
     try {
-        m_controller.savePdf();
+        file = m_controller.savePdf();
     } catch (const EDatabaseError& error) {
         reportDatabaseError(error);
+        return;
     }
+    // The user learns where the document went (unless it opens by itself).
+    if (!file.isEmpty() && !m_controller.openPdfAfterSaving())
+        TGUXDialog::instance().Info(QStringLiteral("Das PDF wurde gespeichert:") + QStringLiteral("\r\n")
+                                    + QDir::toNativeSeparators(file));
 }
 
 void TfrmPrint::btnEditClick()

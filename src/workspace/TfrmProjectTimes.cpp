@@ -27,6 +27,7 @@
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTeamviewerStamps.h"
 #include "workspace/TfrmTime.h"
 
 #include <memory>
@@ -717,7 +718,16 @@ void TfrmProject::btnDelTimeClick()
 
 void TfrmProject::btnAddTeamviewerClick()
 {
-    if (!frmTeamviewer || frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+    if (!frmTeamviewer)
+        return;
+    frmTeamviewer->IsTaken = [this](const QString& tvid, const QDateTime& start) {
+        bool taken = false;
+        DM.RunReported([&] {
+            taken = TTeamviewerStamps::IsTaken(DM.Connection(), DM.Clients->Settings.ActiveUserId, tvid, start);
+        });
+        return taken;
+    };
+    if (frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
         return;
     AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
                           frmTeamviewer->Comment());

@@ -102,6 +102,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Shown where a key was dropped from the time list.
+    static const char* const TimeListKeyHint;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
