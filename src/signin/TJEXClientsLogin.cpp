@@ -82,7 +82,7 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     Settings.RegPassword = password;
     Settings.RegClient = FActiveClient.sName;
     Settings.RegAutoLogin = remember;
-    WriteUserConfigRegistry();  // stores the password only when remember is set
+    WriteUserConfigRegistryAfterSignIn();  // stores the password only when remember is set
 
     LoadGroupAndPermissions();
 
