@@ -228,7 +228,6 @@ public:
     static QString PasswordDigest(const QString& password);
 
 private:
-    void LoadGroupAndPermissions();
     void ClearSignIn();
     TJEXRights FRights;
 
