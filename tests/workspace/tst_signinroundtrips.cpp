@@ -129,10 +129,10 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     QVERIFY(clicked);
     // The client library's own exchanges (TCP, log-in, character set,
     // database, prepare probe) and one statement each for the checks, the
-    // account, the rights, the grid layouts, the settings, the project list,
-    // the first project's stamps, sums, tasks and billed-stamp check and the
-    // user's running stamp.
-    QVERIFY2(roundTrips <= 16, qPrintable(QStringLiteral("%1 round trips").arg(roundTrips)));
+    // account with its rights, the grid layouts, the settings, the project
+    // list, the first project's stamps, sums, tasks and billed-stamp check and
+    // the user's running stamp.
+    QVERIFY2(roundTrips <= 15, qPrintable(QStringLiteral("%1 round trips").arg(roundTrips)));
     // One write of the machine-local store per sign-in (each write commits to disk).
     QCOMPARE(storeOpenings, 1);
     TJEXSettings stored;
