@@ -568,7 +568,7 @@ void TfrmProject::Login()
     clients.Settings.RegClient = clients.ActiveClient().sName;
     clients.Settings.RegPassword = form.cbSave->isChecked() ? form.edPassWord->text() : QString();
     clients.Settings.RegAutoLogin = !clients.Settings.RegPassword.isEmpty();
-    clients.WriteUserConfigRegistry();
+    clients.UpdateUserConfigRegistry();  // the sign-in stored these values already
 }
 
 void TfrmProject::ShowNoRight()
@@ -621,12 +621,13 @@ void TfrmProject::LoadSettings()
     TJEXClients& clients = *DM.Clients;
     delete FQuery;
     FQuery = clients.GetQuery().release();
-    // The settings forms read the global and the user's values, one statement
-    // each; the window takes its own values from the same reading.
+    // The global and the user's values come with one statement; the settings
+    // forms and the window take theirs from that reading.
+    clients.ReloadSettings();
     if (frmSettings)
-        frmSettings->LoadSettings();
+        frmSettings->LoadSettings(false);
     if (frmUserSettings)
-        frmUserSettings->LoadSettings();
+        frmUserSettings->LoadSettings(false);
     const TJEXUserValues& user = clients.UserSettings().values();
 
     // The calendar stays reachable only where the program setting asks for it.

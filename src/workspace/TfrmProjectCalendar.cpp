@@ -81,6 +81,9 @@ void TfrmProject::ConnectCalendar()
 
 void TfrmProject::UpdateCalendar()
 {
+    // The staff are read when the page opens, not at every sign-in: most
+    // users never open it, and over a slow line each read costs a round trip.
+    Planner->setResources(Calendar->Resources());
     btnMonthPlanner->setDown(true);
     ChangeCalendar(btnMonthPlanner);
 }
@@ -100,7 +103,6 @@ void TfrmProject::ChangeCalendar(QObject* sender)
 
 void TfrmProject::InitPlannerResources()
 {
-    Planner->setResources(Calendar->Resources());
     Planner->setDate(TJEXClock::today());
 }
 

@@ -107,9 +107,9 @@ void TfrmProject::BuildTodoGroups()
     rvListTodoDescription->setFixedHeight(119);
     grpListTodo->layout()->addWidget(rvListTodoDescription);
 
-    qryTodo->afterOpen = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
+    // The data set scrolls after every open and refresh too: one hook, one
+    // check of the task's billed stamps per change.
     qryTodo->afterScroll = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
-    qryTodo->afterRefresh = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
     qryTodo->afterClose = [this](TJEXDataSet&) { ShowTodoDescription(); };
 
     // The task side of time recording.

@@ -213,9 +213,9 @@ void TfrmSettings::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmSettings::LoadSettings()
+void TfrmSettings::LoadSettings(bool readStored)
 {
-    if (FClients)
+    if (FClients && readStored)
         FClients->GlobalSettings().reload();  // the stored values, one statement
     // Without a client every setting shows its default.
     const TJEXGlobalValues v = FClients ? FClients->GlobalSettings().values() : TJEXGlobalValues{};
