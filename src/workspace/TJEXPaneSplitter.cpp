@@ -33,12 +33,9 @@ void TJEXPaneSplitter::applyPaneSize()
         return;
     const int total = orientation() == Qt::Horizontal ? contentsRect().width() - handleWidth()
                                                       : contentsRect().height() - handleWidth();
-    // Never below what the pane needs to show its content (setSizes would squeeze it).
-    const QSize least = widget(m_paneIndex)->minimumSizeHint().expandedTo(widget(m_paneIndex)->minimumSize());
-    const int size = qMax(m_paneSize, orientation() == Qt::Horizontal ? least.width() : least.height());
     QList<int> parts{0, 0};
-    parts[m_paneIndex] = size;
-    parts[1 - m_paneIndex] = qMax(total - size, 1);
+    parts[m_paneIndex] = m_paneSize;
+    parts[1 - m_paneIndex] = qMax(total - m_paneSize, 1);
     setSizes(parts);
 }
 

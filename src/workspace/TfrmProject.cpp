@@ -39,8 +39,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -65,17 +63,6 @@ const char* const TfrmProject::TodosLayoutKey = "ZEITEN_AUFGABEN";
 const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
-
-// Rows of a time list that stay in view however the room is shared out.
-constexpr int TimeListRowsShown = 4;
-
-// The height a list needs to show its column titles and that many whole rows
-// (with room for a horizontal scroll bar, which wide columns bring).
-int listHeightForRows(const QTableView* grid, int rows)
-{
-    return grid->horizontalHeader()->sizeHint().height() + rows * grid->verticalHeader()->defaultSectionSize()
-        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
-}
 
 
 TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
@@ -810,10 +797,6 @@ void TfrmProject::ApplyTimeGroupHeight(TGUXGroupBox* group, int height)
     }
     group->setMinimumHeight(group->headerHeight());
     group->setMaximumHeight(QWIDGETSIZE_MAX);
-    // The list gets its rows before the description gets room: the stored
-    // height applies above that, as the user drags it.
-    TDBJEXGrid* grid = group == grpDetails ? grdTime : grdTimeArchiv;
-    grid->setMinimumHeight(listHeightForRows(grid, TimeListRowsShown));
     (group == grpDetails ? splTime : splTimeArchiv)->setPaneSize(height);
 }
 
