@@ -42,6 +42,7 @@ private slots:
     void calendarDragMovesThePlannedDates();
     void projectListPrintedToPdf();
     void remoteSupportSessionBecomesAStamp();
+    void projectPageShowsRowsOfBothLists_data();
     void projectPageShowsRowsOfBothLists();
     void taskPaneSwitches();
     void quitWithAnUnsavedProjectName();
@@ -208,11 +209,11 @@ void TstE2E::newTaskWithADueDate()
 // in the database move by two days.
 void TstE2E::calendarDragMovesThePlannedDates()
 {
-    // A bar of its own in the middle of the shown month.
+    // A one-day bar of its own in the shown month (one piece, whatever the week rows).
     const QDate middle(TJEXClock::today().year(), TJEXClock::today().month(), 12);
     exec("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER='000003'",
          {{"S", TJEXWallClock::fromFields(middle, QTime(8, 0))},
-          {"E", TJEXWallClock::fromFields(middle.addDays(1), QTime(17, 0))}});
+          {"E", TJEXWallClock::fromFields(middle, QTime(17, 0))}});
     const int projectId = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'").toInt();
     // The calendar is offered where the program's settings switch it on; the
     // list reads the dates when the window opens: start again.
@@ -236,7 +237,7 @@ void TstE2E::calendarDragMovesThePlannedDates()
     QTRY_COMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
                  TJEXWallClock::fromFields(middle.addDays(2), QTime(8, 0)));
     QCOMPARE(wallClock(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
-             TJEXWallClock::fromFields(middle.addDays(3), QTime(17, 0)));
+             TJEXWallClock::fromFields(middle.addDays(2), QTime(17, 0)));
     QCOMPARE(planner->itemRects(projectId).first().center().x(), to.x());
     QCOMPARE(m_script.count(), 0);
 }
@@ -346,21 +347,48 @@ void TstE2E::remoteSupportSessionBecomesAStamp()
              QStringLiteral("90"));
 }
 
-// At the window's 1280×800 the project page shows at least three whole rows
-// of its time list and of its task list.
+// At the window's 1280×800 the project page (and the archive page of a
+// closed project) shows at least three whole rows of its time list and of its
+// task list.
+void TstE2E::projectPageShowsRowsOfBothLists_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("timeList");
+    QTest::addColumn<QString>("taskList");
+    // Project 1 has four stamps and three tasks.
+    QTest::newRow("project page") << QStringLiteral("Serverumstellung Müller") << QStringLiteral("pProjectDetails")
+                                  << QStringLiteral("grdTime") << QStringLiteral("grdTodo");
+    // The closed project 4 gets a third stamp and three tasks below.
+    QTest::newRow("archive page") << QStringLiteral("Wartung erstes Quartal") << QStringLiteral("pArchive")
+                                  << QStringLiteral("grdTimeArchiv") << QStringLiteral("grdTodoArchiv");
+}
+
 void TstE2E::projectPageShowsRowsOfBothLists()
 {
-    // Project 1 has four stamps and three tasks.
-    openProject(QStringLiteral("Serverumstellung Müller"));
+    QFETCH(QString, project);
+    QFETCH(QString, page);
+    QFETCH(QString, timeList);
+    QFETCH(QString, taskList);
+    const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};
+    if (scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:P", closed).toInt() == 0) {
+        exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
+             "ABRECHNUNG_TYP, DEL_FLAG, ERSTELLT, ERSTELLT_VON) VALUES (:P, -1, 1, -1, 'P', NOW() - INTERVAL 57 DAY, "
+             "NOW() - INTERVAL 57 DAY + INTERVAL 1 HOUR, 0, 0, 0, 0, NOW() - INTERVAL 57 DAY, 'Dora Demo')",
+             closed);
+        for (const char* subject : {"Server prüfen", "Clients prüfen", "Bericht schreiben"})
+            exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, DEL_FLAG, ERSTELLT, ERSTELLT_VON) "
+                 "VALUES (:P, 1, :B, 0, NOW() - INTERVAL 60 DAY, 'Dora Demo')",
+                 {{"P", closed.value("P")}, {"B", QString::fromUtf8(subject)}});
+    }
+    openProject(project);
     E2E_CHECK();
-    QCOMPARE(currentPage()->objectName(), QStringLiteral("pProjectDetails"));
-    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
-    auto* todos = widget<QTableView>(QStringLiteral("grdTodo"));
+    QCOMPARE(currentPage()->objectName(), page);
+    auto* times = widget<QTableView>(timeList);
+    auto* todos = widget<QTableView>(taskList);
     QVERIFY(times && todos);
     QTRY_VERIFY(times->model()->rowCount() >= 3);
     QTRY_VERIFY(todos->model()->rowCount() >= 3);
-    qInfo("time list: %d whole rows in %d px; task list: %d whole rows in %d px", fullyVisibleRows(times),
-          times->viewport()->height(), fullyVisibleRows(todos), todos->viewport()->height());
     QVERIFY2(fullyVisibleRows(times) >= 3, qPrintable(QStringLiteral("time list: %1 whole rows in %2 px")
                                                           .arg(fullyVisibleRows(times))
                                                           .arg(times->viewport()->height())));
