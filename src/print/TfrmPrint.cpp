@@ -139,6 +139,24 @@ void TfrmPrint::buildForm()
     pdfPage->addLayout(m_pdfButtons);
     Pagecontrol->addTab(pPDF, QStringLiteral("PDF"));
 
+    // Every part carries its name, so it can be found by it.
+    Pagecontrol->setObjectName(QStringLiteral("Pagecontrol"));
+    pPrinter->setObjectName(QStringLiteral("pPrinter"));
+    pPDF->setObjectName(QStringLiteral("pPDF"));
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
+    cbPrinterTrays->setObjectName(QStringLiteral("cbPrinterTrays"));
+    edCopyCount->setObjectName(QStringLiteral("edCopyCount"));
+    cbUserSettings->setObjectName(QStringLiteral("cbUserSettings"));
+    btnSetup->setObjectName(QStringLiteral("btnSetup"));
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    PDFPath->setObjectName(QStringLiteral("PDFPath"));
+    btnPDFPath->setObjectName(QStringLiteral("btnPDFPath"));
+    cbOpenPDF->setObjectName(QStringLiteral("cbOpenPDF"));
+    btnPDF->setObjectName(QStringLiteral("btnPDF"));
+
     connect(cbForm, &QComboBox::currentIndexChanged, this, &TfrmPrint::cbForm2Change);
     connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TfrmPrint::cbPrinterChange);
     connect(cbPrinterTrays, &QComboBox::currentIndexChanged, this, [this](int) {

@@ -211,7 +211,7 @@ QWidget* TfrmProject::BuildListPage()
     btnPrintList->setDropDownMenu(printMenu);
     pnlListTools->addControl(btnPrintList);
     btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
-    btnListTodoOnOff->setCheckable(true);
+    btnListTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     pnlListTools->addControlRight(btnListTodoOnOff);
     column->addWidget(pnlListTools);
     auto* row = new QHBoxLayout;
@@ -232,7 +232,7 @@ QWidget* TfrmProject::BuildProjectPage()
     pnlProjectTools = new TGUXPanel(pProjectDetails);
     pnlProjectTools->setObjectName(QStringLiteral("pnlProjectTools"));
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
-    btnProjectTodoOnOff->setCheckable(true);
+    btnProjectTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
     connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
         if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
@@ -303,7 +303,7 @@ QWidget* TfrmProject::BuildArchivePage()
     auto* column = new QVBoxLayout(pArchive);
     auto* tools = new TGUXPanel(pArchive);
     btnProjectArchivTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    btnProjectArchivTodoOnOff->setCheckable(true);
+    btnProjectArchivTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     tools->addControl(btnProjectArchivTodoOnOff);
     cbStatusArchiv = new QComboBox(tools);
     cbStatusArchiv->setObjectName(QStringLiteral("cbStatusArchiv"));

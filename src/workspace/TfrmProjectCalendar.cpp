@@ -46,6 +46,7 @@ QWidget* TfrmProject::BuildCalendarPage()
     auto* month = new QVBoxLayout(pMonth);
     month->setContentsMargins(0, 0, 0, 0);
     Planner = new TJEXPlanner(pMonth);
+    Planner->setObjectName(QStringLiteral("Planner"));
     month->addWidget(Planner);
     group->addWidget(CalendarPager, 1);
     page->addWidget(grpCalendar);

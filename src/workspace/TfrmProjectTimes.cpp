@@ -90,6 +90,12 @@ void TfrmProject::BuildTimeGroups()
     pmTimeView->addAction(miNoInvoiceTime);
     connect(miNoInvoiceTime, &QAction::triggered, this, [this] { miNoInvoiceTimeClick(); });
 
+    // The stored height of a times group goes to its list: the group's own
+    // client margins frame it, the layout adds no margins of its own.
+    for (TGUXGroupBox* group : {grpDetails, grpDetailsArchiv}) {
+        group->layout()->setContentsMargins(0, 0, 0, 0);
+        group->layout()->setSpacing(2);
+    }
     grpDetails->layout()->addWidget(BuildTimeTools(grpDetails, false));
     grdTime = BuildTimeGrid(grpDetails, "grdTime", TimesLayoutKey, true);
     grpDetailsArchiv->layout()->addWidget(BuildTimeTools(grpDetailsArchiv, true));
