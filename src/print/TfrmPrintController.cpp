@@ -89,6 +89,10 @@ void TfrmPrintController::selectForm(const QString& name)
     m_form = m_forms.contains(name) ? name : QString();
     const ReportLayoutStore::Loaded loaded = m_store.load(m_request.kind, m_form);
     m_layout = loaded.layout;
+    if (loaded.source == ReportLayoutStore::Source::DoesNotFit)
+        TGUXDialog::instance().Warning(QStringLiteral("Das Formular \"%1\" kann nicht gedruckt werden.").arg(m_form) +
+                                       kCrLf + loaded.reason + kCrLf +
+                                       QStringLiteral("Es wird das Standardformular verwendet."));
     if (loaded.source == ReportLayoutStore::Source::Unreadable)
         TGUXDialog::instance().Warning(
             QStringLiteral("Das Formular \"%1\" kann nicht geladen werden (fremdes oder beschädigtes Format).")
@@ -162,13 +166,16 @@ void TfrmPrintController::saveUserSettings()
 ReportDocument TfrmPrintController::render(const ReportLayout& layout)
 {
     ReportDocument document = ReportPaginator(layout, *m_data, TJEXClock::today()).run();
+    if (!document.abortReason.isEmpty()) {
+        showError(document.abortReason);
+        return document;
+    }
     if (m_data->rowCount(ReportDataSet::mainPipeline(m_request.kind)) == 0) TGUXDialog::instance().Info(QStringLiteral("Keine Daten zum Drucken vorhanden."));
     return document;
 }
 
-bool TfrmPrintController::writePdfFile(const QString& file, const QString& title)
+bool TfrmPrintController::writePdfFile(const QString& file, const QString& title, const ReportDocument& document)
 {
-    const ReportDocument document = render();
     // The engine writes a plain PDF beside the target; the protected copy becomes the file.
     QTemporaryFile plain(QDir(QFileInfo(file).absolutePath()).filePath(QStringLiteral(".tempalo-XXXXXX.pdf")));
     if (!plain.open()) plain.setFileTemplate(QDir::temp().filePath(QStringLiteral("tempalo-XXXXXX.pdf")));
@@ -212,7 +219,9 @@ QString TfrmPrintController::savePdf()
             return {};
         }
     }
-    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number))) {
+    const ReportDocument document = render();
+    if (!document.abortReason.isEmpty()) return {};  // render said why
+    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number), document)) {
         QFile::remove(file);
         showError(QStringLiteral("PDF konnte nicht geschrieben werden:") + kCrLf + QDir::toNativeSeparators(file));
         return {};
@@ -230,6 +239,7 @@ bool TfrmPrintController::print()
     if (done) {
         file.close();
         const ReportDocument document = render();
+        if (!document.abortReason.isEmpty()) return false;  // render said why
         QPdfWriter writer(file.fileName());
         writer.setTitle(ReportKinds::spoolerName(m_request.kind));
         done = ReportPainter::print(document, writer);
