@@ -3,6 +3,7 @@
 #include "platform/TJEXClock.h"
 #include "print/ReportDefaultLayouts.h"
 #include "print/TfrmPrintController.h"
+#include "print/engine/ReportLayoutCodec.h"
 #include "print/engine/ReportPainter.h"
 #include "print/engine/ReportPaginator.h"
 #include "ui/TGUXDialog.h"
@@ -57,7 +58,8 @@ QList<ReportField> TfrmReportDesignerController::fields(const QList<int>& path) 
 
 void TfrmReportDesignerController::setTitle(const QString& title)
 {
-    m_layout.title = title;
+    // The codec reads no longer title: a longer one would make the saved layout unreadable.
+    m_layout.title = title.left(ReportLayoutCodec::kMaxTitle);
     changed();
 }
 

@@ -288,8 +288,12 @@ void TestPrintDialog::designerRefusesALayoutItsPageCannotHold()
              qPrintable(m_script.last().content));
     QVERIFY(form->controller().forms().isEmpty());
     designer.setMargins({10, 10, 10, 10});
+    // A title beyond what the codec reads back is cut, so the saved layout stays readable.
+    designer.setTitle(QString(ReportLayoutCodec::kMaxTitle + 50, 'T'));
     QVERIFY(designer.saveAs("Eng"));
     QCOMPARE(form->controller().forms(), QStringList{"Eng"});
+    form->controller().selectForm("Eng");
+    QCOMPARE(form->controller().layout().title, QString(ReportLayoutCodec::kMaxTitle, 'T'));
 }
 
 // A stored layout whose page cannot hold its start (written by an older
