@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -50,6 +51,9 @@ private slots:
     void newStampFromAConnection();
     void minutesAcrossDaylightSavingSwitch();
     void textBlockGoesIntoTheComment();
+    void overlongStampIsNotSaved();
+    void stampBilledMeanwhileIsNotChanged();
+    void stampTaskAndProjectAreSavedTogether();
 
 private:
     int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
@@ -441,6 +445,78 @@ void TstTimeEditor::textBlockGoesIntoTheComment()
     QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT")
                 .toString()
                 .contains(QLatin1String("Arbeiten vor Ort erledigt.")));
+}
+
+void TstTimeEditor::overlongStampIsNotSaved()
+{
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
+    open(*m_editor, stamp);
+    TJEXDataSet& t = m_editor->qryTime();
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(9999, 12, 31), QTime(23, 59)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel %1 vom 02.03.2026 09:00 bis 31.12.9999 23:59 ist länger als 31 Tage "
+                            "(4193830979 Minuten) und wird so nicht gespeichert.")
+                 .arg(stamp));
+    QVERIFY(t.isEditing());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    // One minute past 31 days is refused, 31 days are kept.
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 1)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    QCOMPARE(m_script.count(), 2);
+}
+
+void TstTimeEditor::stampBilledMeanwhileIsNotChanged()
+{
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    // Another session bills the stamp while the editor is open.
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1, POS_ID=77 WHERE ZS_ID=%1").arg(stamp));
+    form.Controller().qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+    form.btnSave->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel wurde inzwischen abgerechnet und kann nicht mehr geändert werden.\r\n"
+                            "Ihre Änderungen wurden nicht gespeichert."));
+    QCOMPARE(form.result(), int(QDialog::Rejected));  // still open
+    QCOMPARE(form.lblTimeError->text(), QStringLiteral("Zeit ist abgerechnet!"));
+    form.Controller().FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "POS_ID").toInt(), 77);
+}
+
+void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
+{
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    m_editor->SetTodoProgress(50);
+    m_editor->SetProjectProgress(30);
+    // Another user changes the project meanwhile: its row is the last one written.
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=77 WHERE ZP_ID=%1").arg(m_project));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_editor->Save());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 0);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 77);
+    // Nothing the user typed is lost: once the project is as loaded again, saving writes all three.
+    QVERIFY(m_editor->qryTime().isEditing());
+    QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10 WHERE ZP_ID=%1").arg(m_project));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 50);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 30);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
+    QCOMPARE(m_script.count(), 0);
 }
 
 QTEST_MAIN(TstTimeEditor)
