@@ -436,7 +436,7 @@ QString ReportPaginator::layoutProblem(const ReportLayout& layout)
     if (needed <= available) return {};
     if (parts.isEmpty()) parts << QStringLiteral("der Inhalt");
     const QString last = parts.takeLast();
-    const QString what = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+    const QString what = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" sowie ") + last;
     return QStringLiteral("Das Formular passt nicht auf die Seite: Zwischen dem oberen Rand (%1) und dem unteren "
                           "Rand (%2)%3 bleiben auf der %4 hohen Seite %5, %6 brauchen aber %7. Bitte Ränder, "
                           "Schriftgröße, Titel oder Spaltenköpfe verkleinern.")
