@@ -77,6 +77,9 @@ bool isEncrypted(const QSqlDatabase& db)
 QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConnectParams& params)
 {
     QSqlDatabase db = connectionFor(QStringLiteral("QMYSQL"), connectionName);
+    // The driver keeps only the low 16 bits of a port: 97346 would reach 31810.
+    if (params.port < 1 || params.port > 65535)
+        throw EDatabaseError(QStringLiteral("Der Port %1 liegt nicht zwischen 1 und 65535.").arg(params.port));
     db.setHostName(params.host);
     db.setPort(params.port);
     db.setUserName(params.user);

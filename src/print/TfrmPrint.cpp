@@ -328,6 +328,7 @@ std::unique_ptr<QPrintPreviewDialog> TfrmPrint::createPreview()
     printer->setFullPage(true);
     printer->setDocName(ReportKinds::spoolerName(m_controller.kind()));
     const auto document = std::make_shared<ReportDocument>(m_controller.render());
+    if (!document->abortReason.isEmpty()) return nullptr;  // the controller said why
     ReportPainter::applyPageSetup(*document, *printer);
     auto preview = std::make_unique<QPrintPreviewDialog>(printer.get(), this);
     // Maximised; the geometry too, for desktops without a window manager that does it.
@@ -348,7 +349,7 @@ std::unique_ptr<QPrintPreviewDialog> TfrmPrint::createPreview()
 void TfrmPrint::btnPreviewClick()
 {
     try {
-        createPreview()->exec();
+        if (const auto preview = createPreview()) preview->exec();
     } catch (const EDatabaseError& error) {
         reportDatabaseError(error);
     }

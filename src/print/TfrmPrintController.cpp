@@ -92,14 +92,21 @@ void TfrmPrintController::selectForm(const QString& name)
     m_layout = loaded.layout;
     // One warning per opening and form: the defaults are loaded at the start and
     // again when the dialog shows.
-    if (loaded.source == ReportLayoutStore::Source::Unreadable && !(m_warned && m_warnedForm == m_form)) {
-        m_warned = true;
-        m_warnedForm = m_form;
+    const bool refused = loaded.source == ReportLayoutStore::Source::DoesNotFit ||
+                         loaded.source == ReportLayoutStore::Source::Unreadable;
+    if (!refused || (m_warned && m_warnedForm == m_form))
+        return;
+    m_warned = true;
+    m_warnedForm = m_form;
+    if (loaded.source == ReportLayoutStore::Source::DoesNotFit)
+        TGUXDialog::instance().Warning(QStringLiteral("Das Formular \"%1\" kann nicht gedruckt werden.").arg(m_form) +
+                                       kCrLf + loaded.reason + kCrLf +
+                                       QStringLiteral("Es wird das Standardformular verwendet."));
+    else
         TGUXDialog::instance().Warning(
             QStringLiteral("Das Formular \"%1\" kann nicht geladen werden (fremdes oder beschädigtes Format).")
                 .arg(m_form) +
             kCrLf + QStringLiteral("Es wird das Standardformular verwendet."));
-    }
 }
 
 void TfrmPrintController::selectPrinter(const QString& name)
@@ -168,13 +175,16 @@ void TfrmPrintController::saveUserSettings()
 ReportDocument TfrmPrintController::render(const ReportLayout& layout)
 {
     ReportDocument document = ReportPaginator(layout, *m_data, TJEXClock::today()).run();
+    if (!document.abortReason.isEmpty()) {
+        showError(document.abortReason);
+        return document;
+    }
     if (m_data->rowCount(ReportDataSet::mainPipeline(m_request.kind)) == 0) TGUXDialog::instance().Info(QStringLiteral("Keine Daten zum Drucken vorhanden."));
     return document;
 }
 
-bool TfrmPrintController::writePdfFile(const QString& file, const QString& title)
+bool TfrmPrintController::writePdfFile(const QString& file, const QString& title, const ReportDocument& document)
 {
-    const ReportDocument document = render();
     // The engine writes a plain PDF beside the target; the protected copy becomes the file.
     QTemporaryFile plain(QDir(QFileInfo(file).absolutePath()).filePath(QStringLiteral(".tempalo-XXXXXX.pdf")));
     if (!plain.open()) plain.setFileTemplate(QDir::temp().filePath(QStringLiteral("tempalo-XXXXXX.pdf")));
@@ -218,7 +228,9 @@ QString TfrmPrintController::savePdf()
             return {};
         }
     }
-    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number))) {
+    const ReportDocument document = render();
+    if (!document.abortReason.isEmpty()) return {};  // render said why
+    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number), document)) {
         QFile::remove(file);
         showError(QStringLiteral("PDF konnte nicht geschrieben werden:") + kCrLf + QDir::toNativeSeparators(file));
         return {};
@@ -236,6 +248,7 @@ bool TfrmPrintController::print()
     if (done) {
         file.close();
         const ReportDocument document = render();
+        if (!document.abortReason.isEmpty()) return false;  // render said why
         QPdfWriter writer(file.fileName());
         writer.setTitle(ReportKinds::spoolerName(m_request.kind));
         done = ReportPainter::print(document, writer);

@@ -1,5 +1,7 @@
 #include "print/TfrmReportDesigner.h"
 
+#include "print/engine/ReportLayoutCodec.h"
+
 #include "platform/EDatabaseError.h"
 #include "platform/ProgramSettings.h"
 #include "platform/JexFunctions.h"
@@ -138,6 +140,7 @@ QWidget* TfrmReportDesigner::buildPagePanel()
     panel->setFixedWidth(330);
     auto* form = new QFormLayout(panel);
     edTitle = new QLineEdit;
+    edTitle->setMaxLength(ReportLayoutCodec::kMaxTitle);
     form->addRow(QStringLiteral("Titel"), edTitle);
     connect(edTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_controller.setTitle(t);

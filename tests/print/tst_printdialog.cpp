@@ -8,6 +8,8 @@
 #include "print/ReportKinds.h"
 #include "print/TfrmPrint.h"
 #include "print/TfrmReportDesigner.h"
+#include "print/engine/ReportLayoutCodec.h"
+#include "print/ReportDefaultLayouts.h"
 #include "print/TfrmReportDesignerController.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -77,6 +79,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void firstSaveWithoutLayoutAsksForAName();
+    void designerRefusesALayoutItsPageCannotHold();
+    void storedLayoutThatDoesNotFitPrintsTheBuiltInOne();
 
 private:
     std::unique_ptr<TfrmPrint> dialog();
@@ -361,6 +365,55 @@ void TestPrintDialog::firstSaveWithoutLayoutAsksForAName()
     m_script.answer(TGUXButtonId::Yes);
     QVERIFY(!designer.closeQuery([] { return QString(); }));  // no name given: stays open
     QVERIFY(form->controller().forms().isEmpty());
+}
+
+// Margins that leave no room for the title, the header row and one line:
+// the designer says which value is at fault and saves nothing; the preview
+// shows the reason instead of paginating.
+void TestPrintDialog::designerRefusesALayoutItsPageCannotHold()
+{
+    auto form = dialog();
+    TfrmReportDesignerController designer(form->controller());
+    designer.setPageSize(ReportPageSize::A5);
+    designer.setOrientation(ReportOrientation::Landscape);
+    designer.setMargins({10, 20, 10, 100});
+    QVERIFY(!designer.previewFirstPage(300).isNull());
+    QVERIFY(!designer.saveAs("Eng"));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.startsWith("Das Formular passt nicht auf die Seite: Zwischen dem oberen Rand "
+                                                "(20,0 mm) und dem unteren Rand (100,0 mm)"),
+             qPrintable(m_script.last().content));
+    QVERIFY(form->controller().forms().isEmpty());
+    designer.setMargins({10, 10, 10, 10});
+    // A title beyond what the codec reads back is cut, so the saved layout stays readable.
+    designer.setTitle(QString(ReportLayoutCodec::kMaxTitle + 50, 'T'));
+    QVERIFY(designer.saveAs("Eng"));
+    QCOMPARE(form->controller().forms(), QStringList{"Eng"});
+    form->controller().selectForm("Eng");
+    QCOMPARE(form->controller().layout().title, QString(ReportLayoutCodec::kMaxTitle, 'T'));
+}
+
+// A stored layout whose page cannot hold its start (written by an older
+// version or by hand) is not paginated: the user hears why and the built-in
+// layout prints; saving a good layout under its name replaces it.
+void TestPrintDialog::storedLayoutThatDoesNotFitPrintsTheBuiltInOne()
+{
+    ReportLayout tight = ReportDefaultLayouts::forKind(tpTodoList);
+    tight.page.margins.top = 100;
+    tight.page.margins.bottom = 100;
+    tight.page.size = ReportPageSize::A5;
+    tight.page.orientation = ReportOrientation::Landscape;
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES (:K, 'Eng', :B, 8)",
+                      {{"K", ReportKinds::layoutKey(tpTodoList)},
+                       {"B", QString::fromLatin1(ReportLayoutCodec::write(tight))}});
+    auto form = dialog();
+    QVERIFY(form);
+    form->controller().selectForm("Eng");
+    QVERIFY2(m_script.contents().join('\n').contains("Das Formular \"Eng\" kann nicht gedruckt werden."),
+             qPrintable(m_script.contents().join('\n')));
+    QCOMPARE(form->controller().layout(), ReportDefaultLayouts::forKind(tpTodoList));
+    QVERIFY(!form->controller().render().pages.isEmpty());
+    QVERIFY(form->controller().saveLayout("Eng", ReportDefaultLayouts::forKind(tpTodoList)));
 }
 
 QTEST_MAIN(TestPrintDialog)

@@ -105,6 +105,28 @@ private slots:
         QVERIFY(!clients->IsConnected());
     }
 
+    // The driver keeps only the low 16 bits of a port: the server's port plus
+    // 65536 would reach the server. Such a port is refused before connecting.
+    void portOutsideTheRangeNeverConnects_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("server port + 65536") << 65536;
+        QTest::newRow("server port - 65536") << -65536;
+        QTest::newRow("server port + 131072") << 131072;
+    }
+    void portOutsideTheRangeNeverConnects()
+    {
+        QFETCH(int, offset);
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        TJEXClientStructure client = clients->ActiveClient();
+        client.iPort = m_db.port() + offset;
+        clients->SetActiveClient(client);
+        QVERIFY(!clients->Connect());
+        QVERIFY(!clients->IsConnected());
+        QCOMPARE(clients->LastError(), QStringLiteral("Der Port %1 liegt nicht zwischen 1 und 65535.").arg(client.iPort));
+    }
+
     void schemaVersion_data()
     {
         QTest::addColumn<QString>("stored");
