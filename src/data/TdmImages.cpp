@@ -12,7 +12,7 @@ TdmImages* dmImages = nullptr;
 
 namespace {
 
-enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person, Remote, Address, Todo, Save, Close, TickNone, TickAll, Apply, Read };
+enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person, Remote, Address, Todo, Save, Close, TickNone, TickAll, Apply, Read, Due, DueWeek, DueNextSeven, DueMonth };
 
 Glyph glyphFor(int size, int index)
 {
@@ -50,6 +50,14 @@ Glyph glyphFor(int size, int index)
         return Glyph::Apply;
     case TdmImages::ReadImage:
         return Glyph::Read;
+    case TdmImages::DueImage:
+        return Glyph::Due;
+    case TdmImages::DueWeekImage:
+        return Glyph::DueWeek;
+    case TdmImages::DueNextSevenImage:
+        return Glyph::DueNextSeven;
+    case TdmImages::DueMonthImage:
+        return Glyph::DueMonth;
     default:
         return Glyph::Tile;
     }
@@ -206,6 +214,40 @@ void drawRead(QPainter& p, qreal s)
     p.drawRect(QRectF(s * 0.10, s * 0.84, s * 0.80, s * 0.10));
 }
 
+// A calendar sheet; what is due is marked on it: now (a red mark), a week
+// (one row), seven days (a run of days across two rows) or a month (all days).
+void drawCalendar(QPainter& p, qreal s, Glyph kind)
+{
+    p.setPen(QPen(QColor(0x5A, 0x6E, 0x82), s / 16));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.08, s * 0.14, s * 0.84, s * 0.78));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0x32, 0x2D));
+    p.drawRect(QRectF(s * 0.08, s * 0.14, s * 0.84, s * 0.18));
+    const QColor marked(0x1F, 0x5F, 0xA8);
+    const QColor day(0xC0, 0xC8, 0xD0);
+    const qreal cell = s * 0.16;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const int index = row * 4 + column;
+            bool on = false;
+            if (kind == Glyph::DueWeek)
+                on = row == 1;
+            else if (kind == Glyph::DueNextSeven)
+                on = index >= 2 && index < 9;
+            else if (kind == Glyph::DueMonth)
+                on = true;
+            p.setBrush(on ? marked : day);
+            p.drawRect(QRectF(s * 0.16 + column * (cell + s * 0.03), s * 0.40 + row * (cell + s * 0.01), cell,
+                              cell * 0.9));
+        }
+    }
+    if (kind == Glyph::Due) {
+        p.setBrush(QColor(0xC8, 0x32, 0x2D));
+        p.drawEllipse(QRectF(s * 0.44, s * 0.52, s * 0.36, s * 0.36));
+    }
+}
+
 // Any other index: a rounded tile in a colour of its own, so that neighbouring
 // images can be told apart.
 void drawTile(QPainter& p, qreal s, int index)
@@ -267,6 +309,12 @@ QPixmap drawImage(int size, int index)
         break;
     case Glyph::Read:
         drawRead(p, s);
+        break;
+    case Glyph::Due:
+    case Glyph::DueWeek:
+    case Glyph::DueNextSeven:
+    case Glyph::DueMonth:
+        drawCalendar(p, s, glyphFor(size, index));
         break;
     case Glyph::Tile:
         drawTile(p, s, index);

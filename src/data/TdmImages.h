@@ -23,6 +23,10 @@ public:
     static constexpr int StartImage = 10;     // 16: start a time stamp
     static constexpr int StopImage = 11;      // 16: stop a running time stamp
     static constexpr int VersionImage = 18;   // 16: version line of the about box
+    static constexpr int DueWeekImage = 21;   // 16: tasks due this week
+    static constexpr int DueNextSevenImage = 24; // 16: tasks due in the next seven days
+    static constexpr int DueMonthImage = 25;  // 16: tasks due this month
+    static constexpr int DueImage = 27;       // 16: tasks due now
     static constexpr int ApplyImage = 30;     // 16: take over the chosen row
     static constexpr int ReadImage = 31;      // 16: read from a service
     static constexpr int TickAllImage = 32;   // 16: tick all rows

@@ -50,6 +50,8 @@ void fillCodeBox(QComboBox* box, const QStringList& captions, TGUXImageList* ima
     for (int i = 0; i < captions.size(); ++i)
         box->addItem(images->icon(i), captions.at(i));
     box->setIconSize(QSize(16, 16));
+    // Wide enough for the longest caption in either style (the dark one has wider frames).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void showIndex(QComboBox* box, int index)

@@ -51,7 +51,8 @@ void TstImages::collectionsHoldDrawnImagesOfTheirSize()
     check(images.imgCollect16, QSize(16, 16),
           {TdmImages::StartImage, TdmImages::StopImage, TdmImages::VersionImage, TdmImages::DeveloperImage,
            TdmImages::SaveImage, TdmImages::CloseImage, TdmImages::TickNoneImage, TdmImages::TickAllImage,
-           TdmImages::ApplyImage, TdmImages::ReadImage, TdmImages::RemoteSupportImage, 2});
+           TdmImages::ApplyImage, TdmImages::ReadImage, TdmImages::RemoteSupportImage, TdmImages::DueImage,
+           TdmImages::DueWeekImage, TdmImages::DueNextSevenImage, TdmImages::DueMonthImage, 2});
     QVERIFY(images.imgCollect16->pixmap(TdmImages::Count16).isNull());
 }
 
