@@ -12,12 +12,14 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QtTest>
 
-// Dates typed and picked in the project page of the signed-in main window:
-// an empty "Geplanter Start" takes a date typed as it reads, and its
-// drop-down calendar opens at today's month with German names.
-class TstDateEntry : public DemoClientTest {
+// Dates and numbers in German in the project page of the signed-in main
+// window: an empty "Geplanter Start" takes a date typed as it reads, its
+// drop-down calendar opens at today's month with German names, and the sum of
+// the times shows a decimal comma.
+class TstGermanEntry : public DemoClientTest {
     Q_OBJECT
 
 private slots:
@@ -27,6 +29,7 @@ private slots:
     void dateTypedIntoEmptyFieldIsSaved_data();
     void dateTypedIntoEmptyFieldIsSaved();
     void calendarOfEmptyFieldOpensAtToday();
+    void sumOfTimesWithDecimalComma();
 
 private:
     void openProjectPage();
@@ -35,19 +38,23 @@ private:
     int m_project = 0;
 };
 
-void TstDateEntry::initTestCase()
+void TstGermanEntry::initTestCase()
 {
     TJEXLocale::install();  // as the program does at start-up
-    QVERIFY(setUpDemoClient(QStringLiteral("dateentry")));
+    QVERIFY(setUpDemoClient(QStringLiteral("germanentry")));
 }
 
-void TstDateEntry::init()
+void TstGermanEntry::init()
 {
     TJEXClock::setNow(QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC));
     emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT"});
     exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, NAME, PROJEKTNUMMER) VALUES (1, 0, 'Netzwerk', '000007')");
     m_project = scalar("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
     exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", m_project}});
+    // 90 minutes and 30 seconds: the sum of the times keeps the half minute.
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, BEGINN, ENDE, ERSTELLT) "
+         "VALUES (:ID, 1, '2026-12-08 08:00:00', '2026-12-08 09:30:30', NOW())",
+         {{"ID", m_project}});
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
@@ -58,20 +65,20 @@ void TstDateEntry::init()
     m_script.clear();
 }
 
-void TstDateEntry::cleanup()
+void TstGermanEntry::cleanup()
 {
     m_window.reset();
     closeDataModule();
     TJEXClock::reset();
 }
 
-void TstDateEntry::openProjectPage()
+void TstGermanEntry::openProjectPage()
 {
     QTest::mouseClick(m_window->btnProjectDetails, Qt::LeftButton);
     QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
 }
 
-void TstDateEntry::dateTypedIntoEmptyFieldIsSaved_data()
+void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
@@ -79,7 +86,7 @@ void TstDateEntry::dateTypedIntoEmptyFieldIsSaved_data()
     QTest::newRow("planned end") << "dtPlanEnd" << "PLAN_ENDE";
 }
 
-void TstDateEntry::dateTypedIntoEmptyFieldIsSaved()
+void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved()
 {
     QFETCH(QString, field);
     QFETCH(QString, column);
@@ -104,7 +111,7 @@ void TstDateEntry::dateTypedIntoEmptyFieldIsSaved()
              QDate(2026, 12, 20));
 }
 
-void TstDateEntry::calendarOfEmptyFieldOpensAtToday()
+void TstGermanEntry::calendarOfEmptyFieldOpensAtToday()
 {
     openProjectPage();
     auto* picker = m_window->findChild<QDateTimeEdit*>(QStringLiteral("dtPlanStart"));
@@ -124,5 +131,11 @@ void TstDateEntry::calendarOfEmptyFieldOpensAtToday()
     calendar->window()->hide();
 }
 
-QTEST_MAIN(TstDateEntry)
-#include "tst_dateentry.moc"
+void TstGermanEntry::sumOfTimesWithDecimalComma()
+{
+    openProjectPage();
+    QTRY_COMPARE(m_window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90,5 min. (01:30 Std.)"));
+}
+
+QTEST_MAIN(TstGermanEntry)
+#include "tst_germanentry.moc"
