@@ -12,7 +12,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/TJEXRichEditStyle.h"
 #include "platform/JexFunctions.h"
-#include "platform/TJEXLocale.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXLocalRegistry.h"
 #include "ui/TGUXDialog.h"
@@ -143,7 +142,6 @@ void DestroyModules()
 int main(int argc, char* argv[])
 {
     TJEXApplication app(argc, argv);  // reports what escapes a handler; the loop goes on
-    TJEXLocale::install();  // German numbers, dates and Qt texts from here on
     TGUXQtPresenter shownDialogs;
     TLoggingPresenter dialogs(&shownDialogs);
     TGUXDialog::setDefaultPresenter(&dialogs);
