@@ -487,5 +487,5 @@ void TfrmProject::btnTextModulClick()
         return;
     const QByteArray block = dialog.RichStream();
     if (!block.isEmpty())
-        rvText->insertRtf(block);
+        rvText->insertTextBlock(block);
 }
