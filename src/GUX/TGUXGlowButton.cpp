@@ -1,6 +1,7 @@
 #include "GUX/TGUXGlowButton.h"
 
 #include "GUX/TGUXBorderLinePainter.h"
+#include "GUX/TGUXButtonAccessible.h"
 
 #include <QEnterEvent>
 #include <QLinearGradient>
@@ -30,6 +31,8 @@ TGUXGlowButton::TGUXGlowButton(QWidget* parent)
 {
     // Down is kept by the button itself; being checkable routes clicks through nextCheckState.
     setCheckable(true);
+    // Told to assistive technology as a push button, not as the check box the platform would see.
+    TGUXButtonAccessible::install();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     resize(sizeHint());

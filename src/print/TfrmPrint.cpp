@@ -1,5 +1,6 @@
 #include "print/TfrmPrint.h"
 
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXNavBar.h"
 #include "GUX/TGUXPageControl.h"
 #include "platform/EDatabaseError.h"
@@ -181,6 +182,7 @@ void TfrmPrint::buildForm()
 
     resize(560, 290);
     showPage(1);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 // The shared controls move onto whichever page is shown.

@@ -6,10 +6,12 @@
 #include "platform/ProgramSettings.h"
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
+#include "GUX/TGUXLabelBuddies.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -20,6 +22,14 @@
 #include <QTableWidget>
 
 namespace {
+
+// A column width in mm as the user reads and types it ("6,35"), without thousands dots.
+QString widthText(double width)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(width, 'g', 6);
+}
 
 const QString kGeometryKey = QStringLiteral("ReportDesigner/Geometry");
 
@@ -132,6 +142,7 @@ void TfrmReportDesigner::buildForm()
     connect(loadDefault, &QPushButton::clicked, this, &TfrmReportDesigner::loadDefaultClicked);
     connect(close, &QPushButton::clicked, this, &TfrmReportDesigner::reject);
     resize(1200, 640);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 QWidget* TfrmReportDesigner::buildPagePanel()
@@ -256,7 +267,7 @@ void TfrmReportDesigner::showSection()
         field->setFlags(field->flags() & ~Qt::ItemIsEditable);
         grdColumns->setItem(row, colField, field);
         grdColumns->setItem(row, colHeader, new QTableWidgetItem(c.header));
-        grdColumns->setItem(row, colWidth, new QTableWidgetItem(QString::number(c.width)));
+        grdColumns->setItem(row, colWidth, new QTableWidgetItem(widthText(c.width)));
         auto bind = [this, row](QComboBox* box, int column) {
             grdColumns->setCellWidget(row, column, box);
             connect(box, &QComboBox::activated, this, [this, row, column] { columnEdited(row, column); });

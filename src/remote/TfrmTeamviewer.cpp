@@ -5,6 +5,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -93,6 +94,7 @@ void TfrmTeamviewer::BuildForm()
             btnApplyClick();
     });
     ClearSessionGrid();
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 void TfrmTeamviewer::setVisible(bool visible)
@@ -115,7 +117,7 @@ QWidget* TfrmTeamviewer::buildSettings()
     dtTo = datePicker("dtTo", box);
     btnReadTV = new TGUXButton(QStringLiteral("Auslesen"), box);
     btnReadTV->setObjectName(QStringLiteral("btnReadTV"));
-    btnReadTV->setIcon(image16(31));
+    btnReadTV->setIcon(image16(TdmImages::ReadImage));
     auto* row = new QHBoxLayout(box);
     row->addWidget(new QLabel(QStringLiteral("Verbindungen vom:"), box));
     row->addWidget(dtFrom);
@@ -147,10 +149,10 @@ QWidget* TfrmTeamviewer::buildBottomBar()
     auto* bar = new TGUXPanel(this);
     btnClose = new TGUXToolbutton(QStringLiteral("Schließen"), bar);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setIcon(image16(1));
+    btnClose->setIcon(image16(TdmImages::CloseImage));
     btnApply = new TGUXToolbutton(QStringLiteral("Übernehmen"), bar);
     btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnApply->setIcon(image16(30));
+    btnApply->setIcon(image16(TdmImages::ApplyImage));
     bar->addControlRight(btnClose);  // "Schließen" left of "Übernehmen"
     bar->addControlRight(btnApply);
     connect(btnClose, &QAbstractButton::clicked, this, [this] { done(ResultClose); });

@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXDBEditButton.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXStyle.h"
@@ -86,7 +87,7 @@ void TfrmAddress::BuildForm()
     pnlHeader->setHeadline(QStringLiteral("Adresse auswählen/ändern"));
     if (dmImages && dmImages->imgCollect48) {
         pnlHeader->setHeaderImageCollection(dmImages->imgCollect48);
-        pnlHeader->setHeaderImageIndex(6);
+        pnlHeader->setHeaderImageIndex(TdmImages::AddressImage);
     }
 
     tvGroups = new QTreeWidget(this);
@@ -117,6 +118,7 @@ void TfrmAddress::BuildForm()
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 void TfrmAddress::setVisible(bool visible)

@@ -4,6 +4,7 @@
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -198,6 +199,7 @@ void TfrmSettings::BuildPage2()
     cbZusatzinfo = checkBox(QStringLiteral("Zusatzinfo anzeigen"), "cbZusatzinfo", view);
     static_cast<QVBoxLayout*>(view->layout())->addStretch(1);
     row->addWidget(view);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 void TfrmSettings::showEvent(QShowEvent* event)

@@ -1,7 +1,9 @@
 #include "workspace/TfrmTime.h"
 
+#include "GUX/TGUXBlankDateEdit.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/TJEXDataSet.h"
@@ -36,6 +38,7 @@ QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
     editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     editor->setTimeSpec(Qt::UTC);  // stored wall-clock times (TJEXWallClock), shown unshifted
     editor->setCalendarPopup(true);
+    TGUXBlankDateEdit::install(editor);
     return editor;
 }
 
@@ -119,6 +122,7 @@ void TfrmTime::BuildControls()
     connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnClose, &QAbstractButton::clicked, this, [this] { accept(); });
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 bool TfrmTime::SetMode(TTimeMode mode)

@@ -5,6 +5,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -111,6 +112,7 @@ void TfrmTodo::BuildControls()
     connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnClose, &QAbstractButton::clicked, this, [this] { reject(); });
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 void TfrmTodo::SetMode(TTodoMode mode)

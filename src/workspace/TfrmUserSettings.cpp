@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "remote/ETeamviewerError.h"
@@ -121,6 +122,7 @@ void TfrmUserSettings::BuildLayout()
 
     pnlBottom = TJEXSettingsParts::SaveBar(this, btnSave);
     layout->addWidget(pnlBottom);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 bool TfrmUserSettings::IsDarkStyleActive() const

@@ -181,7 +181,13 @@ void tst_GUXButtons::buttonCaptionsReadableInDarkStyle()
         plain->setNavigationButton(kind == 1);
         button = std::move(plain);
     }
+    button->grab();  // painted once in the plain style, as the user first sees it
     const TGUXStateColors windows = button->stateColors(TGUXButtonState(state));
+    // A tool button's caption reads on its face in the plain style as well (the pressed period button).
+    if (kind == 2) {
+        const double plain = contrastRatio(GUXColor::toQColor(windows.text), GUXColor::toQColor(windows.from));
+        QVERIFY2(plain >= minimum, qPrintable(QString::number(plain)));
+    }
     TGUXStyle::setActiveStyleName(QString::fromLatin1(TGUXStyle::darkStyleName));
     button->grab();
     const TGUXStateColors dark = button->stateColors(TGUXButtonState(state));
