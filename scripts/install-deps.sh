@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite libgl-dev
-  qt6-svg-dev
+  qt6-svg-dev qt6-translations-l10n
   mariadb-server mariadb-client libmariadb-dev openssl
   xvfb xauth
   time

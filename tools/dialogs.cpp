@@ -11,6 +11,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TfrmAddress.h"
+#include "platform/TJEXLocale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,6 +49,7 @@ QString processResult(const TfrmSelectProcess& form, int result)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    TJEXLocale::install();  // German numbers, dates and Qt texts, as in the program
     QApplication::setApplicationName(QStringLiteral("JEX-Tempalo"));
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -11,6 +11,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
+#include "platform/TJEXLocale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    TJEXLocale::install();  // German numbers, dates and Qt texts, as in the program
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Opens the billing dialog of one project."));
     parser.addHelpOption();

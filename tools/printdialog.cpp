@@ -9,6 +9,7 @@
 #include "print/ReportKinds.h"
 #include "print/TfrmPrint.h"
 #include "signin/TJEXClients.h"
+#include "platform/TJEXLocale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    TJEXLocale::install();  // German numbers, dates and Qt texts, as in the program
     QCommandLineParser parser;
     parser.addHelpOption();
     auto option = [&parser](const char* name, const char* fallback) {

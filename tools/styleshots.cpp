@@ -10,6 +10,7 @@
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/Paths.h"
+#include "platform/TJEXLocale.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXScriptedPresenter.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(localStore.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("JEX-Tempalo"));
+    TJEXLocale::install();  // as the program does at start-up
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Also the windows on the demo database."));

@@ -1,5 +1,6 @@
 #include "GUX/TGUXCustomDateTimePicker.h"
 
+#include "GUX/TGUXBlankDateEdit.h"
 #include "platform/TJEXWallClock.h"
 #include "platform/TJEXClock.h"
 
@@ -18,6 +19,7 @@ TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
     // it is made when first asked for (calendarWidget, a click, a key).
     setCalendarPopup(true);
     RestoreFormat();
+    TGUXBlankDateEdit::installDots(this);  // "20.12.2026" typed as it reads
 }
 
 QCalendarWidget* TGUXCustomDateTimePicker::calendarWidget()
@@ -35,6 +37,7 @@ void TGUXCustomDateTimePicker::prepareCalendar()
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TGUXCustomDateTimePicker::calendarDateChosen);
     connect(m_calendar, &QCalendarWidget::activated, this, &TGUXCustomDateTimePicker::calendarDateChosen);
+    TGUXBlankDateEdit::watchCalendar(this, m_calendar);  // a blank picker's calendar opens at today
     adjustCalendar();
 }
 
@@ -56,10 +59,11 @@ QString TGUXCustomDateTimePicker::longDatePattern() { return QStringLiteral("ddd
 
 void TGUXCustomDateTimePicker::RestoreFormat()
 {
-    if (m_kind == dtkTime)
-        setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    else
-        setDisplayFormat(m_dateFormat == dfShort ? shortDatePattern() : longDatePattern());
+    const QString format = m_kind == dtkTime ? QStringLiteral("HH:mm:ss")
+                                             : (m_dateFormat == dfShort ? shortDatePattern() : longDatePattern());
+    // Setting the same format again would move the cursor out of the part being typed.
+    if (displayFormat() != format)
+        setDisplayFormat(format);
 }
 
 void TGUXCustomDateTimePicker::setKind(TGUXDateTimeKind kind)

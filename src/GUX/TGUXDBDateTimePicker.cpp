@@ -1,5 +1,6 @@
 #include "GUX/TGUXDBDateTimePicker.h"
 
+#include "GUX/TGUXBlankDateEdit.h"
 #include "platform/TJEXWallClock.h"
 #include "platform/TJEXClock.h"
 
@@ -106,12 +107,19 @@ void TGUXDBDateTimePicker::setValue(const QDateTime& value)
 void TGUXDBDateTimePicker::showValue(const QDateTime& value)
 {
     m_updating = true;
+    const bool wasBlank = m_blank;
     m_blank = false;
     m_value = value;
-    setSpecialValueText(QString());
-    setMinimumDateTime(TJEXWallClock::fromFields(QDate(1900, 1, 1), QTime(0, 0)));
+    // The field echoes what the user is typing: the editor is only set anew
+    // when it shows something else, so the cursor stays in the part being typed.
+    if (!specialValueText().isEmpty())
+        setSpecialValueText(QString());
+    const QDateTime lowest = TJEXWallClock::fromFields(QDate(1900, 1, 1), QTime(0, 0));
+    if (minimumDateTime() != lowest)
+        setMinimumDateTime(lowest);
     RestoreFormat();
-    setDateTime(value);
+    if (wasBlank || dateTime() != value)
+        setDateTime(value);
     m_updating = false;
 }
 
@@ -175,6 +183,16 @@ void TGUXDBDateTimePicker::keyPressEvent(QKeyEvent* event)
 
     if (typing && !m_keySet && hasFocus()) {
         m_keySet = true;
+        if (hasDataSet() && fieldEmpty() && TGUXBlankDateEdit::startsDate(event->text())) {
+            // A digit starts the date: today is filled in and the digit goes on
+            // into the day part, so a date is typed as it reads, dots included.
+            setValue(TJEXWallClock::fromFields(TJEXClock::today(), m_value.isValid() ? m_value.time() : QTime(0, 0)));
+            writeFieldReporting();
+            setCurrentSectionIndex(0);
+            setSelectedSection(sectionAt(0));
+            TGUXCustomDateTimePicker::keyPressEvent(event);
+            return;
+        }
         if (hasDataSet() && fieldEmpty()) {
             setValue(m_value.isValid() ? m_value : TJEXClock::now());
             writeFieldReporting();

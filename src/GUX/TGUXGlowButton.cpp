@@ -1,6 +1,7 @@
 #include "GUX/TGUXGlowButton.h"
 
 #include "GUX/TGUXBorderLinePainter.h"
+#include "GUX/TGUXButtonAccessible.h"
 
 #include <QEnterEvent>
 #include <QLinearGradient>
@@ -30,6 +31,8 @@ TGUXGlowButton::TGUXGlowButton(QWidget* parent)
 {
     // Down is kept by the button itself; being checkable routes clicks through nextCheckState.
     setCheckable(true);
+    // Told to assistive technology as a push button, not as the check box the platform would see.
+    TGUXButtonAccessible::install();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     resize(sizeHint());
@@ -48,7 +51,18 @@ void TGUXGlowButton::setDown(bool down)
     m_down = down;
     if (down && m_groupIndex > 0)
         releaseGroupSiblings();
+    // A check button is a toggle button: its checked state is its Down state,
+    // so toggled() reaches whoever listens.
+    if (m_style == tasCheck && isChecked() != down)
+        setChecked(down);
     update();
+}
+
+void TGUXGlowButton::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    if (m_style == tasCheck)
+        setDown(isChecked());
 }
 
 void TGUXGlowButton::setLayout(TGUXGlyphLayout layout)
@@ -256,10 +270,8 @@ void TGUXGlowButton::releaseGroupSiblings()
         return;
     const auto siblings = parentWidget()->findChildren<TGUXGlowButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (TGUXGlowButton* sibling : siblings) {
-        if (sibling != this && sibling->m_groupIndex == m_groupIndex && sibling->m_down) {
-            sibling->m_down = false;
-            sibling->update();
-        }
+        if (sibling != this && sibling->m_groupIndex == m_groupIndex && sibling->m_down)
+            sibling->setDown(false);
     }
 }
 

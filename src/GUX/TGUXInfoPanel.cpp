@@ -60,6 +60,7 @@ void TGUXInfoPanel::setHeadline(const QString& text)
     m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline + QStringLiteral("</font></b><br>")
         + m_headtext.toHtmlEscaped();
     m_captionLabel->setText(displayMarkup(m_caption));
+    updateGeometry();
 }
 
 void TGUXInfoPanel::setHeadtext(const QString& text)
@@ -68,6 +69,7 @@ void TGUXInfoPanel::setHeadtext(const QString& text)
     m_caption = QStringLiteral("<b><font size=\"14\">") + m_headline + QStringLiteral("</FONT></b><br>")
         + m_headtext.toHtmlEscaped();
     m_captionLabel->setText(displayMarkup(m_caption));
+    updateGeometry();
 }
 
 void TGUXInfoPanel::setHeaderImageCollection(TGUXImageList* images)
@@ -102,7 +104,15 @@ void TGUXInfoPanel::setHeaderPicture(const QPixmap& picture)
 
 QPixmap TGUXInfoPanel::shownImage() const { return m_imageBox->pixmap(); }
 
-QSize TGUXInfoPanel::sizeHint() const { return QSize(400, m_captionHeight + 1); }
+QSize TGUXInfoPanel::sizeHint() const { return QSize(qMax(400, minimumSizeHint().width()), m_captionHeight + 1); }
+
+QSize TGUXInfoPanel::minimumSizeHint() const
+{
+    // A long data text (a project name) may still be cut: it must not widen a dialog past the screen.
+    constexpr int widestCaption = 560;
+    const int caption = qMin(m_captionLabel->sizeHint().width(), widestCaption);
+    return QSize(captionIndent + caption + 8, m_captionHeight + 1);
+}
 
 void TGUXInfoPanel::paintEvent(QPaintEvent* event)
 {

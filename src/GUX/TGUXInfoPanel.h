@@ -48,6 +48,8 @@ public:
     QPixmap shownImage() const;
 
     QSize sizeHint() const override;
+    // Wide enough for the whole caption: a narrow dialog grows rather than cut its title.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -68,9 +68,10 @@ void TGUXToolbutton::paintEvent(QPaintEvent* event)
             setFontColor(warnText);
     }
     // The dark style has no light faces: a disabled tool face lets the window
-    // show through, a pressed one takes the style's own face under its white caption.
+    // show through, a pressed one takes the style's own face under its white caption;
+    // the plain style's light pressed face carries a black caption.
     const bool darkFaces = !TGUXStyle::isWindowsStyle();
-    if (darkFaces != m_seeThroughDisabled) {
+    if (!m_facesApplied || darkFaces != m_seeThroughDisabled) {
         const TGUXGlowAppearance house = toolAppearance(false);
         const TColor disabledFrom = darkFaces ? house.ColorDisabled : TColor(clNone);
         const TColor disabledTo = darkFaces ? TColor(clNone) : house.ColorDisabled;
@@ -81,9 +82,13 @@ void TGUXToolbutton::paintEvent(QPaintEvent* event)
             look.ColorDisabled = look.ColorDisabledTo = look.ColorMirrorDisabled = look.ColorMirrorDisabledTo = disabledTo;
         if (look.ColorChecked == checkedFrom)
             look.ColorChecked = look.ColorCheckedTo = look.ColorMirrorChecked = look.ColorMirrorCheckedTo = checkedTo;
+        // White reads on the dark face only; the light one takes a black caption.
+        if (look.ColorChecked == checkedTo)
+            look.TextColorChecked = darkFaces ? TColor(clWhite) : TColor(clBlack);
         if (!(look == Appearance()))
             setAppearance(look);
         m_seeThroughDisabled = darkFaces;
+        m_facesApplied = true;
     }
     TGUXGlowButton::paintEvent(event);
     // At rest the see-through button has no face of its own: a thin frame in

@@ -31,6 +31,7 @@ protected:
 private:
     bool m_appearanceWarn = false;
     bool m_seeThroughDisabled = false;  // disabled and pressed faces taken over for the dark style
+    bool m_facesApplied = false;        // the faces above were fitted to a style at least once
     bool m_transparentLayout = false;
     TGUXPanelBtn m_index = pbFirst;
 };

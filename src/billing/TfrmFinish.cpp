@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -20,8 +21,8 @@ TfrmFinish* frmFinish = nullptr;
 
 namespace {
 
-constexpr int ImageTickAll = 32;
-constexpr int ImageTickNone = 9;
+constexpr int ImageTickAll = TdmImages::TickAllImage;
+constexpr int ImageTickNone = TdmImages::TickNoneImage;
 
 TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
 {
@@ -158,6 +159,7 @@ void TfrmFinish::BuildControls()
     // The grid edits nothing in place: a click on a tick cell writes the tick,
     // guarded against rows billed or changed meanwhile.
     grdTime->OnClickCell = [this](int row, int column) { grdTimeCellClicked(row, column); };
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 int TfrmFinish::ShowModal()
@@ -175,7 +177,7 @@ void TfrmFinish::FormShow()
     m_controller.FormShow();
     btnSelect->setText(m_controller.SelectCaption());
     setImage(btnSelect, ImageTickAll);
-    setImage(btnSave, 0);
+    setImage(btnSave, TdmImages::SaveImage);
 }
 
 void TfrmFinish::FormActivate()

@@ -5,6 +5,7 @@ const QString kMissingTerm = QStringLiteral("SuchEngine: 1. Suchbegriff fehlt");
 const QString kMissingParen = QStringLiteral("SuchEngine: letzter Suchbegriff fehlt");
 const QString kTooLong = QStringLiteral("SuchEngine: zu viele Suchbegriffe");
 const QString kTooDeep = QStringLiteral("SuchEngine: Klammern und \"not\" zu tief verschachtelt");
+const QString kStrayParen = QStringLiteral("SuchEngine: \")\" ohne \"(\"");
 // The parser descends once per token and per group: both are bounded, so no
 // text, however long, can exhaust the stack.
 constexpr int kMaxTokens = 500;
@@ -48,8 +49,14 @@ TaaRPNNode* TaaSearchParser::RPN()
         FNesting = 0;
         FCurWord.clear();
         NextToken();
-        if (!FCurWord.isEmpty())
-            FRPN = ParseExpression().first;
+        if (!FCurWord.isEmpty()) {
+            List expression = ParseExpression();
+            // An expression stops at a ")" it cannot match; what follows it
+            // would silently be dropped from the search.
+            if (!FCurWord.isEmpty())
+                throw ESearchPhrase(kStrayParen);
+            FRPN = std::move(expression.first);
+        }
     }
     FBuilt = true;
     return FRPN.get();

@@ -13,12 +13,23 @@ class TdmImages : public QObject {
     Q_OBJECT
 public:
     // Indexes the forms use by number.
+    static constexpr int AddressImage = 6;    // 48: header of the address picker
     static constexpr int SignInImage = 7;     // 48: header of the sign-in form
     static constexpr int SettingsImage = 9;   // 48: header of both settings forms
     static constexpr int TodoImage = 13;      // 48: header of the task editor
+    static constexpr int SaveImage = 0;       // 16: carry out (billing)
+    static constexpr int CloseImage = 1;      // 16: close a dialog
+    static constexpr int TickNoneImage = 9;   // 16: untick all rows
     static constexpr int StartImage = 10;     // 16: start a time stamp
     static constexpr int StopImage = 11;      // 16: stop a running time stamp
     static constexpr int VersionImage = 18;   // 16: version line of the about box
+    static constexpr int DueWeekImage = 21;   // 16: tasks due this week
+    static constexpr int DueNextSevenImage = 24; // 16: tasks due in the next seven days
+    static constexpr int DueMonthImage = 25;  // 16: tasks due this month
+    static constexpr int DueImage = 27;       // 16: tasks due now
+    static constexpr int ApplyImage = 30;     // 16: take over the chosen row
+    static constexpr int ReadImage = 31;      // 16: read from a service
+    static constexpr int TickAllImage = 32;   // 16: tick all rows
     static constexpr int DeveloperImage = 46; // 16: developer line of the about box
     static constexpr int RemoteSupportImage = 51; // 16: header of the remote-support connection list
     static constexpr int Count48 = 14;

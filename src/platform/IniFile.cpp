@@ -14,6 +14,7 @@ bool IniFile::load(const QString& path)
 {
     m_path = path;
     m_sections.clear();
+    m_firstSection.clear();
     m_warnings.clear();
     QFile file(path);
     m_loaded = file.open(QIODevice::ReadOnly);
@@ -40,6 +41,7 @@ QString IniFile::decodeText(const QByteArray& content)
 void IniFile::parse(const QByteArray& content)
 {
     m_sections.clear();
+    m_firstSection.clear();
     m_warnings.clear();
     const QString text = decodeText(content);
     Section* current = nullptr;
@@ -54,10 +56,14 @@ void IniFile::parse(const QByteArray& content)
             const QString name = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
             if (end < 0)
                 m_warnings << QStringLiteral("Zeile %1: Abschnittskopf ohne \"]\": %2").arg(lineNumber).arg(line);
-            if (findSection(name))
+            // Looked up by hash: a file of many sections stays linear to read.
+            const auto first = m_firstSection.constFind(name.toCaseFolded());
+            if (first != m_firstSection.cend())
                 m_warnings << QStringLiteral("Zeile %1: Abschnitt [%2] steht doppelt, nur der erste wird gelesen")
                                   .arg(lineNumber)
                                   .arg(name);
+            else
+                m_firstSection.insert(name.toCaseFolded(), m_sections.size());
             m_sections.append(Section{name, {}});
             current = &m_sections.last();
             continue;
@@ -75,10 +81,8 @@ void IniFile::parse(const QByteArray& content)
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto first = m_firstSection.constFind(name.toCaseFolded());
+    return first == m_firstSection.cend() ? nullptr : &m_sections.at(*first);
 }
 
 const QString* IniFile::findValue(const QString& section, const QString& key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,5 +46,7 @@ private:
     QString m_path;
     bool m_loaded = false;
     QList<Section> m_sections;
+    // Case-folded name -> index of its first occurrence in m_sections.
+    QHash<QString, qsizetype> m_firstSection;
     QStringList m_warnings;
 };

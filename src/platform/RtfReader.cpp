@@ -143,6 +143,13 @@ RtfReader::RtfReader(QTextDocument* document)
 
 void RtfReader::run(const QByteArray& rtf)
 {
+    // One edit block for the whole text: the document is laid out once at
+    // its end, not again after every format run (quadratic in long paragraphs).
+    struct EditBlock {
+        QTextCursor& cursor;
+        explicit EditBlock(QTextCursor& c) : cursor(c) { cursor.beginEditBlock(); }
+        ~EditBlock() { cursor.endEditBlock(); }
+    } editBlock(m_cursor);
     RtfTokenizer tokenizer(rtf);
     m_tokenizer = &tokenizer;
     while (!m_finished) {

@@ -1,13 +1,30 @@
 #include "platform/TJEXLazyThemeIcon.h"
 
+#include <QFile>
 #include <QPainter>
+
+// Outside any namespace: the resource's init function is a global one.
+static void initShippedIcons() { Q_INIT_RESOURCE(platformicons); }
+
+QString TJEXLazyThemeIcon::shippedPath(const QString& themeName)
+{
+    static const bool linked = [] {
+        initShippedIcons();
+        return true;
+    }();
+    Q_UNUSED(linked);
+    const QString path = QStringLiteral(":/icons/") + themeName + QStringLiteral(".svg");
+    return QFile::exists(path) ? path : QString();
+}
 
 QIcon TJEXLazyThemeIcon::icon(const QString& themeName) { return QIcon(new TJEXLazyThemeIcon(themeName)); }
 
 const QIcon& TJEXLazyThemeIcon::resolved()
 {
     if (!m_isResolved) {
-        m_icon = QIcon::fromTheme(m_name);
+        // The program's own picture where the icon theme has none (or none is installed).
+        const QString shipped = shippedPath(m_name);
+        m_icon = QIcon::fromTheme(m_name, shipped.isEmpty() ? QIcon() : QIcon(shipped));
         m_isResolved = true;
     }
     return m_icon;

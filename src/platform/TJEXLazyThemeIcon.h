@@ -3,13 +3,16 @@
 #include <QIcon>
 #include <QIconEngine>
 
-// A theme icon looked up on its first use. Looking up a theme icon reads the
+// A theme icon looked up on its first use; where the theme has none, the
+// picture of that name that ships with the program (resource :/icons/). Looking up a theme icon reads the
 // icon theme's folders; actions created at start-up would pay for that before
 // any window is shown, though their icons are needed only once a tool bar or
 // menu paints them.
 class TJEXLazyThemeIcon : public QIconEngine {
 public:
     static QIcon icon(const QString& themeName);
+    // The shipped picture of a theme name; empty when the program has none.
+    static QString shippedPath(const QString& themeName);
 
     explicit TJEXLazyThemeIcon(const QString& themeName) : m_name(themeName) {}
 

@@ -27,7 +27,7 @@ ReportLayoutStore::Loaded ReportLayoutStore::load(JEXTimePrintType kind, const Q
     if (!row) return loaded;
     const auto result = ReportLayoutCodec::read(row->value(QStringLiteral("VAL_BLOB")).toString());
     if (!result.layout) {
-        loaded.source = Source::Unreadable;
+        loaded.source = result.doesNotFit ? Source::DoesNotFit : Source::Unreadable;
         loaded.reason = result.error;
         return loaded;
     }
@@ -44,7 +44,9 @@ ReportLayoutStore::SaveResult ReportLayoutStore::save(JEXTimePrintType kind, con
     const QString key = ReportKinds::layoutKey(kind);
     TJEXTransaction transaction(m_clients.Connection());
     if (const auto row = m_clients.ReadRegRow(key, trimmed)) {
-        if (!ReportLayoutCodec::read(row->value(QStringLiteral("VAL_BLOB")).toString()).layout)
+        // A stored layout of ours that no longer fits its page may be replaced.
+        const auto stored = ReportLayoutCodec::read(row->value(QStringLiteral("VAL_BLOB")).toString());
+        if (!stored.layout && !stored.doesNotFit)
             return SaveResult::Foreign;
     }
     const QString text = QString::fromLatin1(ReportLayoutCodec::write(layout));

@@ -22,14 +22,15 @@ public:
     // Names of the kind's layouts (VAL_TYP above 1) in the server's order.
     QStringList names(JEXTimePrintType kind);
 
-    enum class Source { BuiltIn, Stored, Unreadable };
+    enum class Source { BuiltIn, Stored, Unreadable, DoesNotFit };
     struct Loaded {
         ReportLayout layout;
         Source source = Source::BuiltIn;
-        QString reason;  // why a stored row could not be read
+        QString reason;  // why a stored row could not be read (DoesNotFit: in German, for the user)
     };
     // The named layout; the built-in one when the name is empty or not stored,
-    // or (Unreadable) when the row is not in our format.
+    // or (Unreadable) when the row is not in our format, or (DoesNotFit) when
+    // its page cannot hold what it prints.
     Loaded load(JEXTimePrintType kind, const QString& name);
 
     enum class SaveResult { Saved, InvalidName, Foreign, Failed };

@@ -49,6 +49,7 @@ QString TfrmPrintController::mainKey() const { return ReportKinds::layoutKey(m_r
 void TfrmPrintController::start(const ReportRequest& request)
 {
     m_request = request;
+    m_warned = false;
     m_useUserSettings = m_clients.UserSettings().values().usePrintUserSettings;
     auto data = std::make_unique<ReportDataSet>(m_clients.Connection());
     data->open(request);
@@ -89,7 +90,19 @@ void TfrmPrintController::selectForm(const QString& name)
     m_form = m_forms.contains(name) ? name : QString();
     const ReportLayoutStore::Loaded loaded = m_store.load(m_request.kind, m_form);
     m_layout = loaded.layout;
-    if (loaded.source == ReportLayoutStore::Source::Unreadable)
+    // One warning per opening and form: the defaults are loaded at the start and
+    // again when the dialog shows.
+    const bool refused = loaded.source == ReportLayoutStore::Source::DoesNotFit ||
+                         loaded.source == ReportLayoutStore::Source::Unreadable;
+    if (!refused || (m_warned && m_warnedForm == m_form))
+        return;
+    m_warned = true;
+    m_warnedForm = m_form;
+    if (loaded.source == ReportLayoutStore::Source::DoesNotFit)
+        TGUXDialog::instance().Warning(QStringLiteral("Das Formular \"%1\" kann nicht gedruckt werden.").arg(m_form) +
+                                       kCrLf + loaded.reason + kCrLf +
+                                       QStringLiteral("Es wird das Standardformular verwendet."));
+    else
         TGUXDialog::instance().Warning(
             QStringLiteral("Das Formular \"%1\" kann nicht geladen werden (fremdes oder beschädigtes Format).")
                 .arg(m_form) +
@@ -162,13 +175,16 @@ void TfrmPrintController::saveUserSettings()
 ReportDocument TfrmPrintController::render(const ReportLayout& layout)
 {
     ReportDocument document = ReportPaginator(layout, *m_data, TJEXClock::today()).run();
+    if (!document.abortReason.isEmpty()) {
+        showError(document.abortReason);
+        return document;
+    }
     if (m_data->rowCount(ReportDataSet::mainPipeline(m_request.kind)) == 0) TGUXDialog::instance().Info(QStringLiteral("Keine Daten zum Drucken vorhanden."));
     return document;
 }
 
-bool TfrmPrintController::writePdfFile(const QString& file, const QString& title)
+bool TfrmPrintController::writePdfFile(const QString& file, const QString& title, const ReportDocument& document)
 {
-    const ReportDocument document = render();
     // The engine writes a plain PDF beside the target; the protected copy becomes the file.
     QTemporaryFile plain(QDir(QFileInfo(file).absolutePath()).filePath(QStringLiteral(".tempalo-XXXXXX.pdf")));
     if (!plain.open()) plain.setFileTemplate(QDir::temp().filePath(QStringLiteral("tempalo-XXXXXX.pdf")));
@@ -212,7 +228,9 @@ QString TfrmPrintController::savePdf()
             return {};
         }
     }
-    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number))) {
+    const ReportDocument document = render();
+    if (!document.abortReason.isEmpty()) return {};  // render said why
+    if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number), document)) {
         QFile::remove(file);
         showError(QStringLiteral("PDF konnte nicht geschrieben werden:") + kCrLf + QDir::toNativeSeparators(file));
         return {};
@@ -230,6 +248,7 @@ bool TfrmPrintController::print()
     if (done) {
         file.close();
         const ReportDocument document = render();
+        if (!document.abortReason.isEmpty()) return false;  // render said why
         QPdfWriter writer(file.fileName());
         writer.setTitle(ReportKinds::spoolerName(m_request.kind));
         done = ReportPainter::print(document, writer);

@@ -70,6 +70,8 @@ public:
     // ---- output --------------------------------------------------------------------
     // The report laid out with the current layout; says "Keine Daten zum
     // Drucken vorhanden." when the main data is empty (the page still prints).
+    // A report past the page limit is reported here and comes back without
+    // pages and with abortReason set: nothing is output.
     ReportDocument render(const ReportLayout& layout);
     ReportDocument render() { return render(m_layout); }
     // Prints on the chosen printer through the spooler; false when it failed (reported).
@@ -88,7 +90,7 @@ public:
 
 private:
     QString exportFolder();
-    bool writePdfFile(const QString& file, const QString& title);
+    bool writePdfFile(const QString& file, const QString& title, const ReportDocument& document);
 
     TJEXClients& m_clients;
     ReportLayoutStore m_store;
@@ -103,4 +105,6 @@ private:
     bool m_useUserSettings = false;
     bool m_canEdit = false;
     ReportLayout m_layout;
+    QString m_warnedForm;  // the unreadable form the user was told about in this opening
+    bool m_warned = false;
 };

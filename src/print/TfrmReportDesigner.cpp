@@ -1,13 +1,17 @@
 #include "print/TfrmReportDesigner.h"
 
+#include "print/engine/ReportLayoutCodec.h"
+
 #include "platform/EDatabaseError.h"
 #include "platform/ProgramSettings.h"
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
+#include "GUX/TGUXLabelBuddies.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -19,6 +23,14 @@
 
 namespace {
 
+// A column width in mm as the user reads and types it ("6,35"), without thousands dots.
+QString widthText(double width)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(width, 'g', 6);
+}
+
 const QString kGeometryKey = QStringLiteral("ReportDesigner/Geometry");
 
 enum ColumnField { colField, colHeader, colWidth, colAlign, colFormat, colSum };
@@ -29,6 +41,24 @@ const QStringList kFormatNames{QStringLiteral("Text"), QStringLiteral("Datum"), 
 const QStringList kFormats{ReportFormat::Plain, ReportFormat::Date, ReportFormat::DateTime,
                            ReportFormat::Time, ReportFormat::Decimal2, ReportFormat::Minutes};
 const QStringList kSumNames{QStringLiteral("-"), QStringLiteral("Summe"), QStringLiteral("Anzahl")};
+
+// A width as typed, with a decimal comma or point; false for anything else.
+bool parseWidth(const QString& typed, double* width)
+{
+    bool ok = false;
+    const double value = QString(typed.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !(value >= 0 && value <= TfrmReportDesigner::MaxColumnWidth))
+        return false;
+    *width = value;
+    return true;
+}
+
+QString widthMessage(const QString& typed)
+{
+    return QStringLiteral("Breite (mm): \u201E%1\u201C ist keine Zahl von 0 bis %2.")
+        .arg(typed.trimmed())
+        .arg(TfrmReportDesigner::MaxColumnWidth);
+}
 
 QComboBox* choice(const QStringList& items, int current)
 {
@@ -112,6 +142,7 @@ void TfrmReportDesigner::buildForm()
     connect(loadDefault, &QPushButton::clicked, this, &TfrmReportDesigner::loadDefaultClicked);
     connect(close, &QPushButton::clicked, this, &TfrmReportDesigner::reject);
     resize(1200, 640);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 QWidget* TfrmReportDesigner::buildPagePanel()
@@ -120,6 +151,7 @@ QWidget* TfrmReportDesigner::buildPagePanel()
     panel->setFixedWidth(330);
     auto* form = new QFormLayout(panel);
     edTitle = new QLineEdit;
+    edTitle->setMaxLength(ReportLayoutCodec::kMaxTitle);
     form->addRow(QStringLiteral("Titel"), edTitle);
     connect(edTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_controller.setTitle(t);
@@ -235,7 +267,7 @@ void TfrmReportDesigner::showSection()
         field->setFlags(field->flags() & ~Qt::ItemIsEditable);
         grdColumns->setItem(row, colField, field);
         grdColumns->setItem(row, colHeader, new QTableWidgetItem(c.header));
-        grdColumns->setItem(row, colWidth, new QTableWidgetItem(QString::number(c.width)));
+        grdColumns->setItem(row, colWidth, new QTableWidgetItem(widthText(c.width)));
         auto bind = [this, row](QComboBox* box, int column) {
             grdColumns->setCellWidget(row, column, box);
             connect(box, &QComboBox::activated, this, [this, row, column] { columnEdited(row, column); });
@@ -247,16 +279,21 @@ void TfrmReportDesigner::showSection()
     m_filling = false;
 }
 
-void TfrmReportDesigner::columnEdited(int row, int)
+void TfrmReportDesigner::columnEdited(int row, int column)
 {
     if (m_filling) return;
     const QList<int> path = currentPath();
     if (path.isEmpty() || row < 0 || row >= m_controller.section(path).columns.size()) return;
     ReportColumn c = m_controller.section(path).columns[row];
     c.header = grdColumns->item(row, colHeader)->text();
-    bool ok = false;
-    const double width = grdColumns->item(row, colWidth)->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && width >= 0) c.width = width;
+    // A width that is no number stays in its cell for the user to correct;
+    // the layout keeps its width and the user is told.
+    const QString typed = grdColumns->item(row, colWidth)->text();
+    double width = 0;
+    if (parseWidth(typed, &width))
+        c.width = width;
+    else if (column == colWidth)
+        TGUXDialog::instance().Error(widthMessage(typed));
     c.alignment = ReportAlignment(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colAlign))->currentIndex());
     c.format = kFormats.value(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colFormat))->currentIndex());
     c.aggregate = ReportAggregate(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colSum))->currentIndex());
@@ -300,8 +337,23 @@ void TfrmReportDesigner::showPreview()
     }
 }
 
+QString TfrmReportDesigner::widthError() const
+{
+    double width = 0;
+    for (int row = 0; row < grdColumns->rowCount(); ++row) {
+        const QTableWidgetItem* cell = grdColumns->item(row, colWidth);
+        if (cell && !parseWidth(cell->text(), &width))
+            return widthMessage(cell->text());
+    }
+    return {};
+}
+
 void TfrmReportDesigner::saveClicked()
 {
+    if (const QString error = widthError(); !error.isEmpty()) {
+        TGUXDialog::instance().Error(error);
+        return;
+    }
     try {
         if (m_controller.name().trimmed().isEmpty())
             saveAsClicked();
@@ -314,6 +366,10 @@ void TfrmReportDesigner::saveClicked()
 
 void TfrmReportDesigner::saveAsClicked()
 {
+    if (const QString error = widthError(); !error.isEmpty()) {
+        TGUXDialog::instance().Error(error);
+        return;
+    }
     const QString name = m_askName();
     if (name.trimmed().isEmpty()) return;
     try {

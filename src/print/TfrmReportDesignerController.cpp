@@ -3,6 +3,7 @@
 #include "platform/TJEXClock.h"
 #include "print/ReportDefaultLayouts.h"
 #include "print/TfrmPrintController.h"
+#include "print/engine/ReportLayoutCodec.h"
 #include "print/engine/ReportPainter.h"
 #include "print/engine/ReportPaginator.h"
 #include "ui/TGUXDialog.h"
@@ -57,7 +58,8 @@ QList<ReportField> TfrmReportDesignerController::fields(const QList<int>& path) 
 
 void TfrmReportDesignerController::setTitle(const QString& title)
 {
-    m_layout.title = title;
+    // The codec reads no longer title: a longer one would make the saved layout unreadable.
+    m_layout.title = title.left(ReportLayoutCodec::kMaxTitle);
     changed();
 }
 
@@ -143,7 +145,12 @@ void TfrmReportDesignerController::setColumn(const QList<int>& path, int column,
 
 QImage TfrmReportDesignerController::previewFirstPage(int widthPx)
 {
-    const ReportDocument document = ReportPaginator(m_layout, m_print.data(), TJEXClock::today()).run();
+    // A layout that cannot be printed is not paginated: the preview says why.
+    const QString problem = ReportPaginator::layoutProblem(m_layout);
+    ReportDocument document;
+    document.widthMm = m_layout.pageWidthMm();
+    document.heightMm = m_layout.pageHeightMm();
+    if (problem.isEmpty()) document = ReportPaginator(m_layout, m_print.data(), TJEXClock::today()).run();
     const int heightPx = qRound(widthPx * document.heightMm / document.widthMm);
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -152,12 +159,27 @@ QImage TfrmReportDesignerController::previewFirstPage(int widthPx)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
+    const QString failure = problem.isEmpty() ? document.abortReason : problem;
+    if (!failure.isEmpty() || document.pages.isEmpty()) {
+        painter.setPen(Qt::darkRed);
+        painter.drawText(image.rect().adjusted(8, 8, -8, -8), Qt::TextWordWrap, failure);
+        return image;
+    }
     ReportPainter::paintPage(document, 0, painter);
     return image;
 }
 
+bool TfrmReportDesignerController::refuseUnprintable() const
+{
+    const QString problem = ReportPaginator::layoutProblem(m_layout);
+    if (problem.isEmpty()) return false;
+    TGUXDialog::instance().Error(problem);
+    return true;
+}
+
 bool TfrmReportDesignerController::save()
 {
+    if (refuseUnprintable()) return false;
     if (m_name.trimmed().isEmpty()) return false;
     if (!m_print.saveLayout(m_name, m_layout)) return false;
     m_modified = false;
@@ -166,6 +188,7 @@ bool TfrmReportDesignerController::save()
 
 bool TfrmReportDesignerController::saveAs(const QString& name)
 {
+    if (refuseUnprintable()) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.size() <= 100 && !trimmed.isEmpty() && m_print.store().exists(m_print.kind(), trimmed) &&
         TGUXDialog::instance().Question(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed) + QStringLiteral("\r\n") +

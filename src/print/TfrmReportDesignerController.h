@@ -55,6 +55,8 @@ public:
 
     // ---- saving -----------------------------------------------------------------------
     // Saves under the current name; false when there is none (ask for one) or it failed.
+    // A layout whose page cannot hold its title, a header row and one line
+    // of a row is refused with a message (save and saveAs).
     bool save();
     // Saves under a new name: at most 100 characters, asks before replacing a
     // stored layout, never replaces another program's row.
@@ -67,6 +69,8 @@ public:
 
 private:
     ReportSection& sectionAt(const QList<int>& path);
+    // Shows why the layout cannot be printed; true when it cannot (nothing is saved then).
+    bool refuseUnprintable() const;
     void changed() { m_modified = true; }
 
     TfrmPrintController& m_print;

@@ -89,7 +89,7 @@ TTeamviewerConnection connectionOf(const QJsonObject& record, int number, const 
         throw RecordError{missingText(number, QStringLiteral("fee"))};
     if (!fee.isDouble())
         throw RecordError{unreadableText(number, QStringLiteral("fee"))};
-    row.cells[C::ColFee] = QString::number(fee.toDouble(), 'f', 2);
+    row.cells[C::ColFee] = QLocale().toString(fee.toDouble(), 'f', 2);  // shown only, in the user's language
     row.cells[C::ColState] = state;
     row.cells[C::ColNotes] = optionalText(record, QStringLiteral("notes"), number);
     row.cells[C::ColCode] = optionalText(record, QStringLiteral("session_code"), number);

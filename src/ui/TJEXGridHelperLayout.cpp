@@ -4,6 +4,7 @@
 #include "GUX/TJEXColumnStates.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -222,13 +223,16 @@ void TJEXGridHelper::GridSaveSort(TDBJEXGrid* grid)
     const QString key = LayoutKey();
     const QString name = grid->RegistryKey() + kSortSuffix;
     try {
+        // Delete and write are one: a failure in between keeps the old row.
+        TJEXTransaction transaction(m_clients->Connection());
         if (m_clients->RegKeyExists(key, name))
             m_clients->DeleteRegKey(key, name);
-        m_clients->WriteRegRow(key, name,
-                               {{QStringLiteral("VAL_CHAR"), grid->JEXSortField()},
-                                {QStringLiteral("VAL_BLOB"), grid->JEXSortDirection()},
-                                {QStringLiteral("VAL_BIN"), grid->JEXFieldName().toUtf8()},
-                                {QStringLiteral("VAL_TYP"), kLayoutValTyp}});
+        if (m_clients->WriteRegRow(key, name,
+                                   {{QStringLiteral("VAL_CHAR"), grid->JEXSortField()},
+                                    {QStringLiteral("VAL_BLOB"), grid->JEXSortDirection()},
+                                    {QStringLiteral("VAL_BIN"), grid->JEXFieldName().toUtf8()},
+                                    {QStringLiteral("VAL_TYP"), kLayoutValTyp}}))
+            transaction.commit();
     } catch (const EDatabaseError&) {
         // Saving the sort order is a convenience; a failure keeps the old row.
     }

@@ -50,7 +50,8 @@ TfrmDbGridLayoutDialog::TfrmDbGridLayoutDialog(QWidget* owner) : QDialog(owner, 
     layout->addWidget(pnlMain);
     layout->addWidget(lv, 1);
     layout->addWidget(Panel1);
-    resize(247, 340);
+    // Opens wide enough for the header's caption: "Sichtbare Spalten" is read whole.
+    resize(layout->minimumSize().expandedTo(QSize(247, 340)));
 
     connect(btnOk, &QAbstractButton::clicked, this, &TfrmDbGridLayoutDialog::BitBtn1Click);
     connect(btnAbort, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -78,9 +78,13 @@ TGUXImageList* TJEXProjectImages::StatusImages()
         l.add(dot(QColor(78, 159, 126)));   // active: the status label's green
         l.add(dot(QColor(203, 77, 51)));    // interrupted
         l.add(dot(QColor(232, 181, 101)));  // to bill
-        l.add(drawn([](QPainter& p) {      // closed: a tick
-            p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
-            p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(7, 12), QPointF(13, 4)}));
+        l.add(drawn([](QPainter& p) {      // closed: a white tick on a grey dot, seen on light and dark rows
+            const QColor grey(0x8C, 0x8C, 0x8C);
+            p.setPen(QPen(grey.darker(150), 1));
+            p.setBrush(grey);
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5.5)}));
         }));
     });
     return list;

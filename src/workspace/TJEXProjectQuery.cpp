@@ -63,5 +63,15 @@ TJEXProjectListConditions TJEXProjectQuery::Conditions(const TJEXProjectListOpti
 
 QString TJEXProjectQuery::SearchPattern(const QString& text)
 {
-    return QLatin1Char('%') + trimmedControls(text) + QLatin1Char('%');
+    // The text is searched as typed: LIKE's escape character and wildcards
+    // in it stand for themselves.
+    QString literal;
+    const QString trimmed = trimmedControls(text);
+    literal.reserve(trimmed.size() + 8);
+    for (const QChar c : trimmed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            literal += QLatin1Char('\\');
+        literal += c;
+    }
+    return QLatin1Char('%') + literal + QLatin1Char('%');
 }

@@ -30,6 +30,6 @@ public:
     static QString RefreshSql();
     static TJEXProjectListConditions Conditions(const TJEXProjectListOptions& options);
     // "%" + the text without leading and trailing blanks and control characters + "%";
-    // "%" and "_" typed by the user stay wildcards.
+    // "\", "%" and "_" typed by the user are escaped, so they match themselves.
     static QString SearchPattern(const QString& text);
 };

@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+// Outside any namespace: the resource's init function is a global one.
+static void initStylePictures() { Q_INIT_RESOURCE(workspacestyles); }
+
 const char* const TJEXVisualStyle::DarkName = "JEX Dark";
 const char* const TJEXVisualStyle::DefaultName = "Windows";
 const char* const TJEXVisualStyle::FileName = "JEX_Dark.qss";
@@ -50,6 +53,7 @@ void TJEXVisualStyle::ActivateDark()
         dark.setColor(QPalette::Disabled, role, DisabledText());
     dark.setColor(QPalette::Disabled, QPalette::Base, QColor(0x2B, 0x2B, 0x2B));
     QApplication::setPalette(dark);
+    initStylePictures();  // the style sheet's pictures (the tick of check boxes)
     qApp->setStyleSheet(FStyleSheet);
     FActive = QString::fromLatin1(DarkName);
     // The in-house controls draw their own colours: they take the dark ones.

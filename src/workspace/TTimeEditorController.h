@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billing/BillingEngine.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -78,8 +80,8 @@ public:
     // since it was opened is refused. Database errors pass with nothing saved
     // and the changes kept in edit (the dialog stays open).
     TSaveResult Save();
-    // No stamp longer than this is saved (31 days in minutes).
-    static constexpr qint64 MaxStampMinutes = 31LL * 24 * 60;
+    // No stamp longer than billing accepts is saved (31 days in minutes).
+    static constexpr qint64 MaxStampMinutes = BillingEngine::MaxStampMinutes;
 
     // Whole minutes between two wall-clock times (absolute, cut).
     static qint64 Minutes(const QDateTime& from, const QDateTime& to);

@@ -1,6 +1,7 @@
 #include "workspace/TTodoDueListController.h"
 
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
@@ -24,10 +25,10 @@ struct PeriodPage {
 
 // Index = period - 1.
 const PeriodPage Pages[] = {
-    {"Fällig", "Fällige Aufgaben", 27},
-    {"diese Woche", "Fällige Aufgaben diese Woche", 21},
-    {"nächsten 7 Tage", "Fällige Aufgaben nächsten 7 Tage", 24},
-    {"diesen Monat", "Fällige Aufgaben diesen Monat", 25},
+    {"Fällig", "Fällige Aufgaben", TdmImages::DueImage},
+    {"diese Woche", "Fällige Aufgaben diese Woche", TdmImages::DueWeekImage},
+    {"nächsten 7 Tage", "Fällige Aufgaben nächsten 7 Tage", TdmImages::DueNextSevenImage},
+    {"diesen Monat", "Fällige Aufgaben diesen Monat", TdmImages::DueMonthImage},
 };
 
 const PeriodPage* pageOf(int period)

@@ -6,9 +6,11 @@
 #include "workspace/TfrmProject.h"
 
 #include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXBlankDateEdit.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -48,6 +50,8 @@ void fillCodeBox(QComboBox* box, const QStringList& captions, TGUXImageList* ima
     for (int i = 0; i < captions.size(); ++i)
         box->addItem(images->icon(i), captions.at(i));
     box->setIconSize(QSize(16, 16));
+    // Wide enough for the longest caption in either style (the dark one has wider frames).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void showIndex(QComboBox* box, int index)
@@ -63,6 +67,7 @@ QDateTimeEdit* datePicker(const char* name, QWidget* parent)
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setSpecialValueText(QStringLiteral(" "));
+    TGUXBlankDateEdit::install(picker);  // a date can be typed into the empty field
     return picker;
 }
 
@@ -137,6 +142,7 @@ QWidget* TfrmProject::BuildProjectFields(QWidget* parent)
     grid->addWidget(Progress, 3, 4, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    TGUXLabelBuddies::attach(grpProject);  // the fields are read out by their captions
     return grpProject;
 }
 
@@ -481,5 +487,5 @@ void TfrmProject::btnTextModulClick()
         return;
     const QByteArray block = dialog.RichStream();
     if (!block.isEmpty())
-        rvText->insertRtf(block);
+        rvText->insertTextBlock(block);
 }

@@ -5,6 +5,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -43,6 +44,7 @@ TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent)
     m_binder->bind(edDescription, QStringLiteral("BETREFF"));
     dtTodoDue->setDataSource(new TGUXDataSetSource(&m_controller.qryTodo(), this));
     dtTodoDue->setDataField(QStringLiteral("FAELLIG"));
+    watchChanges(&m_controller.qryTodo());
 }
 
 TfrmTodo::~TfrmTodo()
@@ -110,6 +112,7 @@ void TfrmTodo::BuildControls()
     connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnClose, &QAbstractButton::clicked, this, [this] { reject(); });
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 void TfrmTodo::SetMode(TTodoMode mode)
@@ -138,6 +141,7 @@ void TfrmTodo::FormShow()
         edDescription->setFocus();
     else if (m_controller.CanEdit())
         rvText->setFocus();
+    forgetChanges();
 }
 
 void TfrmTodo::FillEstimatedTimes()
@@ -246,6 +250,11 @@ void TfrmTodo::btnSaveClick(bool byKey)
 void TfrmTodo::saveByKey()
 {
     btnSaveClick(true);
+}
+
+bool TfrmTodo::saveOffered() const
+{
+    return m_controller.SaveByKeyOffered();
 }
 
 void TfrmTodo::closeRecord()

@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "remote/ETeamviewerError.h"
@@ -121,6 +122,7 @@ void TfrmUserSettings::BuildLayout()
 
     pnlBottom = TJEXSettingsParts::SaveBar(this, btnSave);
     layout->addWidget(pnlBottom);
+    TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
 bool TfrmUserSettings::IsDarkStyleActive() const
@@ -141,9 +143,9 @@ void TfrmUserSettings::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmUserSettings::LoadSettings()
+void TfrmUserSettings::LoadSettings(bool readStored)
 {
-    if (FClients)
+    if (FClients && readStored)
         FClients->UserSettings().reload();  // the stored values, one statement
     const TJEXUserValues v = FClients ? FClients->UserSettings().values() : TJEXUserValues{};
     cbMinimizeOnTimestart->setChecked(v.minimizeOnTimeStart);

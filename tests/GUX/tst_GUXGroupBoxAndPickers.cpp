@@ -1,6 +1,7 @@
 #include "GUX/GUXBase.h"
 #include "GUX/TGUXMemoryDataSource.h"
 #include "GUX/TGUXResources.h"
+#include "platform/TJEXClock.h"
 
 #include <QCalendarWidget>
 #include <QPainter>
@@ -26,6 +27,7 @@ private slots:
     void pickerKeys();
     void calendarOpenAndCloseKeepsEmpty();
     void calendarOpenedByClickHasThePickerSettings();
+    void calendarOfEmptyPickerOpensAtToday();
     void comboItemValues();
 };
 
@@ -188,8 +190,18 @@ void tst_GUXGroupBoxAndPickers::pickerKeys_data()
     QTest::addColumn<bool>("keepsTime");
     const QDateTime d(QDate(2024, 3, 30), QTime(10, 30));
     const QDate today = QDate::currentDate();
-    QTest::newRow("empty, digit fills today") << QVariant() << QList<int>{Qt::Key_1} << QList<int>{0}
-                                              << QVariant(today) << false;
+    // A digit fills in today and is the first digit of the day.
+    QTest::newRow("empty, digit starts the day") << QVariant() << QList<int>{Qt::Key_1, Qt::Key_Period}
+                                                 << QList<int>{0, 0}
+                                                 << QVariant(QDate(today.year(), today.month(), 1)) << false;
+    const QList<int> typedDate{Qt::Key_2, Qt::Key_0, Qt::Key_Period, Qt::Key_1, Qt::Key_2, Qt::Key_Period,
+                               Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_6};
+    QTest::newRow("empty, date typed with dots") << QVariant() << typedDate << QList<int>(typedDate.size(), 0)
+                                                 << QVariant(QDate(2026, 12, 20)) << false;
+    const QList<int> shortDay{Qt::Key_5, Qt::Key_Period, Qt::Key_3, Qt::Key_Period, Qt::Key_2, Qt::Key_0,
+                              Qt::Key_2, Qt::Key_7};
+    QTest::newRow("empty, one-digit day and month") << QVariant() << shortDay << QList<int>(shortDay.size(), 0)
+                                                    << QVariant(QDate(2027, 3, 5)) << false;
     QTest::newRow("empty, Shift alone stays empty") << QVariant() << QList<int>{Qt::Key_Shift}
                                                     << QList<int>{int(Qt::ShiftModifier)} << QVariant() << false;
     QTest::newRow("empty, Ctrl+C stays empty") << QVariant() << QList<int>{Qt::Key_C}
@@ -212,8 +224,10 @@ void tst_GUXGroupBoxAndPickers::pickerKeys_data()
                                << QVariant(QDate(2024, 3, 28)) << true;
     QTest::newRow("Ctrl+plus does nothing") << QVariant(d) << QList<int>{Qt::Key_Plus}
                                             << QList<int>{int(Qt::ControlModifier)} << QVariant(d.date()) << true;
-    QTest::newRow("Delete then digit fills today") << QVariant(d) << QList<int>{Qt::Key_Delete, Qt::Key_2}
-                                                   << QList<int>{0, 0} << QVariant(today) << false;
+    QTest::newRow("Delete then digit starts the day") << QVariant(d)
+                                                      << QList<int>{Qt::Key_Delete, Qt::Key_2, Qt::Key_Period}
+                                                      << QList<int>{0, 0, 0}
+                                                      << QVariant(QDate(today.year(), today.month(), 2)) << false;
 }
 
 void tst_GUXGroupBoxAndPickers::pickerKeys()
@@ -290,6 +304,31 @@ void tst_GUXGroupBoxAndPickers::calendarOpenedByClickHasThePickerSettings()
     QCOMPARE(picker.dateTime(), QDateTime(QDate(2024, 5, 2), QTime(10, 30), Qt::UTC));
     QVERIFY(!calendar->isVisible());
     QCOMPARE(picker.calendarWidget(), calendar);  // one calendar for the picker's life
+}
+
+// An empty picker's calendar shows the month of the program clock, not the lowest date.
+void tst_GUXGroupBoxAndPickers::calendarOfEmptyPickerOpensAtToday()
+{
+    TJEXClock::setNow(QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC));
+    const QString field = QStringLiteral("FAELLIG");
+    TGUXMemoryDataSource data({field});
+    data.setRecords({{{field, QVariant()}}});
+    TGUXDBDateTimePicker picker;
+    picker.setDataSource(&data);
+    picker.setDataField(field);
+    picker.resize(160, 24);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(picker.isBlank());
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(picker.width() - 6, picker.height() / 2));
+    QCalendarWidget* calendar = picker.findChild<QCalendarWidget*>();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), 2026);
+    QCOMPARE(calendar->monthShown(), 12);
+    QVERIFY(data.fieldValue(field).isNull());  // opening the calendar writes nothing
+    calendar->window()->hide();
+    TJEXClock::reset();
 }
 
 void tst_GUXGroupBoxAndPickers::comboItemValues()

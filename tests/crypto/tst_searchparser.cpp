@@ -78,7 +78,7 @@ void TstSearchParser::parse_data()
                                            << "(((NAME1 like '%a%') and ((NAME1 like '%b%') or (NAME1 like '%c%'))))";
     QTest::newRow("two columns") << "garten bau" << QStringList{"NAME1", "NAME2"} << "garten bau AND"
                                  << "(((NAME1 like '%garten%') and (NAME1 like '%bau%'))) or (((NAME2 like '%garten%') and (NAME2 like '%bau%')))";
-    QTest::newRow("close paren ends") << "garten ) bau" << one << "garten" << "((NAME1 like '%garten%'))";
+    QTest::newRow("close paren where a term is expected is a word") << ")" << one << ")" << "((NAME1 like '%)%'))";
     QTest::newRow("keyword as first word") << "and garten" << one << "and garten AND"
                                            << "(((NAME1 like '%and%') and (NAME1 like '%garten%')))";
     QTest::newRow("upper-case keywords") << "Garten OR Bau AND NOT Haus" << one << "garten bau haus NOT AND OR"
@@ -119,6 +119,13 @@ void TstSearchParser::errors_data()
     // ")" where a term is expected is a word, so "()" is an unclosed group.
     QTest::newRow("empty parentheses") << "()" << missingParen;
     QTest::newRow("only open paren") << "(" << missingTerm;
+    // A ")" without its "(" would silently drop the rest of the search.
+    const QString strayParen = "SuchEngine: \")\" ohne \"(\"";
+    QTest::newRow("stray paren before or") << "a) or b" << strayParen;
+    QTest::newRow("stray paren between words") << "meier ) schmidt" << strayParen;
+    QTest::newRow("stray paren after a group") << "(a)) b" << strayParen;
+    QTest::newRow("stray paren at the end") << "garten )" << strayParen;
+    QTest::newRow("breakout attempt with a parenthesis") << "x') or ('1'='1" << strayParen;
     const QString tooLong = "SuchEngine: zu viele Suchbegriffe";
     const QString tooDeep = "SuchEngine: Klammern und \"not\" zu tief verschachtelt";
     QTest::newRow("100000 open parens") << QString(100000, '(') << tooDeep;
@@ -196,7 +203,7 @@ void TstSearchParser::injectionAgainstServer_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("quote") << "o'brien" << QStringList{"O'Brien GmbH"};
     QTest::newRow("backslash") << "back\\slash" << QStringList{"Back\\Slash KG"};
-    QTest::newRow("breakout attempt") << "x') or ('1'='1" << QStringList{};
+    QTest::newRow("breakout attempt") << "x' or '1'='1" << QStringList{};
     QTest::newRow("percent keeps like meaning") << "gar%bau" << QStringList{"Garten und Bau"};
     QTest::newRow("underscore keeps like meaning") << "m_ller" << QStringList{"Müller", "Möller"};
     QTest::newRow("words and not") << "garten and not bau" << QStringList{"Gartenhaus"};

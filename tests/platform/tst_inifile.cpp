@@ -18,6 +18,10 @@ private slots:
         QTest::newRow("comment is no key") << basic << "MANDANTEN" << "M002" << "<none>";
         QTest::newRow("backslashes kept") << QByteArray("[A]\nPATH=C:\\Orbeka\\TMP\\\n") << "A" << "PATH" << "C:\\Orbeka\\TMP\\";
         QTest::newRow("first occurrence wins") << QByteArray("[A]\nK=1\nK=2\n[A]\nK=3\n") << "A" << "K" << "1";
+        QTest::newRow("first section wins in any case") << QByteArray("[abc]\nK=1\n[ABC]\nK=2\n[Abc]\nK=3\n") << "aBc"
+                                                        << "K" << "1";
+        QTest::newRow("umlaut section case-insensitive") << QByteArray("[M\xC3\x9cLLER]\nK=1\n") << QString::fromUtf8("müller")
+                                                          << "K" << "1";
         QTest::newRow("only one pair of quotes") << QByteArray("[A]\nK=\"\"x\"\"\n") << "A" << "K" << "\"x\"";
         QTest::newRow("empty value") << QByteArray("[A]\nK=\n") << "A" << "K" << "";
         QTest::newRow("missing section") << basic << "UPDATE" << "M001" << "<none>";

@@ -52,6 +52,7 @@ private slots:
     void pageBreakStartsParagraphOnNewPage();
     void storedValueKeepsCharactersBeyondAscii();
     void storedPlainTextBecomesParagraphs();
+    void longParagraphOfAlternatingRunsKeepsEveryFormat();
 };
 
 void TestRtfReader::readsWordPadSample()
@@ -241,6 +242,36 @@ void TestRtfReader::storedPlainTextBecomesParagraphs()
     QCOMPARE(blockTexts(doc), (QStringList{"Teamviewer Verbindung zu (123)", "", "{Notiz}\\"}));
     QVERIFY(RtfReader::isRtf(QStringLiteral("  {\\rtf1 x}")));
     QVERIFY(!RtfReader::isRtf(QStringLiteral("{\\rt x}")));
+}
+
+// One paragraph of thousands of format runs (a long description with
+// alternating bold words) is read with every run's format.
+void TestRtfReader::longParagraphOfAlternatingRunsKeepsEveryFormat()
+{
+    constexpr int runs = 3000;
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    QString expected;
+    for (int i = 0; i < runs; ++i) {
+        const QByteArray word = (i % 2 ? "normal" : "fett") + QByteArray::number(i);
+        rtf += i % 2 ? word + ' ' : "{\\b " + word + "} ";
+        expected += QString::fromLatin1(word) + ' ';
+    }
+    rtf += "\\par}";
+    QTextDocument doc;
+    RtfReader::read(rtf, &doc);
+    QCOMPARE(doc.blockCount(), 1);
+    QCOMPARE(doc.begin().text(), expected);
+    int boldWords = 0, plainWords = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool bold = fragment.charFormat().fontWeight() >= QFont::Bold;
+        for (const QString& word : fragment.text().split(' ', Qt::SkipEmptyParts)) {
+            QCOMPARE(bold, word.startsWith("fett"));
+            ++(bold ? boldWords : plainWords);
+        }
+    }
+    QCOMPARE(boldWords, runs / 2);
+    QCOMPARE(plainWords, runs / 2);
 }
 
 QTEST_MAIN(TestRtfReader)

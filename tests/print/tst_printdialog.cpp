@@ -8,11 +8,14 @@
 #include "print/ReportKinds.h"
 #include "print/TfrmPrint.h"
 #include "print/TfrmReportDesigner.h"
+#include "print/engine/ReportLayoutCodec.h"
+#include "print/ReportDefaultLayouts.h"
 #include "print/TfrmReportDesignerController.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 
+#include "GUX/TGUXNavBar.h"
 #include "GUX/TGUXPageControl.h"
 
 #include <QCheckBox>
@@ -20,6 +23,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QPrintPreviewDialog>
@@ -64,12 +69,18 @@ private slots:
     void cleanup();
     void dialogShowsTheControllersState();
     void sharedControlsMoveWithThePage();
+    void oneWarningEscClosesAndTheSideBarFollows();
+    void writtenPdfIsNamed();
     void previewOpensMaximisedAtFullSize();
     void designerChangesReachTheSavedLayoutAndThePdf();
     void designerFormEditsColumns();
+    void designerRefusesAWidthThatIsNoNumber_data();
+    void designerRefusesAWidthThatIsNoNumber();
     void closeQuestion_data();
     void closeQuestion();
     void firstSaveWithoutLayoutAsksForAName();
+    void designerRefusesALayoutItsPageCannotHold();
+    void storedLayoutThatDoesNotFitPrintsTheBuiltInOne();
 
 private:
     std::unique_ptr<TfrmPrint> dialog();
@@ -156,6 +167,55 @@ void TestPrintDialog::sharedControlsMoveWithThePage()
     QVERIFY(form->pPrinter->isAncestorOf(form->btnClose));
 }
 
+// A stored form of the old kind warns once per opening; Esc closes the
+// dialog; the next opening starts on the printer with "Drucker" chosen in
+// the side bar, whatever page was shown before.
+void TestPrintDialog::oneWarningEscClosesAndTheSideBarFollows()
+{
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES "
+                              "('MAIN\\\\REPORT\\\\ZEITEN_PROJEKT\\\\AUFGABENLISTE', 'Altes Formular', "
+                              "'object ppReport: TppReport\\r\\nend', 5)");
+    auto form = dialog();
+    QVERIFY(form);
+    QCOMPARE(form->cbForm->currentText(), QStringLiteral("Altes Formular"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith(QStringLiteral("Das Formular \"Altes Formular\" kann nicht geladen werden")));
+    QCOMPARE(form->NavBar->SelectedTag(), 1);
+    form->showPage(2);
+    QCOMPARE(form->NavBar->SelectedTag(), 2);
+    QTest::keyClick(form->cbForm, Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+
+    QVERIFY(form->prepare(ReportRequest::forProject(tpTodoList, kProject)));
+    form->show();
+    QCOMPARE(m_script.count(), 2);  // one warning for the second opening
+    QCOMPARE(form->Pagecontrol->currentWidget(), form->pPrinter);
+    QCOMPARE(form->NavBar->SelectedTag(), 1);
+    form->reject();
+}
+
+// After "Speichern" on the PDF page the user is told the file's path.
+void TestPrintDialog::writtenPdfIsNamed()
+{
+    auto form = dialog();
+    QVERIFY(form);
+    form->show();
+    form->showPage(2);
+    form->cbOpenPDF->setChecked(false);
+    form->btnPDF->click();
+    QCOMPARE(m_script.count(), 1);
+    const QString content = m_script.last().content;
+    QVERIFY2(content.startsWith(QStringLiteral("Das PDF wurde gespeichert:")), qPrintable(content));
+    const QString file = content.section(QStringLiteral("\r\n"), 1);
+    QVERIFY2(QFileInfo::exists(QDir::fromNativeSeparators(file)), qPrintable(file));
+    QVERIFY(QDir::fromNativeSeparators(file).startsWith(m_dir.path()));
+    QFile::remove(QDir::fromNativeSeparators(file));
+    form->reject();
+}
+
 void TestPrintDialog::previewOpensMaximisedAtFullSize()
 {
     auto form = dialog();
@@ -227,6 +287,47 @@ void TestPrintDialog::designerFormEditsColumns()
     QCOMPARE(form->controller().forms(), QStringList{"Formular aus dem Dialog"});
 }
 
+void TestPrintDialog::designerRefusesAWidthThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("width");
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("negative") << "-5" << false << 0.0;
+    QTest::newRow("beyond any page") << "5000" << false << 0.0;
+    QTest::newRow("decimal comma") << "12,5" << true << 12.5;
+}
+
+// A width typed into the column grid that is no number of millimetres in
+// range is refused with a message naming the field; the text stays in its
+// cell, the layout keeps its width and cannot be saved until it is corrected.
+void TestPrintDialog::designerRefusesAWidthThatIsNoNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(double, width);
+    auto form = dialog();
+    TfrmReportDesigner designer(form->controller(), form.get());
+    designer.setNameAsker([] { return QStringLiteral("Breiten"); });
+    designer.lbSections->setCurrentRow(1);
+    const double before = designer.controller().section({1}).columns[0].width;
+    designer.grdColumns->item(0, 2)->setText(typed);
+    QCOMPARE(designer.grdColumns->item(0, 2)->text(), typed);
+    designer.saveClicked();
+    if (taken) {
+        QCOMPARE(m_script.count(), 0);
+        QCOMPARE(designer.controller().section({1}).columns[0].width, width);
+        QCOMPARE(form->controller().forms(), QStringList{"Breiten"});
+        return;
+    }
+    const QString message = QStringLiteral("Breite (mm): „%1“ ist keine Zahl von 0 bis 1000.").arg(typed);
+    QCOMPARE(m_script.count(), 2);  // at the entry and at the refused save
+    QCOMPARE(m_script.requests().at(0).content, message);
+    QCOMPARE(m_script.last().content, message);
+    QCOMPARE(designer.controller().section({1}).columns[0].width, before);
+    QVERIFY(form->controller().forms().isEmpty());
+}
+
 void TestPrintDialog::closeQuestion_data()
 {
     QTest::addColumn<int>("answer");
@@ -264,6 +365,55 @@ void TestPrintDialog::firstSaveWithoutLayoutAsksForAName()
     m_script.answer(TGUXButtonId::Yes);
     QVERIFY(!designer.closeQuery([] { return QString(); }));  // no name given: stays open
     QVERIFY(form->controller().forms().isEmpty());
+}
+
+// Margins that leave no room for the title, the header row and one line:
+// the designer says which value is at fault and saves nothing; the preview
+// shows the reason instead of paginating.
+void TestPrintDialog::designerRefusesALayoutItsPageCannotHold()
+{
+    auto form = dialog();
+    TfrmReportDesignerController designer(form->controller());
+    designer.setPageSize(ReportPageSize::A5);
+    designer.setOrientation(ReportOrientation::Landscape);
+    designer.setMargins({10, 20, 10, 100});
+    QVERIFY(!designer.previewFirstPage(300).isNull());
+    QVERIFY(!designer.saveAs("Eng"));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.startsWith("Das Formular passt nicht auf die Seite: Zwischen dem oberen Rand "
+                                                "(20,0 mm) und dem unteren Rand (100,0 mm)"),
+             qPrintable(m_script.last().content));
+    QVERIFY(form->controller().forms().isEmpty());
+    designer.setMargins({10, 10, 10, 10});
+    // A title beyond what the codec reads back is cut, so the saved layout stays readable.
+    designer.setTitle(QString(ReportLayoutCodec::kMaxTitle + 50, 'T'));
+    QVERIFY(designer.saveAs("Eng"));
+    QCOMPARE(form->controller().forms(), QStringList{"Eng"});
+    form->controller().selectForm("Eng");
+    QCOMPARE(form->controller().layout().title, QString(ReportLayoutCodec::kMaxTitle, 'T'));
+}
+
+// A stored layout whose page cannot hold its start (written by an older
+// version or by hand) is not paginated: the user hears why and the built-in
+// layout prints; saving a good layout under its name replaces it.
+void TestPrintDialog::storedLayoutThatDoesNotFitPrintsTheBuiltInOne()
+{
+    ReportLayout tight = ReportDefaultLayouts::forKind(tpTodoList);
+    tight.page.margins.top = 100;
+    tight.page.margins.bottom = 100;
+    tight.page.size = ReportPageSize::A5;
+    tight.page.orientation = ReportOrientation::Landscape;
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES (:K, 'Eng', :B, 8)",
+                      {{"K", ReportKinds::layoutKey(tpTodoList)},
+                       {"B", QString::fromLatin1(ReportLayoutCodec::write(tight))}});
+    auto form = dialog();
+    QVERIFY(form);
+    form->controller().selectForm("Eng");
+    QVERIFY2(m_script.contents().join('\n').contains("Das Formular \"Eng\" kann nicht gedruckt werden."),
+             qPrintable(m_script.contents().join('\n')));
+    QCOMPARE(form->controller().layout(), ReportDefaultLayouts::forKind(tpTodoList));
+    QVERIFY(!form->controller().render().pages.isEmpty());
+    QVERIFY(form->controller().saveLayout("Eng", ReportDefaultLayouts::forKind(tpTodoList)));
 }
 
 QTEST_MAIN(TestPrintDialog)

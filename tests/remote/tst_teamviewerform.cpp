@@ -6,6 +6,7 @@
 #include "data/TDM1.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TJEXClock.h"
+#include "platform/TJEXLocale.h"
 #include "platform/TJEXWallClock.h"
 #include "remote/TJEXTeamviewer.h"
 #include "remote/TfrmTeamviewer.h"
@@ -54,6 +55,7 @@ void TstTeamviewerForm::initTestCase()
     // The service speaks UTC; the list shows Berlin's wall clock.
     qputenv("TZ", "Europe/Berlin");
     tzset();
+    TJEXLocale::install();  // as the program does at start-up: amounts read "42,00"
     QStandardPaths::setTestModeEnabled(true);
     m_db = TestDatabase::create(QStringLiteral("teamviewerform"));
     m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("teamviewerform"));
@@ -191,16 +193,17 @@ void TstTeamviewerForm::cellsOfTheRecordedReport()
     QCOMPARE(m_form->grdTeamviewer->rowCount(), 2);
     // "Billed" is left out, "billed" is shown with its fee.
     QCOMPARE(cell(0, C::ColState), QStringLiteral("billed"));
-    QCOMPARE(cell(0, C::ColFee), QStringLiteral("42.00"));
+    QCOMPARE(cell(0, C::ColFee), QStringLiteral("42,00"));
     QCOMPARE(cell(0, C::ColId), QStringLiteral("r987654321"));
     QCOMPARE(cell(0, C::ColDevice), QStringLiteral("EMPFANG"));
     QCOMPARE(cell(0, C::ColStart), C::DateTimeText(TJEXWallClock::fromFields(QDate(2024, 5, 7), QTime(10, 0))));
+    QCOMPARE(cell(0, C::ColStart), QStringLiteral("07.05.24 10:00"));
     QCOMPARE(cell(0, C::ColNotes), QStringLiteral("Drucker eingerichtet <b>neu</b>"));
     QCOMPARE(cell(0, C::ColCustomer), QStringLiteral("Schmidt & Partner"));
     // A number as device id; no end: still active.
     QCOMPARE(cell(1, C::ColId), QStringLiteral("1122334455"));
     QCOMPARE(cell(1, C::ColEnd), QStringLiteral("Sitzung Aktiv"));
-    QCOMPARE(cell(1, C::ColFee), QStringLiteral("0.00"));
+    QCOMPARE(cell(1, C::ColFee), QStringLiteral("0,00"));
     QCOMPARE(cell(1, C::ColCustomer), QString());
 }
 

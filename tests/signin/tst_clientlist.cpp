@@ -81,7 +81,8 @@ private slots:
             << QStringList{"B"} << QStringList{"MySQL"};
         QTest::newRow("ports outside 1..65535 skipped")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PORT=99999\r\nM002=B\r\nM002_PORT=-1\r\nM003=C\r\n"
-                          "M003_PORT=68842\r\nM004=D\r\nM004_PORT=0\r\nM005=E\r\nM005_PORT=65535\r\n")
+                          "M003_PORT=68842\r\nM004=D\r\nM004_PORT=0\r\nM005=E\r\nM005_PORT=65535\r\n"
+                          "M006=F\r\nM006_PORT=97346\r\nM007=G\r\nM007_PORT=4294967297\r\n")
             << QStringList{"E"} << QStringList{"MySQL"};
         QTest::newRow("password not hex pairs skipped, trailing single digit ignored")
             << QByteArray("[MANDANTEN]\r\nM001=A\r\nM001_PASS_C=ZZ12\r\nM002=B\r\nM002_PASS_C=B8C\r\nM003=C\r\n"

@@ -1,4 +1,7 @@
+#include "LatencyRelay.h"
+#include "SqlStatementLog.h"
 #include "TestDatabase.h"
+#include "platform/DbConnection.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
@@ -100,6 +103,28 @@ private slots:
         QVERIFY2(clients->LastError().contains(QStringLiteral("Access denied")), qPrintable(clients->LastError()));
         QCOMPARE(clients->LastErrorCode(), QString());
         QVERIFY(!clients->IsConnected());
+    }
+
+    // The driver keeps only the low 16 bits of a port: the server's port plus
+    // 65536 would reach the server. Such a port is refused before connecting.
+    void portOutsideTheRangeNeverConnects_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("server port + 65536") << 65536;
+        QTest::newRow("server port - 65536") << -65536;
+        QTest::newRow("server port + 131072") << 131072;
+    }
+    void portOutsideTheRangeNeverConnects()
+    {
+        QFETCH(int, offset);
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        TJEXClientStructure client = clients->ActiveClient();
+        client.iPort = m_db.port() + offset;
+        clients->SetActiveClient(client);
+        QVERIFY(!clients->Connect());
+        QVERIFY(!clients->IsConnected());
+        QCOMPARE(clients->LastError(), QStringLiteral("Der Port %1 liegt nicht zwischen 1 und 65535.").arg(client.iPort));
     }
 
     void schemaVersion_data()
@@ -297,6 +322,67 @@ private slots:
                      qPrintable(clients->LastError()));
             QVERIFY(!clients->IsConnected());
         }
+    }
+
+    // The version the connection learnt at log-in is the one the server
+    // reports itself, product name included.
+    void connectionKnowsTheServerVersion()
+    {
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        const QString asked = SqlQuery::scalar(clients->Connection(), QStringLiteral("SELECT VERSION()")).toString();
+        QCOMPARE(DbConnection::serverVersion(clients->Connection()), asked);
+        QVERIFY(asked.contains(QStringLiteral("MariaDB")));
+    }
+
+    // Connecting costs the client library's own exchanges and one statement
+    // for every check: nothing is asked twice over a slow line.
+    void checksAfterConnectingTakeOneStatement()
+    {
+        LatencyRelay relay(m_db.port(), std::chrono::microseconds(0));
+        auto clients = clientsFor();
+        TJEXClientStructure client = clients->ActiveClient();
+        client.iPort = relay.port();
+        clients->SetActiveClient(client);
+        int statements = 0;
+        bool connected = false;
+        statements = SqlStatementLog::countDuring([&] { connected = clients->Connect(); });
+        QVERIFY2(connected, qPrintable(clients->LastError()));
+        QCOMPARE(statements, 1);
+        // TCP and log-in, the driver's character set, database and prepare
+        // probe, and the one statement of the checks.
+        QVERIFY2(relay.roundTrips() <= 6, qPrintable(QString::number(relay.roundTrips())));
+        QCOMPARE(clients->Settings.DBVersion, QStringLiteral("1.43"));
+        QCOMPARE(clients->Settings.VatTable, (TVATTable{0, 19, 7, 0}));
+    }
+
+    // Galera refuses GET_LOCK and RELEASE_LOCK: a server whose sessions it
+    // replicates is refused at once, before any record lock could fail. The
+    // test server runs without Galera; the reader is given its real answer
+    // with the replication flag switched on.
+    void galeraReplicationRefusesTheSignIn()
+    {
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QVERIFY(!TJEXClients::ReadServerState(clients->Connection()).galeraReplication);
+        QVERIFY(TJEXClients::ReadServerState(clients->Connection()).tables.contains(QStringLiteral("SATZSPERRE")));
+
+        auto galera = clientsFor();
+        galera->SetServerStateReader([](const QSqlDatabase& connection) {
+            TJEXClients::ServerState state = TJEXClients::ReadServerState(connection);
+            state.galeraReplication = true;
+            return state;
+        });
+        QVERIFY(!galera->Connect());
+        QCOMPARE(galera->LastError(),
+                 QStringLiteral("Der Datenbankserver gehört zu einem Galera-Cluster, der die Sitzungen repliziert "
+                                "(wsrep_on = ON). Dort verweigert der Server die Datensatzsperren, die Tempalo für "
+                                "jede Bearbeitung braucht.\n\nVerbinden Sie Tempalo mit einem einzelnen "
+                                "Datenbankserver oder mit dem Primärserver des Clusters, ohne Galera-Replikation der "
+                                "Sperren."));
+        QCOMPARE(galera->LastErrorCode(), QString());
+        // No ERP settings of a refused server.
+        QCOMPARE(galera->Settings.AnchorCurrency, QString());
     }
 
     void nextConnectClosesTheOldConnectionFirst()

@@ -133,6 +133,7 @@ private slots:
         m_clients->SetActiveClient(client);
         signIn(QStringLiteral("demo"));
         m_helper = std::make_unique<TJEXGridHelper>(m_clients.get());
+        SqlQuery::execute(m_conn, QStringLiteral("DROP TRIGGER IF EXISTS refuse_sort_row"));
         SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
         m_script.clear();
     }
@@ -384,6 +385,31 @@ private slots:
         QCOMPARE(SqlQuery::scalar(m_conn, QStringLiteral("SELECT VAL_CHAR FROM REGISTRY WHERE NAME='TST_GRID_SORT'"))
                      .toString(),
                  QStringLiteral("ORT"));
+    }
+
+    // The old sort row is deleted and the new one written as one: when the
+    // write fails (here refused by a trigger) the old row is still there.
+    void failedSortSaveKeepsTheOldRow()
+    {
+        storeSort(QStringLiteral("ORT"), QStringLiteral(" DESC"), QStringLiteral("ORT"));
+        auto grid = formGrid();
+        grid->DoCanSort(cName);
+        QCOMPARE(grid->JEXSortField(), QStringLiteral("NAME"));
+        SqlQuery::execute(m_conn, QStringLiteral("CREATE TRIGGER refuse_sort_row BEFORE INSERT ON REGISTRY FOR EACH ROW "
+                                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+        m_helper->GridSaveSort(grid.get());
+        SqlQuery::execute(m_conn, QStringLiteral("DROP TRIGGER refuse_sort_row"));
+        QCOMPARE(layoutRows("demo", kKey + "_SORT"), 1);
+        QCOMPARE(SqlQuery::scalar(m_conn, QStringLiteral("SELECT VAL_CHAR FROM REGISTRY WHERE NAME='TST_GRID_SORT'"))
+                     .toString(),
+                 QStringLiteral("ORT"));
+
+        // Without the trigger the same save replaces the row.
+        m_helper->GridSaveSort(grid.get());
+        QCOMPARE(layoutRows("demo", kKey + "_SORT"), 1);
+        QCOMPARE(SqlQuery::scalar(m_conn, QStringLiteral("SELECT VAL_CHAR FROM REGISTRY WHERE NAME='TST_GRID_SORT'"))
+                     .toString(),
+                 QStringLiteral("NAME"));
     }
 
     void purchasePriceRight()

@@ -3,9 +3,14 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXStyle.h"
 #include "ui/TJEXGridHelper.h"
+#include "platform/TJEXRichEdit.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXVisualStyle.h"
+#include "GUX/TGUXImageList.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyleOption>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -26,6 +31,9 @@ private slots:
     void disabledFieldsLookDisabled();
     void idleScrollBarsStayDark();
     void focusedFieldShowsItInItsFrame();
+    void checkedBoxShowsItsTick();
+    void closedProjectPictureShowsOnDarkRows();
+    void descriptionKeepsItsColoursReadable();
 };
 
 void TstDarkStyle::initTestCase()
@@ -142,6 +150,64 @@ void TstDarkStyle::focusedFieldShowsItInItsFrame()
     const QColor otherFrame = other->grab().toImage().pixelColor(0, 12);
     QVERIFY2(contrastRatio(focusedFrame, otherFrame) >= 2.0,
              qPrintable(focusedFrame.name() + QStringLiteral(" / ") + otherFrame.name()));
+}
+
+namespace {
+int brightPixels(const QImage& image, const QRect& area)
+{
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            bright += QColor(image.pixel(x, y)).lightness() > 200;
+    return bright;
+}
+} // namespace
+
+// A ticked box shows a light tick on its filled face; an empty box has none.
+void TstDarkStyle::checkedBoxShowsItsTick()
+{
+    QCheckBox ticked;
+    ticked.setChecked(true);
+    QCheckBox empty;
+    for (QCheckBox* box : {&ticked, &empty}) {
+        box->resize(box->sizeHint());
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+    }
+    QStyleOptionButton option;
+    option.initFrom(&ticked);
+    const QRect indicator = ticked.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &ticked);
+    QVERIFY(indicator.isValid());
+    const QRect inside = indicator.adjusted(2, 2, -2, -2);
+    QVERIFY2(brightPixels(ticked.grab().toImage(), inside) >= 6, "no tick in the ticked box");
+    QCOMPARE(brightPixels(empty.grab().toImage(), inside), 0);
+}
+
+// The picture of a closed project stands out from the grid's rows.
+void TstDarkStyle::closedProjectPictureShowsOnDarkRows()
+{
+    constexpr int closed = 3;
+    const QImage picture = TJEXProjectImages::StatusImages()->pixmap(closed).toImage();
+    TDBJEXGrid grid;
+    const QColor row = grid.PrimaryBandColor();
+    int visible = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            visible += pixel.alpha() > 200 && contrastRatio(pixel, row) >= 3.0;
+        }
+    QVERIFY2(visible >= 40, qPrintable(QString::number(visible)));
+}
+
+// A description keeps its authored colours (a dark blue heading) and stays readable.
+void TstDarkStyle::descriptionKeepsItsColoursReadable()
+{
+    TJEXRichEdit description;
+    description.ensurePolished();
+    const QColor heading(0x1F, 0x4E, 0x79);
+    const QColor ground = description.palette().color(QPalette::Base);
+    QVERIFY2(contrastRatio(heading, ground) >= 4.5, qPrintable(ground.name()));
+    QVERIFY2(contrastRatio(description.palette().color(QPalette::Text), ground) >= 7.0, qPrintable(ground.name()));
 }
 
 QTEST_MAIN(TstDarkStyle)

@@ -4,6 +4,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "billing/TfrmSelectProcess.h"
+#include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXToolbutton.h"
 #include "GUX/TGUXPanel.h"
@@ -15,6 +16,7 @@
 #include "signin/TJEXGlobalSettings.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
@@ -55,6 +57,7 @@ private slots:
     void typedCustomerNumber_data();
     void typedCustomerNumber();
     void longTownIsCutAndCreationKept();
+    void customerBlockShowsThePlaceOnOneLine();
     void removeCustomer();
     void withoutEditRightNothingChanges();
     void billingEntry_data();
@@ -503,6 +506,27 @@ void TstErpLink::longTownIsCutAndCreationKept()
     QCOMPARE(column("KUN_ORT", m_project).toString(), QString(100, QLatin1Char('x')));
     QCOMPARE(column("ERSTELLT_VON", m_project).toString(), QStringLiteral("Alt"));
     QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70002"));
+}
+
+// Country, postcode and town read as one line of the customer data, as the
+// customer information shows them.
+void TstErpLink::customerBlockShowsThePlaceOnOneLine()
+{
+    openProject(m_project);
+    m_window->CustomerEdit->setFocus();
+    m_window->CustomerEdit->setText(QStringLiteral("70001"));
+    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    QVERIFY(m_window->SaveProject());
+    auto* place = m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_ORT"));
+    QVERIFY(place);
+    QCOMPARE(place->text(), QStringLiteral("D 12345 Kleinstadt"));
+    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_PLZ")));
+    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_LAND")));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("DE"), QStringLiteral("70173"), QStringLiteral("Stuttgart")),
+             QStringLiteral("D 70173 Stuttgart"));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("AT"), QStringLiteral("1010"), QStringLiteral("Wien")),
+             QStringLiteral("AT 1010 Wien"));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QString(), QString(), QStringLiteral("Berlin")), QStringLiteral("Berlin"));
 }
 
 void TstErpLink::removeCustomer()

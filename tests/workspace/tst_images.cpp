@@ -1,10 +1,14 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TdmImages.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditActions.h"
 #include "workspace/TfrmAbout.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -18,6 +22,7 @@ class TstImages : public QObject {
 private slots:
     void collectionsHoldDrawnImagesOfTheirSize();
     void formsTakeTheirImagesFromTheModule();
+    void richTextToolsHaveShippedIconsWithoutATheme();
 };
 
 void TstImages::collectionsHoldDrawnImagesOfTheirSize()
@@ -41,9 +46,13 @@ void TstImages::collectionsHoldDrawnImagesOfTheirSize()
             seen.insert(bits);
         }
     };
-    check(images.imgCollect48, QSize(48, 48), {TdmImages::SignInImage, TdmImages::SettingsImage, 0, 1});
+    check(images.imgCollect48, QSize(48, 48),
+          {TdmImages::SignInImage, TdmImages::SettingsImage, TdmImages::AddressImage, TdmImages::TodoImage, 0, 1});
     check(images.imgCollect16, QSize(16, 16),
-          {TdmImages::StartImage, TdmImages::StopImage, TdmImages::VersionImage, TdmImages::DeveloperImage, 0});
+          {TdmImages::StartImage, TdmImages::StopImage, TdmImages::VersionImage, TdmImages::DeveloperImage,
+           TdmImages::SaveImage, TdmImages::CloseImage, TdmImages::TickNoneImage, TdmImages::TickAllImage,
+           TdmImages::ApplyImage, TdmImages::ReadImage, TdmImages::RemoteSupportImage, TdmImages::DueImage,
+           TdmImages::DueWeekImage, TdmImages::DueNextSevenImage, TdmImages::DueMonthImage, 2});
     QVERIFY(images.imgCollect16->pixmap(TdmImages::Count16).isNull());
 }
 
@@ -63,6 +72,28 @@ void TstImages::formsTakeTheirImagesFromTheModule()
              images.imgCollect16->pixmap(TdmImages::VersionImage).toImage());
     QCOMPARE(about.imgDeveloper->pixmap().toImage(),
              images.imgCollect16->pixmap(TdmImages::DeveloperImage).toImage());
+}
+
+// Without any icon theme installed every rich-text tool still shows a picture
+// of its own (the tool bar then shows pictures, not cut captions).
+void TstImages::richTextToolsHaveShippedIconsWithoutATheme()
+{
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    TJEXRichEditActions actions;
+    QSet<QByteArray> seen;
+    for (QAction* action : actions.actions()) {
+        const QImage image = action->icon().pixmap(QSize(16, 16)).toImage();
+        QVERIFY2(!image.isNull(), qPrintable(action->objectName()));
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) != 0;
+        QVERIFY2(drawn, qPrintable(action->objectName()));
+        const QByteArray bits(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        QVERIFY2(!seen.contains(bits), qPrintable(action->objectName() + QStringLiteral(" looks like another tool")));
+        seen.insert(bits);
+    }
 }
 
 QTEST_MAIN(TstImages)

@@ -28,6 +28,8 @@ private slots:
     void conditions();
     void listedProjects_data();
     void listedProjects();
+    void searchMatchesTheTextAsTyped_data();
+    void searchMatchesTheTextAsTyped();
     void searchRunsOnceAfterTheCountdown();
     void rowEnables_data();
     void rowEnables();
@@ -133,8 +135,8 @@ void TstProjectList::conditions_data()
     QTest::newRow("search trimmed")
         << 99 << false << false << " \tMüller\r\n" << QStringList{own, undeleted, search} << "%Müller%";
     QTest::newRow("only blanks") << 99 << false << false << "   " << QStringList{own, undeleted, search} << "%%";
-    QTest::newRow("wildcard as typed") << 3 << false << true << "1%_" << QStringList{own, "ZP.STATUS = 3", search}
-                                       << "%1%_%";
+    QTest::newRow("wildcards and escape matched as typed")
+        << 3 << false << true << "1%_\\" << QStringList{own, "ZP.STATUS = 3", search} << "%1\\%\\_\\\\%";
 }
 
 void TstProjectList::conditions()
@@ -178,7 +180,7 @@ void TstProjectList::listedProjects_data()
     QTest::newRow("customer lines") << 99 << false << false << "müller" << QStringList{"Aktiv", "Pause"};
     QTest::newRow("number") << 99 << false << true << "00001" << QStringList{"Aktiv", "Pause", "Abrechnen", "Fertig",
                                                                             "Gelöscht", "Eigen privat"};
-    QTest::newRow("percent matches what has text") << 99 << false << false << "%" << visible;
+    QTest::newRow("percent matches a percent sign") << 99 << false << false << "%" << QStringList{"Rabatt 100%"};
     QTest::newRow("only blanks") << 99 << false << false << "  " << visible;
     QTest::newRow("nothing") << 99 << false << false << "xyz" << QStringList{};
 }
@@ -198,6 +200,30 @@ void TstProjectList::listedProjects()
     m_list->UpdateProjectQuery();
     QCOMPARE(listedNames(), expected);
     QCOMPARE(m_list->qryProjects.value(QStringLiteral("CALC_PROCESS")).toInt(), expected.isEmpty() ? 0 : 1);
+}
+
+void TstProjectList::searchMatchesTheTextAsTyped_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("backslash") << "Back\\Slash" << QStringList{"Back\\Slash"};
+    QTest::newRow("backslash alone") << "\\" << QStringList{"Back\\Slash"};
+    QTest::newRow("backslash before a letter") << "k\\s" << QStringList{"Back\\Slash"};
+    QTest::newRow("percent") << "50%" << QStringList{"Rabatt 50%"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"A_B"};
+    QTest::newRow("plain words still match inside") << "stunde" << QStringList{"50 Stunden"};
+}
+
+void TstProjectList::searchMatchesTheTextAsTyped()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, expected);
+    for (const QString name : {"Back\\Slash", "Rabatt 50%", "50 Stunden", "A_B", "AxB"})
+        exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, DEL_FLAG, PRIVAT, NAME) VALUES (2, 0, 0, 0, :N)",
+             {{"N", name}});
+    m_list->Options().search = search;
+    m_list->UpdateProjectQuery();
+    QCOMPARE(listedNames(), expected);
 }
 
 void TstProjectList::searchRunsOnceAfterTheCountdown()

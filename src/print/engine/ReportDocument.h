@@ -41,6 +41,9 @@ struct ReportDocument {
     QString title;
     bool mainPipelineEmpty = false;  // the first section's pipeline had no rows
     QList<ReportPage> pages;
+    // Why pagination stopped before the end (a report beyond the page limit);
+    // empty when the document is complete. An incomplete document is not printed.
+    QString abortReason;
 
     // The texts of one page in painting order (rich parts as plain text), for checks.
     QStringList pageTexts(int page) const;

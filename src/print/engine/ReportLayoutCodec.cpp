@@ -1,5 +1,7 @@
 #include "print/engine/ReportLayoutCodec.h"
 
+#include "print/engine/ReportPaginator.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,6 +153,8 @@ ReportLayout readLayout(const QJsonObject& root)
         fail(QStringLiteral("unsupported version %1").arg(version.toVariant().toString()));
     ReportLayout layout;
     layout.title = in.string("title");
+    if (layout.title.size() > ReportLayoutCodec::kMaxTitle)
+        fail(QStringLiteral("title longer than %1 characters").arg(ReportLayoutCodec::kMaxTitle));
     if (in.has("page")) {
         ObjectReader page(in.take("page"), "page");
         layout.page.size = valueOf(kSizes, page.string("size", "A4"), "size");
@@ -254,7 +258,10 @@ ReportLayoutCodec::Result ReportLayoutCodec::read(const QByteArray& text)
         return {std::nullopt, QStringLiteral("not JSON: %1").arg(parseError.errorString())};
     if (!doc.isObject()) return {std::nullopt, QStringLiteral("not a JSON object")};
     try {
-        return {readLayout(doc.object()), {}};
+        const ReportLayout layout = readLayout(doc.object());
+        const QString problem = ReportPaginator::layoutProblem(layout);
+        if (!problem.isEmpty()) return {std::nullopt, problem, true};
+        return {layout, {}};
     } catch (const LayoutError& e) {
         return {std::nullopt, QString::fromStdString(e.what())};
     }

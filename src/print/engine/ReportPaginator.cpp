@@ -3,6 +3,7 @@
 #include "print/engine/ReportValueFormat.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -13,10 +14,22 @@ constexpr double kNestIndent = 6.0;     // mm a nested section moves right
 constexpr double kFieldLabelWidth = 40; // mm of a fields line's label
 constexpr double kLogoHeight = 15;      // mm
 constexpr double kFooterHeight = 8;     // mm kept free at the bottom for the footer
+constexpr double kTolerance = 0.001;    // mm
+
+QString mmText(double mm)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(mm, 'f', 1) + QStringLiteral(" mm");
+}
+
+double lineHeightMm(const QFont& font)
+{
+    return QFontMetricsF(font).height() * 25.4 / ReportUnits::kDpi;
+}
 }  // namespace
 
-ReportPaginator::ReportPaginator(const ReportLayout& layout, ReportDataSource& data, const QDate& printDate)
-    : m_layout(layout), m_data(data), m_printDate(printDate)
+ReportPaginator::ReportPaginator(const ReportLayout& layout, ReportDataSource& data, const QDate& printDate,
+                                 int maxPages)
+    : m_layout(layout), m_data(data), m_printDate(printDate), m_maxPages(maxPages)
 {
     m_font = ReportUnits::font(layout.fontFamily, layout.fontSize);
     m_bold = ReportUnits::font(layout.fontFamily, layout.fontSize, true);
@@ -30,13 +43,22 @@ ReportDocument ReportPaginator::run()
     m_doc.widthMm = m_layout.pageWidthMm();
     m_doc.heightMm = m_layout.pageHeightMm();
     m_doc.title = m_layout.title;
-    startPage();
-    bool first = true;
-    for (const ReportSection& section : m_layout.sections) {
-        if (!section.visible) continue;
-        if (first) m_doc.mainPipelineEmpty = m_data.rowCount(section.pipeline) == 0;
-        first = false;
-        printSection(section, 0);
+    try {
+        startPage();
+        bool first = true;
+        for (const ReportSection& section : m_layout.sections) {
+            if (!section.visible) continue;
+            if (first) m_doc.mainPipelineEmpty = m_data.rowCount(section.pipeline) == 0;
+            first = false;
+            printSection(section, 0);
+        }
+    } catch (const PageLimitReached&) {
+        m_doc.pages.clear();
+        m_doc.abortReason =
+            QStringLiteral("Der Bericht würde mehr als %1 Seiten umfassen und wird nicht ausgegeben. "
+                           "Bitte die Auswahl einschränken oder das Formular prüfen.")
+                .arg(QLocale(QLocale::German, QLocale::Germany).toString(m_maxPages));
+        return m_doc;
     }
     addFooters();
     return m_doc;
@@ -54,6 +76,7 @@ double ReportPaginator::bodyBottom() const
 
 void ReportPaginator::startPage()
 {
+    if (m_doc.pages.size() >= m_maxPages) throw PageLimitReached{};
     m_doc.pages.append(ReportPage());
     m_y = m_layout.page.margins.top;
     if (m_layout.companyHeader) addCompanyHeader();
@@ -62,6 +85,14 @@ void ReportPaginator::startPage()
         m_y += 2;
     }
     m_bodyTop = m_y;
+    m_rowTop = m_y;
+}
+
+void ReportPaginator::breakPage(TableState* table)
+{
+    startPage();
+    ensureHeader(table);
+    m_rowTop = m_y;
 }
 
 void ReportPaginator::addCompanyHeader()
@@ -174,8 +205,13 @@ void ReportPaginator::printFieldsRow(const ReportSection& section, double indent
 
 void ReportPaginator::computeColumns(TableState& table) const
 {
-    const QList<ReportColumn>& columns = table.section->columns;
-    const double available = bodyWidth() - table.indent - kColumnGap * qMax<qsizetype>(0, columns.size() - 1);
+    computeColumns(table.section->columns, bodyWidth(), table.indent, table.columnX, table.columnWidth);
+}
+
+void ReportPaginator::computeColumns(const QList<ReportColumn>& columns, double bodyWidth, double indent,
+                                     QList<double>& columnX, QList<double>& columnWidth)
+{
+    const double available = bodyWidth - indent - kColumnGap * qMax<qsizetype>(0, columns.size() - 1);
     double fixed = 0;
     int shared = 0;
     for (const ReportColumn& c : columns) {
@@ -184,11 +220,11 @@ void ReportPaginator::computeColumns(TableState& table) const
     }
     const double scale = fixed > available ? available / fixed : 1.0;
     const double share = shared > 0 ? qMax(0.0, available - fixed * scale) / shared : 0;
-    double x = table.indent;
+    double x = indent;
     for (const ReportColumn& c : columns) {
         const double width = c.width > 0 ? c.width * scale : share;
-        table.columnX.append(x);
-        table.columnWidth.append(width);
+        columnX.append(x);
+        columnWidth.append(width);
         x += width + kColumnGap;
     }
 }
@@ -200,8 +236,9 @@ void ReportPaginator::drawTableHeader(TableState& table)
     for (int i = 0; i < columns.size(); ++i)
         cells.append({ReportTextBox(columns[i].header, m_bold, table.columnWidth[i], columns[i].alignment),
                       table.columnX[i]});
-    table.headerPage = int(m_doc.pages.size()) - 1;
     placeRow(cells, nullptr, kCellPadding);
+    // A header taller than a page ends on a later one: that page has it.
+    table.headerPage = int(m_doc.pages.size()) - 1;
     addLine(table.indent, bodyWidth(), m_y);
 }
 
@@ -273,37 +310,40 @@ void ReportPaginator::placeRow(const QList<Cell>& cells, TableState* table, doub
     height += 2 * padding;
 
     ensureHeader(table);
-    if (m_y + height > bodyBottom() && m_y > m_bodyTop) {
-        startPage();
-        ensureHeader(table);
-    }
+    if (m_y + height > bodyBottom() && m_y > m_rowTop + kTolerance) breakPage(table);
     const double left = m_layout.page.margins.left;
     if (m_y + height <= bodyBottom()) {
         for (const Cell& c : cells) c.box.emitItems(0, c.box.heightMm(), left + c.x, m_y + padding, page().items);
         m_y += height;
         return;
     }
-    // Taller than a page: cut between lines, as much as fits on each page.
+    // Taller than the room on a page: cut between lines, as much as fits on
+    // each page. Each pass places lines or starts a page where rows start;
+    // there, a line that still does not fit is placed alone (cut off at the
+    // page's foot), so the loop always ends.
     const double total = height - 2 * padding;
     double from = 0;
-    while (from < total - 0.001) {
-        double cut = cutBelow(cells, from, bodyBottom() - m_y - padding);
+    bool fresh = m_y <= m_rowTop + kTolerance;
+    while (from < total - kTolerance) {
+        const double room = bodyBottom() - m_y - padding;
+        double cut = room > 0 ? cutBelow(cells, from, room) : from;
         if (cut <= from) {
-            // Not even one line fits here: a fresh page, or a line taller than any page.
-            if (m_y > m_bodyTop) {
-                startPage();
-                ensureHeader(table);
+            if (!fresh) {
+                breakPage(table);
+                fresh = true;
                 continue;
             }
             cut = cutBelow(cells, from, 0);
+            if (cut <= from) break;  // no line left in any cell
         }
         for (const Cell& c : cells) c.box.emitItems(from, cut, left + c.x, m_y + padding, page().items);
-        const bool last = cut >= total - 0.001;
+        const bool last = cut >= total - kTolerance;
         m_y += cut - from + padding;
         from = cut;
+        fresh = false;
         if (!last) {
-            startPage();
-            ensureHeader(table);
+            breakPage(table);
+            fresh = true;
         }
     }
     m_y += padding;
@@ -331,4 +371,76 @@ double ReportPaginator::cutBelow(const QList<Cell>& cells, double from, double r
         if (remaining) cut = cut < 0 ? cellCut : qMin(cut, cellCut);
     }
     return cut < 0 ? from : cut;
+}
+
+ReportPaginator::SectionStart ReportPaginator::tallestStart(const QList<ReportSection>& sections, const QFont& font,
+                                                            const QFont& bold, double bodyWidth, double indent)
+{
+    SectionStart tallest;
+    for (const ReportSection& section : sections) {
+        if (!section.visible) continue;
+        SectionStart start;
+        start.name = section.caption.isEmpty() ? section.pipeline : section.caption;
+        if (!section.caption.isEmpty())
+            start.height += ReportTextBox(section.caption, bold, bodyWidth - indent, ReportAlignment::Left).heightMm() + 0.5;
+        if (section.type == ReportSectionType::Table) {
+            QList<double> columnX, columnWidth;
+            computeColumns(section.columns, bodyWidth, indent, columnX, columnWidth);
+            double header = 0;
+            for (int i = 0; i < section.columns.size(); ++i)
+                header = qMax(header, ReportTextBox(section.columns[i].header, bold, columnWidth[i],
+                                                    section.columns[i].alignment)
+                                          .heightMm());
+            start.height += header + 2 * kCellPadding + lineHeightMm(font) + 2 * kCellPadding;
+        } else if (!section.columns.isEmpty()) {
+            start.height += qMax(lineHeightMm(bold), lineHeightMm(font)) + 2 * 0.3;
+        }
+        if (start.height > tallest.height) tallest = start;
+        const SectionStart child = tallestStart(section.sections, font, bold, bodyWidth, indent + kNestIndent);
+        if (child.height > tallest.height) tallest = child;
+    }
+    return tallest;
+}
+
+QString ReportPaginator::layoutProblem(const ReportLayout& layout)
+{
+    const ReportMargins& margins = layout.page.margins;
+    const double width = layout.pageWidthMm();
+    const double bodyWidth = width - margins.left - margins.right;
+    if (bodyWidth < kMinBodyWidth)
+        return QStringLiteral("Das Formular passt nicht auf die Seite: Zwischen dem linken Rand (%1) und dem rechten "
+                              "Rand (%2) bleiben auf der %3 breiten Seite %4, nötig sind mindestens %5.")
+            .arg(mmText(margins.left), mmText(margins.right), mmText(width), mmText(qMax(0.0, bodyWidth)),
+                 mmText(kMinBodyWidth));
+
+    const QFont font = ReportUnits::font(layout.fontFamily, layout.fontSize);
+    const QFont bold = ReportUnits::font(layout.fontFamily, layout.fontSize, true);
+    const QFont titleFont = ReportUnits::font(layout.fontFamily, layout.fontSize * 1.6, true);
+    QStringList parts;
+    double needed = 0;
+    if (layout.companyHeader) {
+        needed += qMax(lineHeightMm(bold) + lineHeightMm(font), kLogoHeight) + 3;
+        parts << QStringLiteral("Firmenkopf");
+    }
+    if (!layout.title.isEmpty()) {
+        needed += ReportTextBox(layout.title, titleFont, bodyWidth, ReportAlignment::Left).heightMm() + 2;
+        parts << QStringLiteral("Titel");
+    }
+    const SectionStart start = tallestStart(layout.sections, font, bold, bodyWidth, 0);
+    if (!start.name.isEmpty()) {
+        needed += start.height;
+        parts << QStringLiteral("Überschrift, Kopfzeile und eine Zeile von \"%1\"").arg(start.name);
+    }
+    const double height = layout.pageHeightMm();
+    const double available = height - margins.top - margins.bottom - (layout.footer ? kFooterHeight : 0);
+    if (needed <= available) return {};
+    if (parts.isEmpty()) parts << QStringLiteral("der Inhalt");
+    const QString last = parts.takeLast();
+    const QString what = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" sowie ") + last;
+    return QStringLiteral("Das Formular passt nicht auf die Seite: Zwischen dem oberen Rand (%1) und dem unteren "
+                          "Rand (%2)%3 bleiben auf der %4 hohen Seite %5, %6 brauchen aber %7. Bitte Ränder, "
+                          "Schriftgröße, Titel oder Spaltenköpfe verkleinern.")
+        .arg(mmText(margins.top), mmText(margins.bottom),
+             layout.footer ? QStringLiteral(" mit der Fußzeile") : QString(), mmText(height),
+             mmText(qMax(0.0, available)), what, mmText(needed));
 }

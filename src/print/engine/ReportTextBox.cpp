@@ -11,25 +11,34 @@ namespace {
 
 // Turns every point size of a read rich text into a pixel size on the
 // reference, so the document measures and paints alike on every device.
+// The sized runs are collected first and changed in one edit block: the
+// document is laid out once, not again after every run.
 void toReferencePixels(QTextDocument& document, const QFont& baseFont)
 {
     document.setDefaultFont(baseFont);
+    struct Run {
+        int position, length, pixels;
+    };
+    QList<Run> runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const double points = format.fontPointSize();
+            const double points = fragment.charFormat().fontPointSize();
             if (points <= 0) continue;
-            QTextCursor cursor(&document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat sized;
-            QFont f = format.font();
-            f.setPixelSize(qMax(1, qRound(points * ReportUnits::kDpi / 72.0)));
-            sized.setFont(f, QTextCharFormat::FontPropertiesSpecifiedOnly);
-            cursor.mergeCharFormat(sized);
+            runs.append({fragment.position(), fragment.length(), qMax(1, qRound(points * ReportUnits::kDpi / 72.0))});
         }
     }
+    if (runs.isEmpty()) return;
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const Run& run : std::as_const(runs)) {
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat sized;
+        sized.setProperty(QTextFormat::FontPixelSize, run.pixels);
+        cursor.mergeCharFormat(sized);
+    }
+    cursor.endEditBlock();
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Reading long rich-text descriptions: one paragraph of alternating bold and
+// plain words (as pasted from a mail or typed with much emphasis) of 36 KB,
+// 54 KB and 144 KB. Times RtfReader::read into a QTextDocument (what every
+// editor and list does) and the report engine's ReportTextBox of the same
+// text in a 150 mm column (what printing does). Median of 3 runs each; a
+// reader linear in the number of format runs grows with the size, not its square.
+//   cmake -S . -B build -DTEMPALO_BUILD_BENCH=ON && cmake --build build --target bench_rtf
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_rtf
+#include "BenchSupport.h"
+
+#include "platform/RtfReader.h"
+#include "print/engine/ReportDocument.h"
+#include "print/engine/ReportTextBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <cstdio>
+
+namespace {
+
+// About `bytes` of RTF: one paragraph, words alternating bold and plain.
+QByteArray alternatingBold(int bytes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    for (int i = 0; rtf.size() < bytes; ++i)
+        rtf += i % 2 ? "normal" + QByteArray::number(i) + " " : "{\\b fett" + QByteArray::number(i) + "} ";
+    rtf += "\\par}";
+    return rtf;
+}
+
+template <typename F>
+double medianMs(F&& f)
+{
+    std::vector<double> ms;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::printf("%8s %8s %14s %16s\n", "KB", "runs", "RtfReader ms", "ReportTextBox ms");
+    for (int kb : {36, 54, 144}) {
+        const QByteArray rtf = alternatingBold(kb * 1024);
+        const int runs = int(rtf.count("{\\b ")) * 2;
+        const double readMs = medianMs([&] {
+            QTextDocument doc;
+            RtfReader::read(rtf, &doc);
+        });
+        const QString text = QString::fromLatin1(rtf);
+        const QFont font = ReportUnits::font(QStringLiteral("DejaVu Sans"), 9);
+        const double printMs = medianMs([&] { ReportTextBox box(text, font, 150, ReportAlignment::Left); });
+        std::printf("%8d %8d %14.1f %16.1f\n", kb, runs, readMs, printMs);
+    }
+    return 0;
+}

@@ -1,0 +1,215 @@
+// Pagination ends for every layout and every data: lines taller than the room
+// under the title and the table header, headers taller than a page, margins
+// that leave no room. Layouts whose page cannot hold their title, a header row
+// and one line of a row are refused by the codec with a message naming the
+// value; a report past the page limit stops with a message.
+#include "print/engine/ReportLayoutCodec.h"
+#include "print/engine/ReportMemoryData.h"
+#include "print/engine/ReportPaginator.h"
+#include "print/engine/ReportTextBox.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+ReportColumn column(const QString& field, const QString& header, double width = 0)
+{
+    ReportColumn c;
+    c.field = field;
+    c.header = header;
+    c.width = width;
+    return c;
+}
+
+ReportLayout stampLayout()
+{
+    ReportLayout layout;
+    layout.title = QStringLiteral("Zeitstempelliste");
+    ReportSection table;
+    table.pipeline = "Zeitstempel";
+    table.columns = {column("BEGINN", "Beginn", 30), column("KOMMENTAR", "Kommentar"), column("ZEIT_MIN", "Minuten", 20)};
+    layout.sections = {table};
+    return layout;
+}
+
+ReportMemoryData stampData(const QList<QString>& comments)
+{
+    ReportMemoryData data;
+    data.setPipeline("Firma", {{"NAME1", "Name"}, {"STRASSE", "Straße"}, {"PLZ", "PLZ"}, {"ORT", "Ort"}});
+    data.appendRow("Firma", {"Muster GmbH", "Hauptstr. 1", "12345", "Musterstadt"});
+    data.setPipeline("Zeitstempel", {{"BEGINN", "Beginn"}, {"KOMMENTAR", "Kommentar"}, {"ZEIT_MIN", "Minuten"}});
+    for (const QString& comment : comments) data.appendRow("Zeitstempel", {"02.03.2026", comment, 30});
+    return data;
+}
+
+QString giantRtf()
+{
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs1600 Riesig\\par}");
+}
+
+int occurrences(const ReportDocument& doc, const QString& text)
+{
+    int n = 0;
+    for (int page = 0; page < doc.pages.size(); ++page) n += int(doc.pageTexts(page).count(text));
+    return n;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ReportLayout)
+
+class TestReportPagination : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runawayLayoutsEnd_data();
+    void runawayLayoutsEnd();
+    void stopsPastThePageLimit();
+    void usualLayoutsAreAccepted();
+    void longTitlesAreRefused();
+    void richCellKeepsEveryRunsSizeAndWeight();
+};
+
+// The four layouts that once paginated until memory ran out. Each now ends
+// with every row printed; those whose page cannot hold their start are
+// refused by the codec, with the value at fault in the message.
+void TestReportPagination::runawayLayoutsEnd_data()
+{
+    QTest::addColumn<ReportLayout>("layout");
+    QTest::addColumn<QStringList>("comments");
+    QTest::addColumn<QString>("refusal");  // a part of the codec's message; empty: accepted
+
+    ReportLayout a5Large = stampLayout();
+    a5Large.page.size = ReportPageSize::A5;
+    a5Large.page.orientation = ReportOrientation::Landscape;
+    a5Large.fontSize = 72;
+    a5Large.page.margins.bottom = 90;
+    QTest::newRow("A5 landscape, 72 pt, bottom margin 90")
+        << a5Large << QStringList{"eins", "zwei", "drei"} << "Rand (90,0 mm)";
+
+    QTest::newRow("default page, RTF cell at 800 pt")
+        << stampLayout() << QStringList{"davor", giantRtf(), "danach"} << QString();
+
+    ReportLayout tallHeader = stampLayout();
+    QStringList words;
+    for (int i = 1; i <= 75; ++i) words << QStringLiteral("Kopfwort%1").arg(i);
+    tallHeader.sections[0].columns[0].width = 18;
+    tallHeader.sections[0].columns[0].header = words.join(' ');
+    QTest::newRow("column header wrapping to 75 lines")
+        << tallHeader << QStringList{"eins", "zwei", "drei"} << "Kopfzeile und eine Zeile von \"Zeitstempel\"";
+
+    ReportLayout noRoom = stampLayout();
+    noRoom.page.size = ReportPageSize::A5;
+    noRoom.page.orientation = ReportOrientation::Landscape;
+    noRoom.page.margins = {100, 100, 100, 100};
+    QTest::newRow("A5 landscape, all margins 100 mm") << noRoom << QStringList{"eins", "zwei"} << "(100,0 mm)";
+}
+
+void TestReportPagination::runawayLayoutsEnd()
+{
+    QFETCH(ReportLayout, layout);
+    QFETCH(QStringList, comments);
+    QFETCH(QString, refusal);
+
+    const ReportLayoutCodec::Result read = ReportLayoutCodec::read(ReportLayoutCodec::write(layout));
+    if (refusal.isEmpty()) {
+        QVERIFY2(read.layout.has_value(), qPrintable(read.error));
+    } else {
+        QVERIFY(!read.layout);
+        QVERIFY(read.doesNotFit);
+        QVERIFY2(read.error.contains(refusal), qPrintable(read.error));
+        QCOMPARE(read.error, ReportPaginator::layoutProblem(layout));
+    }
+
+    ReportMemoryData data = stampData(comments);
+    const ReportDocument doc = ReportPaginator(layout, data, QDate(2026, 3, 5)).run();
+    QVERIFY2(doc.abortReason.isEmpty(), qPrintable(doc.abortReason));
+    QVERIFY(!doc.pages.isEmpty());
+    QVERIFY2(doc.pages.size() < 2000, qPrintable(QString::number(doc.pages.size())));
+    // Each page holds something besides its footer.
+    for (const ReportPage& page : doc.pages) QVERIFY(page.items.size() > 3);
+    if (layout.page.margins.left < 100) {  // with room for words, every row once
+        for (const QString& comment : comments)
+            QCOMPARE(occurrences(doc, comment == giantRtf() ? QStringLiteral("Riesig") : comment), 1);
+    }
+}
+
+void TestReportPagination::stopsPastThePageLimit()
+{
+    QStringList comments;
+    for (int i = 1; i <= 400; ++i) comments << QStringLiteral("Zeile %1").arg(i);
+    ReportMemoryData data = stampData(comments);
+    const ReportDocument doc = ReportPaginator(stampLayout(), data, QDate(2026, 3, 5), 3).run();
+    QVERIFY(doc.pages.isEmpty());
+    QCOMPARE(doc.abortReason, QStringLiteral("Der Bericht würde mehr als 3 Seiten umfassen und wird nicht ausgegeben. "
+                                             "Bitte die Auswahl einschränken oder das Formular prüfen."));
+    // The same data within the limit prints completely.
+    const ReportDocument whole = ReportPaginator(stampLayout(), data, QDate(2026, 3, 5), 20).run();
+    QVERIFY(whole.abortReason.isEmpty());
+    QVERIFY(whole.pages.size() > 3);
+    QCOMPARE(occurrences(whole, "Zeile 400"), 1);
+    QCOMPARE(ReportPaginator::kMaxPages, 10000);
+}
+
+void TestReportPagination::usualLayoutsAreAccepted()
+{
+    ReportLayout layout = stampLayout();
+    QVERIFY(ReportPaginator::layoutProblem(layout).isEmpty());
+    layout.page.size = ReportPageSize::A5;
+    layout.page.orientation = ReportOrientation::Landscape;
+    layout.fontSize = 12;
+    layout.page.margins = {20, 20, 20, 20};
+    QVERIFY2(ReportPaginator::layoutProblem(layout).isEmpty(), qPrintable(ReportPaginator::layoutProblem(layout)));
+    // Too narrow between the side margins: the message names both.
+    layout.page.margins.left = 95;
+    layout.page.margins.right = 90;
+    QCOMPARE(ReportPaginator::layoutProblem(layout),
+             QStringLiteral("Das Formular passt nicht auf die Seite: Zwischen dem linken Rand (95,0 mm) und dem "
+                            "rechten Rand (90,0 mm) bleiben auf der 210,0 mm breiten Seite 25,0 mm, nötig sind "
+                            "mindestens 30,0 mm."));
+}
+
+void TestReportPagination::longTitlesAreRefused()
+{
+    ReportLayout layout = stampLayout();
+    layout.title = QString(ReportLayoutCodec::kMaxTitle, 'T');
+    QVERIFY(ReportLayoutCodec::read(ReportLayoutCodec::write(layout)).layout.has_value());
+    layout.title += 'T';
+    const ReportLayoutCodec::Result read = ReportLayoutCodec::read(ReportLayoutCodec::write(layout));
+    QVERIFY(!read.layout);
+    QVERIFY(!read.doesNotFit);
+}
+
+// A printed description of many alternating runs: every run keeps its
+// weight and gets its size in pixels of the engine's reference.
+void TestReportPagination::richCellKeepsEveryRunsSizeAndWeight()
+{
+    constexpr int runs = 1000;
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 ");
+    for (int i = 0; i < runs; ++i)
+        rtf += i % 2 ? QStringLiteral("klein%1 ").arg(i) : QStringLiteral("{\\b\\fs40 gross%1} ").arg(i);
+    rtf += "\\par}";
+    const ReportTextBox box(rtf, ReportUnits::font("DejaVu Sans", 9), 150, ReportAlignment::Left);
+    QList<ReportItem> items;
+    box.emitItems(0, box.heightMm(), 0, 0, items);
+    QCOMPARE(items.size(), 1);
+    QVERIFY(items[0].document);
+    const QTextDocument& doc = *items[0].document;
+    int large = 0, small = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        for (const QString& word : it.fragment().text().split(' ', Qt::SkipEmptyParts)) {
+            const bool isLarge = word.startsWith("gross");
+            QCOMPARE(format.font().pixelSize(), isLarge ? qRound(20 * 1200 / 72.0) : qRound(10 * 1200 / 72.0));
+            QCOMPARE(format.fontWeight() >= QFont::Bold, isLarge);
+            ++(isLarge ? large : small);
+        }
+    }
+    QCOMPARE(large, runs / 2);
+    QCOMPARE(small, runs / 2);
+}
+
+QTEST_MAIN(TestReportPagination)
+#include "tst_reportpagination.moc"
