@@ -4,8 +4,6 @@
 #include "app/TStartupSequence.h"
 #include "app/TJEXApplication.h"
 #include "app/TLoggingPresenter.h"
-#include "billing/TfrmFinish.h"
-#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/SingleInstanceGuard.h"
@@ -17,11 +15,11 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "GUX/GUXColor.h"
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 #include "workspace/TfrmAddress.h"
 #include "print/TfrmPrint.h"
 #include "remote/TfrmTeamviewer.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
@@ -86,18 +84,6 @@ void CreatePrintForm()
 void CreateTeamviewerForm()
 {
     frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
-    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
-}
-
-void CreateFinishForm()
-{
-    frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
-    frmProject->OnFinish = [](int projectId) {
-        frmFinish->SetProjectId(projectId);
-        frmFinish->ShowModal();
-        return frmFinish->AllesBerechnet();
-    };
-    frmProject->btnFinish->setProperty("ActionConnected", true);
 }
 
 void CreateSettingsForm()
@@ -128,7 +114,6 @@ void DestroyModules()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
-    frmFinish = nullptr;
     frmTodo = nullptr;
     frmPrint = nullptr;
     dmMenu = nullptr;
@@ -177,9 +162,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
     // The creation table: data module first, then the main window, then the
-    // forms that refer to it. The project picker (11), the customer
-    // information (12) and the due-task list (13) are made per use; a spare
-    // due-task list at start-up would never be shown, so none is made.
+    // forms that refer to it. The billing dialog (9), the project picker (11),
+    // the customer information (12) and the due-task list (13) are made per
+    // use by the page that opens them; a spare one at start-up would never be
+    // shown, so none is made.
     TStartupSequence sequence(StartBox, showStartBox);
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
@@ -190,7 +176,6 @@ int main(int argc, char* argv[])
     sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
-    sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
     if (!sequence.run()) {

@@ -4,6 +4,8 @@
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "billing/TfrmFinish.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -14,9 +16,12 @@
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -50,6 +55,7 @@ private slots:
     void withoutEditRightNothingChanges();
     void billingEntry_data();
     void billingEntry();
+    void billingReachedByMouseFromTheStatus();
 
 private:
     QVariant column(const char* name, int projectId)
@@ -565,6 +571,49 @@ void TstErpLink::billingEntry()
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
     QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->pProjectList, listPage);
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+// As the user does it: the status box of an active project with its order set
+// to "Abrechnen" opens the archive page, whose "Abrechnen" button opens the
+// billing dialog for the project.
+void TstErpLink::billingReachedByMouseFromTheStatus()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=18, ADDR_ID=501, KUN_NUM='70001' WHERE ZP_ID=:ID",
+         {{"D", m_order}, {"ID", m_project}});
+    addStamp(m_project, false);
+    m_window->Projects->ReloadLists();
+    openProject(m_project);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+
+    auto* status = m_window->findChild<QComboBox*>(QStringLiteral("cbStatus"));
+    QVERIFY(status && status->isVisible() && status->isEnabled());
+    status->showPopup();
+    QAbstractItemView* items = status->view();
+    QTRY_VERIFY(items->isVisible());
+    const QRect toBill = items->visualRect(items->model()->index(2, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, toBill.center());
+    QTRY_COMPARE(column("STATUS", m_project).toInt(), 2);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pArchive"));
+
+    auto* finish = m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnFinish"));
+    QVERIFY(finish);
+    QTRY_VERIFY(finish->isVisible() && finish->isEnabled());
+    int billedProject = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* billing = qobject_cast<TfrmFinish*>(QApplication::activeModalWidget())) {
+            billedProject = billing->ProjectId();
+            billing->reject();
+        }
+    });
+    watch.start(20);
+    m_script.answer(TGUXButtonId::No);  // the stamp stays open: the project keeps its status
+    QTest::mouseClick(finish, Qt::LeftButton);
+    watch.stop();
+    QCOMPARE(billedProject, m_project);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::OpenTimesText));
+    QCOMPARE(column("STATUS", m_project).toInt(), 2);
 }
 
 QTEST_MAIN(TstErpLink)

@@ -16,7 +16,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TJEXPaneSplitter.h"
 
 #include <QApplication>
@@ -114,8 +114,8 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
     QVERIFY(window->miProjectList->isChecked());
     QVERIFY(!window->miProjectDetails->isChecked());
-    QVERIFY(!window->grpListTodo->isVisibleTo(window->pProjectList));
-    QVERIFY(window->grpTodo->isVisibleTo(window->pProjectDetails));
+    QVERIFY(!window->findChild<QWidget*>(QStringLiteral("grpListTodo"))->isVisibleTo(window->pProjectList));
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->isVisibleTo(window->pProjectDetails));
     QCOMPARE(window->ProjectFilter(), 99);
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(userRows("demo"), 0);
@@ -384,13 +384,13 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
     QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
     window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
     window->ProjectPager->setCurrentWidget(window->pProjectDetails);
-    QTRY_COMPARE(window->grpTodo->width(), 450);
+    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
     QTRY_COMPARE(window->grpDetails->height(), 150);
 
     // The user narrows the task group and makes the time group lower.
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
-    QCOMPARE(window->grpTodo->width(), 420);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 420);
     QCOMPARE(window->grpDetails->height(), 120);
     window->close();
     const auto stored = [&](const char* name) {

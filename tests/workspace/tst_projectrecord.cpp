@@ -4,6 +4,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -13,7 +14,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectRecord.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void newProjectDrawsNumberAndWritesRightsRow();
     void emptyNameIsRefused();
+    void newProjectHasNoTimeOrTaskToolsUntilSaved();
     void lockHeldElsewhereRefusesTheEdit();
     void savingReleasesTheLock();
     void changeByOthersIsNoticedAtEditing();
@@ -143,6 +145,29 @@ void TstProjectRecord::newProjectDrawsNumberAndWritesRightsRow()
     QCOMPARE(m_window->qryProjects->value("PROJEKTNUMMER").toString(), QStringLiteral("000041"));
     QVERIFY(!m_window->Projects->FIsNewRecord);
     QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+}
+
+// A project still being entered has no stamps or tasks: their tools stay off
+// until it is saved, then they follow their own rules.
+void TstProjectRecord::newProjectHasNoTimeOrTaskToolsUntilSaved()
+{
+    auto* page = m_window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    const auto tool = [page](const char* name) { return page->findChild<TGUXToolbutton*>(QString::fromLatin1(name)); };
+    const char* const tools[] = {"btnStartTime", "btnAddTime", "btnStartTodoTime", "btnAddTodo"};
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddProject")), Qt::LeftButton);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+    for (const char* name : tools)
+        QVERIFY2(tool(name)->isVisible() && !tool(name)->isEnabled(), name);
+
+    auto* edit = page->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Neu mit Zeiten"));
+    QTest::mouseClick(tool("btnSave"), Qt::LeftButton);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME='Neu mit Zeiten'").toInt(), 1);
+    QTRY_VERIFY(tool("btnAddTodo")->isEnabled());
+    QVERIFY(tool("btnStartTime")->isEnabled());
+    QVERIFY(tool("btnAddTime")->isEnabled());
 }
 
 void TstProjectRecord::emptyNameIsRefused()

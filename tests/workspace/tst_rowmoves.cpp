@@ -14,9 +14,10 @@
 #include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TfrmCustomerInfo.h"
 #include "workspace/TJEXRowMover.h"
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/todos/TTodoList.h"
 
 #include <QAction>
 #include <QLabel>
@@ -125,7 +126,7 @@ std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
 {
     auto window = signIn();
     window->miShowDeleteProjects->trigger();
-    if (!window->SetCurrentProject(project) || !window->qryTodo->locate(QStringLiteral("ZA_ID"), task))
+    if (!window->SetCurrentProject(project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
         return nullptr;
     return window;
 }
@@ -324,8 +325,8 @@ void TstRowMoves::todoMenuItems()
     auto window = showTask(project, 6);
     QVERIFY(window);
     auto* menu = window->findChild<TdmMenu*>();
-    QCOMPARE(window->grdTodo->PopupMenu(), menu->pmTodoGrid);
-    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->PopupMenu(), menu->pmTodoGrid);
+    QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
     QCOMPARE(menu->miTodoRestore->isEnabled(), restore);
     QCOMPARE(menu->miTodoGridAssign->isEnabled(), assign);
     QCOMPARE(m_script.count(), 0);
@@ -365,7 +366,7 @@ void TstRowMoves::taskMovesThroughTheMenu()
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("POS_ID")).toInt(), -1);
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
     // Both lists reloaded: the task and its stamps left the project.
-    QCOMPARE(window->qryTodo->rowCount(), 0);
+    QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
     QCOMPARE(window->qryTime->rowCount(), 0);
     QVERIFY(!menu->miTodoGridAssign->isEnabled());
     QCOMPARE(m_script.count(), 0);
@@ -424,8 +425,8 @@ void TstRowMoves::restore()
     } else if (todo) {
         // The task's stamps stay deleted; the list shows the task restored and the menu follows.
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("DEL_FLAG")).toInt(), 1);
-        QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
-        QCOMPARE(window->qryTodo->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
+        QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
         QVERIFY(!menu->miTodoRestore->isEnabled());
         QVERIFY(menu->miTodoGridAssign->isEnabled());
     } else {
@@ -503,7 +504,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     menu->miTimeGridRestore->trigger();
     const int deletedTask =
         scalar("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE BETREFF='Alte Druckerwarteschlange entfernen'").toInt();
-    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), deletedTask));
+    QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), deletedTask));
     m_script.answer(TGUXButtonId::Yes);
     menu->miTodoRestore->trigger();
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();

@@ -11,7 +11,7 @@
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmUserSettings.h"
 
@@ -123,8 +123,6 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     frmUserSettings->setClients(&clients);
     auto window = std::make_unique<TfrmProject>(*m_dm);
     frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
-    TfrmProject* w = window.get();
-    window->AddTeamviewerConnection = [w] { w->btnAddTeamviewerClick(); };
     window->show();
     [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
     window->SetCurrentProject(m_project);

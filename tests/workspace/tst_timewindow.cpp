@@ -2,6 +2,7 @@
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXButton.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -13,7 +14,7 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmTime.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 #include <signal.h>
@@ -46,6 +49,7 @@ private slots:
     void startingOnATask_data();
     void startingOnATask();
     void printMenuReachesThePrintDialog();
+    void projectProgressFromTheStampEditorShowsInTheWindow();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -141,7 +145,7 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     auto window = signIn();
     QCOMPARE(window->Started(), (TJEXLastTime{id, project, QStringLiteral("000042"), QStringLiteral("P")}));
     QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral(">000042</a> läuft")));
-    QVERIFY(window->PlayTimer->isActive());
+    QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     showProjectTimes(*window, project);
     QCOMPARE(image(window->btnStartTime), 11);
     QVERIFY(window->btnStartTime->isEnabled());
@@ -156,7 +160,7 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 80 min. (01:20 Std.)"));
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
     QCOMPARE(image(window->btnStartTime), 10);
-    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -181,7 +185,7 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QCOMPARE(image(window->btnStartTime), 11);
     QCOMPARE(window->btnStartTime->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
     QVERIFY(!window->btnStartTodoTime->isEnabled());
-    QVERIFY(window->PlayTimer->isActive());
+    QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
                               {{QStringLiteral("P"), here}})
                  .toDateTime(),
@@ -226,7 +230,7 @@ void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
     QCOMPARE(window->Started(), TJEXLastTime{});
     QCOMPARE(image(window->btnStartTime), 10);
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 0);
     window->close();
 }
@@ -357,7 +361,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
     QCOMPARE(window->Started(), TJEXLastTime{});
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
     window->close();
 }
@@ -484,6 +488,60 @@ void TstTimeWindow::startingOnATask()
         QCOMPARE(image(window->btnStartTodoTime), 11);
         QVERIFY(!window->btnStartTime->isEnabled());
     }
+    window->close();
+}
+
+// The project's progress set in the stamp editor shows on the project page
+// at once, and the project saves afterwards without a conflict.
+void TstTimeWindow::projectProgressFromTheStampEditorShowsInTheWindow()
+{
+    const int project = newProject(QStringLiteral("W-7"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, "
+                                     "ERSTELLT) VALUES (:P, 1, 'P', '2026-03-02 08:00:00', '2026-03-02 08:30:00', 0, 0, NOW())"),
+                      {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    QVERIFY(window->SetCurrentProject(project));
+    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    auto* page = window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    QTRY_VERIFY(page->isVisible());
+    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
+    QTRY_VERIFY(edit->isEnabled());
+
+    bool saved = false;
+    QTimer editing;
+    connect(&editing, &QTimer::timeout, this, [&] {
+        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
+        if (!editor || saved)
+            return;
+        auto* progress = editor->findChild<QSpinBox*>(QStringLiteral("edProjectProgress"));
+        progress->setFocus();
+        progress->selectAll();
+        QTest::keyClicks(progress, QStringLiteral("40"));
+        saved = true;
+        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    editing.start(20);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    editing.stop();
+    QVERIFY(saved);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT FORTSCHRITT FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
+                              {{QStringLiteral("ID"), project}})
+                 .toInt(),
+             40);
+    QCOMPARE(page->findChild<QProgressBar*>(QStringLiteral("Progress"))->value(), 40);
+    QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("edProgress"))->value(), 40);
+
+    // The project's next save is no conflict: the window holds the stored row.
+    auto* name = page->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral(" neu"));
+    QTest::mouseClick(page->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
+                              {{QStringLiteral("ID"), project}})
+                 .toString(),
+             QStringLiteral("W-7 neu"));
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
     window->close();
 }
 

@@ -1,7 +1,7 @@
 // The main window's clock and time list: the time groups of the project and
 // archive pages, starting and stopping stamps with status bar, tray and
 // blinking icon, and the list's buttons. The logic sits in the controllers.
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
@@ -36,7 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
+#include "workspace/times/TRunningStampIndicator.h"
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,7 +63,7 @@ QString sortableField(const QString& field)
 void TfrmProject::BuildTimeGroups()
 {
     Times = new TTimeListController(DM);
-    Recording = new TTimeRecordingController(DM, *Times);
+    Recording = new TTimeRecordingController(DM, *Times, this);
     qryTime = &Times->qryTime();
     qrySum = &Times->qrySum();
     // Comments show as plain text in the lists; each text is converted once, not at every paint.
@@ -95,9 +95,6 @@ void TfrmProject::BuildTimeGroups()
     grdTimeArchiv = BuildTimeGrid(grpDetailsArchiv, "grdTimeArchiv", TimesArchiveLayoutKey, false);
 
     // The task button sits in the task group; the task list drives its state.
-    btnStartTodoTime = toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
-                                  QStringLiteral("Aufgabe Zeiterfassung starten"), grpTodo);
-    static_cast<QVBoxLayout*>(grpTodo->layout())->insertWidget(0, btnStartTodoTime);
     SetTimeButtonImage(btnStartTime, TimeStartImage);
     SetTimeButtonImage(btnStartTodoTime, TimeStartImage);
     btnStartTodoTime->setEnabled(false);
@@ -106,10 +103,7 @@ void TfrmProject::BuildTimeGroups()
     connect(btnAddTime, &QAbstractButton::clicked, this, [this] { btnAddTimeClick(); });
     connect(btnEditTime, &QAbstractButton::clicked, this, [this] { EditTime(); });
     connect(btnDelTime, &QAbstractButton::clicked, this, [this] { btnDelTimeClick(); });
-    connect(btnAddTeamviewer, &QAbstractButton::clicked, this, [this] {
-        if (AddTeamviewerConnection)
-            AddTeamviewerConnection();
-    });
+    connect(btnAddTeamviewer, &QAbstractButton::clicked, this, [this] { btnAddTeamviewerClick(); });
 
     qryTime->afterOpen = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
     qryTime->afterScroll = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
@@ -118,18 +112,7 @@ void TfrmProject::BuildTimeGroups()
     qrySum->afterOpen = showSum;
     qrySum->afterRefresh = showSum;
 
-    pmTray = new QMenu(this);
-    pmTray->setObjectName(QStringLiteral("pmTray"));
-    miTrayStopTime = pmTray->addAction(QStringLiteral("Zeiterfassung abschließen"));
-    miTrayStopTime->setObjectName(QStringLiteral("miTrayStopTime"));
-    connect(miTrayStopTime, &QAction::triggered, this, [this] { miTrayStopTimeClick(); });
-    if (TrayIcon) {
-        TrayIcon->setContextMenu(pmTray);
-        connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick)
-                TrayIconDblClick();
-        });
-    }
+    BuildRunningStamp();
     // The time list follows the project list's current project.
     connect(Projects, &TJEXProjectController::currentProjectChanged, this,
             [this] { DM.RunReported([this] { UpdateTimeQuery(); }); });
@@ -137,15 +120,6 @@ void TfrmProject::BuildTimeGroups()
             [this] { DM.RunReported([this] { UpdateTimeQuery(); }); });
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this,
             [this] { DM.RunReported([this] { AfterTimeChange(); }); });
-    // The running stamp's text is wider than the panel's designed 122 pixels:
-    // the last panel takes the rest of the bar.
-    statusBar()->removeWidget(StatusPanel[3]);
-    StatusPanel[3]->setMinimumWidth(122);
-    StatusPanel[3]->setMaximumWidth(QWIDGETSIZE_MAX);
-    statusBar()->addWidget(StatusPanel[3], 1);
-    StatusPanel[3]->show();
-    StatusPanel[3]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(StatusPanel[3], &QLabel::linkActivated, this, [this](const QString& anchor) { StatusBarAnchorClick(anchor); });
 }
 
 QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
@@ -159,6 +133,7 @@ QWidget* TfrmProject::BuildTimeTools(QWidget* parent, bool archive)
                              QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), tools);
     print->setEnabled(false);  // with stamps, the right to print and the print dialog
     print->setDropDownMenu(PrintTimeMenu());
+    (archive ? m_timeToolsArchive : m_timeTools) = tools;
     if (archive) {
         lblTimeViewArchiv = label;
         btnShowArchivView = view;
@@ -375,7 +350,7 @@ void TfrmProject::qryTimeAfterScroll()
     btnDelTime->setEnabled(b.remove);
     btnEditTime->setEnabled(b.edit);
     btnAddTime->setEnabled(b.add);
-    btnAddTeamviewer->setEnabled(b.teamviewer && AddTeamviewerConnection != nullptr);
+    btnAddTeamviewer->setEnabled(b.teamviewer && frmTeamviewer);
     for (TGUXToolbutton* print : {btnPrintTime, btnPrintTimeArchiv})
         print->setEnabled(b.print && IJEXPrintDialog::instance());
     btnShowView->setEnabled(b.showView);
@@ -387,46 +362,31 @@ void TfrmProject::qryTimeAfterScroll()
 
 // ---- Running stamp: status bar, tray, icon ------------------------------------------------------
 
+void TfrmProject::BuildRunningStamp()
+{
+    // The running stamp's text is wider than the panel's designed 122 pixels:
+    // the last panel takes the rest of the bar.
+    statusBar()->removeWidget(StatusPanel[3]);
+    StatusPanel[3]->setMinimumWidth(122);
+    StatusPanel[3]->setMaximumWidth(QWIDGETSIZE_MAX);
+    statusBar()->addWidget(StatusPanel[3], 1);
+    StatusPanel[3]->show();
+    RunningStamp = new TRunningStampIndicator(*this, *StatusPanel[3], *Recording);
+    connect(RunningStamp, &TRunningStampIndicator::stopRequested, this, [this] { miTrayStopTimeClick(); });
+    connect(RunningStamp, &TRunningStampIndicator::showRequested, this, [this] { StatusBarAnchorClick(); });
+}
+
+TJEXLastTime TfrmProject::Started() const
+{
+    return Recording->Started();
+}
+
 void TfrmProject::ShowStartedTime()
 {
     // The user's open stamp lives in the database: a stamp of the last run
     // (or of a crash) goes on running.
-    FStarted = Recording->GetRunningTime();
-    if (FStarted.id > 0) {
-        ShowRunningStamp();
-        PlayTimer->start();
-    }
+    Recording->ReadRunningTime();
     UpdateTimeButtons();
-}
-
-void TfrmProject::ShowRunningStamp()
-{
-    StatusPanel[3]->setText(TTimeRecordingController::RunningPanelText(FStarted.pnr));
-    if (TrayIcon) {
-        TrayIcon->setProperty("Tag", FStarted.pid);
-        TrayIcon->setVisible(true);
-    }
-    SetTrayAnimate(true);
-    ShowTrayBalloon(TTimeRecordingController::BalloonText(FStarted.pnr));
-}
-
-void TfrmProject::StopRunningAnimation()
-{
-    PlayTimer->stop();
-    PlayIcon = 1;
-    setWindowIcon(TJEXAppIcons::Icon1());
-    SetTrayAnimate(false);
-    if (TrayIcon) {
-        TrayIcon->setVisible(false);
-        TrayIcon->setProperty("Tag", -1);
-    }
-}
-
-void TfrmProject::ClearRunningIndicator()
-{
-    StopRunningAnimation();
-    StatusPanel[3]->clear();
-    FStarted = TJEXLastTime{};
 }
 
 void TfrmProject::UpdateTimeButtons()
@@ -442,7 +402,7 @@ void TfrmProject::UpdateTimeButtons()
     context.canInsert = TTimeRecordingController::CanStart(DM);
     TTimeButtonState state{btnStartTime->isEnabled(), btnStartTodoTime->isEnabled(),
                            btnStartTime->property("ImageIndex").toInt(), btnStartTodoTime->property("ImageIndex").toInt()};
-    TTimeRecordingController::UpdateTimeButtons(FStarted, context, state);
+    TTimeRecordingController::UpdateTimeButtons(Recording->Started(), context, state);
     btnStartTime->setEnabled(state.projectEnabled);
     btnStartTodoTime->setEnabled(state.todoEnabled);
     SetTimeButtonImage(btnStartTime, state.projectImage);
@@ -492,9 +452,7 @@ void TfrmProject::btnStartTimeClick()
         if (TimeActionBlocked())
             return;
         if (btnStartTime->property("ImageIndex").toInt() == TimeStartImage) {
-            FType = QStringLiteral("P");
-            FPosId = -1;
-            StartTime();
+            StartTime(QStringLiteral("P"), -1);
         } else {
             btnStartTime->setToolTip(QStringLiteral("Projekt Zeiterfassung starten"));
             StopTime();
@@ -537,31 +495,28 @@ void TfrmProject::btnStartTodoTimeClick()
         Recording->PrepareTodoStart(todo.id, plan);
         if (RefreshTodos && (plan.setInProgress || plan.setStart))
             RefreshTodos();
-        FType = QStringLiteral("A");
-        FPosId = todo.posId;
-        StartTime();
+        StartTime(QStringLiteral("A"), todo.posId);
     });
 }
 
-void TfrmProject::StartTime()
+void TfrmProject::StartTime(const QString& type, int posId)
 {
     const TTimeProject project = CurrentTimeProject();
     TTimeStartRequest request;
     request.projectId = project.id;
     request.projectNumber = project.number;
-    request.type = FType;
-    request.todoId = FType == QLatin1String("A") && CurrentTodo ? CurrentTodo().id : -1;
-    request.posId = FPosId;
+    request.type = type;
+    request.todoId = type == QLatin1String("A") && CurrentTodo ? CurrentTodo().id : -1;
+    request.posId = posId;
     // Running only once the stamp is stored: a refused insert changes nothing.
-    FStarted = Recording->StartTime(request);
-    TGUXToolbutton* own = FType == QLatin1String("A") ? btnStartTodoTime : btnStartTime;
+    // The indicator follows the recording.
+    Recording->StartTime(request);
+    TGUXToolbutton* own = type == QLatin1String("A") ? btnStartTodoTime : btnStartTime;
     TGUXToolbutton* other = own == btnStartTime ? btnStartTodoTime : btnStartTime;
     own->setToolTip(own == btnStartTime ? QStringLiteral("Projekt Zeiterfassung stoppen")
                                         : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
     SetTimeButtonImage(own, TimeStopImage);
     other->setEnabled(false);
-    PlayTimer->start();
-    ShowRunningStamp();
     DM.RunReported([&] {
         // The project row shows the actual start it got.
         if (!project.hasActualStart && Recording->SetActualStart(project.id))
@@ -573,16 +528,9 @@ void TfrmProject::StartTime()
 
 void TfrmProject::StopTime()
 {
-    StopRunningAnimation();
-    TJEXLastTime ended;
-    try {
-        ended = Recording->StopTime();
-    } catch (const EDatabaseError&) {
-        // The end was not written: the stamp runs on, and so does the window.
-        ShowRunningStamp();
-        PlayTimer->start();
-        throw;
-    }
+    // The indicator follows the recording: a stop that could not be written
+    // leaves the stamp running.
+    const TJEXLastTime ended = Recording->StopTime();
     if (ended.id > 0) {
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
@@ -591,7 +539,6 @@ void TfrmProject::StopTime()
         qryTime->refresh();
         qrySum->refresh();
     }
-    ClearRunningIndicator();
     AfterTimeChange();
 }
 
@@ -620,23 +567,18 @@ void TfrmProject::miTrayStopTimeClick()
 {
     if (!ComeToTheFront())
         return;
-    SetCurrentProject(FStarted.pid);
+    SetCurrentProject(Recording->Started().pid);
     ProjectPager->setCurrentWidget(pProjectDetails);
     DM.RunReported([&] { StopTime(); });
 }
 
-void TfrmProject::TrayIconDblClick()
+// The running stamp's project, not the link's text, is shown.
+void TfrmProject::StatusBarAnchorClick()
 {
-    StatusBarAnchorClick(QString());
-}
-
-void TfrmProject::StatusBarAnchorClick(const QString& Anchor)
-{
-    Q_UNUSED(Anchor)  // the running stamp's project, not the link's text, is shown
     if (!ComeToTheFront())
         return;
-    if (FStarted.pid > 0)
-        SetCurrentProject(FStarted.pid);
+    if (Recording->Started().pid > 0)
+        SetCurrentProject(Recording->Started().pid);
     ProjectPager->setCurrentWidget(pProjectDetails);
     FMenuButton = btnProjectDetails;
     TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
@@ -687,7 +629,7 @@ bool TfrmProject::RowDeleteAllowed()
 {
     const int project = CurrentProjectId();
     TGUXDialog& dialog = *DM.Dialog;
-    if ((FStarted.id > 0 && FStarted.pid == project) || HasRunningTime(project)) {
+    if ((Recording->Started().isRunning() && Recording->Started().pid == project) || HasRunningTime(project)) {
         dialog.setErrorType(TGUXErrorType::etFatal);
         dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
         return false;

@@ -3,7 +3,7 @@
 // deletion. The rules live in TJEXProjectRecord; this file wires them to the
 // widgets.
 
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
@@ -25,6 +25,7 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTextComponent.h"
+#include "workspace/todos/TTodoPane.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -149,7 +150,10 @@ void TfrmProject::BuildArchiveFields(QWidget* tools, QVBoxLayout* left)
     btnArchivInfo->setObjectName(QStringLiteral("btnArchivInfo"));
     btnPrintArchiv = new TGUXToolbutton(QStringLiteral("Projekt drucken"), panel);
     btnPrintArchiv->setObjectName(QStringLiteral("btnPrintArchiv"));
-    for (TGUXToolbutton* button : {btnPrintArchiv, btnDeleteArchivProject, btnArchivInfo}) {
+    // Billing is for a project in status "Abrechnen", which always opens on this page.
+    btnFinish = new TGUXToolbutton(QStringLiteral("Abrechnen"), panel);
+    btnFinish->setObjectName(QStringLiteral("btnFinish"));
+    for (TGUXToolbutton* button : {btnPrintArchiv, btnDeleteArchivProject, btnArchivInfo, btnFinish}) {
         button->setEnabled(false);
         panel->addControl(button);
     }
@@ -178,7 +182,6 @@ void TfrmProject::BuildArchiveFields(QWidget* tools, QVBoxLayout* left)
 
 void TfrmProject::ConnectProjectRecord()
 {
-    Record = new TJEXProjectRecord(DM, *Projects, this);
     Record->MarkNameError = [this] {
         edDescription->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid red; }"));
         edDescription->setProperty("ErrorMark", true);
@@ -188,7 +191,7 @@ void TfrmProject::ConnectProjectRecord()
         edDescription->setStyleSheet(QString());
         edDescription->setProperty("ErrorMark", false);
     };
-    Record->RunningProjectId = [this] { return FStarted.isRunning() ? FStarted.pid : -1; };
+    Record->RunningProjectId = [this] { return Recording->Started().isRunning() ? Recording->Started().pid : -1; };
     // One message per attempt: the controls stay read-only until the project is opened again.
     Record->LockRefused = [this] { SetProjectEditable(false); };
 
@@ -217,7 +220,9 @@ void TfrmProject::ConnectProjectRecord()
         if (row == qryProjects->currentRow())
             ShowRowValues();
     });
-    connect(qApp, &QApplication::focusChanged, this, &TfrmProject::SaveOnGroupEnter);
+    // Held and let go first in the destructor: while the children go, focus moves
+    // and no handler may run on the half-destroyed window.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &TfrmProject::SaveOnGroupEnter);
     btnSave->setEnabled(false);
 }
 
@@ -265,6 +270,11 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
     lblArchivReceipt->setText(e.archiveDocumentLabel
                               + (e.documentPanels ? QLatin1Char(' ') + Receipt->text() : QString()));
     cbStatus->setEnabled(e.status);
+    // Times and tasks belong to a stored project: none for one still being entered.
+    for (QWidget* tools : std::initializer_list<QWidget*>{m_timeTools, m_timeToolsArchive})
+        tools->setEnabled(e.detailTools);
+    for (TTodoPane* pane : {grpTodo, grpArchivTodo})
+        pane->setToolsEnabled(e.detailTools);
     ShowRowValues();
 }
 

@@ -1,4 +1,4 @@
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -17,7 +17,7 @@ void TfrmProject::AssignTimeToProject(int projectId)
     try {
         TJEXRowMover(DM).AssignTimeToProject(stampId, projectId);
         // The running stamp moved: status bar and tray name the new project.
-        if (FStarted.id == stampId)
+        if (Recording->Started().id == stampId)
             ShowStartedTime();
         UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
@@ -32,7 +32,7 @@ void TfrmProject::AssignTodoToProject(int projectId)
         return;
     try {
         TJEXRowMover(DM).AssignTodoToProject(todoId, projectId);
-        if (FStarted.id > 0)
+        if (Recording->Started().isRunning())
             ShowStartedTime();
         if (RefreshTodos)
             RefreshTodos();

@@ -1,11 +1,13 @@
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/todos/TTodoList.h"
+#include "workspace/todos/TTodoPane.h"
 
 #include <QMenu>
 
@@ -23,13 +25,13 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
-    pmTodoGrid = NewMenu("pmTodoGrid", window.grdTodo);
+    pmTodoGrid = NewMenu("pmTodoGrid", window.grpTodo->grid());
     miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                          [this] { GridMenuRestore(Window.grdTodo); });
+                                          [this] { GridMenuRestore(Window.grpTodo->grid()); });
     miTodoGridAssign = pmTodoGrid->addAction(QStringLiteral("Projekt zuweisen"), this,
                                              [this] { miTodoGridAssignClick(); });
     // The task list decides its items at every scroll (the billed-stamp check is a query).
-    connect(&window, &TfrmProject::todoGridRulesChanged, this, &TdmMenu::UpdateTodoItems);
+    connect(window.Todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
 
     pmProjectGrid = NewMenu("pmProjectGrid", window.grdProjects);
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
@@ -72,8 +74,8 @@ void TdmMenu::UpdateTimeItems()
 
 void TdmMenu::UpdateTodoItems()
 {
-    miTodoRestore->setEnabled(Window.TodoGridRestore);
-    miTodoGridAssign->setEnabled(Window.TodoGridAssign);
+    miTodoRestore->setEnabled(Window.Todos->buttons().gridRestore);
+    miTodoGridAssign->setEnabled(Window.Todos->buttons().gridAssign);
 }
 
 void TdmMenu::UpdateProjectItems()
@@ -110,7 +112,7 @@ void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
     TJEXRowMover::Kind kind = TJEXRowMover::Kind::None;
     if (list == Window.qryTime)
         kind = TJEXRowMover::Kind::Time;
-    else if (list == Window.qryTodo)
+    else if (list == &Window.Todos->qryTodo())
         kind = TJEXRowMover::Kind::Todo;
     else if (list == Window.qryProjects)
         kind = TJEXRowMover::Kind::Project;

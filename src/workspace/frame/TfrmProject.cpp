@@ -1,4 +1,4 @@
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "print/IJEXPrintDialog.h"
 
@@ -31,6 +31,12 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
+#include "workspace/TJEXProjectRecord.h"
+#include "workspace/calendar/TCalendarPage.h"
+#include "workspace/TJEXListParts.h"
+#include "workspace/todos/TTodoList.h"
+#include "workspace/todos/TTodoPane.h"
+#include "workspace/times/TRunningStampIndicator.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,7 +50,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,8 +64,6 @@ const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectF
 const char* const TfrmProject::ProjectsLayoutKey = "ZEITEN_PROJEKTE";
 const char* const TfrmProject::TimesLayoutKey = "ZEITEN_STEMPEL";
 const char* const TfrmProject::TimesArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
-const char* const TfrmProject::TodosLayoutKey = "ZEITEN_AUFGABEN";
-const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
 
@@ -101,15 +104,17 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     layout->setSpacing(0);
     setCentralWidget(central);
     BuildHeader(central);
+    Record = new TJEXProjectRecord(dm, *Projects, this);
+    BuildUserStates();
+    Todos = new TTodoList(dm, *Projects, *miNoFinishTodo, *miShowDeleteProjects, *this);
     BuildPages();
     layout->addWidget(pnlHeader);
     layout->addWidget(ProjectPager, 1);
     BuildMenus();
     BuildStatusBar();
-    BuildTrayIcon();
     ConnectProjectList();
     ConnectProjectRecord();
-    ConnectCalendar();
+    connect(pCalendar, &TCalendarPage::projectSaved, this, [this] { ProjectSaved(); });
     ConnectInfoButtons();
     BuildTimeGroups();
     BuildTodoGroups();
@@ -121,9 +126,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
 
 TfrmProject::~TfrmProject()
 {
-    delete FQuery;
+    disconnect(m_focusWatch);
     delete FStyle;
-    delete Recording;
     delete Times;
     if (frmProject == this)
         frmProject = nullptr;
@@ -183,7 +187,8 @@ void TfrmProject::BuildPages()
     ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
     ProjectPager->addTab(BuildListPage(), QStringLiteral("Auswahl"));
     ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
-    ProjectPager->addTab(BuildCalendarPage(), QStringLiteral("Kalender"));
+    pCalendar = new TCalendarPage(DM, *Projects, *Record);
+    ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
     ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
     ProjectPager->setHideAllTabs(true);
     connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
@@ -216,7 +221,7 @@ QWidget* TfrmProject::BuildListPage()
     column->addWidget(pnlListTools);
     auto* row = new QHBoxLayout;
     row->addWidget(BuildProjectGrid(pProjectList), 1);
-    grpListTodo = groupBox(QStringLiteral("Aufgaben"), "grpListTodo", pProjectList);
+    grpListTodo = new TTodoPane(*Todos, TTodoPane::Use::List, pProjectList);
     grpListTodo->setFixedWidth(370);
     row->addWidget(grpListTodo);
     column->addLayout(row, 1);
@@ -241,12 +246,10 @@ QWidget* TfrmProject::BuildProjectPage()
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
     btnSave = toolButton(QStringLiteral("Speichern"), "btnSave", pnlProjectTools);
-    btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", pnlProjectTools);
-    // Printing, the customer information and billing are connected by their own parts.
-    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo, btnFinish})
+    // Printing and the customer information are connected by their own parts.
+    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo})
         later->setEnabled(false);
-    for (TGUXToolbutton* button :
-         {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo, btnFinish})
+    for (TGUXToolbutton* button : {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo})
         pnlProjectTools->addControl(button);
     column->addWidget(pnlProjectTools);
 
@@ -279,12 +282,11 @@ QWidget* TfrmProject::BuildProjectPage()
     left->addWidget(grpInfo);
     left->addWidget(KundatGB);
     pnlProjectLeft->installEventFilter(this);
-    grpTodo = groupBox(QStringLiteral("Aufgaben"), "grpTodo", pProjectDetails);
-    static_cast<QVBoxLayout*>(grpTodo->layout())->addStretch(1);
-    rvTodoDescription = new QTextEdit(grpTodo);
-    rvTodoDescription->setObjectName(QStringLiteral("rvTodoDescription"));
-    rvTodoDescription->setReadOnly(true);
-    grpTodo->layout()->addWidget(rvTodoDescription);
+    // The task button of the time recording leads the task tools.
+    btnStartTodoTime = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+                                                 QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
+    grpTodo = new TTodoPane(*Todos, TTodoPane::Use::Project, pProjectDetails, btnStartTodoTime);
+    splTodoDescription = grpTodo->descriptionSplitter();
     splTodo = new TJEXPaneSplitter(Qt::Horizontal, pnlProjectLeft, grpTodo, TJEXPaneSplitter::PanePlace::Second,
                                    pProjectDetails);
     row->addWidget(splTodo, 1);
@@ -321,12 +323,8 @@ QWidget* TfrmProject::BuildArchivePage()
     BuildArchiveFields(tools, left);
     splTimeArchiv = new TJEXPaneSplitter(Qt::Vertical, archiveFields, grpDetailsArchiv,
                                          TJEXPaneSplitter::PanePlace::First, pArchive);
-    grpArchivTodo = groupBox(QStringLiteral("Aufgaben"), "grpArchivTodo", pArchive);
-    static_cast<QVBoxLayout*>(grpArchivTodo->layout())->addStretch(1);
-    rvTodoArchivDescription = new QTextEdit(grpArchivTodo);
-    rvTodoArchivDescription->setObjectName(QStringLiteral("rvTodoArchivDescription"));
-    rvTodoArchivDescription->setReadOnly(true);
-    grpArchivTodo->layout()->addWidget(rvTodoArchivDescription);
+    grpArchivTodo = new TTodoPane(*Todos, TTodoPane::Use::Archive, pArchive);
+    splTodoArchivDescription = grpArchivTodo->descriptionSplitter();
     splTodoArchiv = new TJEXPaneSplitter(Qt::Horizontal, splTimeArchiv, grpArchivTodo,
                                          TJEXPaneSplitter::PanePlace::Second, pArchive);
     row->addWidget(splTodoArchiv, 1);
@@ -375,11 +373,16 @@ void TfrmProject::BuildMenus()
     miHelp = menuBar()->addMenu(QStringLiteral("Hilfe"));
     miInfo = miHelp->addAction(QStringLiteral("Info"), this, [this] { miInfoClick(); });
 
+    BuildFilterMenu();
+}
+
+// The user's states of the views; the filter, time and task menus show them.
+void TfrmProject::BuildUserStates()
+{
     miHideClosedProjects = checkableState(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", this);
     miShowDeleteProjects = checkableState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", this);
     miNoInvoiceTime = checkableState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
     miNoFinishTodo = checkableState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
-    BuildFilterMenu();
 }
 
 void TfrmProject::BuildStatusBar()
@@ -392,56 +395,6 @@ void TfrmProject::BuildStatusBar()
         StatusPanel[i]->setTextFormat(Qt::RichText);
         statusBar()->addWidget(StatusPanel[i]);
     }
-}
-
-void TfrmProject::BuildTrayIcon()
-{
-    setWindowIcon(TJEXAppIcons::Icon1());
-    PlayTimer = new QTimer(this);
-    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
-    PlayTimer->setInterval(1000);
-    connect(PlayTimer, &QTimer::timeout, this, [this] { PlayTimerTimer(); });
-    TrayAnimateTimer = new QTimer(this);
-    TrayAnimateTimer->setObjectName(QStringLiteral("TrayAnimateTimer"));
-    connect(TrayAnimateTimer, &QTimer::timeout, this, [this] {
-        FTrayFrame = FTrayFrame == 1 ? 2 : 1;
-        if (TrayIcon)
-            TrayIcon->setIcon(TJEXAppIcons::Frame(FTrayFrame));
-    });
-    // Offscreen and on desktops without a tray there is no icon at all.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    TrayIcon = new QSystemTrayIcon(TJEXAppIcons::Icon1(), this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-}
-
-void TfrmProject::SetTrayAnimate(bool on)
-{
-    if (on) {
-        TrayAnimateTimer->start();
-        return;
-    }
-    TrayAnimateTimer->stop();
-    FTrayFrame = 1;
-    if (TrayIcon)
-        TrayIcon->setIcon(TJEXAppIcons::Icon1());
-}
-
-bool TfrmProject::TrayAnimate() const
-{
-    return TrayAnimateTimer->isActive();
-}
-
-void TfrmProject::ShowTrayBalloon(const QString& hint)
-{
-    if (TrayIcon)
-        TrayIcon->showMessage(TrayBalloonTitle, hint, QSystemTrayIcon::MessageIcon(TrayBalloonFlags));
-}
-
-void TfrmProject::PlayTimerTimer()
-{
-    PlayIcon = PlayIcon == 1 ? 2 : 1;
-    setWindowIcon(TJEXAppIcons::Frame(PlayIcon));
 }
 
 // ---- Creation, first show, sign-in --------------------------------------------------
@@ -489,12 +442,8 @@ void TfrmProject::FormShow()
     if (FSignInSwitched && DM.GridHelper)
         DM.GridHelper->SignInChanged();
     FSignInSwitched = false;
-    TrayHint = QStringLiteral("JEX-Projekt: Zeit gestartet");
-    TrayBalloonTitle = QStringLiteral("Zeiterfassung gestartet");
-    TrayBalloonFlags = QSystemTrayIcon::Information;
-    TrayAnimateTimer->setInterval(1000);
-    if (TrayIcon)
-        TrayIcon->setToolTip(TrayHint);
+    pCalendar->signInChanged();
+    RunningStamp->setTrayTexts();
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     // Runs from the event loop: a failed read is reported here, the values
     // not read keep their defaults.
@@ -504,7 +453,6 @@ void TfrmProject::FormShow()
         if (!FLogout) {
             UpdateProjectQuery();
             ShowStartedTime();
-            InitPlannerResources();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -597,8 +545,8 @@ void TfrmProject::InitGrids()
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
             DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey(), grdTodo->RegistryKey(),
-                                            grdTodoArchiv->RegistryKey()});
+                                            grdTimeArchiv->RegistryKey(), grpTodo->grid()->RegistryKey(),
+                                            grpArchivTodo->grid()->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
         }
@@ -619,8 +567,6 @@ void TfrmProject::LoadSettings()
     if (FLogout)
         return;
     TJEXClients& clients = *DM.Clients;
-    delete FQuery;
-    FQuery = clients.GetQuery().release();
     // The settings forms read the global and the user's values, one statement
     // each; the window takes its own values from the same reading.
     if (frmSettings)
@@ -632,7 +578,6 @@ void TfrmProject::LoadSettings()
     // The calendar stays reachable only where the program setting asks for it.
     btnCalendar->setVisible(ProgramSettings::showCalendar());
     ProjectPager->setCurrentWidget(pProjectList);
-    CalendarPager->setCurrentWidget(pMonth);
     miProjectList->setChecked(true);
     {
         const QSignalBlocker list(btnListTodoOnOff);
@@ -649,12 +594,12 @@ void TfrmProject::LoadSettings()
     miNoInvoiceTime->setChecked(user.noInvoiceTime);
     miNoFinishTodo->setChecked(user.noFinishTodo);
     FTimeView = user.showTimes;
-    FTodoView = user.showTodo;
+    Todos->setView(user.showTodo);
     FProjectFilter = user.projectFilter;
     ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
-    FStarted = TJEXLastTime{};
+    Recording->ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
     {
@@ -681,12 +626,11 @@ void TfrmProject::LoadSettings()
     btnProjectArchivTodoOnOffClick();
     grpDetailsExpand();
 
-    grpInfo->setVisible(frmSettings && frmSettings->ShowInfoPanel());
+    grpInfo->setVisible(clients.GlobalSettings().values().showInfoPanel);
 
     DM.RichTextFont = user.richTextFont;
     DM.RichTextSize = user.richTextSize;
     DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
-    FIsNewRecord = false;
 }
 
 void TfrmProject::ApplyStyle()
@@ -733,6 +677,7 @@ void TfrmProject::ChangePage(QObject* sender)
         miProjectDetails->setChecked(true);
         CheckOpenedProject();
     } else if (name == QLatin1String("btnCalendar")) {
+        pCalendar->ensureBuilt();
         ProjectPager->setCurrentWidget(pCalendar);
     }
     ProjectPagerChange();
@@ -759,7 +704,7 @@ void TfrmProject::ProjectPagerChange()
             }
         } else if (page == pCalendar) {
             FMenuButton = btnCalendar;
-            UpdateCalendar();
+            pCalendar->UpdateCalendar();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -861,7 +806,7 @@ void TfrmProject::miSettingsClick()
     if (!frmSettings)
         return;
     frmSettings->exec();
-    grpInfo->setVisible(frmSettings->ShowInfoPanel());
+    grpInfo->setVisible(DM.Clients->GlobalSettings().values().showInfoPanel);
 }
 
 void TfrmProject::miUserSettingsClick()
@@ -906,7 +851,7 @@ void TfrmProject::miChangeClientClick()
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
     ReleaseShownProject();
-    ClearRunningIndicator();
+    Recording->ForgetRunningTime();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
@@ -952,8 +897,6 @@ void TfrmProject::FormClose()
     }
     ReleaseShownProject();
     CloseTimeQueries();
-    delete FQuery;
-    FQuery = nullptr;
 }
 
 void TfrmProject::SaveLayoutValues()

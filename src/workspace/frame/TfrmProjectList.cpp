@@ -2,7 +2,7 @@
 // the current project that the whole window works on. The query and its
 // checks live in TJEXProjectController; this file wires them to the widgets.
 
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "print/IJEXPrintDialog.h"
 
@@ -128,7 +128,6 @@ void TfrmProject::ConnectProjectList()
         ProjectPager->setCurrentWidget(pArchive);
         ProjectPagerChange();
     };
-    connect(Projects, &TJEXProjectController::currentProjectChanged, this, &TfrmProject::CurrentProjectChanged);
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this, [this] { qryProjectsAfterScroll(); });
     connect(edSuche, &QLineEdit::textChanged, Projects, &TJEXProjectController::edSucheChange);
     grdProjects->OnCanSort = [this](int) {
