@@ -128,7 +128,7 @@ Run openList(TfrmProject& window)
     QElapsedTimer timer;
     timer.start();
     window.UpdateProjectQuery();
-    window.grdProjects->viewport()->repaint();
+    window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"))->viewport()->repaint();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return {ms, double(statusKb("VmHWM:") - before), double(statusKb("VmRSS:") - before)};
 }

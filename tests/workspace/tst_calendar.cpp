@@ -206,8 +206,8 @@ void TstCalendar::itemsOnlyForListedRowsWithBothDates()
     auto window = signIn();
     window->FilterProject(filter);
     {
-        const QSignalBlocker quiet(window->edSuche);
-        window->edSuche->setText(search);
+        const QSignalBlocker quiet(window->findChild<QLineEdit*>(QStringLiteral("edSuche")));
+        window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(search);
     }
     window->UpdateProjectQuery();
     showCalendar(*window);

@@ -569,7 +569,7 @@ void TstErpLink::billingEntry()
     QCOMPARE(column("FORTSCHRITT", m_project).toInt() == 100, closed);
     QCOMPARE(column("IST_ENDE", m_project).toDateTime(), closed ? TJEXClock::now() : QDateTime());
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->pProjectList, listPage);
+    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->findChild<QWidget*>(QStringLiteral("pProjectList")), listPage);
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
 }
 

@@ -111,10 +111,10 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
     QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
     QVERIFY(!window->Logout());
     QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QVERIFY(window->miProjectList->isChecked());
     QVERIFY(!window->miProjectDetails->isChecked());
-    QVERIFY(!window->findChild<QWidget*>(QStringLiteral("grpListTodo"))->isVisibleTo(window->pProjectList));
+    QVERIFY(!window->findChild<QWidget*>(QStringLiteral("grpListTodo"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pProjectList"))));
     QVERIFY(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->isVisibleTo(window->pProjectDetails));
     QCOMPARE(window->ProjectFilter(), 99);
     QCOMPARE(m_script.count(), 0);
@@ -242,13 +242,13 @@ void TstMainWindow::openCounterFollowsThePages()
     QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
 
     // Without a project (a search that finds nothing) the list stays.
-    window->edSuche->setText(QStringLiteral("kein solches Projekt"));
+    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(QStringLiteral("kein solches Projekt"));
     window->UpdateProjectQuery();
     window->ChangePage(window->btnProjectDetails);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QCOMPARE(counter(m_project), 2);
 
-    window->edSuche->clear();
+    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->clear();
     window->UpdateProjectQuery();
     QVERIFY(window->SetCurrentProject(m_project));
     window->ChangePage(window->btnProjectDetails);

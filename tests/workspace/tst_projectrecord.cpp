@@ -291,7 +291,7 @@ void TstProjectRecord::closeConfirmation()
     if (status == 3) {
         QCOMPARE(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDateTime(),
                  QDateTime(QDate(2026, 5, 6), QTime(17, 0)));
-        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     } else {
         QCOMPARE(m_window->cbStatus->currentIndex(), 0);
         QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
@@ -351,7 +351,7 @@ void TstProjectRecord::softDeleteMarksProjectTasksAndStamps()
     QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", stamp}}).toString(),
              QStringLiteral("1/4"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QCOMPARE(m_window->CurrentProjectId(), 0);  // deleted projects are not listed
     QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
 }
@@ -396,7 +396,7 @@ void TstProjectRecord::hardDeleteIsAllOrNothing()
     m_window->btnDeleteClick(false);
     for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
 }
 
 void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()
@@ -420,7 +420,7 @@ void TstProjectRecord::listShowsPicturesHintsAndColours()
          "(1, 3, 2, 0, 'Geschlossen', 100, 5), (1, 0, 0, 1, 'Weg', 10, -1)");
     m_window->miShowDeleteProjects->setChecked(true);
     m_window->miShowDeleteProjectsClick();
-    TDBJEXGrid* grid = m_window->grdProjects;
+    TDBJEXGrid* grid = m_window->findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"));
     QCOMPARE(grid->RecordCount(), 3);
     const int status = grid->ColumnOfField("STATUS");
     const int document = grid->ColumnOfField("CALC_PROCESS");

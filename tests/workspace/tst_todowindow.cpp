@@ -291,8 +291,8 @@ void TstTodoWindow::addEditAndDeleteATask()
 void TstTodoWindow::dueTasksJumpToTheirProject()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
-    QVERIFY(window->btnTodoDue->isVisibleTo(window->pnlListTools));
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pnlListTools"))));
     QStringList listed;
     whenShown<TfrmTodoDueDate>([&listed](TfrmTodoDueDate& due) {
         listed = [&due] {
@@ -312,7 +312,7 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     });
-    window->btnTodoDue->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(listed, (QStringList{"Aufgabenprojekt/offen", "Nachbarprojekt/beim Nachbarn"}));
     QCOMPARE(window->CurrentProjectId(), m_otherProject);

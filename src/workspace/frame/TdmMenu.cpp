@@ -6,6 +6,7 @@
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/TProjectListPage.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -33,9 +34,9 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     // The task list decides its items at every scroll (the billed-stamp check is a query).
     connect(window.Todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
 
-    pmProjectGrid = NewMenu("pmProjectGrid", window.grdProjects);
+    pmProjectGrid = NewMenu("pmProjectGrid", window.pProjectList->grid());
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                                [this] { GridMenuRestore(Window.grdProjects); });
+                                                [this] { GridMenuRestore(Window.pProjectList->grid()); });
     connect(pmProjectGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateProjectItems);
 
     for (QAction* restore : {miTimeGridRestore, miTodoRestore, miProjectRestore})

@@ -34,6 +34,7 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/calendar/TCalendarPage.h"
 #include "workspace/TJEXListParts.h"
+#include "workspace/project/TProjectListPage.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 #include "workspace/times/TRunningStampIndicator.h"
@@ -61,7 +62,6 @@ const char* const TfrmProject::DeleteLocksText =
     "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
     "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
 const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
-const char* const TfrmProject::ProjectsLayoutKey = "ZEITEN_PROJEKTE";
 const char* const TfrmProject::TimesLayoutKey = "ZEITEN_STEMPEL";
 const char* const TfrmProject::TimesArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
 
@@ -185,48 +185,14 @@ void TfrmProject::BuildPages()
 {
     ProjectPager = new TGUXPageControl(centralWidget());
     ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
-    ProjectPager->addTab(BuildListPage(), QStringLiteral("Auswahl"));
+    pProjectList = new TProjectListPage(DM, *Projects, *Todos);
+    ProjectPager->addTab(pProjectList, QStringLiteral("Auswahl"));
     ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
     pCalendar = new TCalendarPage(DM, *Projects, *Record);
     ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
     ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
     ProjectPager->setHideAllTabs(true);
     connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
-}
-
-QWidget* TfrmProject::BuildListPage()
-{
-    pProjectList = new QWidget;
-    pProjectList->setObjectName(QStringLiteral("pProjectList"));
-    auto* column = new QVBoxLayout(pProjectList);
-    pnlListTools = new TGUXPanel(pProjectList);
-    pnlListTools->setObjectName(QStringLiteral("pnlListTools"));
-    btnAddProject = toolButton(QStringLiteral("Neues Projekt"), "btnAddProject", pnlListTools);
-    pnlListTools->addControl(btnAddProject);
-    btnPrintList = toolButton(QStringLiteral("Liste drucken"), "btnPrintList", pnlListTools);
-    btnPrintList->setEnabled(false);  // with a project row and the right to print
-    // The list's print menu: the current project or the list of the user's and all public projects.
-    auto* printMenu = new QMenu(btnPrintList);
-    printMenu->addAction(QStringLiteral("Aktuelles Projekt"), this, [this] {
-        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
-    });
-    printMenu->addAction(QStringLiteral("Projektliste"), this, [this] {
-        if (auto* print = IJEXPrintDialog::instance()) print->printProjectList(DM.Clients->Settings.ActiveUserId);
-    });
-    btnPrintList->setDropDownMenu(printMenu);
-    pnlListTools->addControl(btnPrintList);
-    btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
-    btnListTodoOnOff->setCheckable(true);
-    pnlListTools->addControlRight(btnListTodoOnOff);
-    column->addWidget(pnlListTools);
-    auto* row = new QHBoxLayout;
-    row->addWidget(BuildProjectGrid(pProjectList), 1);
-    grpListTodo = new TTodoPane(*Todos, TTodoPane::Use::List, pProjectList);
-    grpListTodo->setFixedWidth(370);
-    row->addWidget(grpListTodo);
-    column->addLayout(row, 1);
-    connect(btnListTodoOnOff, &QAbstractButton::toggled, this, [this] { btnListTodoOnOffClick(); });
-    return pProjectList;
 }
 
 QWidget* TfrmProject::BuildProjectPage()
@@ -544,7 +510,7 @@ void TfrmProject::InitGrids()
     // The stored layouts of the window's grids come with one statement.
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
-            DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
+            DM.GridHelper->PrefetchLayouts({pProjectList->grid()->RegistryKey(), grdTime->RegistryKey(),
                                             grdTimeArchiv->RegistryKey(), grpTodo->grid()->RegistryKey(),
                                             grpArchivTodo->grid()->RegistryKey()});
         } catch (const EDatabaseError& error) {
@@ -553,7 +519,8 @@ void TfrmProject::InitGrids()
     }
     // The grids of the task pages join here with their lists, under the
     // layout keys above.
-    InitProjectGrid();
+    if (DM.GridHelper)
+        pProjectList->initGrid(*DM.GridHelper);
     InitTimeGrids();
     InitTodoGrids();
     if (DM.GridHelper)
@@ -579,13 +546,11 @@ void TfrmProject::LoadSettings()
     btnCalendar->setVisible(ProgramSettings::showCalendar());
     ProjectPager->setCurrentWidget(pProjectList);
     miProjectList->setChecked(true);
+    pProjectList->setTasksShown(false);
     {
-        const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
-        btnListTodoOnOff->setChecked(false);
         btnProjectTodoOnOff->setChecked(true);
     }
-    btnListTodoOnOffClick();
     btnProjectTodoOnOffClick();
     ProjectPagerChange();
 
@@ -602,12 +567,11 @@ void TfrmProject::LoadSettings()
     Recording->ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
+    pProjectList->setTasksShown(user.listTodo);
     {
-        const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
         const QSignalBlocker archive(btnProjectArchivTodoOnOff);
         btnProjectTodoOnOff->setChecked(user.projectTodo);
-        btnListTodoOnOff->setChecked(user.listTodo);
         btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
     }
     grpDetails->setExpanded(user.timeExpanded);
@@ -621,7 +585,6 @@ void TfrmProject::LoadSettings()
     splTodoArchiv->setPaneSize(FTodoArchivWidth);
     splTodoDescription->setPaneSize(FTodoDescriptionHeight);
     splTodoArchivDescription->setPaneSize(FTodoArchivDescriptionHeight);
-    btnListTodoOnOffClick();
     btnProjectTodoOnOffClick();
     btnProjectArchivTodoOnOffClick();
     grpDetailsExpand();
@@ -712,11 +675,6 @@ void TfrmProject::ProjectPagerChange()
     miFilter->menuAction()->setVisible(page == pProjectList);
     if (FMenuButton)
         TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
-}
-
-void TfrmProject::btnListTodoOnOffClick()
-{
-    grpListTodo->setVisible(btnListTodoOnOff->isChecked());
 }
 
 void TfrmProject::btnProjectTodoOnOffClick()
@@ -904,7 +862,7 @@ void TfrmProject::SaveLayoutValues()
     TJEXUserSettings& settings = DM.Clients->UserSettings();
     TJEXUserValues& v = settings.edit();
     v.projectTodo = btnProjectTodoOnOff->isChecked();
-    v.listTodo = btnListTodoOnOff->isChecked();
+    v.listTodo = pProjectList->tasksShown();
     v.timeExpanded = grpDetails->Expanded();
     v.timeHeight = FTimeHeight;
     v.timeArchivHeight = FTimeArchivHeight;

@@ -37,6 +37,7 @@ struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
 class TGUXImageList;
+class TProjectListPage;
 class TTodoList;
 class TTodoPane;
 class TGUXButton;
@@ -141,18 +142,10 @@ public:
     TGUXButton* btnProjectList = nullptr;
     TGUXButton* btnCalendar = nullptr;
     TGUXPageControl* ProjectPager = nullptr;
-    QWidget* pProjectList = nullptr;
+    TProjectListPage* pProjectList = nullptr;
     QWidget* pProjectDetails = nullptr;
     QWidget* pArchive = nullptr;
 
-    // List page.
-    TGUXPanel* pnlListTools = nullptr;
-    TGUXToolbutton* btnAddProject = nullptr;
-    TGUXToolbutton* btnPrintList = nullptr;
-    QLineEdit* edSuche = nullptr;
-    TDBJEXGrid* grdProjects = nullptr;
-    TGUXToolbutton* btnListTodoOnOff = nullptr;
-    TTodoPane* grpListTodo = nullptr;
     // Project page.
     TGUXPanel* pnlProjectTools = nullptr;
     TGUXToolbutton* btnProjectTodoOnOff = nullptr;
@@ -320,7 +313,6 @@ public:
     // ---- Task list (TfrmProjectTodos.cpp) ------------------------------------------------
     // The task list of the current project and its three panes.
     TTodoList* Todos = nullptr;
-    TGUXToolbutton* btnTodoDue = nullptr;  // "Fällige Aufgaben" on the list page's tool bar
     void grdTodoClick();
     void btnTodoDueClick();
 
@@ -339,11 +331,8 @@ public:
     TCalendarPage* pCalendar = nullptr;
 
     // Layout keys of the page grids (their stored column layouts).
-    static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
     static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
     static const char* const TimesArchiveLayoutKey;  // "ZEITEN_STEMPEL_ARCHIV"
-    static constexpr int ProjectsMinRowHeight = 22;
-    static constexpr int ProjectsMaxRowHeight = 150;
 
     int ProjectFilter() const { return FProjectFilter; }
     int TimeView() const { return FTimeView; }
@@ -364,12 +353,8 @@ private:
     void FormClose();
     void BuildHeader(QWidget* parent);
     void BuildPages();
-    QWidget* BuildListPage();
-    QWidget* BuildProjectGrid(QWidget* parent);
     void BuildFilterMenu();
-    void InitProjectGrid();
     void ConnectProjectList();
-    void grdProjectsDblClickCell(int row);
     void CheckOpenedProject();
     QWidget* BuildProjectFields(QWidget* parent);
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
@@ -398,7 +383,6 @@ private:
     void ShowNoRight();
     void ReleaseShownProject();
 
-    void btnListTodoOnOffClick();
     void btnProjectTodoOnOffClick();
     void btnProjectArchivTodoOnOffClick();
     void grpDetailsExpand();

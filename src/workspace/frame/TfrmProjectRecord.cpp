@@ -25,6 +25,7 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTextComponent.h"
+#include "workspace/project/TProjectListPage.h"
 #include "workspace/todos/TTodoPane.h"
 
 #include <QApplication>
@@ -210,7 +211,6 @@ void TfrmProject::ConnectProjectRecord()
     connect(cbStatusArchiv, &QComboBox::activated, this, &TfrmProject::cbStatusArchivChange);
     connect(cbPriority, &QComboBox::activated, this, &TfrmProject::cbPriorChange);
     connect(edProgress, &QSpinBox::valueChanged, this, &TfrmProject::edProgressChange);
-    connect(btnAddProject, &QAbstractButton::clicked, this, [this] { btnAddProjectClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnDelete, &QAbstractButton::clicked, this, [this] { btnDeleteClick(false); });
@@ -254,7 +254,6 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
     showIndex(cbStatusArchiv, status);
     enableIfConnected(btnFinish, e.finish);
     ShowProjectStatus(status);
-    enableIfConnected(btnPrintList, e.printList);
     enableIfConnected(btnPrintArchiv, e.printList);
     enableIfConnected(btnPrintProject2, e.printProject);
     btnDelete->setEnabled(e.deleteProject);
@@ -280,7 +279,7 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
 
 void TfrmProject::SetProjectEditable(bool enabled)
 {
-    btnAddProject->setEnabled(Projects->Rights().canInsert);
+    pProjectList->setAddEnabled(Projects->Rights().canInsert);
     for (QWidget* control : std::initializer_list<QWidget*>{CustomerEdit, cbPriority, edProgress, edDescription, Receipt,
                                                             dtPlanStart, dtPlanEnd, cbStatus, grpDescription})
         control->setEnabled(enabled);

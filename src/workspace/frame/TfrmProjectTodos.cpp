@@ -15,6 +15,7 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/TfrmTime.h"
+#include "workspace/project/TProjectListPage.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -22,11 +23,6 @@
 
 void TfrmProject::BuildTodoGroups()
 {
-    btnTodoDue = TJEXListParts::toolButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue",
-                                           QStringLiteral("Fällige Aufgaben"), pnlListTools);
-    pnlListTools->addControl(btnTodoDue);
-    connect(btnTodoDue, &QAbstractButton::clicked, this, [this] { btnTodoDueClick(); });
-
     Todos->SortText = [this] { return grpTodo->grid()->OrderByText(); };
     Todos->TimesOutOfDate = [this] {
         if (!TimesChanged(CurrentProjectId(), CurrentTimeId()))
@@ -50,7 +46,7 @@ void TfrmProject::BuildTodoGroups()
 void TfrmProject::InitTodoGrids()
 {
     TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
-    for (TTodoPane* pane : {grpTodo, grpArchivTodo, grpListTodo})
+    for (TTodoPane* pane : {grpTodo, grpArchivTodo, pProjectList->todoPane()})
         pane->initGrid(helper, DM.Clients->IsConnected());
     // A stamp saved with a task's progress changes the task list.
     TimeEditor().Controller().OnTodosSaved = [this] { Todos->RefreshTodoList(); };
