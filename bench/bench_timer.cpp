@@ -176,14 +176,14 @@ int main(int argc, char** argv)
         window.SetCurrentProject(projectId);
         log.clear();
         clock.start();
-        window.btnStartTime->click();
+        window.findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
         return Action{log.statements(), clock.nsecsElapsed() / 1e6};
     };
     const auto stop = [&] {
         log.clear();
         editorUpMs = -1;
         clock.start();
-        window.btnStartTime->click();
+        window.findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
         const QStringList all = log.statements();
         return std::make_pair(Action{untilEnded(all), editorUpMs}, all);
     };

@@ -16,6 +16,7 @@
 #include "workspace/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/calendar/TCalendarPage.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 
 #include <QAction>
@@ -73,8 +74,8 @@ void showPage(TfrmProject& window, QObject* button, const QString& name, const S
 void shootProjectDialogs(TfrmProject& window, const StyleShot& shot)
 {
     // The editors refuse deleted rows: they open on the first undeleted one.
-    window.qryTime->locate(QStringLiteral("DEL_FLAG"), 0);
-    shot.saveModal(QStringLiteral("time"), [&] { window.EditTime(); });
+    window.Times->qryTime().locate(QStringLiteral("DEL_FLAG"), 0);
+    shot.saveModal(QStringLiteral("time"), [&] { window.Times->EditTime(); });
     window.Todos->qryTodo().locate(QStringLiteral("DEL_FLAG"), 0);
     shot.saveModal(QStringLiteral("todo"), [&] { window.Todos->EditTodo(); });
     shot.saveModal(QStringLiteral("customerinfo"), [&] { window.btnInfoClick(); });

@@ -385,13 +385,13 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
     window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
     window->ProjectPager->setCurrentWidget(window->pProjectDetails);
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
-    QTRY_COMPARE(window->grpDetails->height(), 150);
+    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 150);
 
     // The user narrows the task group and makes the time group lower.
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
     QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 420);
-    QCOMPARE(window->grpDetails->height(), 120);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 120);
     window->close();
     const auto stored = [&](const char* name) {
         return SqlQuery::scalar(m_other, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",

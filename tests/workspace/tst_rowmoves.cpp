@@ -17,6 +17,7 @@
 #include "workspace/frame/TdmMenu.h"
 #include "workspace/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 
 #include <QAction>
@@ -200,7 +201,7 @@ void TstRowMoves::stampMovesThroughTheMenu()
     window->UpdateTimeQuery();
     auto* menu = window->findChild<TdmMenu*>();
     QVERIFY(menu);
-    QCOMPARE(window->grdTime->PopupMenu(), menu->pmTimeGrid);
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu(), menu->pmTimeGrid);
     menu->UpdateTimeItems();
     QVERIFY(menu->miTimeGridAssign->isEnabled());
     QVERIFY(!menu->miTimeGridRestore->isEnabled());
@@ -219,7 +220,7 @@ void TstRowMoves::stampMovesThroughTheMenu()
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("POS_ID")).toInt(), -1);
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("TYP")).toString(),
              QStringLiteral("P"));
-    QCOMPARE(window->qryTime->rowCount(), 0);  // the list reloaded
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 0);  // the list reloaded
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -367,7 +368,7 @@ void TstRowMoves::taskMovesThroughTheMenu()
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
     // Both lists reloaded: the task and its stamps left the project.
     QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
-    QCOMPARE(window->qryTime->rowCount(), 0);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 0);
     QVERIFY(!menu->miTodoGridAssign->isEnabled());
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -398,7 +399,7 @@ void TstRowMoves::restore()
     window->miShowDeleteProjects->trigger();
     QVERIFY(window->SetCurrentProject(id));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
     auto* menu = window->findChild<TdmMenu*>();
     QAction* item = project ? menu->miProjectRestore : todo ? menu->miTodoRestore : menu->miTimeGridRestore;
     project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
@@ -432,8 +433,8 @@ void TstRowMoves::restore()
     } else {
         // The restored stamp counts in the sum again.
         QVERIFY(window->StatusPanel[1]->text() != sumBefore);
-        QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
-        QCOMPARE(window->qryTime->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
+        QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
     }
     window->close();
 }
@@ -477,7 +478,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
 
     QVERIFY(window->SetCurrentProject(1));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), 3));
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), 3));
     menu->UpdateTimeItems();
     QVERIFY(menu->miTimeGridAssign->isEnabled());
     QList<int> offered;
@@ -497,7 +498,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     window->miShowDeleteProjects->trigger();
     QVERIFY(window->SetCurrentProject(1));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"),
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"),
                                     scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
     menu->UpdateTimeItems();
     m_script.answer(TGUXButtonId::Yes);

@@ -12,6 +12,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmUserSettings.h"
 
@@ -139,7 +140,7 @@ int TstTeamviewerStamp::stampCount()
 void TstTeamviewerStamp::connectionBecomesAStamp()
 {
     auto window = signIn();
-    QVERIFY(window->btnAddTeamviewer->isEnabled());
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->isEnabled());
     m_server->respond(200, "OK", R"({"token_valid":true})");
     m_server->respond(200, "OK",
                       R"({"records":[{"username":"Dora","deviceid":"r987654321","start_date":"2024-05-07T08:00:00Z",)"
@@ -147,7 +148,7 @@ void TstTeamviewerStamp::connectionBecomesAStamp()
                       R"("notes":"{\\rtf1 Drucker}"}]})");
     m_take = true;
     m_modals.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     m_modals.stop();
 
     QCOMPARE(stampCount(), 1);
@@ -163,7 +164,7 @@ void TstTeamviewerStamp::connectionBecomesAStamp()
     // The request carried the user's token.
     QCOMPARE(m_server->headers("Authorization", 1), QList<QByteArray>{"Bearer tok-e2e"});
     // The list shows the new stamp.
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
 }
 
 void TstTeamviewerStamp::closingTheListCreatesNothing()
@@ -171,7 +172,7 @@ void TstTeamviewerStamp::closingTheListCreatesNothing()
     auto window = signIn();
     m_take = false;
     m_modals.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     m_modals.stop();
     QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
     QCOMPARE(stampCount(), 0);

@@ -18,6 +18,7 @@
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/TfrmTodo.h"
 #include "workspace/TfrmTodoDueDate.h"
@@ -368,14 +369,14 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
     m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
     window->Jumpto(m_project);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
 
     window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
     m_script.answer(TGUXButtonId::Yes);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     QVERIFY(!subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("offen")));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZA_ID > 0")).toInt(),
              soft ? 1 : 0);
@@ -395,18 +396,18 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
     window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
-    window->miTodoTimes->trigger();
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
 
     window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("in Arbeit")) - 1);
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
 
     window->ChangePage(window->btnProjectList);
     window->Jumpto(empty);
     QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -442,13 +443,13 @@ void TstTodoWindow::clickOnATaskShowsItsStamps()
     auto window = showSignedInAsDemo(*m_dm);
     QVERIFY(m_dm->Clients->UserSettings().set(&TJEXUserValues::showTimeOnTodoClick, setting));
     window->Jumpto(m_project);
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     const QModelIndex cell =
         grid->model()->index(rowOf(grid, QStringLiteral("in Arbeit")) - 1, grid->ColumnOfField(QStringLiteral("BETREFF")));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QCOMPARE(window->qryTime->rowCount(), setting ? 1 : 2);
-    QCOMPARE(window->lblTimeView->text(),
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), setting ? 1 : 2);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(),
              setting ? QStringLiteral("Ansicht: Aufgabenzeiten") : QStringLiteral("Ansicht: Alle Zeiten"));
     QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 1),
              setting ? 3 : 1);

@@ -7,6 +7,8 @@
 #include "workspace/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -20,9 +22,9 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     setObjectName(QStringLiteral("dmMenu"));
     ExecPicker = [](TfrmAssignProject& picker) { return picker.exec(); };
 
-    pmTimeGrid = NewMenu("pmTimeGrid", window.grdTime);
+    pmTimeGrid = NewMenu("pmTimeGrid", window.grpDetails->grid());
     miTimeGridRestore = pmTimeGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                              [this] { GridMenuRestore(Window.grdTime); });
+                                              [this] { GridMenuRestore(Window.grpDetails->grid()); });
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
@@ -68,7 +70,7 @@ QMenu* TdmMenu::NewMenu(const char* name, TDBJEXGrid* grid)
 
 void TdmMenu::UpdateTimeItems()
 {
-    const TTimeListButtons rules = Window.TimeListRules();
+    const TTimeListButtons rules = Window.Times->TimeListRules();
     miTimeGridRestore->setEnabled(rules.gridRestore);
     miTimeGridAssign->setEnabled(rules.gridAssign);
 }
@@ -111,7 +113,7 @@ void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
         return;
     const TJEXDataSet* list = grid->DataSet();
     TJEXRowMover::Kind kind = TJEXRowMover::Kind::None;
-    if (list == Window.qryTime)
+    if (list == &Window.Times->qryTime())
         kind = TJEXRowMover::Kind::Time;
     else if (list == &Window.Todos->qryTodo())
         kind = TJEXRowMover::Kind::Todo;

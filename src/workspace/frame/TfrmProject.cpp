@@ -35,6 +35,8 @@
 #include "workspace/calendar/TCalendarPage.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 #include "workspace/times/TRunningStampIndicator.h"
@@ -62,8 +64,6 @@ const char* const TfrmProject::DeleteLocksText =
     "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
     "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
 const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
-const char* const TfrmProject::TimesLayoutKey = "ZEITEN_STEMPEL";
-const char* const TfrmProject::TimesArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
 
 namespace {
 
@@ -106,6 +106,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildHeader(central);
     Record = new TJEXProjectRecord(dm, *Projects, this);
     BuildUserStates();
+    Times = new TTimeList(dm, *Projects, *miNoInvoiceTime, *miShowDeleteProjects, *this);
+    Recording = &Times->recording();
     Todos = new TTodoList(dm, *Projects, *miNoFinishTodo, *miShowDeleteProjects, *this);
     BuildPages();
     layout->addWidget(pnlHeader);
@@ -128,7 +130,6 @@ TfrmProject::~TfrmProject()
 {
     disconnect(m_focusWatch);
     delete FStyle;
-    delete Times;
     if (frmProject == this)
         frmProject = nullptr;
 }
@@ -224,8 +225,7 @@ QWidget* TfrmProject::BuildProjectPage()
     pnlProjectLeft->setObjectName(QStringLiteral("pnlProjectLeft"));
     auto* left = new QVBoxLayout(pnlProjectLeft);
     left->setContentsMargins(0, 0, 0, 0);
-    grpDetails = groupBox(QStringLiteral("Zeiten"), "grpDetails", pnlProjectLeft);
-    grpDetails->setExpandedBox(true);
+    grpDetails = new TTimePane(*Times, TTimePane::Use::Project, pnlProjectLeft);
     grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
     btnTextModul = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", grpDescription);
     grpDescription->layout()->addWidget(btnTextModul);
@@ -281,8 +281,7 @@ QWidget* TfrmProject::BuildArchivePage()
     column->addWidget(tools);
 
     auto* row = new QHBoxLayout;
-    grpDetailsArchiv = groupBox(QStringLiteral("Zeiten"), "grpDetailsArchiv", pArchive);
-    grpDetailsArchiv->setExpandedBox(true);
+    grpDetailsArchiv = new TTimePane(*Times, TTimePane::Use::Archive, pArchive);
     auto* archiveFields = new QWidget(pArchive);
     auto* left = new QVBoxLayout(archiveFields);
     left->setContentsMargins(0, 0, 0, 0);
@@ -418,7 +417,7 @@ void TfrmProject::FormShow()
         LoadSettings();
         if (!FLogout) {
             UpdateProjectQuery();
-            ShowStartedTime();
+            Times->ShowStartedTime();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -510,8 +509,8 @@ void TfrmProject::InitGrids()
     // The stored layouts of the window's grids come with one statement.
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
-            DM.GridHelper->PrefetchLayouts({pProjectList->grid()->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey(), grpTodo->grid()->RegistryKey(),
+            DM.GridHelper->PrefetchLayouts({pProjectList->grid()->RegistryKey(), grpDetails->grid()->RegistryKey(),
+                                            grpDetailsArchiv->grid()->RegistryKey(), grpTodo->grid()->RegistryKey(),
                                             grpArchivTodo->grid()->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
@@ -558,7 +557,7 @@ void TfrmProject::LoadSettings()
     miShowDeleteProjects->setChecked(user.showDelete);
     miNoInvoiceTime->setChecked(user.noInvoiceTime);
     miNoFinishTodo->setChecked(user.noFinishTodo);
-    FTimeView = user.showTimes;
+    Times->setView(user.showTimes);
     Todos->setView(user.showTodo);
     FProjectFilter = user.projectFilter;
     ShowProjectFilter();
@@ -854,7 +853,7 @@ void TfrmProject::FormClose()
         SaveLayoutValues();
     }
     ReleaseShownProject();
-    CloseTimeQueries();
+    Times->CloseQueries();
 }
 
 void TfrmProject::SaveLayoutValues()

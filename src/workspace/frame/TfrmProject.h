@@ -2,7 +2,6 @@
 
 #include "workspace/TJEXLastTime.h"
 #include "workspace/TJEXRowMover.h"
-#include "workspace/TTimeListController.h"
 #include "workspace/TTimeRecordingController.h"
 
 #include <QMainWindow>
@@ -40,6 +39,8 @@ class TGUXImageList;
 class TProjectListPage;
 class TTodoList;
 class TTodoPane;
+class TTimeList;
+class TTimePane;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -169,7 +170,7 @@ public:
     TGUXToolbutton* btnTextModul = nullptr;
     QLineEdit* edInfo1 = nullptr;
     QLineEdit* edInfo2 = nullptr;
-    TGUXGroupBox* grpDetails = nullptr;
+    TTimePane* grpDetails = nullptr;
     TGUXGroupBox* grpDescription = nullptr;
     TJEXRichEdit* rvText = nullptr;
     TGUXGroupBox* grpInfo = nullptr;
@@ -185,7 +186,7 @@ public:
     TJEXPaneSplitter* splTodoArchivDescription = nullptr;
     // Archive page.
     TGUXToolbutton* btnProjectArchivTodoOnOff = nullptr;
-    TGUXGroupBox* grpDetailsArchiv = nullptr;
+    TTimePane* grpDetailsArchiv = nullptr;
     TTodoPane* grpArchivTodo = nullptr;
     QComboBox* cbStatusArchiv = nullptr;
     QComboBox* cbPriorityArchiv = nullptr;
@@ -248,67 +249,24 @@ public:
     void btnDeleteAddressClick();
     void btnPrintProject2Click();
 
-    // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
-    TTimeListController* Times = nullptr;
+    // ---- Time list and recording (TfrmProjectTimes.cpp) ------------------------------------
+    // The stamps of the current project shown by the two time panes; the
+    // recording (the list's) holds the running stamp.
+    TTimeList* Times = nullptr;
     TTimeRecordingController* Recording = nullptr;
-    TJEXDataSet* qryTime = nullptr;
-    TJEXDataSet* qrySum = nullptr;
-    TDBJEXGrid* grdTime = nullptr;
-    TDBJEXGrid* grdTimeArchiv = nullptr;
-    TGUXToolbutton* btnStartTime = nullptr;
-    TGUXToolbutton* btnStartTodoTime = nullptr;
-    TGUXToolbutton* btnAddTime = nullptr;
-    TGUXToolbutton* btnEditTime = nullptr;
-    TGUXToolbutton* btnDelTime = nullptr;
-    TGUXToolbutton* btnPrintTime = nullptr;
-    TGUXToolbutton* btnAddTeamviewer = nullptr;
-    TGUXToolbutton* btnShowView = nullptr;
-    TGUXToolbutton* btnPrintTimeArchiv = nullptr;
-    TGUXToolbutton* btnShowArchivView = nullptr;
-    QLabel* lblTimeView = nullptr;
-    QLabel* lblTimeViewArchiv = nullptr;
-    QMenu* pmTimeView = nullptr;
-    // The print buttons' menu: "Aktueller Zeitstempel", "Zeitstempelliste".
-    QMenu* pmPrintTime = nullptr;
-    QAction* MenuItem1 = nullptr;
-    QAction* MenuItem2 = nullptr;
-    void MenuItem1Click();
-    void MenuItem2Click();
-    QAction* miAllTimes = nullptr;
-    QAction* miProjectTimes = nullptr;
-    QAction* miTodoTimes = nullptr;
-
-    // The running stamp (the recording controller holds it).
+    TGUXToolbutton* btnStartTodoTime = nullptr;  // the task's start button, on the task pane
+    // The running stamp.
     TJEXLastTime Started() const;
     // The task list's current task; the task list sets these (none until then).
     std::function<TTimeTodo()> CurrentTodo;
     std::function<bool(int projectId, int todoId)> TodosChanged;
     std::function<void()> RefreshTodos;
-
-    void btnStartTimeClick();
-    void btnStartTodoTimeClick();
     void miTrayStopTimeClick();
     void StatusBarAnchorClick();
+    // Short forwards to the time list.
     void UpdateTimeButtons();
     void UpdateTimeQuery();
-    bool TimesChanged(int ProjectId, int TimeId);
-    bool HasBilledTimes();
-    bool CheckOpenTimes();
-    void btnAddTimeClick();
-    void EditTime();
-    void btnDelTimeClick();
-    void miShowTimes(int view);
-    void miNoInvoiceTimeClick();
     void qryTimeAfterScroll();
-    // The rules of the time grid's menu items "Wiederherstellen" and "Projekt zuweisen".
-    TTimeListButtons TimeListRules() const;
-    // "Zeitstempel aus Teamviewer hinzufügen": the connection list, then the
-    // editor on the chosen connection (off while the program made no connection list).
-    void btnAddTeamviewerClick();
-    // A remote-support connection becomes a stamp: the editor opens on it.
-    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
-                               const QString& comment);
-    TfrmTime& TimeEditor();
 
     // ---- Task list (TfrmProjectTodos.cpp) ------------------------------------------------
     // The task list of the current project and its three panes.
@@ -331,11 +289,8 @@ public:
     TCalendarPage* pCalendar = nullptr;
 
     // Layout keys of the page grids (their stored column layouts).
-    static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
-    static const char* const TimesArchiveLayoutKey;  // "ZEITEN_STEMPEL_ARCHIV"
 
     int ProjectFilter() const { return FProjectFilter; }
-    int TimeView() const { return FTimeView; }
     TGUXButton* MenuButton() const { return FMenuButton; }
 
     static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
@@ -391,42 +346,19 @@ private:
     void ApplyTimeGroupHeight(TGUXGroupBox* group, int height);
     void ConnectLayoutSplitters();
 
-    // Time recording (TfrmProjectTimes.cpp).
+    // Time list and recording (TfrmProjectTimes.cpp).
     void BuildTimeGroups();
-    QWidget* BuildTimeTools(QWidget* parent, bool archive);
-    QMenu* PrintTimeMenu();
-    TDBJEXGrid* BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText);
     void InitTimeGrids();
-    void ShowStartedTime();
     // From the tray or the status bar: the window comes to the front, unless
     // the project being edited must be saved first (then false, with the reason).
     bool ComeToTheFront();
-    void StartTime(const QString& type, int posId);
-    void StopTime();
-    bool TimeActionBlocked();
-    bool ProjectOutOfDate();
-    bool TimesOutOfDate();
-    // False, with the reason shown, while deleting a stamp or task of the current project is refused.
-    bool RowDeleteAllowed();
-    void RefreshTimeLists();
-    TTimeProject CurrentTimeProject();
-    void RefreshProjectLists();
-    int CurrentTimeId() const;
-    void AfterTimeChange();
-    void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
-    void SetTimeButtonImage(TGUXToolbutton* button, int image);
-    void CloseTimeQueries();
 
     // Task list (TfrmProjectTodos.cpp).
     void BuildTodoGroups();
     void InitTodoGrids();
     void TodoRulesChanged();
-    // Soft-deleted rows (DEL_FLAG) of a time grid: red and struck out.
-    static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
 
     TDM1& DM;
-    TGUXPanel* m_timeTools = nullptr;         // tool panels of the time lists
-    TGUXPanel* m_timeToolsArchive = nullptr;
     QMetaObject::Connection m_focusWatch;  // the application's focus changes (saving on entering a group)
     TGUXButton* FMenuButton = nullptr;
     bool FLogout = false;
@@ -435,7 +367,6 @@ private:
     bool FIsProjectOpen = false;
     int FOpenProjectId = 0;  // the project whose open counter this window raised
     int FProjectFilter = 99;
-    int FTimeView = 1;
     int FTimeHeight = 160;
     int FTimeArchivHeight = 160;
     int FTodoWidth = 370;
@@ -443,7 +374,6 @@ private:
     int FTodoDescriptionHeight = 119;
     int FTodoArchivDescriptionHeight = 119;
     TJEXVisualStyle* FStyle = nullptr;
-    TfrmTime* FTimeEditor = nullptr;  // the window's own editor when the program made none
 };
 
 extern TfrmProject* frmProject;

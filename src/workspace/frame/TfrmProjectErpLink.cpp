@@ -19,6 +19,7 @@
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TfrmAddress.h"
+#include "workspace/times/TTimeList.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -143,8 +144,8 @@ void TfrmProject::ConnectErpLink()
         dialog.ShowModal();
         return dialog.AllesBerechnet();
     };
-    ErpLink->HasBilledTimes = [this] { return HasBilledTimes(); };
-    ErpLink->CheckOpenTimes = [this] { return CheckOpenTimes(); };
+    ErpLink->HasBilledTimes = [this] { return Times->HasBilledTimes(); };
+    ErpLink->CheckOpenTimes = [this] { return Times->CheckOpenTimes(); };
     ErpLink->ShowListPage = [this] { ChangePage(btnProjectList); };
     ErpLink->DueDateAsBegin = [this] { return DM.Clients->GlobalSettings().values().dueDateAsBegin; };
     ErpLink->DescriptionArticle = [this] { return DM.Clients->GlobalSettings().values().descriptionArticle; };

@@ -26,6 +26,7 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
 
 #include <QApplication>
@@ -270,8 +271,8 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
                               + (e.documentPanels ? QLatin1Char(' ') + Receipt->text() : QString()));
     cbStatus->setEnabled(e.status);
     // Times and tasks belong to a stored project: none for one still being entered.
-    for (QWidget* tools : std::initializer_list<QWidget*>{m_timeTools, m_timeToolsArchive})
-        tools->setEnabled(e.detailTools);
+    for (TTimePane* pane : {grpDetails, grpDetailsArchiv})
+        pane->setToolsEnabled(e.detailTools);
     for (TTodoPane* pane : {grpTodo, grpArchivTodo})
         pane->setToolsEnabled(e.detailTools);
     ShowRowValues();

@@ -16,6 +16,7 @@
 #include "workspace/TJEXListParts.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -25,19 +26,19 @@ void TfrmProject::BuildTodoGroups()
 {
     Todos->SortText = [this] { return grpTodo->grid()->OrderByText(); };
     Todos->TimesOutOfDate = [this] {
-        if (!TimesChanged(CurrentProjectId(), CurrentTimeId()))
+        if (!Times->TimesChanged(CurrentProjectId(), Times->CurrentTimeId()))
             return false;
-        RefreshTimeLists();
+        Times->RefreshTimeLists();
         return true;
     };
-    Todos->RowDeleteAllowed = [this] { return RowDeleteAllowed(); };
+    Todos->RowDeleteAllowed = [this] { return Times->RowDeleteAllowed(); };
     // The task side of time recording.
     CurrentTodo = [this] { return Todos->CurrentTodo(); };
     TodosChanged = [this](int projectId, int todoId) { return Todos->TodosChanged(projectId, todoId); };
     RefreshTodos = [this] { Todos->RefreshTodoList(); };
 
     connect(Todos, &TTodoList::rulesChanged, this, [this] { DM.RunReported([this] { TodoRulesChanged(); }); });
-    connect(Todos, &TTodoList::timesChanged, this, [this] { DM.RunReported([this] { RefreshTimeLists(); }); });
+    connect(Todos, &TTodoList::timesChanged, this, [this] { DM.RunReported([this] { Times->RefreshTimeLists(); }); });
     connect(Todos, &TTodoList::todoClicked, this, [this] { grdTodoClick(); });
     connect(Todos, &TTodoList::jumpRequested, this, [this](int projectId) { Jumpto(projectId); });
     connect(grpArchivTodo, &TTodoPane::listRequested, this, [this] { ChangePage(btnProjectList); });
@@ -49,46 +50,36 @@ void TfrmProject::InitTodoGrids()
     for (TTodoPane* pane : {grpTodo, grpArchivTodo, pProjectList->todoPane()})
         pane->initGrid(helper, DM.Clients->IsConnected());
     // A stamp saved with a task's progress changes the task list.
-    TimeEditor().Controller().OnTodosSaved = [this] { Todos->RefreshTodoList(); };
+    Times->TimeEditor().Controller().OnTodosSaved = [this] { Todos->RefreshTodoList(); };
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
-    TimeEditor().Controller().OnProjectSaved = [this] { DM.RunReported([this] { qryProjects->refreshRecord(); }); };
+    Times->TimeEditor().Controller().OnProjectSaved = [this] { DM.RunReported([this] { qryProjects->refreshRecord(); }); };
 }
 
 // The current task moved: the start buttons and the time list's task view follow.
 void TfrmProject::TodoRulesChanged()
 {
-    UpdateTimeButtons();
+    Times->UpdateTimeButtons();
     const TTodoListButtons& b = Todos->buttons();
-    miTodoTimes->setVisible(b.add);
-    if (FTimeView == 3) {
+    Times->todoTimesItem()->setVisible(b.add);
+    if (Times->view() == 3) {
         // The time list shows the current task's stamps; without tasks all of them.
         if (!b.grid)
-            FTimeView = 1;
-        UpdateTimeQuery();
+            Times->setView(1);
+        Times->UpdateTimeQuery();
     }
 }
 
 void TfrmProject::grdTodoClick()
 {
     const TJEXDataSet& todos = Todos->qryTodo();
-    if (FTimeView == 3 || !todos.isOpen() || todos.isEmpty())
+    if (Times->view() == 3 || !todos.isOpen() || todos.isEmpty())
         return;
     if (DM.Clients->UserSettings().values().showTimeOnTodoClick)
-        miShowTimes(3);
+        Times->miShowTimes(3);
 }
 
 void TfrmProject::btnTodoDueClick()
 {
     Todos->ShowDueTodos();
-}
-
-void TfrmProject::ShowDeletedRowsStruckOut(TDBJEXGrid* grid)
-{
-    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
-            return;
-        look.text = TGUXStyle::alertTextColor();
-        look.strikeOut = true;
-    };
 }
