@@ -173,6 +173,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     clients.Settings.RegUser = QStringLiteral("demo");
     clients.Settings.RegPassword.clear();
     // No remembered password: the sign-in form opens; the user cancels it.
+    bool pagesBeforeSignIn = true;
     QTimer closer;
     connect(&closer, &QTimer::timeout, this, [&] {
         auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
@@ -180,6 +181,10 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
             return;
         headerImage = form->pnlMain->HeaderImageCollection() == images.imgCollect48
             && form->pnlMain->HeaderImageIndex() == TdmImages::SignInImage;
+        // The pages are made after the sign-in, not before its form shows.
+        pagesBeforeSignIn = window->findChild<QWidget*>(QStringLiteral("pProjectList"))
+                            || window->findChild<QWidget*>(QStringLiteral("pProjectDetails"))
+                            || window->findChild<QWidget*>(QStringLiteral("grdTime"));
         form->reject();
     });
     closer.start(20);
@@ -188,6 +193,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     closer.stop();
     dmImages = nullptr;
     QVERIFY(headerImage);
+    QVERIFY(!pagesBeforeSignIn);
     QVERIFY(window->Logout());
     QVERIFY(m_dm->InClose);  // the form's close reached the data module
     QCOMPARE(m_script.count(), 1);

@@ -22,6 +22,16 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     setObjectName(QStringLiteral("dmMenu"));
     ExecPicker = [](TfrmAssignProject& picker) { return picker.exec(); };
 
+    // The grids are the pages': the menus attach once the pages exist.
+    if (window.HasPages())
+        Attach();
+    else
+        connect(&window, &TfrmProject::pagesBuilt, this, &TdmMenu::Attach);
+}
+
+void TdmMenu::Attach()
+{
+    TfrmProject& window = Window;
     pmTimeGrid = NewMenu("pmTimeGrid", window.grpDetails->grid());
     miTimeGridRestore = pmTimeGrid->addAction(QStringLiteral("Wiederherstellen"), this,
                                               [this] { GridMenuRestore(Window.grpDetails->grid()); });

@@ -109,11 +109,23 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     Times = new TTimeList(dm, *Projects, *miNoInvoiceTime, *miShowDeleteProjects, *this);
     Recording = &Times->recording();
     Todos = new TTodoList(dm, *Projects, *miNoFinishTodo, *miShowDeleteProjects, *this);
-    BuildPages();
+    // The pages come after the sign-in (EnsurePages): nobody sees them before.
     layout->addWidget(pnlHeader);
-    layout->addWidget(ProjectPager, 1);
     BuildMenus();
     BuildStatusBar();
+    resize(1280, 800);
+    FormCreate();
+}
+
+void TfrmProject::EnsurePages()
+{
+    if (pProjectList)
+        return;
+    // Made apart and shown as a whole, as if they had been there from the start.
+    ProjectPager = new TGUXPageControl;
+    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
+    ProjectPager->setHideAllTabs(true);
+    BuildPages();
     ConnectProjectList();
     ConnectProjectRecord();
     connect(pCalendar, &TCalendarPage::projectSaved, this, [this] { ProjectSaved(); });
@@ -122,8 +134,9 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     BuildTodoGroups();
     ConnectErpLink();
     ConnectLayoutSplitters();
-    resize(1280, 800);
-    FormCreate();
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(ProjectPager, 1);
+    ProjectPager->show();
+    emit pagesBuilt();
 }
 
 TfrmProject::~TfrmProject()
@@ -184,15 +197,12 @@ void TfrmProject::BuildHeader(QWidget* parent)
 
 void TfrmProject::BuildPages()
 {
-    ProjectPager = new TGUXPageControl(centralWidget());
-    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
     pProjectList = new TProjectListPage(DM, *Projects, *Todos);
     ProjectPager->addTab(pProjectList, QStringLiteral("Auswahl"));
     ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
     pCalendar = new TCalendarPage(DM, *Projects, *Record);
     ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
     ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
-    ProjectPager->setHideAllTabs(true);
     connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
 }
 
@@ -402,6 +412,7 @@ void TfrmProject::FormShow()
         close();
         return;
     }
+    EnsurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
     if (FSignInSwitched && DM.GridHelper)
@@ -608,6 +619,8 @@ void TfrmProject::ApplyStyle()
 
 void TfrmProject::ApplyRichTextFont()
 {
+    if (!HasPages())
+        return;
     // A new default font is no change by the user: the project row stays as it is.
     const QSignalBlocker quiet(rvText);
     rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
@@ -624,6 +637,8 @@ void TfrmProject::changeEvent(QEvent* event)
 
 void TfrmProject::ChangePage(QObject* sender)
 {
+    if (!HasPages())
+        return;
     const QString name = sender ? sender->objectName() : QString();
     if (name == QLatin1String("btnProjectList") || name == QLatin1String("miProjectList")) {
         ProjectPager->setCurrentWidget(pProjectList);
@@ -763,7 +778,8 @@ void TfrmProject::miSettingsClick()
     if (!frmSettings)
         return;
     frmSettings->exec();
-    grpInfo->setVisible(DM.Clients->GlobalSettings().values().showInfoPanel);
+    if (HasPages())
+        grpInfo->setVisible(DM.Clients->GlobalSettings().values().showInfoPanel);
 }
 
 void TfrmProject::miUserSettingsClick()
@@ -775,7 +791,7 @@ void TfrmProject::miUserSettingsClick()
     const QColor color = DM.RichTextColor;
     const int result = frmUserSettings->exec();
     if (result == QDialog::Accepted && (font != DM.RichTextFont || size != DM.RichTextSize || color != DM.RichTextColor)
-        && rvText->isEmptyText())
+        && HasPages() && rvText->isEmptyText())
         ApplyRichTextFont();
 }
 
@@ -850,7 +866,8 @@ void TfrmProject::FormClose()
 {
     if (!FLogout) {
         SaveWindowPosition();
-        SaveLayoutValues();
+        if (HasPages())
+            SaveLayoutValues();
     }
     ReleaseShownProject();
     Times->CloseQueries();

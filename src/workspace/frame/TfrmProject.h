@@ -74,6 +74,9 @@ public:
     bool IsProjectOpen() const { return FIsProjectOpen; }
     bool Logout() const { return FLogout; }
 
+    // The pages with their connections, made once after the first sign-in.
+    void EnsurePages();
+    bool HasPages() const { return pProjectList != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
     void Login();
@@ -296,6 +299,8 @@ public:
     static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
 
 signals:
+    // The pages exist now (once, after the first sign-in): parts that attach to them do so.
+    void pagesBuilt();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -75,7 +75,7 @@ void TfrmProject::UpdateProjectQuery()
     options.filter = FProjectFilter;
     options.hideClosed = miHideClosedProjects->isChecked();
     options.showDeleted = miShowDeleteProjects->isChecked();
-    options.search = pProjectList->searchText();
+    options.search = HasPages() ? pProjectList->searchText() : QString();
     Projects->UpdateProjectQuery();
 }
 
@@ -97,7 +97,8 @@ void TfrmProject::ShowProjectFilter()
         if (action->data().toInt() == FProjectFilter) {
             action->setChecked(true);
             lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
-            pProjectList->setFilter(FProjectFilter);
+            if (HasPages())
+                pProjectList->setFilter(FProjectFilter);
             return;
         }
     }
