@@ -660,6 +660,15 @@ void TfrmProject::ChangePage(QObject* sender)
     ProjectPagerChange();
 }
 
+void TfrmProject::ShowPage(TWorkspacePage page)
+{
+    switch (page) {
+    case TWorkspacePage::List: ChangePage(btnProjectList); break;
+    case TWorkspacePage::Project: ChangePage(btnProjectDetails); break;
+    case TWorkspacePage::Calendar: ChangePage(btnCalendar); break;
+    }
+}
+
 void TfrmProject::ProjectPagerChange()
 {
     QWidget* page = ProjectPager->currentWidget();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/TJEXLastTime.h"
+#include "workspace/TWorkspacePage.h"
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TTimeRecordingController.h"
 
@@ -85,6 +86,8 @@ public:
     void ApplyStyle();
     void ApplyRichTextFont();
     void ChangePage(QObject* sender);
+    // A page's request for another page.
+    void ShowPage(TWorkspacePage page);
     void ProjectPagerChange();
 
     // Menu commands.

@@ -63,7 +63,7 @@ void TfrmProject::ConnectProjectList()
         ProjectPagerChange();
     };
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this, [this] { qryProjectsAfterScroll(); });
-    connect(pProjectList, &TProjectListPage::projectOpenRequested, this, [this] { ChangePage(btnProjectDetails); });
+    connect(pProjectList, &TProjectListPage::pageRequested, this, &TfrmProject::ShowPage);
     connect(pProjectList, &TProjectListPage::addProjectRequested, this, [this] { btnAddProjectClick(); });
 }
 

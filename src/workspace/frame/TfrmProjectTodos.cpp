@@ -41,7 +41,7 @@ void TfrmProject::BuildTodoGroups()
     connect(Todos, &TTodoList::timesChanged, this, [this] { DM.RunReported([this] { Times->RefreshTimeLists(); }); });
     connect(Todos, &TTodoList::todoClicked, this, [this] { grdTodoClick(); });
     connect(Todos, &TTodoList::jumpRequested, this, [this](int projectId) { Jumpto(projectId); });
-    connect(grpArchivTodo, &TTodoPane::listRequested, this, [this] { ChangePage(btnProjectList); });
+    connect(grpArchivTodo, &TTodoPane::pageRequested, this, &TfrmProject::ShowPage);
 }
 
 void TfrmProject::InitTodoGrids()

@@ -148,7 +148,7 @@ void TProjectListPage::connectGrid()
     };
     m_grid->OnDblClickCell = [this](int row, int) {
         if (row > 0 && m_grid->RecordCount() > 0)
-            emit projectOpenRequested();
+            emit pageRequested(TWorkspacePage::Project);
     };
     m_grid->OnGridHint = [this, list](int row, int column, QString& hint) {
         if (row <= 0 || m_grid->RecordCount() == 0 || column <= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/TWorkspacePage.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -43,8 +45,8 @@ public:
 signals:
     // "Neues Projekt".
     void addProjectRequested();
-    // A row was double-clicked: its project is to be shown.
-    void projectOpenRequested();
+    // A row was double-clicked: the project page is to show it.
+    void pageRequested(TWorkspacePage page);
 
 private:
     void buildTools();

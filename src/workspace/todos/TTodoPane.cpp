@@ -66,7 +66,7 @@ void TTodoPane::buildTools(TGUXToolbutton* startButton)
     connect(m_print, &QAbstractButton::clicked, &m_list, [this] { m_list.Aufgabenliste1Click(); });
     if (archive) {
         auto* toList = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), m_tools);
-        connect(toList, &QAbstractButton::clicked, this, &TTodoPane::listRequested);
+        connect(toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
         for (TGUXToolbutton* button : {m_print, m_view, toList})
             m_tools->addControl(button);
     } else {

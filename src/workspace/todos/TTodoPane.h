@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUX/TGUXGroupBox.h"
+#include "workspace/TWorkspacePage.h"
 
 class QLabel;
 class QTextEdit;
@@ -38,8 +39,8 @@ public:
     static const char* const ArchiveLayoutKey;  // "ZEITEN_AUFGABEN_ARCHIV"
 
 signals:
-    // "zur Liste" of the archive pane.
-    void listRequested();
+    // "zur Liste" of the archive pane asks for the list page.
+    void pageRequested(TWorkspacePage page);
 
 private:
     void buildTools(TGUXToolbutton* startButton);
