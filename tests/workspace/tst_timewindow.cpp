@@ -302,8 +302,11 @@ void TstTimeWindow::viewMenuAndLabels()
     TJEXClients& clients = *m_dm->Clients;
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("NO_INVOICE_TIME"), false), true);
-    window->findChild<QAction*>(QStringLiteral("miProjectTimes"))->trigger();
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Tempaloen, ohne abgerechnete"));
+    auto* projectTimes = window->findChild<QAction*>(QStringLiteral("miProjectTimes"));
+    projectTimes->trigger();
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lblTimeView"));
+    QCOMPARE(label->text(), QStringLiteral("Ansicht: Projekt Zeitstempel, ohne abgerechnete"));
+    QCOMPARE(label->text(), QStringLiteral("Ansicht: ") + projectTimes->text() + QStringLiteral(", ohne abgerechnete"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     window->close();
 }

@@ -93,8 +93,11 @@ TGUXToolbutton* TCalendarPage::viewButton(const QString& caption, const char* na
 void TCalendarPage::UpdateCalendar()
 {
     ensureBuilt();
-    if (!m_resourcesRead)
-        readResources();
+    // The staff are read when the page opens, not at every sign-in: most
+    // users never open it, and over a slow line each read costs a round trip.
+    m_planner->setResources(m_controller->Resources());
+    if (!m_dateShown)
+        showToday();
     m_monthButton->setDown(true);
     ChangeCalendar(m_monthButton);
 }
@@ -112,12 +115,11 @@ void TCalendarPage::ChangeCalendar(TGUXToolbutton* button)
     showItems();
 }
 
-// The staff as the planner's resources, once per sign-in.
-void TCalendarPage::readResources()
+// The planner starts on today once per sign-in; later openings keep the day the user went to.
+void TCalendarPage::showToday()
 {
-    m_planner->setResources(m_controller->Resources());
     m_planner->setDate(TJEXClock::today());
-    m_resourcesRead = true;
+    m_dateShown = true;
 }
 
 void TCalendarPage::showItems()

@@ -32,8 +32,8 @@ public:
     // Makes the page's controls (once); before the page is first shown, so
     // they are laid out with it.
     void ensureBuilt();
-    // The staff is read again when the page is next shown (a new sign-in).
-    void signInChanged() { m_resourcesRead = false; }
+    // A new sign-in: the planner starts on today when the page is next shown.
+    void signInChanged() { m_dateShown = false; }
 
 signals:
     // A dragged project was saved with its new planned dates.
@@ -44,14 +44,14 @@ protected:
 
 private:
     TGUXToolbutton* viewButton(const QString& caption, const char* name, int tag);
-    void readResources();
+    void showToday();
     void showItems();
     void plannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
     std::unique_ptr<TJEXCalendarController> m_controller;
-    bool m_resourcesRead = false;
+    bool m_dateShown = false;
     TGUXGroupBox* m_group = nullptr;
     TGUXToolPanel* m_tools = nullptr;
     TGUXToolbutton* m_monthButton = nullptr;

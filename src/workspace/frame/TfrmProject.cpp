@@ -214,7 +214,7 @@ QWidget* TfrmProject::BuildProjectPage()
     pnlProjectTools = new TGUXPanel(pProjectDetails);
     pnlProjectTools->setObjectName(QStringLiteral("pnlProjectTools"));
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
-    btnProjectTodoOnOff->setCheckable(true);
+    btnProjectTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
     connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
         if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
@@ -281,7 +281,7 @@ QWidget* TfrmProject::BuildArchivePage()
     auto* column = new QVBoxLayout(pArchive);
     auto* tools = new TGUXPanel(pArchive);
     btnProjectArchivTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    btnProjectArchivTodoOnOff->setCheckable(true);
+    btnProjectArchivTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     tools->addControl(btnProjectArchivTodoOnOff);
     cbStatusArchiv = new QComboBox(tools);
     cbStatusArchiv->setObjectName(QStringLiteral("cbStatusArchiv"));
@@ -492,7 +492,7 @@ void TfrmProject::Login()
     clients.Settings.RegClient = clients.ActiveClient().sName;
     clients.Settings.RegPassword = form.cbSave->isChecked() ? form.edPassWord->text() : QString();
     clients.Settings.RegAutoLogin = !clients.Settings.RegPassword.isEmpty();
-    clients.WriteUserConfigRegistry();
+    clients.UpdateUserConfigRegistry();  // the sign-in stored these values already
 }
 
 void TfrmProject::ShowNoRight()
@@ -544,12 +544,13 @@ void TfrmProject::LoadSettings()
     if (FLogout)
         return;
     TJEXClients& clients = *DM.Clients;
-    // The settings forms read the global and the user's values, one statement
-    // each; the window takes its own values from the same reading.
+    // The global and the user's values come with one statement; the settings
+    // forms and the window take theirs from that reading.
+    clients.ReloadSettings();
     if (frmSettings)
-        frmSettings->LoadSettings();
+        frmSettings->LoadSettings(false);
     if (frmUserSettings)
-        frmUserSettings->LoadSettings();
+        frmUserSettings->LoadSettings(false);
     const TJEXUserValues& user = clients.UserSettings().values();
 
     // The calendar stays reachable only where the program setting asks for it.

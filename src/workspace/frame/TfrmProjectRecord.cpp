@@ -491,5 +491,5 @@ void TfrmProject::btnTextModulClick()
         return;
     const QByteArray block = dialog.RichStream();
     if (!block.isEmpty())
-        rvText->insertRtf(block);
+        rvText->insertTextBlock(block);
 }

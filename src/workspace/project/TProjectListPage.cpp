@@ -99,7 +99,7 @@ void TProjectListPage::buildTools()
     connect(due, &QAbstractButton::clicked, &m_todos, [this] { m_todos.ShowDueTodos(); });
     m_tools->addControl(due);
     m_tasksSwitch = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", m_tools);
-    m_tasksSwitch->setCheckable(true);
+    m_tasksSwitch->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     m_tools->addControlRight(m_tasksSwitch);
     connect(m_tasksSwitch, &QAbstractButton::toggled, this, [this](bool on) { m_todoPane->setVisible(on); });
 }

@@ -15,6 +15,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTeamviewerStamps.h"
 #include "workspace/TfrmTime.h"
 
 #include <QAction>
@@ -517,7 +518,16 @@ void TTimeList::btnDelTimeClick()
 
 void TTimeList::btnAddTeamviewerClick()
 {
-    if (!frmTeamviewer || frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+    if (!frmTeamviewer)
+        return;
+    frmTeamviewer->IsTaken = [this](const QString& tvid, const QDateTime& start) {
+        bool taken = false;
+        m_dm.RunReported([&] {
+            taken = TTeamviewerStamps::IsTaken(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserId, tvid, start);
+        });
+        return taken;
+    };
+    if (frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
         return;
     AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
                           frmTeamviewer->Comment());

@@ -22,7 +22,11 @@ TTimePane::TTimePane(TTimeList& list, Use use, QWidget* parent)
 {
     setObjectName(use == Use::Project ? QStringLiteral("grpDetails") : QStringLiteral("grpDetailsArchiv"));
     setExpandedBox(true);
-    new QVBoxLayout(this);
+    // The stored height of the pane goes to its list: the group's own client
+    // margins frame it, the layout adds no margins of its own.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
     buildTools();
     buildGrid();
     connect(&m_list, &TTimeList::rulesChanged, this, &TTimePane::applyRules);

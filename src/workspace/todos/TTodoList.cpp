@@ -64,9 +64,9 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
     connect(list, &QAction::triggered, this, [this] { Aufgabenliste1Click(); });
 
     TJEXDataSet& todos = qryTodo();
-    todos.afterOpen = [this](TJEXDataSet&) { evaluateCurrentTodo(); };
+    // The data set scrolls after every open and refresh too: one hook, one
+    // check of the task's billed stamps per change.
     todos.afterScroll = [this](TJEXDataSet&) { evaluateCurrentTodo(); };
-    todos.afterRefresh = [this](TJEXDataSet&) { evaluateCurrentTodo(); };
     todos.afterClose = [this](TJEXDataSet&) { showDescription(); };
 
     // The list follows the current project itself (master link); it opens with the first project.
@@ -85,9 +85,7 @@ TTodoList::~TTodoList()
 {
     // The data set goes with the controller: nothing may call back into this list then.
     TJEXDataSet& todos = qryTodo();
-    todos.afterOpen = nullptr;
     todos.afterScroll = nullptr;
-    todos.afterRefresh = nullptr;
     todos.afterClose = nullptr;
 }
 
@@ -250,7 +248,11 @@ void TTodoList::Aufgabenliste1Click()
 void TTodoList::ShowDueTodos()
 {
     TfrmTodoDueDate due(m_dm, m_statusImages, m_priorityImages, &m_owner);
-    due.OnJump = [this](int projectId) { emit jumpRequested(projectId); };
+    // The frame answers the signal at once; the jump worked if the project is current now.
+    due.OnJump = [this](int projectId) {
+        emit jumpRequested(projectId);
+        return m_projects.CurrentProjectId() == projectId;
+    };
     due.exec();
 }
 

@@ -63,7 +63,6 @@ void TTodoPane::buildTools(TGUXToolbutton* startButton)
     m_print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
                          QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), m_tools);
     m_print->setDropDownMenu(m_list.printMenu());
-    connect(m_print, &QAbstractButton::clicked, &m_list, [this] { m_list.Aufgabenliste1Click(); });
     if (archive) {
         auto* toList = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), m_tools);
         connect(toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
