@@ -25,7 +25,7 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 
@@ -201,7 +201,7 @@ public:
 private:
     static int firstOtherProject(int projectId)
     {
-        TDBJEXGrid* grid = frmProject->grdProjects;
+        auto* grid = frmProject->findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"));
         for (int row = 1; row <= grid->RecordCount(); ++row) {
             const int id = grid->GetValue("ZP_ID", row, QString()).toInt();
             if (id != projectId)

@@ -14,7 +14,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,7 +128,7 @@ Run openList(TfrmProject& window)
     QElapsedTimer timer;
     timer.start();
     window.UpdateProjectQuery();
-    window.grdProjects->viewport()->repaint();
+    window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"))->viewport()->repaint();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return {ms, double(statusKb("VmHWM:") - before), double(statusKb("VmRSS:") - before)};
 }

@@ -16,7 +16,7 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 

@@ -14,7 +14,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmTime.h"
 
 #include <QApplication>
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
         window.SetCurrentProject(projectId);
         log.clear();
         clock.start();
-        window.btnStartTime->click();
+        window.findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
         return Action{log.statements(), clock.nsecsElapsed() / 1e6};
     };
     double afterEditorMs = 0;  // of the last stop: from the editor's close to the end of the click
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
         log.clear();
         editorUpMs = -1;
         clock.start();
-        window.btnStartTime->click();
+        window.findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
         afterEditorMs = clock.nsecsElapsed() / 1e6 - editorClosedMs;
         const QStringList all = log.statements();
         return std::make_pair(Action{untilEnded(all), editorUpMs}, all);

@@ -14,7 +14,10 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmAddress.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/calendar/TCalendarPage.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/todos/TTodoList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,10 +74,10 @@ void showPage(TfrmProject& window, QObject* button, const QString& name, const S
 void shootProjectDialogs(TfrmProject& window, const StyleShot& shot)
 {
     // The editors refuse deleted rows: they open on the first undeleted one.
-    window.qryTime->locate(QStringLiteral("DEL_FLAG"), 0);
-    shot.saveModal(QStringLiteral("time"), [&] { window.EditTime(); });
-    window.qryTodo->locate(QStringLiteral("DEL_FLAG"), 0);
-    shot.saveModal(QStringLiteral("todo"), [&] { window.EditTodo(); });
+    window.Times->qryTime().locate(QStringLiteral("DEL_FLAG"), 0);
+    shot.saveModal(QStringLiteral("time"), [&] { window.Times->EditTime(); });
+    window.Todos->qryTodo().locate(QStringLiteral("DEL_FLAG"), 0);
+    shot.saveModal(QStringLiteral("todo"), [&] { window.Todos->EditTodo(); });
     shot.saveModal(QStringLiteral("customerinfo"), [&] { window.btnInfoClick(); });
     TfrmAssignProject picker(*DM1, &window);
     picker.SetProjectId(ActiveProject);
@@ -118,7 +121,7 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
     if (window.btnCalendar->isVisible()) {
         showPage(window, window.btnCalendar, QStringLiteral("main_calendar"), shot);
         // The time line: one row per employee.
-        window.ChangeCalendar(window.btnPlanner);
+        window.pCalendar->ChangeCalendar(window.findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner")));
         settle();
         shot.grab(&window, QStringLiteral("main_calendar_timeline"));
     } else

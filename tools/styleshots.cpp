@@ -18,7 +18,7 @@
 #include "ui/TfrmDbGridLayoutDialog.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TfrmAbout.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 #include "GalleryWindow.h"

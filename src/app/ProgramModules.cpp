@@ -3,17 +3,15 @@
 #include "app/StartupMessages.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
-#include "billing/TfrmFinish.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
-#include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXRichEditStyle.h"
 #include "print/TfrmPrint.h"
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 #include "workspace/TfrmAddress.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmTodo.h"
@@ -76,18 +74,6 @@ void CreatePrintForm()
 void CreateTeamviewerForm()
 {
     frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
-    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
-}
-
-void CreateFinishForm()
-{
-    frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
-    frmProject->OnFinish = [](int projectId) {
-        frmFinish->SetProjectId(projectId);
-        frmFinish->ShowModal();
-        return frmFinish->AllesBerechnet();
-    };
-    frmProject->btnFinish->setProperty("ActionConnected", true);
 }
 
 void CreateSettingsForm()
@@ -115,9 +101,10 @@ namespace ProgramModules {
 
 void addCreationSteps(TStartupSequence& sequence, TStartBox*& startBox)
 {
-    // The project picker (11), the customer information (12) and the
-    // due-task list (13) are made per use; a spare due-task list at start-up
-    // would never be shown, so none is made.
+    // The billing dialog (9), the project picker (11), the customer
+    // information (12) and the due-task list (13) are made per use by the
+    // page that opens them; a spare one at start-up would never be shown, so
+    // none is made.
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), [&startBox] { CreateMainWindow(startBox); });
@@ -127,7 +114,6 @@ void addCreationSteps(TStartupSequence& sequence, TStartBox*& startBox)
     sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
-    sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
     sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
 }
@@ -142,7 +128,6 @@ void destroy()
     frmSettings = nullptr;
     frmUserSettings = nullptr;
     frmTime = nullptr;
-    frmFinish = nullptr;
     frmTodo = nullptr;
     frmPrint = nullptr;
     frmTeamviewer = nullptr;

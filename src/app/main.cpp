@@ -11,7 +11,7 @@
 #include "signin/TJEXLocalRegistry.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -389,7 +389,8 @@ void BillingEngine::billInTransaction(const BillingContext& context)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
-    clients.GlobalSettings().reload();  // the billing article and text settings as stored now
+    // The settings in effect for this run, as the session holds them (also
+    // values changed in the settings form and not yet saved).
     m_settings = clients.GlobalSettings().values();
     m_tax = std::make_unique<TJEXTax>(clients);
     std::array<Decimal, 4> clientVat;

@@ -234,10 +234,18 @@ void TGUXDialog::resetOnClose()
     m_customButtons.clear();
 }
 
-// Runs after every Show, shown or not.
+// Runs after every Show, shown or not: the next call starts clean (no
+// heading or kind, no buttons, no default button), whatever this one set.
 void TGUXDialog::resetAfterShow()
 {
     m_shown.commonButtons = cbNone;
+    m_shown.icon = TGUXDialogIcon::None;
+    m_shown.heading.clear();
+    m_instructionText.clear();
+    m_shown.defaultButton = TGUXButtonId::None;
+    m_shown.customButtons.clear();
+    m_customButtons.clear();
+    m_dialogType = TGUXDialogTyp::dtNone;
     setDontAsk(false);
     if (m_isRadioButton) {
         m_isRadioButton = false;

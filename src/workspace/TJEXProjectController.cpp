@@ -160,12 +160,6 @@ void TJEXProjectController::AfterScroll()
 
 // ---- checks ------------------------------------------------------------------------------------------
 
-void TJEXProjectController::ShowError(const QString& text)
-{
-    DM.Dialog->setDialogType(TGUXDialogTyp::dtNone);
-    DM.Dialog->Error(text);
-}
-
 bool TJEXProjectController::ProjectChanged(int projectId)
 {
     if (FIsNewRecord)
@@ -178,7 +172,7 @@ bool TJEXProjectController::ProjectChanged(int projectId)
     query->exec();
     if (query->isEmpty() || query->asBool(QStringLiteral("DEL_FLAG"))) {
         if (!FOnDelete)
-            ShowError(QString::fromUtf8(VanishedText));
+            DM.Dialog->Error(QString::fromUtf8(VanishedText));
         if (m_options.showDeleted) {
             const int current = CurrentProjectId();
             ReloadLists();
@@ -195,14 +189,13 @@ bool TJEXProjectController::ProjectChanged(int projectId)
     }
     const int status = query->asInt(QStringLiteral("STATUS"));
     if (status != qryProjects.value(QStringLiteral("STATUS")).toInt()) {
-        ShowError(QString::fromUtf8(status == TJEXTimeCodes::ProjectClosed ? ClosedMeanwhileText : StatusChangedText));
+        DM.Dialog->Error(QString::fromUtf8(status == TJEXTimeCodes::ProjectClosed ? ClosedMeanwhileText : StatusChangedText));
         ReloadLists();
         if (ShowListPage)
             ShowListPage();
         return true;
     }
     if (query->asString(QStringLiteral("STEMPEL")) != qryProjects.value(QStringLiteral("STEMPEL")).toString()) {
-        DM.Dialog->setDialogType(TGUXDialogTyp::dtNone);
         DM.Dialog->Warning(QString::fromUtf8(ChangedText));
         return true;
     }

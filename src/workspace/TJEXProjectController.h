@@ -93,11 +93,6 @@ signals:
 private:
     void SetUpQuery();
     void AfterScroll();
-public:
-    // An error message with only the close button (the dialog keeps the last button set otherwise).
-    void ShowError(const QString& text);
-
-private:
 
     TDM1& DM;
     TJEXProjectListOptions m_options;

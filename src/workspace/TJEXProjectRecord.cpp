@@ -92,7 +92,7 @@ void TJEXProjectRecord::BeforeEdit()
     if (FSessionId != 0 && DM.GetLockSession(ModuleProjects, id) == FSessionId)
         return;
     if (!DM.Lock(ModuleProjects, id)) {
-        List.ShowError(QString::fromUtf8(LockedText));
+        DM.Dialog->Error(QString::fromUtf8(LockedText));
         FSessionId = -99;
         if (LockRefused)
             LockRefused();
@@ -118,13 +118,13 @@ bool TJEXProjectRecord::EnterEdit()
 void TJEXProjectRecord::BeforePost()
 {
     if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty() && !FromReceipt) {
-        List.ShowError(QString::fromUtf8(EmptyNameText));
+        DM.Dialog->Error(QString::fromUtf8(EmptyNameText));
         if (MarkNameError)
             MarkNameError();
         throw EAbort();
     }
     if (PlanEndBeforeStart()) {
-        List.ShowError(QString::fromUtf8(PlanEndBeforeStartText));
+        DM.Dialog->Error(QString::fromUtf8(PlanEndBeforeStartText));
         throw EAbort();
     }
     const TJEXSettings& user = DM.Clients->Settings;
@@ -240,7 +240,7 @@ bool TJEXProjectRecord::HasRunning(int projectId)
 {
     if (!List.HasRunningTime(projectId))
         return false;
-    List.ShowError(QString::fromUtf8(StatusRunningText));
+    DM.Dialog->Error(QString::fromUtf8(StatusRunningText));
     return true;
 }
 
@@ -342,11 +342,11 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
     const QString question = DeleteQuestion(button, Status(), soft);
     const bool ownStamp = RunningProjectId && RunningProjectId() == id;
     if (ownStamp || List.HasRunningTime(id)) {
-        List.ShowError(QString::fromUtf8(DeleteRunningText));
+        DM.Dialog->Error(QString::fromUtf8(DeleteRunningText));
         return false;
     }
     if (DM.GetProjectCount(id) >= 2) {
-        List.ShowError(QString::fromUtf8(DeleteOpenedText));
+        DM.Dialog->Error(QString::fromUtf8(DeleteOpenedText));
         return false;
     }
     if (CheckChanged(id))

@@ -92,7 +92,6 @@ bool TJEXRowMover::Restore(Kind kind, int id)
     }
     // The project's record lock guards the write against a user editing it elsewhere.
     if (!DM.Lock(TJEXTimeCodes::ModuleProjects, id)) {
-        DM.Dialog->setDialogType(TGUXDialogTyp::dtNone);
         DM.Dialog->Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
         return false;
     }

@@ -16,8 +16,30 @@ const char* const TTimeRecordingController::TodoStatusQuestion =
     "Der Aufgabenstatus lässt keine Zeitstempelung zu. Soll trotzdem eine Zeit erfasst werden?";
 const char* const TTimeRecordingController::SaveProjectFirstText = "Projekt muss zuerst gespeichert werden!";
 
-TTimeRecordingController::TTimeRecordingController(TDM1& dm, TTimeListController& times) : m_dm(dm), m_times(times)
+TTimeRecordingController::TTimeRecordingController(TDM1& dm, TTimeListController& times, QObject* parent)
+    : QObject(parent), m_dm(dm), m_times(times)
 {
+    setObjectName(QStringLiteral("Recording"));
+}
+
+void TTimeRecordingController::SetStarted(const TJEXLastTime& started, const QString& type, int posId)
+{
+    m_started = started;
+    m_type = type;
+    m_posId = posId;
+    emit runningChanged();
+}
+
+const TJEXLastTime& TTimeRecordingController::ReadRunningTime()
+{
+    const TJEXLastTime running = GetRunningTime();
+    SetStarted(running, running.typ, -1);
+    return m_started;
+}
+
+void TTimeRecordingController::ForgetRunningTime()
+{
+    SetStarted(TJEXLastTime{}, QString(), -1);
 }
 
 TJEXLastTime TTimeRecordingController::GetRunningTime()
@@ -69,6 +91,8 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     started.pid = request.projectId;
     started.pnr = request.projectNumber;
     started.typ = request.type;
+    // Running from here on: the list's update may fail, the stamp is stored.
+    SetStarted(started, request.type, request.posId);
     m_times.StampStarted(started.id);
     return started;
 }
@@ -105,6 +129,7 @@ TJEXLastTime TTimeRecordingController::StopTime()
 {
     const TJEXLastTime t = GetRunningTime();
     if (t.id <= 0) {
+        ForgetRunningTime();
         ShowAlreadyEnded();
         return {};
     }
@@ -113,9 +138,11 @@ TJEXLastTime TTimeRecordingController::StopTime()
         m_dm.Connection(), QStringLiteral("UPDATE ZEITEN_STEMPEL SET ENDE=:ENDE WHERE ZS_ID=:ID AND ENDE IS NULL"),
         {{QStringLiteral("ENDE"), TJEXClock::now()}, {QStringLiteral("ID"), t.id}});
     if (ended == 0) {
+        ForgetRunningTime();
         ShowAlreadyEnded();
         return {};
     }
+    ForgetRunningTime();
     return t;
 }
 

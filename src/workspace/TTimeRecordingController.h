@@ -2,6 +2,7 @@
 
 #include "workspace/TJEXLastTime.h"
 
+#include <QObject>
 #include <QString>
 
 class TDM1;
@@ -69,10 +70,25 @@ struct TTimeStartRequest {
 };
 
 // The program's clock: reading the user's open stamp, starting a stamp and
-// ending it by key, and the texts of the status bar and the tray. No widgets.
-class TTimeRecordingController {
+// ending it by key, and the texts of the status bar and the tray. It holds the
+// session's running stamp; the running-stamp indicator and the time lists
+// follow it through runningChanged. No widgets.
+class TTimeRecordingController : public QObject {
+    Q_OBJECT
+
 public:
-    TTimeRecordingController(TDM1& dm, TTimeListController& times);
+    TTimeRecordingController(TDM1& dm, TTimeListController& times, QObject* parent = nullptr);
+
+    // The running stamp of this session (none until read or started).
+    const TJEXLastTime& Started() const { return m_started; }
+    // Kind ("P" project, "A" task) and task position of the stamp this run started.
+    const QString& StartedType() const { return m_type; }
+    int StartedPosId() const { return m_posId; }
+    // Reads the user's open stamp and takes it as the running one: a stamp of
+    // the last run (or of a crash) goes on running.
+    const TJEXLastTime& ReadRunningTime();
+    // Lets go of the running stamp without writing anything (another user signs in).
+    void ForgetRunningTime();
 
     // The signed-in user's open stamps (soft-deleted ones count too).
     TJEXLastTime GetRunningTime();
@@ -106,9 +122,17 @@ public:
     static const char* const TodoStatusQuestion;
     static const char* const SaveProjectFirstText;
 
+signals:
+    // The running stamp was read, started, ended or let go.
+    void runningChanged();
+
 private:
     void ShowAlreadyEnded();
+    void SetStarted(const TJEXLastTime& started, const QString& type, int posId);
 
     TDM1& m_dm;
     TTimeListController& m_times;
+    TJEXLastTime m_started;
+    QString m_type;     // kind of the stamp this run started: "P" or "A"
+    int m_posId = -1;   // POS_ID of the task whose stamp was started
 };

@@ -37,28 +37,6 @@ public:
     // caller has just read them).
     void LoadSettings(bool readStored = true);
 
-    // ---- What the other forms read -------------------------------------------
-    QString DescriptionArticle() const;      // article whose position text becomes the description
-    QString DefaultInvoiceArticle() const;   // article number of billed positions
-    bool SubjectFromArticleShortText() const;
-    bool DueDateAsBegin() const;
-    bool SoftDeleteProject() const;          // deleting only sets DEL_FLAG
-    bool SoftDeleteTodo() const;
-    bool SoftDeleteTime() const;
-    bool SetDueTodo() const;                 // new tasks get a due date
-    int TodoDueDays() const;                 // ... today plus this many days
-    bool DueNoCheck() const;
-    bool DueNoEdit() const;
-    bool DueNoDeferred() const;
-    bool DueNoReply() const;
-    bool DueNoReject() const;
-    // Task statuses left out of the due views: the ticked ones and always 60.
-    QList<int> ExcludedDueStates() const;
-    bool ProjectNoInterrupt() const;
-    int SetDateTimeMode() const;             // 0 none .. 4 start/end date and time
-    int SetProjectNameMode() const;          // 0 none, 1 times, 2 tasks, 3 both
-    QStringList TodoTimeLines() const;       // estimated times in minutes, one per line
-    bool ShowInfoPanel() const;
 
     static const QStringList& DefaultTodoTimes();
     static bool IsIntegerText(const QString& text, int& value);

@@ -5,6 +5,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXGlobalSettings.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void lostConnectionLeavesNothing_data();
     void lostConnectionLeavesNothing();
     void tablesWithoutTransactionsAreRefused();
+    void unsavedSettingsStayInEffect();
     void moneyColumns_data();
     void moneyColumns();
     void refusedRuns_data();
@@ -88,6 +90,8 @@ void TstBillingEngine::init()
     exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
          "('ZEITEN_STEMPEL', 'DEFAULT_ARTNUM', 'STD', NULL, 1), ('ZEITEN_STEMPEL', 'SET_DATETIME', NULL, 4, 3), "
          "('ZEITEN_STEMPEL', 'SET_PROJECTNAME', NULL, 1, 3)");
+    // Read as at a sign-in: the run takes the settings the session holds.
+    m_dm->Clients->GlobalSettings().invalidate();
     exec("INSERT INTO ARTIKEL (REC_ID, ARTNUM, MATCHCODE, ARTIKELTYP, VK1, EK_PREIS, PR_EINHEIT, STEUER_CODE, "
          "NO_RABATT_FLAG, ERLOES_KTO, WARENGRUPPE) VALUES (10, 'STD', 'ARBEITSZEIT STUNDENSATZ LANG', 'L', 95.00, 50, 1, 1, "
          "'N', 8400, 3)");
@@ -390,6 +394,25 @@ void TstBillingEngine::tablesWithoutTransactionsAreRefused()
     QCOMPARE(engine.Run(1), BillingEngine::Outcome::NotTransactional);
     QCOMPARE(engine.message(),
              QStringLiteral("Abrechnen nicht möglich: Die Tabelle ZEITEN_AUFGABEN unterstützt keine Transaktionen."));
+}
+
+// A billing run takes the settings the session holds: values changed in the
+// settings form and not saved stay in effect after it (here soft delete of
+// stamps ticked over a stored hard delete).
+void TstBillingEngine::unsavedSettingsStayInEffect()
+{
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
+         "('ZEITEN_STEMPEL', 'DELETE_TIME', NULL, 0, 3)");
+    TJEXGlobalSettings& settings = m_dm->Clients->GlobalSettings();
+    settings.invalidate();
+    QVERIFY(!settings.values().deleteTime);
+    settings.edit().deleteTime = true;
+    stamp(1, "P", -1, -1, 60, true);
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(engine.writtenPositions().size(), 1);
+    QVERIFY(settings.values().deleteTime);
+    QCOMPARE(scalar("SELECT VAL_INT FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='DELETE_TIME'").toInt(), 0);
 }
 
 void TstBillingEngine::moneyColumns_data()

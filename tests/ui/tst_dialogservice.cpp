@@ -27,6 +27,7 @@ private slots:
     void shortcutsSetKindAndButtons();
     void infoAfterQuestionShowsSingleOk();
     void emptyKindKeepsHeading();
+    void everyCallStartsClean();
     void customButtonsNumberFromHundredAndDropAfterShow();
     void askBoxReportsStateOnceThenDisappears();
     void radioButtonsPreselectFirstAndReportIndex();
@@ -114,9 +115,9 @@ void TestDialogService::infoAfterQuestionShowsSingleOk()
     QCOMPARE(info.buttonIds(), QList<int>{OK});
     QCOMPARE(info.icon, TGUXDialogIcon::Information);
     QCOMPARE(info.heading, QStringLiteral("Information"));
-    QCOMPARE(info.defaultButton, No);  // left from the question, without effect
+    QCOMPARE(info.defaultButton, int(TGUXButtonId::None));  // nothing left from the question
     QCOMPARE(info.effectiveDefaultButton(), OK);
-    QCOMPARE(dlg.DialogType(), TGUXDialogTyp::dtYesNo);  // the stored type persists
+    QCOMPARE(dlg.DialogType(), TGUXDialogTyp::dtNone);  // the next call starts clean
 }
 
 void TestDialogService::emptyKindKeepsHeading()
@@ -136,6 +137,33 @@ void TestDialogService::emptyKindKeepsHeading()
     dlg.Show("z");
     QCOMPARE(m_script.last().heading, QStringLiteral("Erfolgreich"));
     QCOMPARE(m_script.last().icon, TGUXDialogIcon::Information);
+}
+
+// What one message set (kind, heading, buttons, default button) never reaches
+// the next one, shown or switched off.
+void TestDialogService::everyCallStartsClean()
+{
+    m_script.setStrict(false);  // unscripted dialogs answer with their default button
+    TGUXDialog dlg;
+    dlg.setErrorType(TGUXErrorType::etQuestion);
+    dlg.setInstructionText(QStringLiteral("Eigene Überschrift"));
+    dlg.setDialogType(TGUXDialogTyp::dtYesNoCancel);
+    dlg.setDefaultButton(TGUXButtonId::Yes);
+    dlg.setCustomButton(QStringLiteral("Später"));
+    dlg.Show(QStringLiteral("erste"));
+    dlg.setAskResult(false);
+    dlg.setErrorType(TGUXErrorType::etWarning);
+    dlg.setDialogType(TGUXDialogTyp::dtOKCancel);
+    dlg.Show(QStringLiteral("nicht gezeigt"));
+    dlg.Show(QStringLiteral("zweite"));
+    const TGUXDialogRequest& second = m_script.last();
+    QCOMPARE(second.content, QStringLiteral("zweite"));
+    QCOMPARE(second.icon, TGUXDialogIcon::None);
+    QCOMPARE(second.heading, QString());
+    QCOMPARE(second.commonButtons, TGUXCommonButtons(cbNone));
+    QVERIFY(second.customButtons.isEmpty());
+    QCOMPARE(second.defaultButton, int(TGUXButtonId::None));
+    QCOMPARE(second.buttonIds(), QList<int>{TGUXButtonId::OK});
 }
 
 void TestDialogService::customButtonsNumberFromHundredAndDropAfterShow()

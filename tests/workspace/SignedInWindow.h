@@ -3,7 +3,7 @@
 #include "DemoClientList.h"
 
 #include "data/TDM1.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QApplication>
 #include <QLabel>

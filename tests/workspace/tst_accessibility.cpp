@@ -6,7 +6,8 @@
 #include "data/TDM1.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/project/TProjectListPage.h"
 
 #include <QAccessible>
 #include <QtTest>

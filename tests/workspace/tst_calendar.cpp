@@ -15,7 +15,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -98,8 +98,8 @@ std::unique_ptr<TfrmProject> TstCalendar::signIn()
 void TstCalendar::showCalendar(TfrmProject& window)
 {
     window.ChangePage(window.btnCalendar);
-    QCOMPARE(window.ProjectPager->currentWidget(), window.pCalendar);
-    QVERIFY(window.Planner->isVisible());
+    QCOMPARE(window.ProjectPager->currentWidget(), window.findChild<QWidget*>(QStringLiteral("pCalendar")));
+    QVERIFY(window.findChild<TJEXPlanner*>(QStringLiteral("Planner"))->isVisible());
 }
 
 int TstCalendar::newProject(const QString& name, const QVariant& start, const QVariant& end, int status, bool deleted)
@@ -118,7 +118,7 @@ int TstCalendar::newProject(const QString& name, const QVariant& start, const QV
 QList<int> TstCalendar::itemKeys(const TfrmProject& window) const
 {
     QList<int> keys;
-    for (const TJEXPlannerItem& item : window.Planner->items())
+    for (const TJEXPlannerItem& item : window.findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items())
         keys.append(item.key);
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -206,18 +206,18 @@ void TstCalendar::itemsOnlyForListedRowsWithBothDates()
     auto window = signIn();
     window->FilterProject(filter);
     {
-        const QSignalBlocker quiet(window->edSuche);
-        window->edSuche->setText(search);
+        const QSignalBlocker quiet(window->findChild<QLineEdit*>(QStringLiteral("edSuche")));
+        window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(search);
     }
     window->UpdateProjectQuery();
     showCalendar(*window);
     QCOMPARE(itemKeys(*window), shown ? QList<int>{id} : QList<int>{});
     if (shown) {
-        const TJEXPlannerItem item = window->Planner->items().first();
+        const TJEXPlannerItem item = window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items().first();
         QCOMPARE(item.start, start.toDateTime());
         QCOMPARE(item.end, end.toDateTime());
         QCOMPARE(item.subject, QStringLiteral("Kalenderprojekt"));
-        QVERIFY(!window->Planner->itemRects(id).isEmpty());
+        QVERIFY(!window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->itemRects(id).isEmpty());
     }
     window->close();
 }
@@ -245,13 +245,13 @@ void TstCalendar::viewButtons()
     auto window = signIn();
     showCalendar(*window);
     // Another view first, so each row sees its button take over.
-    window->btnDayPlanner->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner"))->click();
     window->findChild<TGUXToolbutton*>(button)->click();
-    QCOMPARE(window->Planner->title(), title);
-    QCOMPARE(int(window->Planner->view()), view);
-    QCOMPARE(window->CalendarPager->currentWidget(), window->pMonth);
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->title(), title);
+    QCOMPARE(int(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->view()), view);
+    QCOMPARE(window->findChild<TGUXPageControl*>(QStringLiteral("CalendarPager"))->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pMonth")));
     for (TGUXToolbutton* each :
-         {window->btnMonthPlanner, window->btnWeekPlanner, window->btnDayPlanner, window->btnPlanner})
+         {window->findChild<TGUXToolbutton*>(QStringLiteral("btnMonthPlanner")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner"))})
         QCOMPARE(each->Down(), each->objectName() == button);
     window->close();
 }
@@ -260,14 +260,14 @@ void TstCalendar::pageChangeShowsTheMonthAgain()
 {
     auto window = signIn();
     showCalendar(*window);
-    window->btnWeekPlanner->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->click();
     window->ChangePage(window->btnProjectList);
     showCalendar(*window);
-    QCOMPARE(window->Planner->view(), TJEXPlannerView::Month);
-    QVERIFY(window->btnMonthPlanner->Down());
-    QVERIFY(!window->btnWeekPlanner->Down());
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->view(), TJEXPlannerView::Month);
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnMonthPlanner"))->Down());
+    QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->Down());
     // The staff are the resources: one per listed employee.
-    QCOMPARE(window->Planner->resources().size(),
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->resources().size(),
              SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM MITARBEITER")).toInt());
     window->close();
 }
@@ -278,19 +278,19 @@ void TstCalendar::timeLineKeepsThePreviousItems()
     auto window = signIn();
     showCalendar(*window);
     // The week shows every project on one row; the month and day views by owner.
-    window->btnWeekPlanner->click();
-    const QList<TJEXPlannerItem> week = window->Planner->items();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->click();
+    const QList<TJEXPlannerItem> week = window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items();
     QCOMPARE(week.size(), 1);
     QCOMPARE(week.first().resource, -1);
-    window->btnPlanner->click();
-    QCOMPARE(window->Planner->items(), week);
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner"))->click();
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items(), week);
 
-    window->btnDayPlanner->click();
-    const QList<TJEXPlannerItem> day = window->Planner->items();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner"))->click();
+    const QList<TJEXPlannerItem> day = window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items();
     QCOMPARE(day.first().resource, 1);
-    window->btnPlanner->click();
-    QCOMPARE(window->Planner->items(), day);
-    QCOMPARE(window->Planner->items().first().key, id);
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner"))->click();
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items(), day);
+    QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items().first().key, id);
     window->close();
 }
 
@@ -315,7 +315,7 @@ void TstCalendar::dragWritesThePlannedDates()
     const int id = newProject(QStringLiteral("Umzug"), at(10, 8), at(12, 17));
     auto window = signIn();
     showCalendar(*window);
-    TJEXPlanner& planner = *window->Planner;
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     const QList<QRect> pieces = planner.itemRects(id);
     QCOMPARE(pieces.size(), 1);
     const QPoint from = resize ? QPoint(pieces.first().right() - 1, pieces.first().center().y()) : pieces.first().center();
@@ -344,7 +344,7 @@ void TstCalendar::foreignLockSnapsBack()
     const int id = newProject(QStringLiteral("Gesperrt"), at(10, 8), at(12, 17));
     auto window = signIn();
     showCalendar(*window);
-    TJEXPlanner& planner = *window->Planner;
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     const QList<TJEXPlannerItem> before = planner.items();
     const QList<QRect> piecesBefore = planner.itemRects(id);
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"),
@@ -373,7 +373,7 @@ void TstCalendar::changedMeanwhileShowsTheServersDates()
     const int id = newProject(QStringLiteral("Geändert"), at(10, 8), at(12, 17));
     auto window = signIn();
     showCalendar(*window);
-    TJEXPlanner& planner = *window->Planner;
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_PROJEKT SET PLAN_START=:B, PLAN_ENDE=:E WHERE ZP_ID=:ID"),
                       {{QStringLiteral("B"), at(17, 8)}, {QStringLiteral("E"), at(18, 17)}, {QStringLiteral("ID"), id}});
     const QPoint from = planner.itemRects(id).first().center();
@@ -393,7 +393,7 @@ void TstCalendar::withoutEditRightNothingMoves()
     const int id = newProject(QStringLiteral("Nur lesen"), at(10, 8), at(12, 17));
     auto window = signIn();
     showCalendar(*window);
-    TJEXPlanner& planner = *window->Planner;
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     QVERIFY(planner.isReadOnly());
     const QPoint from = planner.itemRects(id).first().center();
     mouseDrag(planner, from, shifted(planner, from, 2));

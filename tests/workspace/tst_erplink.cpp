@@ -3,11 +3,12 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
-#include "billing/TfrmSelectProcess.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
-#include "GUX/TGUXToolbutton.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "billing/TfrmFinish.h"
+#include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -21,9 +22,11 @@
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TfrmAddress.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -62,6 +65,7 @@ private slots:
     void withoutEditRightNothingChanges();
     void billingEntry_data();
     void billingEntry();
+    void billingReachedByMouseFromTheStatus();
     void linkThroughTheRealSelectionAndPicker();
 
 private:
@@ -616,8 +620,51 @@ void TstErpLink::billingEntry()
     QCOMPARE(column("FORTSCHRITT", m_project).toInt() == 100, closed);
     QCOMPARE(column("IST_ENDE", m_project).toDateTime(), closed ? TJEXClock::now() : QDateTime());
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->pProjectList, listPage);
+    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->findChild<QWidget*>(QStringLiteral("pProjectList")), listPage);
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+// As the user does it: the status box of an active project with its order set
+// to "Abrechnen" opens the archive page, whose "Abrechnen" button opens the
+// billing dialog for the project.
+void TstErpLink::billingReachedByMouseFromTheStatus()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=18, ADDR_ID=501, KUN_NUM='70001' WHERE ZP_ID=:ID",
+         {{"D", m_order}, {"ID", m_project}});
+    addStamp(m_project, false);
+    m_window->Projects->ReloadLists();
+    openProject(m_project);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+
+    auto* status = m_window->findChild<QComboBox*>(QStringLiteral("cbStatus"));
+    QVERIFY(status && status->isVisible() && status->isEnabled());
+    status->showPopup();
+    QAbstractItemView* items = status->view();
+    QTRY_VERIFY(items->isVisible());
+    const QRect toBill = items->visualRect(items->model()->index(2, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, toBill.center());
+    QTRY_COMPARE(column("STATUS", m_project).toInt(), 2);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pArchive"));
+
+    auto* finish = m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnFinish"));
+    QVERIFY(finish);
+    QTRY_VERIFY(finish->isVisible() && finish->isEnabled());
+    int billedProject = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* billing = qobject_cast<TfrmFinish*>(QApplication::activeModalWidget())) {
+            billedProject = billing->ProjectId();
+            billing->reject();
+        }
+    });
+    watch.start(20);
+    m_script.answer(TGUXButtonId::No);  // the stamp stays open: the project keeps its status
+    QTest::mouseClick(finish, Qt::LeftButton);
+    watch.stop();
+    QCOMPARE(billedProject, m_project);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::OpenTimesText));
+    QCOMPARE(column("STATUS", m_project).toInt(), 2);
 }
 
 // No hook is set: the window's own document selection and address picker are

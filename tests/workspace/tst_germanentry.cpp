@@ -8,7 +8,8 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXLocale.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/project/TProjectListPage.h"
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>

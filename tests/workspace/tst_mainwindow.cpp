@@ -16,7 +16,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TJEXPaneSplitter.h"
 
 #include <QApplication>
@@ -111,11 +111,11 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
     QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
     QVERIFY(!window->Logout());
     QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QVERIFY(window->miProjectList->isChecked());
     QVERIFY(!window->miProjectDetails->isChecked());
-    QVERIFY(!window->grpListTodo->isVisibleTo(window->pProjectList));
-    QVERIFY(window->grpTodo->isVisibleTo(window->pProjectDetails));
+    QVERIFY(!window->findChild<QWidget*>(QStringLiteral("grpListTodo"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pProjectList"))));
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->isVisibleTo(window->pProjectDetails));
     QCOMPARE(window->ProjectFilter(), 99);
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(userRows("demo"), 0);
@@ -173,6 +173,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     clients.Settings.RegUser = QStringLiteral("demo");
     clients.Settings.RegPassword.clear();
     // No remembered password: the sign-in form opens; the user cancels it.
+    bool pagesBeforeSignIn = true;
     QTimer closer;
     connect(&closer, &QTimer::timeout, this, [&] {
         auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
@@ -180,6 +181,10 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
             return;
         headerImage = form->pnlMain->HeaderImageCollection() == images.imgCollect48
             && form->pnlMain->HeaderImageIndex() == TdmImages::SignInImage;
+        // The pages are made after the sign-in, not before its form shows.
+        pagesBeforeSignIn = window->findChild<QWidget*>(QStringLiteral("pProjectList"))
+                            || window->findChild<QWidget*>(QStringLiteral("pProjectDetails"))
+                            || window->findChild<QWidget*>(QStringLiteral("grdTime"));
         form->reject();
     });
     closer.start(20);
@@ -188,6 +193,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     closer.stop();
     dmImages = nullptr;
     QVERIFY(headerImage);
+    QVERIFY(!pagesBeforeSignIn);
     QVERIFY(window->Logout());
     QVERIFY(m_dm->InClose);  // the form's close reached the data module
     QCOMPARE(m_script.count(), 1);
@@ -242,13 +248,13 @@ void TstMainWindow::openCounterFollowsThePages()
     QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
 
     // Without a project (a search that finds nothing) the list stays.
-    window->edSuche->setText(QStringLiteral("kein solches Projekt"));
+    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(QStringLiteral("kein solches Projekt"));
     window->UpdateProjectQuery();
     window->ChangePage(window->btnProjectDetails);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QCOMPARE(counter(m_project), 2);
 
-    window->edSuche->clear();
+    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->clear();
     window->UpdateProjectQuery();
     QVERIFY(window->SetCurrentProject(m_project));
     window->ChangePage(window->btnProjectDetails);
@@ -384,14 +390,14 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
     QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
     window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
     window->ProjectPager->setCurrentWidget(window->pProjectDetails);
-    QTRY_COMPARE(window->grpTodo->width(), 450);
-    QTRY_COMPARE(window->grpDetails->height(), 150);
+    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
+    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 150);
 
     // The user narrows the task group and makes the time group lower.
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
-    QCOMPARE(window->grpTodo->width(), 420);
-    QCOMPARE(window->grpDetails->height(), 120);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 420);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 120);
     window->close();
     const auto stored = [&](const char* name) {
         return SqlQuery::scalar(m_other, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",

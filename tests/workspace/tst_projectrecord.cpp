@@ -4,6 +4,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -13,7 +14,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectRecord.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
     void newProjectDrawsNumberAndWritesRightsRow();
     void emptyNameIsRefused();
+    void newProjectHasNoTimeOrTaskToolsUntilSaved();
     void lockHeldElsewhereRefusesTheEdit();
     void savingReleasesTheLock();
     void changeByOthersIsNoticedAtEditing();
@@ -147,6 +149,29 @@ void TstProjectRecord::newProjectDrawsNumberAndWritesRightsRow()
     QCOMPARE(m_window->qryProjects->value("PROJEKTNUMMER").toString(), QStringLiteral("000041"));
     QVERIFY(!m_window->Projects->FIsNewRecord);
     QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+}
+
+// A project still being entered has no stamps or tasks: their tools stay off
+// until it is saved, then they follow their own rules.
+void TstProjectRecord::newProjectHasNoTimeOrTaskToolsUntilSaved()
+{
+    auto* page = m_window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    const auto tool = [page](const char* name) { return page->findChild<TGUXToolbutton*>(QString::fromLatin1(name)); };
+    const char* const tools[] = {"btnStartTime", "btnAddTime", "btnStartTodoTime", "btnAddTodo"};
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddProject")), Qt::LeftButton);
+    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+    for (const char* name : tools)
+        QVERIFY2(tool(name)->isVisible() && !tool(name)->isEnabled(), name);
+
+    auto* edit = page->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Neu mit Zeiten"));
+    QTest::mouseClick(tool("btnSave"), Qt::LeftButton);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME='Neu mit Zeiten'").toInt(), 1);
+    QTRY_VERIFY(tool("btnAddTodo")->isEnabled());
+    QVERIFY(tool("btnStartTime")->isEnabled());
+    QVERIFY(tool("btnAddTime")->isEnabled());
 }
 
 void TstProjectRecord::emptyNameIsRefused()
@@ -312,7 +337,7 @@ void TstProjectRecord::closeConfirmation()
     if (status == 3) {
         QCOMPARE(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDateTime(),
                  QDateTime(QDate(2026, 5, 6), QTime(17, 0)));
-        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     } else {
         QCOMPARE(m_window->cbStatus->currentIndex(), 0);
         QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
@@ -372,7 +397,7 @@ void TstProjectRecord::softDeleteMarksProjectTasksAndStamps()
     QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", stamp}}).toString(),
              QStringLiteral("1/4"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     QCOMPARE(m_window->CurrentProjectId(), 0);  // deleted projects are not listed
     QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
 }
@@ -417,7 +442,7 @@ void TstProjectRecord::hardDeleteIsAllOrNothing()
     m_window->btnDeleteClick(false);
     for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
 }
 
 void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()
@@ -441,7 +466,7 @@ void TstProjectRecord::listShowsPicturesHintsAndColours()
          "(1, 3, 2, 0, 'Geschlossen', 100, 5), (1, 0, 0, 1, 'Weg', 10, -1)");
     m_window->miShowDeleteProjects->setChecked(true);
     m_window->miShowDeleteProjectsClick();
-    TDBJEXGrid* grid = m_window->grdProjects;
+    TDBJEXGrid* grid = m_window->findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"));
     QCOMPARE(grid->RecordCount(), 3);
     const int status = grid->ColumnOfField("STATUS");
     const int document = grid->ColumnOfField("CALC_PROCESS");

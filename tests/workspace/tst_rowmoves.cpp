@@ -14,9 +14,11 @@
 #include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TfrmCustomerInfo.h"
 #include "workspace/TJEXRowMover.h"
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/todos/TTodoList.h"
 
 #include <QAction>
 #include <QLabel>
@@ -125,7 +127,7 @@ std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
 {
     auto window = signIn();
     window->miShowDeleteProjects->trigger();
-    if (!window->SetCurrentProject(project) || !window->qryTodo->locate(QStringLiteral("ZA_ID"), task))
+    if (!window->SetCurrentProject(project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
         return nullptr;
     return window;
 }
@@ -199,7 +201,7 @@ void TstRowMoves::stampMovesThroughTheMenu()
     window->UpdateTimeQuery();
     auto* menu = window->findChild<TdmMenu*>();
     QVERIFY(menu);
-    QCOMPARE(window->grdTime->PopupMenu(), menu->pmTimeGrid);
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu(), menu->pmTimeGrid);
     menu->UpdateTimeItems();
     QVERIFY(menu->miTimeGridAssign->isEnabled());
     QVERIFY(!menu->miTimeGridRestore->isEnabled());
@@ -218,7 +220,7 @@ void TstRowMoves::stampMovesThroughTheMenu()
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("POS_ID")).toInt(), -1);
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("TYP")).toString(),
              QStringLiteral("P"));
-    QCOMPARE(window->qryTime->rowCount(), 0);  // the list reloaded
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 0);  // the list reloaded
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -324,8 +326,8 @@ void TstRowMoves::todoMenuItems()
     auto window = showTask(project, 6);
     QVERIFY(window);
     auto* menu = window->findChild<TdmMenu*>();
-    QCOMPARE(window->grdTodo->PopupMenu(), menu->pmTodoGrid);
-    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->PopupMenu(), menu->pmTodoGrid);
+    QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
     QCOMPARE(menu->miTodoRestore->isEnabled(), restore);
     QCOMPARE(menu->miTodoGridAssign->isEnabled(), assign);
     QCOMPARE(m_script.count(), 0);
@@ -365,8 +367,8 @@ void TstRowMoves::taskMovesThroughTheMenu()
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("POS_ID")).toInt(), -1);
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
     // Both lists reloaded: the task and its stamps left the project.
-    QCOMPARE(window->qryTodo->rowCount(), 0);
-    QCOMPARE(window->qryTime->rowCount(), 0);
+    QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 0);
     QVERIFY(!menu->miTodoGridAssign->isEnabled());
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -397,7 +399,7 @@ void TstRowMoves::restore()
     window->miShowDeleteProjects->trigger();
     QVERIFY(window->SetCurrentProject(id));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
     auto* menu = window->findChild<TdmMenu*>();
     QAction* item = project ? menu->miProjectRestore : todo ? menu->miTodoRestore : menu->miTimeGridRestore;
     project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
@@ -424,15 +426,15 @@ void TstRowMoves::restore()
     } else if (todo) {
         // The task's stamps stay deleted; the list shows the task restored and the menu follows.
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("DEL_FLAG")).toInt(), 1);
-        QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), 5));
-        QCOMPARE(window->qryTodo->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
+        QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
         QVERIFY(!menu->miTodoRestore->isEnabled());
         QVERIFY(menu->miTodoGridAssign->isEnabled());
     } else {
         // The restored stamp counts in the sum again.
         QVERIFY(window->StatusPanel[1]->text() != sumBefore);
-        QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), stamp));
-        QCOMPARE(window->qryTime->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
+        QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
     }
     window->close();
 }
@@ -476,7 +478,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
 
     QVERIFY(window->SetCurrentProject(1));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"), 3));
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), 3));
     menu->UpdateTimeItems();
     QVERIFY(menu->miTimeGridAssign->isEnabled());
     QList<int> offered;
@@ -496,14 +498,14 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     window->miShowDeleteProjects->trigger();
     QVERIFY(window->SetCurrentProject(1));
     window->UpdateTimeQuery();
-    QVERIFY(window->qryTime->locate(QStringLiteral("ZS_ID"),
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"),
                                     scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
     menu->UpdateTimeItems();
     m_script.answer(TGUXButtonId::Yes);
     menu->miTimeGridRestore->trigger();
     const int deletedTask =
         scalar("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE BETREFF='Alte Druckerwarteschlange entfernen'").toInt();
-    QVERIFY(window->qryTodo->locate(QStringLiteral("ZA_ID"), deletedTask));
+    QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), deletedTask));
     m_script.answer(TGUXButtonId::Yes);
     menu->miTodoRestore->trigger();
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();

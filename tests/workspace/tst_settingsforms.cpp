@@ -46,7 +46,6 @@ private slots:
     void sortTimeLines_data();
     void sortTimeLines();
     void subjectPairStaysExclusive();
-    void excludedDueStates();
 
     void userDefaultsWithoutValues();
     void userSaveWritesRowsAndRoundTrips();
@@ -116,9 +115,9 @@ void TstSettingsForms::globalDefaultsWithoutRows()
         QVERIFY2(!off->isChecked(), qPrintable(off->objectName()));
     QCOMPARE(form.cbSetDateTime->currentText(), QStringLiteral("Keine Übernahme"));
     QCOMPARE(form.cbSetProjectName->currentText(), QStringLiteral("Keine Übernahme"));
-    QCOMPARE(form.TodoDueDays(), 0);
-    QVERIFY(form.DescriptionArticle().isEmpty() && form.DefaultInvoiceArticle().isEmpty());
-    QCOMPARE(form.TodoTimeLines(), TfrmSettings::DefaultTodoTimes());
+    QCOMPARE(form.edTodoDue->value(), 0);
+    QVERIFY(form.edDescriptionArticle->text().isEmpty() && form.edDefaultInvoiceArtikel->text().isEmpty());
+    QCOMPARE(form.memTodoTime->toPlainText().split(QLatin1Char('\n')), TfrmSettings::DefaultTodoTimes());
     QCOMPARE(form.pcSettings->currentWidget(), form.tsSettings1);
     QCOMPARE(rows("ZEITEN_STEMPEL"), 0);  // reading creates nothing
 }
@@ -190,12 +189,12 @@ void TstSettingsForms::globalRoundTrip()
     TfrmSettings again;
     again.setClients(m_clients.get());
     again.LoadSettings();
-    QVERIFY(again.SubjectFromArticleShortText());
+    QVERIFY(again.cbSubjectText->isChecked());
     QVERIFY(!again.cbSubjectText1->isChecked());
-    QVERIFY(!again.DueNoReply());
-    QVERIFY(again.SetDueTodo());
-    QCOMPARE(again.DefaultInvoiceArticle(), QStringLiteral("ZEIT"));
-    QCOMPARE(again.TodoTimeLines(), QStringList({"5", "", "90"}));
+    QVERIFY(!again.cbDueNoReply->isChecked());
+    QVERIFY(again.cbSetDueTodo->isChecked());
+    QCOMPARE(again.edDefaultInvoiceArtikel->text(), QStringLiteral("ZEIT"));
+    QCOMPARE(again.memTodoTime->toPlainText().split(QLatin1Char('\n')), QStringList({"5", "", "90"}));
 }
 
 void TstSettingsForms::blankTimeListStaysAsStored()
@@ -342,7 +341,7 @@ void TstSettingsForms::sortTimeLines()
     TfrmSettings form;
     form.memTodoTime->setPlainText(lines.join('\n'));
     form.btnSort->click();
-    QCOMPARE(form.TodoTimeLines(), sorted);
+    QCOMPARE(form.memTodoTime->toPlainText().split(QLatin1Char('\n')), sorted);
     int value = -1;
     QVERIFY(TfrmSettings::IsIntegerText("-12", value) && value == -12);
     QVERIFY(!TfrmSettings::IsIntegerText("99999999999", value));
@@ -358,16 +357,6 @@ void TstSettingsForms::subjectPairStaysExclusive()
     QVERIFY(form.cbSubjectText->isChecked() && !form.cbSubjectText1->isChecked());
     form.cbSubjectText1->click();
     QVERIFY(form.cbSubjectText1->isChecked() && !form.cbSubjectText->isChecked());
-}
-
-void TstSettingsForms::excludedDueStates()
-{
-    TfrmSettings form;
-    form.LoadSettings();
-    QCOMPARE(form.ExcludedDueStates(), QList<int>({10, 20, 30, 40, 50, 60}));
-    form.cbDueNoEdit->setChecked(false);
-    form.cbDueNoReject->setChecked(false);
-    QCOMPARE(form.ExcludedDueStates(), QList<int>({10, 30, 40, 60}));
 }
 
 void TstSettingsForms::userDefaultsWithoutValues()

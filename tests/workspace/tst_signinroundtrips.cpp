@@ -11,7 +11,7 @@
 #include "signin/TJEXLocalConfig.h"
 #include "signin/TJEXLocalRegistry.h"
 #include "signin/forms/TfrmLogin.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 

@@ -12,7 +12,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/TfrmTime.h"
 #include "workspace/TfrmUserSettings.h"
 
@@ -129,8 +130,6 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     frmUserSettings->setClients(&clients);
     auto window = std::make_unique<TfrmProject>(*m_dm);
     frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
-    TfrmProject* w = window.get();
-    window->AddTeamviewerConnection = [w] { w->btnAddTeamviewerClick(); };
     window->show();
     [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
     window->SetCurrentProject(m_project);
@@ -147,7 +146,7 @@ int TstTeamviewerStamp::stampCount()
 void TstTeamviewerStamp::connectionBecomesAStamp()
 {
     auto window = signIn();
-    QVERIFY(window->btnAddTeamviewer->isEnabled());
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->isEnabled());
     m_server->respond(200, "OK", R"({"token_valid":true})");
     m_server->respond(200, "OK",
                       R"({"records":[{"username":"Dora","deviceid":"r987654321","start_date":"2024-05-07T08:00:00Z",)"
@@ -155,7 +154,7 @@ void TstTeamviewerStamp::connectionBecomesAStamp()
                       R"("notes":"{\\rtf1 Drucker}"}]})");
     m_take = true;
     m_modals.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     m_modals.stop();
 
     QCOMPARE(stampCount(), 1);
@@ -171,7 +170,7 @@ void TstTeamviewerStamp::connectionBecomesAStamp()
     // The request carried the user's token.
     QCOMPARE(m_server->headers("Authorization", 1), QList<QByteArray>{"Bearer tok-e2e"});
     // The list shows the new stamp.
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
 }
 
 void TstTeamviewerStamp::closingTheListCreatesNothing()
@@ -179,7 +178,7 @@ void TstTeamviewerStamp::closingTheListCreatesNothing()
     auto window = signIn();
     m_take = false;
     m_modals.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     m_modals.stop();
     QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
     QCOMPARE(stampCount(), 0);
@@ -232,7 +231,7 @@ void TstTeamviewerStamp::aSessionIsTakenOverOnce()
         connections->btnClose->click();
     });
     list.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     list.stop();
     QVERIFY(taken);
     QCOMPARE(mark, QStringLiteral("\u2713"));
@@ -290,7 +289,7 @@ void TstTeamviewerStamp::overlapWithAnotherStampIsAsked()
         }
     });
     modals.start(20);
-    window->btnAddTeamviewer->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());
     modals.stop();
     QCOMPARE(m_script.count(), answer != 0 ? 1 : 0);

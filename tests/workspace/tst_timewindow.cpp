@@ -2,6 +2,7 @@
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXButton.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -13,15 +14,19 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/TfrmTime.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 #include <signal.h>
@@ -46,6 +51,7 @@ private slots:
     void startingOnATask_data();
     void startingOnATask();
     void printMenuReachesThePrintDialog();
+    void projectProgressFromTheStampEditorShowsInTheWindow();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -141,22 +147,22 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     auto window = signIn();
     QCOMPARE(window->Started(), (TJEXLastTime{id, project, QStringLiteral("000042"), QStringLiteral("P")}));
     QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral(">000042</a> läuft")));
-    QVERIFY(window->PlayTimer->isActive());
+    QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     showProjectTimes(*window, project);
-    QCOMPARE(image(window->btnStartTime), 11);
-    QVERIFY(window->btnStartTime->isEnabled());
-    QCOMPARE(window->qryTime->value(QStringLiteral("BEGINN")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("BEGINN")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
 
     closeEditorWhenShown();
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QCOMPARE(m_editorMinutes, QStringLiteral("80 min."));
     QCOMPARE(stamp(id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
-    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT")).toInt(), 80);
-    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 80);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 80 min. (01:20 Std.)"));
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QCOMPARE(image(window->btnStartTime), 10);
-    QVERIFY(!window->PlayTimer->isActive());
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -169,23 +175,23 @@ void TstTimeWindow::startAndStopFromTheWindow()
     window->SetCurrentProject(here);
     window->UpdateTimeQuery();
     window->UpdateTimeButtons();
-    QCOMPARE(image(window->btnStartTime), 10);
-    QVERIFY(window->btnStartTime->isEnabled());
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
 
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     const TJEXLastTime started = window->Started();
     QVERIFY(started.id > 0);
     QCOMPARE(started.pid, here);
     QCOMPARE(stamp(started.id, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral("<a href=\"W-1\">W-1</a> läuft")));
-    QCOMPARE(image(window->btnStartTime), 11);
-    QCOMPARE(window->btnStartTime->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
+    QCOMPARE(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
     // The list shows the running stamp as its current row.
-    QCOMPARE(window->grdTime->model()->rowCount(), 1);
-    QCOMPARE(window->qryTime->value(QStringLiteral("ZS_ID")).toInt(), started.id);
-    QVERIFY(window->qryTime->value(QStringLiteral("ENDE")).isNull());
+    QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZS_ID")).toInt(), started.id);
+    QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ENDE")).isNull());
     QVERIFY(!window->btnStartTodoTime->isEnabled());
-    QVERIFY(window->PlayTimer->isActive());
+    QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
                               {{QStringLiteral("P"), here}})
                  .toDateTime(),
@@ -194,24 +200,24 @@ void TstTimeWindow::startAndStopFromTheWindow()
     // Another project: nothing to start or stop there.
     window->SetCurrentProject(there);
     window->UpdateTimeButtons();
-    QVERIFY(!window->btnStartTime->isEnabled());
+    QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
     window->SetCurrentProject(here);
     window->UpdateTimeQuery();
     window->UpdateTimeButtons();
-    QVERIFY(window->btnStartTime->isEnabled());
-    QCOMPARE(image(window->btnStartTime), 11);
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     closeEditorWhenShown();
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QCOMPARE(m_editorMinutes, QStringLiteral("90 min."));
     QCOMPARE(stamp(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     QCOMPARE(window->Started(), TJEXLastTime{});
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QCOMPARE(image(window->btnStartTime), 10);
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
-    QCOMPARE(window->grdTime->model()->rowCount(), 1);
-    QCOMPARE(window->qryTime->value(QStringLiteral("ZEIT")).toInt(), 90);
+    QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 90);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -225,14 +231,14 @@ void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
     m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_window_stamp BEFORE INSERT ON %1.ZEITEN_STEMPEL FOR EACH ROW "
                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Zeitstempel abgelehnt'")
                     .arg(db));
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_window_stamp").arg(db));
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QLatin1String("Zeitstempel abgelehnt")), qPrintable(m_script.last().content));
     QCOMPARE(window->Started(), TJEXLastTime{});
-    QCOMPARE(image(window->btnStartTime), 10);
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 0);
     window->close();
 }
@@ -242,18 +248,18 @@ void TstTimeWindow::lostConnectionWhileStoppingKeepsItRunning()
     const int project = newProject(QStringLiteral("W-4"));
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     const TJEXLastTime started = window->Started();
     QVERIFY(started.id > 0);
     const qint64 session = SqlQuery::scalar(m_dm->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
     SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(session));
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
              qPrintable(m_script.last().content));
     QCOMPARE(window->Started(), started);
     QVERIFY(window->StatusPanel[3]->text().contains(QLatin1String("W-4")));
-    QCOMPARE(image(window->btnStartTime), 11);
+    QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
     QVERIFY(stamp(started.id, "ENDE").isNull());
     window->close();
 }
@@ -278,36 +284,37 @@ void TstTimeWindow::viewMenuAndLabels()
     };
     window->SetCurrentProject(project);
     window->UpdateTimeQuery();
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
-    QCOMPARE(window->qryTime->rowCount(), 3);
-    QVERIFY(window->miAllTimes->isChecked());
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 3);
+    QVERIFY(window->findChild<QAction*>(QStringLiteral("miAllTimes"))->isChecked());
 
-    window->miTodoTimes->trigger();
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
-    QCOMPARE(window->lblTimeViewArchiv->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeViewArchiv"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     window->miNoInvoiceTime->trigger();
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Aufgabenzeiten, ohne abgerechnete"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten, ohne abgerechnete"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 60 min. (01:00 Std.)"));
-    QVERIFY(window->pmTimeView->actions().contains(window->miNoInvoiceTime));
+    QVERIFY(window->findChild<QMenu*>(QStringLiteral("pmTimeView"))->actions().contains(window->miNoInvoiceTime));
     // A comment stored as RTF shows as its plain text, in the cell and in its hint.
     SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:K WHERE ZP_ID=:P"),
                       {{QStringLiteral("K"), QStringLiteral("{\\rtf1\\ansi Server gepr\\'fcft\\par}")},
                        {QStringLiteral("P"), project}});
-    window->qryTime->refresh();
-    const int comment = window->grdTime->ColumnOfField(QStringLiteral("KOMMENTAR"));
-    QCOMPARE(window->qryTime->displayText(QStringLiteral("KOMMENTAR")).trimmed(), QStringLiteral("Server geprüft"));
-    QCOMPARE(window->grdTime->CellHint(1, comment).trimmed(), QStringLiteral("Server geprüft"));
+    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().refresh();
+    const int comment = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->ColumnOfField(QStringLiteral("KOMMENTAR"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().displayText(QStringLiteral("KOMMENTAR")).trimmed(), QStringLiteral("Server geprüft"));
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->CellHint(1, comment).trimmed(), QStringLiteral("Server geprüft"));
     TJEXClients& clients = *m_dm->Clients;
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("NO_INVOICE_TIME"), false), true);
-    window->miProjectTimes->trigger();
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Projekt Zeitstempel, ohne abgerechnete"));
-    QCOMPARE(window->lblTimeView->text(),
-             QStringLiteral("Ansicht: ") + window->miProjectTimes->text() + QStringLiteral(", ohne abgerechnete"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    auto* projectTimes = window->findChild<QAction*>(QStringLiteral("miProjectTimes"));
+    projectTimes->trigger();
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lblTimeView"));
+    QCOMPARE(label->text(), QStringLiteral("Ansicht: Projekt Zeitstempel, ohne abgerechnete"));
+    QCOMPARE(label->text(), QStringLiteral("Ansicht: ") + projectTimes->text() + QStringLiteral(", ohne abgerechnete"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     window->close();
 }
 
@@ -320,19 +327,19 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
                       {{QStringLiteral("P"), project}});
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QVERIFY(window->Started().id > 0);
-    window->qryTime->last();  // the ended stamp, not the running one
-    window->btnDelTimeClick();
+    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().last();  // the ended stamp, not the running one
+    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->btnDelTimeClick();
     QCOMPARE(m_script.last().content, QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE DEL_FLAG=0")).toInt(), 2);
 
     closeEditorWhenShown();
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     m_script.answer(TGUXButtonId::Yes);
-    window->qryTime->last();
-    const int ended = window->qryTime->value(QStringLiteral("ZS_ID")).toInt();
-    window->btnDelTimeClick();
+    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().last();
+    const int ended = window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZS_ID")).toInt();
+    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->btnDelTimeClick();
     QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
     QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
     window->close();
@@ -343,7 +350,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     const int project = newProject(QStringLiteral("W-8"));
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->btnStartTime->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     const TJEXLastTime started = window->Started();
     QVERIFY(started.id > 0);
     // Theo Test signs in (the form shows twice: the password was not saved).
@@ -365,7 +372,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
     QCOMPARE(window->Started(), TJEXLastTime{});
     QVERIFY(window->StatusPanel[3]->text().isEmpty());
-    QVERIFY(!window->PlayTimer->isActive());
+    QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
     window->close();
 }
@@ -404,23 +411,23 @@ void TstTimeWindow::printMenuReachesThePrintDialog()
     window->SetCurrentProject(project);
     window->UpdateTimeQuery();
     // Without a print dialog the buttons stay off.
-    QVERIFY(!window->btnPrintTime->isEnabled());
+    QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
     RecordingPrintDialog print;
     IJEXPrintDialog::setInstance(&print);
     window->qryTimeAfterScroll();
-    QVERIFY(window->btnPrintTime->isEnabled());
-    QVERIFY(window->btnPrintTimeArchiv->isEnabled());
-    QCOMPARE(window->pmPrintTime->actions().size(), 2);
-    window->MenuItem1->trigger();
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTimeArchiv"))->isEnabled());
+    QCOMPARE(window->findChild<QMenu*>(QStringLiteral("pmPrintTime"))->actions().size(), 2);
+    window->findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
     window->miNoInvoiceTime->setChecked(true);
-    window->MenuItem2->trigger();
+    window->findChild<QAction*>(QStringLiteral("MenuItem2"))->trigger();
     QCOMPARE(print.calls, QStringList({QStringLiteral("time %1").arg(stampId),
                                        QStringLiteral("list %1 1 77 1").arg(project)}));
     // No stamp: nothing to print.
     SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
     window->UpdateTimeQuery();
     window->qryTimeAfterScroll();
-    QVERIFY(!window->btnPrintTime->isEnabled());
+    QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
     IJEXPrintDialog::setInstance(nullptr);
     window->close();
 }
@@ -490,8 +497,62 @@ void TstTimeWindow::startingOnATask()
         QCOMPARE(stamp(window->Started().id, "ZA_ID").toInt(), todo);
         QCOMPARE(stamp(window->Started().id, "POS_ID").toInt(), 77);
         QCOMPARE(image(window->btnStartTodoTime), 11);
-        QVERIFY(!window->btnStartTime->isEnabled());
+        QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
     }
+    window->close();
+}
+
+// The project's progress set in the stamp editor shows on the project page
+// at once, and the project saves afterwards without a conflict.
+void TstTimeWindow::projectProgressFromTheStampEditorShowsInTheWindow()
+{
+    const int project = newProject(QStringLiteral("W-7"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, "
+                                     "ERSTELLT) VALUES (:P, 1, 'P', '2026-03-02 08:00:00', '2026-03-02 08:30:00', 0, 0, NOW())"),
+                      {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    QVERIFY(window->SetCurrentProject(project));
+    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    auto* page = window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    QTRY_VERIFY(page->isVisible());
+    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
+    QTRY_VERIFY(edit->isEnabled());
+
+    bool saved = false;
+    QTimer editing;
+    connect(&editing, &QTimer::timeout, this, [&] {
+        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
+        if (!editor || saved)
+            return;
+        auto* progress = editor->findChild<QSpinBox*>(QStringLiteral("edProjectProgress"));
+        progress->setFocus();
+        progress->selectAll();
+        QTest::keyClicks(progress, QStringLiteral("40"));
+        saved = true;
+        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    editing.start(20);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    editing.stop();
+    QVERIFY(saved);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT FORTSCHRITT FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
+                              {{QStringLiteral("ID"), project}})
+                 .toInt(),
+             40);
+    QCOMPARE(page->findChild<QProgressBar*>(QStringLiteral("Progress"))->value(), 40);
+    QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("edProgress"))->value(), 40);
+
+    // The project's next save is no conflict: the window holds the stored row.
+    auto* name = page->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral(" neu"));
+    QTest::mouseClick(page->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
+                              {{QStringLiteral("ID"), project}})
+                 .toString(),
+             QStringLiteral("W-7 neu"));
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
     window->close();
 }
 

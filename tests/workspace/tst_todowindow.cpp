@@ -18,7 +18,9 @@
 #include "print/IJEXPrintDialog.h"
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/todos/TTodoList.h"
 #include "workspace/TfrmTodo.h"
 #include "workspace/TfrmTodoDueDate.h"
 
@@ -179,9 +181,9 @@ void TstTodoWindow::taskGridShowsPicturesAndHints()
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
-    TDBJEXGrid* grid = window->grdTodo;
-    QCOMPARE(subjects(*window->qryTodo), (QStringList{"offen", "in Arbeit", "fertig"}));
-    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Alle Aufgaben"));
+    TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), (QStringList{"offen", "in Arbeit", "fertig"}));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: Alle Aufgaben"));
 
     const int status = grid->ColumnOfField(QStringLiteral("CALC_STATUS"));
     const int priority = grid->ColumnOfField(QStringLiteral("PRIORITAET"));
@@ -196,11 +198,11 @@ void TstTodoWindow::taskGridShowsPicturesAndHints()
     for (const auto& r : rows) {
         const int row = rowOf(grid, QString::fromUtf8(r.subject));
         QVERIFY(row > 0);
-        QCOMPARE(grid->CellPicture(row, status).toImage(), window->imgTodoStatus->pixmap(r.calcStatus).toImage());
-        QCOMPARE(grid->CellPicture(row, priority).toImage(), window->imgPriority->pixmap(r.priority).toImage());
+        QCOMPARE(grid->CellPicture(row, status).toImage(), window->findChild<TTodoList*>(QStringLiteral("TodoList"))->statusImages()->pixmap(r.calcStatus).toImage());
+        QCOMPARE(grid->CellPicture(row, priority).toImage(), window->findChild<TTodoList*>(QStringLiteral("TodoList"))->priorityImages()->pixmap(r.priority).toImage());
         QCOMPARE(grid->CellHint(row, subject), QString::fromUtf8(r.hint));
     }
-    QCOMPARE(window->imgPriority, TJEXProjectImages::PriorityImages());
+    QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->priorityImages(), TJEXProjectImages::PriorityImages());
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -210,30 +212,31 @@ void TstTodoWindow::viewMenuChangesListAndLabel()
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
     const auto item = [&window](const char* name) {
-        return window->pmTodoView->findChild<QAction*>(QString::fromLatin1(name));
+        return window->findChild<QMenu*>(QStringLiteral("pmTodoView"))->findChild<QAction*>(QString::fromLatin1(name));
     };
     item("miFinishTodo")->trigger();
-    QCOMPARE(subjects(*window->qryTodo), QStringList{"fertig"});
-    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Erledigt"));
-    QCOMPARE(window->lblTodoViewArchiv->text(), QStringLiteral("Ansicht: Erledigt"));
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"fertig"});
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: Erledigt"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoViewArchiv"))->text(), QStringLiteral("Ansicht: Erledigt"));
     QVERIFY(item("miFinishTodo")->isChecked());
     // The label names the view as its menu item does.
     for (const char* name : {"miFinishTodo", "miResponeTodo"}) {
         item(name)->trigger();
-        QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: ") + item(name)->text());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(),
+                 QStringLiteral("Ansicht: ") + item(name)->text());
     }
 
     // Due now by the clock's day; in progress is left out by the default settings.
     item("miDueTodo")->trigger();
-    QCOMPARE(subjects(*window->qryTodo), QStringList{"offen"});
-    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: fällige Aufgaben"));
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"offen"});
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: fällige Aufgaben"));
     item("miDueWeekTodo")->trigger();
-    QCOMPARE(subjects(*window->qryTodo), QStringList{"offen"});
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"offen"});
 
     item("miAllTodo")->trigger();
     window->miNoFinishTodo->trigger();
-    QCOMPARE(subjects(*window->qryTodo), (QStringList{"offen", "in Arbeit"}));
-    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Alle Aufgaben, ohne Erledigte"));
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), (QStringList{"offen", "in Arbeit"}));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: Alle Aufgaben, ohne Erledigte"));
     // Both switches are kept for the user.
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT VAL_INT FROM REGISTRY WHERE "
                                                       "MAINKEY='USERSETTINGS\\\\demo\\\\ZEITEN_PROJEKT' AND NAME='SHOW_TODO'"))
@@ -247,7 +250,7 @@ void TstTodoWindow::addEditAndDeleteATask()
 {
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
-    QVERIFY(window->btnAddTodo->isEnabled());
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo"))->isEnabled());
 
     // A new task with a due date three days ahead, saved.
     whenShown<TfrmTodo>([](TfrmTodo& editor) {
@@ -257,19 +260,19 @@ void TstTodoWindow::addEditAndDeleteATask()
             QTest::keyClick(editor.dtTodoDue, Qt::Key_Plus);
         editor.btnSave->click();
     });
-    window->btnAddTodo->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo"))->click();
     QVERIFY(!m_modalWatch.isActive());
-    QVERIFY(subjects(*window->qryTodo).contains(QStringLiteral("Server neu starten")));
+    QVERIFY(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("Server neu starten")));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DATE(FAELLIG)")).toDate(), QDate(2026, 6, 13));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("ERSTELLT_VON")).toString(),
              QStringLiteral("Dora Demo"));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("ZP_ID")).toInt(), m_project);
 
     // Edited: the priority combo with its pictures, saved with Ctrl+S.
-    TDBJEXGrid* grid = window->grdTodo;
+    TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     const int row = rowOf(grid, QStringLiteral("Server neu starten"));
     QVERIFY(row > 0);
-    window->qryTodo->moveTo(row - 1);
+    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(row - 1);
     whenShown<TfrmTodo>([](TfrmTodo& editor) {
         QCOMPARE(editor.cbPriority->itemIcon(2).pixmap(16).toImage(),
                  TJEXProjectImages::PriorityImages()->icon(2).pixmap(16).toImage());
@@ -277,29 +280,29 @@ void TstTodoWindow::addEditAndDeleteATask()
         emit editor.cbPriority->activated(2);
         QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
     });
-    window->btnEditTodo->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTodo"))->click();
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("PRIORITAET")).toInt(), 2);
     const int edited = rowOf(grid, QStringLiteral("Server neu starten"));
     QCOMPARE(grid->CellPicture(edited, grid->ColumnOfField(QStringLiteral("PRIORITAET"))).toImage(),
-             window->imgPriority->pixmap(2).toImage());
+             window->findChild<TTodoList*>(QStringLiteral("TodoList"))->priorityImages()->pixmap(2).toImage());
 
     // Deleted after the question: marked, gone from the list.
-    window->qryTodo->moveTo(edited - 1);
+    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(edited - 1);
     m_script.answer(TGUXButtonId::Yes);
-    window->btnDelTodo->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Soll diese Aufgabe wirklich gelöscht werden?"));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DEL_FLAG")).toInt(), 1);
-    QVERIFY(!subjects(*window->qryTodo).contains(QStringLiteral("Server neu starten")));
+    QVERIFY(!subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("Server neu starten")));
     window->close();
 }
 
 void TstTodoWindow::dueTasksJumpToTheirProject()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
-    QVERIFY(window->btnTodoDue->isVisibleTo(window->pnlListTools));
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pnlListTools"))));
     QStringList listed;
     whenShown<TfrmTodoDueDate>([&listed](TfrmTodoDueDate& due) {
         listed = [&due] {
@@ -319,12 +322,12 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     });
-    window->btnTodoDue->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(listed, (QStringList{"Aufgabenprojekt/offen", "Nachbarprojekt/beim Nachbarn"}));
     QCOMPARE(window->CurrentProjectId(), m_otherProject);
     QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
-    QCOMPARE(subjects(*window->qryTodo), QStringList{"beim Nachbarn"});
+    QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"beim Nachbarn"});
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -335,7 +338,7 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
 void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    QTest::keyClicks(window->edSuche, QStringLiteral("Aufgabenprojekt"));
+    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("edSuche")), QStringLiteral("Aufgabenprojekt"));
     QTRY_COMPARE(window->qryProjects->rowCount(), 1);
     const int shown = window->CurrentProjectId();
     QCOMPARE(shown, m_project);
@@ -352,13 +355,13 @@ void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
         stayedOpen = due.isVisible();
         due.btnClose->click();
     });
-    window->btnTodoDue->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
     QVERIFY(stayedOpen);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
              QStringLiteral("Das Projekt ist in der aktuellen Liste nicht sichtbar (Filter oder Suche)."));
     QCOMPARE(window->CurrentProjectId(), shown);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
     window->close();
 }
 
@@ -383,7 +386,8 @@ void TstTodoWindow::printButtonOpensTheTaskListOnce()
     IJEXPrintDialog::setInstance(&print);
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
-    QVERIFY(window->btnPrintTodo->isEnabled());
+    auto* printTodo = window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTodo"));
+    QVERIFY(printTodo && printTodo->isEnabled());
     QString picked;
     QTimer menu;
     connect(&menu, &QTimer::timeout, this, [&] {
@@ -399,7 +403,7 @@ void TstTodoWindow::printButtonOpensTheTaskListOnce()
             }
     });
     menu.start(20);
-    QTest::mouseClick(window->btnPrintTodo, Qt::LeftButton);
+    QTest::mouseClick(printTodo, Qt::LeftButton);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     menu.stop();
     IJEXPrintDialog::setInstance(nullptr);
@@ -419,12 +423,12 @@ void TstTodoWindow::descriptionHeightFollowsItsSplitter()
     auto window = showSignedInAsDemo(*m_dm);
     window->resize(1400, 1000);
     window->Jumpto(m_project);
-    QTRY_COMPARE(window->rvTodoDescription->height(), 140);
-    QVERIFY(window->grdTodo->geometry().bottom() < window->rvTodoDescription->geometry().top());
-    QCOMPARE(window->rvTodoDescription->toPlainText(), QString());
+    QTRY_COMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->height(), 140);
+    QVERIFY(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->geometry().bottom() < window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->geometry().top());
+    QCOMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->toPlainText(), QString());
 
     dragHandle(window->splTodoDescription, -25);
-    QCOMPARE(window->rvTodoDescription->height(), 165);
+    QCOMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->height(), 165);
     window->close();
     const auto stored = [this, &key](const char* name) {
         return SqlQuery::scalar(m_other, QStringLiteral("SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N"),
@@ -453,15 +457,15 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
     m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
     window->Jumpto(m_project);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
 
-    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("offen")) - 1);
+    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
     m_script.answer(TGUXButtonId::Yes);
-    window->btnDelTodo->click();
+    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
-    QVERIFY(!subjects(*window->qryTodo).contains(QStringLiteral("offen")));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
+    QVERIFY(!subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("offen")));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZA_ID > 0")).toInt(),
              soft ? 1 : 0);
     window->close();
@@ -479,19 +483,19 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     addStamp(empty, -1, QStringLiteral("2026-06-09 12:00"), QStringLiteral("2026-06-09 12:10"));
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
-    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("offen")) - 1);
-    window->miTodoTimes->trigger();
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
+    window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
 
-    window->qryTodo->moveTo(rowOf(window->grdTodo, QStringLiteral("in Arbeit")) - 1);
-    QCOMPARE(window->qryTime->rowCount(), 2);
+    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("in Arbeit")) - 1);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
     QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
 
     window->ChangePage(window->btnProjectList);
     window->Jumpto(empty);
-    QCOMPARE(window->qryTodo->rowCount(), 0);
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Alle Zeiten"));
-    QCOMPARE(window->qryTime->rowCount(), 1);
+    QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -503,8 +507,8 @@ void TstTodoWindow::noProjectNoTaskActions()
     emptyTables({"ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
     auto window = showSignedInAsDemo(*m_dm);
     QCOMPARE(window->CurrentProjectId(), 0);
-    for (QWidget* tool : std::initializer_list<QWidget*>{window->btnAddTodo, window->btnEditTodo, window->btnDelTodo,
-                                                         window->btnPrintTodo, window->grdTodo})
+    for (QWidget* tool : std::initializer_list<QWidget*>{window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTodo")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo")),
+                                                         window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTodo")), window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))})
         QVERIFY2(!tool->isEnabled(), qPrintable(tool->objectName()));
     QCOMPARE(m_script.count(), 0);
     window->close();
@@ -527,13 +531,13 @@ void TstTodoWindow::clickOnATaskShowsItsStamps()
     auto window = showSignedInAsDemo(*m_dm);
     QVERIFY(m_dm->Clients->UserSettings().set(&TJEXUserValues::showTimeOnTodoClick, setting));
     window->Jumpto(m_project);
-    QCOMPARE(window->qryTime->rowCount(), 2);
-    TDBJEXGrid* grid = window->grdTodo;
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
+    TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     const QModelIndex cell =
         grid->model()->index(rowOf(grid, QStringLiteral("in Arbeit")) - 1, grid->ColumnOfField(QStringLiteral("BETREFF")));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QCOMPARE(window->qryTime->rowCount(), setting ? 1 : 2);
-    QCOMPARE(window->lblTimeView->text(),
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), setting ? 1 : 2);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(),
              setting ? QStringLiteral("Ansicht: Aufgabenzeiten") : QStringLiteral("Ansicht: Alle Zeiten"));
     QCOMPARE(m_dm->Clients->GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 1),
              setting ? 3 : 1);

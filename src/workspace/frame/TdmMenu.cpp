@@ -1,11 +1,16 @@
-#include "workspace/TdmMenu.h"
+#include "workspace/frame/TdmMenu.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXRowMover.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
+#include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/times/TTimePane.h"
+#include "workspace/todos/TTodoList.h"
+#include "workspace/todos/TTodoPane.h"
 
 #include <QMenu>
 
@@ -17,23 +22,33 @@ TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
     setObjectName(QStringLiteral("dmMenu"));
     ExecPicker = [](TfrmAssignProject& picker) { return picker.exec(); };
 
-    pmTimeGrid = NewMenu("pmTimeGrid", window.grdTime);
+    // The grids are the pages': the menus attach once the pages exist.
+    if (window.HasPages())
+        Attach();
+    else
+        connect(&window, &TfrmProject::pagesBuilt, this, &TdmMenu::Attach);
+}
+
+void TdmMenu::Attach()
+{
+    TfrmProject& window = Window;
+    pmTimeGrid = NewMenu("pmTimeGrid", window.grpDetails->grid());
     miTimeGridRestore = pmTimeGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                              [this] { GridMenuRestore(Window.grdTime); });
+                                              [this] { GridMenuRestore(Window.grpDetails->grid()); });
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
-    pmTodoGrid = NewMenu("pmTodoGrid", window.grdTodo);
+    pmTodoGrid = NewMenu("pmTodoGrid", window.grpTodo->grid());
     miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                          [this] { GridMenuRestore(Window.grdTodo); });
+                                          [this] { GridMenuRestore(Window.grpTodo->grid()); });
     miTodoGridAssign = pmTodoGrid->addAction(QStringLiteral("Projekt zuweisen"), this,
                                              [this] { miTodoGridAssignClick(); });
     // The task list decides its items at every scroll (the billed-stamp check is a query).
-    connect(&window, &TfrmProject::todoGridRulesChanged, this, &TdmMenu::UpdateTodoItems);
+    connect(window.Todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
 
-    pmProjectGrid = NewMenu("pmProjectGrid", window.grdProjects);
+    pmProjectGrid = NewMenu("pmProjectGrid", window.pProjectList->grid());
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                                [this] { GridMenuRestore(Window.grdProjects); });
+                                                [this] { GridMenuRestore(Window.pProjectList->grid()); });
     connect(pmProjectGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateProjectItems);
 
     for (QAction* restore : {miTimeGridRestore, miTodoRestore, miProjectRestore})
@@ -65,15 +80,15 @@ QMenu* TdmMenu::NewMenu(const char* name, TDBJEXGrid* grid)
 
 void TdmMenu::UpdateTimeItems()
 {
-    const TTimeListButtons rules = Window.TimeListRules();
+    const TTimeListButtons rules = Window.Times->TimeListRules();
     miTimeGridRestore->setEnabled(rules.gridRestore);
     miTimeGridAssign->setEnabled(rules.gridAssign);
 }
 
 void TdmMenu::UpdateTodoItems()
 {
-    miTodoRestore->setEnabled(Window.TodoGridRestore);
-    miTodoGridAssign->setEnabled(Window.TodoGridAssign);
+    miTodoRestore->setEnabled(Window.Todos->buttons().gridRestore);
+    miTodoGridAssign->setEnabled(Window.Todos->buttons().gridAssign);
 }
 
 void TdmMenu::UpdateProjectItems()
@@ -108,9 +123,9 @@ void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
         return;
     const TJEXDataSet* list = grid->DataSet();
     TJEXRowMover::Kind kind = TJEXRowMover::Kind::None;
-    if (list == Window.qryTime)
+    if (list == &Window.Times->qryTime())
         kind = TJEXRowMover::Kind::Time;
-    else if (list == Window.qryTodo)
+    else if (list == &Window.Todos->qryTodo())
         kind = TJEXRowMover::Kind::Todo;
     else if (list == Window.qryProjects)
         kind = TJEXRowMover::Kind::Project;

@@ -1,4 +1,4 @@
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -6,20 +6,21 @@
 #include "platform/TJEXDataSet.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TfrmCustomerInfo.h"
+#include "workspace/times/TTimeList.h"
 
 // ---- Moving rows to another project and restoring deleted rows ----------------------------------
 
 void TfrmProject::AssignTimeToProject(int projectId)
 {
-    const int stampId = CurrentTimeId();
+    const int stampId = Times->CurrentTimeId();
     if (stampId <= 0 || projectId <= 0)
         return;
     try {
         TJEXRowMover(DM).AssignTimeToProject(stampId, projectId);
         // The running stamp moved: status bar and tray name the new project.
-        if (FStarted.id == stampId)
-            ShowStartedTime();
-        UpdateTimeQuery();
+        if (Recording->Started().id == stampId)
+            Times->ShowStartedTime();
+        Times->UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -32,11 +33,11 @@ void TfrmProject::AssignTodoToProject(int projectId)
         return;
     try {
         TJEXRowMover(DM).AssignTodoToProject(todoId, projectId);
-        if (FStarted.id > 0)
-            ShowStartedTime();
+        if (Recording->Started().isRunning())
+            Times->ShowStartedTime();
         if (RefreshTodos)
             RefreshTodos();
-        UpdateTimeQuery();
+        Times->UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
@@ -46,7 +47,7 @@ void TfrmProject::RestoreRow(TJEXRowMover::Kind kind)
 {
     int id = 0;
     if (kind == TJEXRowMover::Kind::Time)
-        id = CurrentTimeId();
+        id = Times->CurrentTimeId();
     else if (kind == TJEXRowMover::Kind::Project)
         id = CurrentProjectId();
     else if (kind == TJEXRowMover::Kind::Todo && CurrentTodo)
@@ -58,7 +59,7 @@ void TfrmProject::RestoreRow(TJEXRowMover::Kind kind)
             Projects->ReloadLists();
         else if (kind == TJEXRowMover::Kind::Todo && RefreshTodos)
             RefreshTodos();
-        UpdateTimeQuery();  // the list and its sum
+        Times->UpdateTimeQuery();  // the list and its sum
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }

@@ -3,7 +3,7 @@
 // deletion. The rules live in TJEXProjectRecord; this file wires them to the
 // widgets.
 
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXBlankDateEdit.h"
@@ -27,6 +27,9 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTextComponent.h"
+#include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimePane.h"
+#include "workspace/todos/TTodoPane.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -155,7 +158,10 @@ void TfrmProject::BuildArchiveFields(QWidget* tools, QVBoxLayout* left)
     btnArchivInfo->setObjectName(QStringLiteral("btnArchivInfo"));
     btnPrintArchiv = new TGUXToolbutton(QStringLiteral("Projekt drucken"), panel);
     btnPrintArchiv->setObjectName(QStringLiteral("btnPrintArchiv"));
-    for (TGUXToolbutton* button : {btnPrintArchiv, btnDeleteArchivProject, btnArchivInfo}) {
+    // Billing is for a project in status "Abrechnen", which always opens on this page.
+    btnFinish = new TGUXToolbutton(QStringLiteral("Abrechnen"), panel);
+    btnFinish->setObjectName(QStringLiteral("btnFinish"));
+    for (TGUXToolbutton* button : {btnPrintArchiv, btnDeleteArchivProject, btnArchivInfo, btnFinish}) {
         button->setEnabled(false);
         panel->addControl(button);
     }
@@ -184,7 +190,6 @@ void TfrmProject::BuildArchiveFields(QWidget* tools, QVBoxLayout* left)
 
 void TfrmProject::ConnectProjectRecord()
 {
-    Record = new TJEXProjectRecord(DM, *Projects, this);
     Record->MarkNameError = [this] {
         edDescription->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid red; }"));
         edDescription->setProperty("ErrorMark", true);
@@ -194,7 +199,7 @@ void TfrmProject::ConnectProjectRecord()
         edDescription->setStyleSheet(QString());
         edDescription->setProperty("ErrorMark", false);
     };
-    Record->RunningProjectId = [this] { return FStarted.isRunning() ? FStarted.pid : -1; };
+    Record->RunningProjectId = [this] { return Recording->Started().isRunning() ? Recording->Started().pid : -1; };
     // One message per attempt: the controls stay read-only until the project is opened again.
     Record->LockRefused = [this] { SetProjectEditable(false); };
 
@@ -213,7 +218,6 @@ void TfrmProject::ConnectProjectRecord()
     connect(cbStatusArchiv, &QComboBox::activated, this, &TfrmProject::cbStatusArchivChange);
     connect(cbPriority, &QComboBox::activated, this, &TfrmProject::cbPriorChange);
     connect(edProgress, &QSpinBox::valueChanged, this, &TfrmProject::edProgressChange);
-    connect(btnAddProject, &QAbstractButton::clicked, this, [this] { btnAddProjectClick(); });
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnTextModul, &QAbstractButton::clicked, this, [this] { btnTextModulClick(); });
     connect(btnDelete, &QAbstractButton::clicked, this, [this] { btnDeleteClick(false); });
@@ -223,7 +227,9 @@ void TfrmProject::ConnectProjectRecord()
         if (row == qryProjects->currentRow())
             ShowRowValues();
     });
-    connect(qApp, &QApplication::focusChanged, this, &TfrmProject::SaveOnGroupEnter);
+    // Held and let go first in the destructor: while the children go, focus moves
+    // and no handler may run on the half-destroyed window.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &TfrmProject::SaveOnGroupEnter);
     btnSave->setEnabled(false);
 }
 
@@ -255,7 +261,6 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
     showIndex(cbStatusArchiv, status);
     enableIfConnected(btnFinish, e.finish);
     ShowProjectStatus(status);
-    enableIfConnected(btnPrintList, e.printList);
     enableIfConnected(btnPrintArchiv, e.printList);
     enableIfConnected(btnPrintProject2, e.printProject);
     btnDelete->setEnabled(e.deleteProject);
@@ -271,12 +276,17 @@ void TfrmProject::ApplyRowEnables(const TJEXProjectEnables& e)
     lblArchivReceipt->setText(e.archiveDocumentLabel
                               + (e.documentPanels ? QLatin1Char(' ') + Receipt->text() : QString()));
     cbStatus->setEnabled(e.status);
+    // Times and tasks belong to a stored project: none for one still being entered.
+    for (TTimePane* pane : {grpDetails, grpDetailsArchiv})
+        pane->setToolsEnabled(e.detailTools);
+    for (TTodoPane* pane : {grpTodo, grpArchivTodo})
+        pane->setToolsEnabled(e.detailTools);
     ShowRowValues();
 }
 
 void TfrmProject::SetProjectEditable(bool enabled)
 {
-    btnAddProject->setEnabled(Projects->Rights().canInsert);
+    pProjectList->setAddEnabled(Projects->Rights().canInsert);
     for (QWidget* control : std::initializer_list<QWidget*>{CustomerEdit, cbPriority, edProgress, edDescription, Receipt,
                                                             dtPlanStart, dtPlanEnd, cbStatus, grpDescription})
         control->setEnabled(enabled);

@@ -33,6 +33,8 @@ public:
     void miTodoGridAssignClick();
     // Restores the current row of the list behind the grid the menu belongs to.
     void GridMenuRestore(TDBJEXGrid* grid);
+    // Makes the menus and gives them to the page grids (once the pages exist).
+    void Attach();
     // Sets the items of each menu by the rules of its list.
     void UpdateTimeItems();
     void UpdateTodoItems();

@@ -2,7 +2,7 @@
 // the current project that the whole window works on. The query and its
 // checks live in TJEXProjectController; this file wires them to the widgets.
 
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "print/IJEXPrintDialog.h"
 
@@ -19,6 +19,7 @@
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/project/TProjectListPage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,61 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
-
-namespace {
-
-
-// The designed columns of the project list (the user's layout may reorder and hide them).
-const TJEXGridColumnSpec ProjectColumns[] = {
-    {"STATUS", "S", 24, 0},
-    {"PRIORITAET", "Prio", 24, 0},
-    {"CALC_PROCESS", "V", 24, 0},
-    {"PROJEKTNUMMER", "Projekt Nr.", 66, 0},
-    {"ERSTELLT", "Erstellt", 106, 0},
-    {"NAME", "Projektname", 262, 0},
-    {"KUN_NAME", "Kunde", 166, 0},
-    {"FORTSCHRITT", "Fortschritt", 64, 0},
-    {"ERSTELLT_VON", "Erstellt von", 131, 0},
-    {"GEAENDERT", "Geändert", 111, 0},
-    {"GEAENDERT_VON", "Geändert von", 131, 0},
-    {"PLAN_START", "Geplanter Start", 111, 0},
-    {"PLAN_ENDE", "Geplantes Ende", 111, 0},
-    {"IST_START", "Ist Start", 111, 0},
-    {"IST_ENDE", "Ist Ende", 111, 0},
-    {"PRIVAT", "Privat", 77, 0},
-    {"ABRECHNEN", "Abrechnen", 48, 0},
-    {"BESCHREIBUNG_PLAINTEXT", "Projekt Beschreibung", 64, 0},
-    {"DEL_FLAG", "", 64, -1},
-    {"INFO_1", "Info 1", 64, 0},
-    {"INFO_2", "Info 2", 64, 0},
-};
-
-}  // namespace
-
-QWidget* TfrmProject::BuildProjectGrid(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    edSuche = new QLineEdit(box);
-    edSuche->setObjectName(QStringLiteral("edSuche"));
-    edSuche->setPlaceholderText(QStringLiteral("Suche"));
-    edSuche->setClearButtonEnabled(true);
-    column->addWidget(edSuche);
-    grdProjects = TJEXListParts::listGrid(box, "grdProjects", ProjectsLayoutKey);
-    TJEXListParts::addColumns(grdProjects, ProjectColumns);
-    grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
-    grdProjects->setJEXMaxRowHeight(ProjectsMaxRowHeight);
-    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("STATUS")), TJEXProjectImages::StatusImages());
-    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("PRIORITAET")),
-                                  TJEXProjectImages::PriorityImages());
-    grdProjects->SetPictureColumn(grdProjects->ColumnOfField(QStringLiteral("CALC_PROCESS")),
-                                  TJEXProjectImages::DocumentImages());
-    grdProjects->SetProgressColumn(grdProjects->ColumnOfField(QStringLiteral("FORTSCHRITT")), 8232525);
-    grdProjects->setDataSet(qryProjects);
-    column->addWidget(grdProjects, 1);
-    return box;
-}
 
 void TfrmProject::BuildFilterMenu()
 {
@@ -109,54 +55,16 @@ void TfrmProject::BuildFilterMenu()
     connect(miShowDeleteProjects, &QAction::triggered, this, [this] { miShowDeleteProjectsClick(); });
 }
 
-void TfrmProject::InitProjectGrid()
-{
-    if (!DM.GridHelper)
-        return;
-    TJEXGridHelper& helper = *DM.GridHelper;
-    helper.Init(grdProjects, {cZeigeAktiveZeile});
-    helper.Sort(grdProjects, true);
-    helper.GridLoadLayout(grdProjects);
-    grdProjects->setJEXMinRowHeight(ProjectsMinRowHeight);
-}
-
 void TfrmProject::ConnectProjectList()
 {
-    Projects->SortText = [this] { return grdProjects->OrderByText(); };
     Projects->ShowListPage = [this] { ChangePage(btnProjectList); };
     Projects->ShowArchivePage = [this] {
         ProjectPager->setCurrentWidget(pArchive);
         ProjectPagerChange();
     };
-    connect(Projects, &TJEXProjectController::currentProjectChanged, this, &TfrmProject::CurrentProjectChanged);
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this, [this] { qryProjectsAfterScroll(); });
-    connect(edSuche, &QLineEdit::textChanged, Projects, &TJEXProjectController::edSucheChange);
-    grdProjects->OnCanSort = [this](int) {
-        qryProjects->setIndexFieldNames(grdProjects->JEXSortField() + grdProjects->JEXSortDirection());
-    };
-    grdProjects->OnGetCellColor = [this](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grdProjects->RecordCount() == 0)
-            return;
-        const bool deleted = qryProjects->value(row - 1, qryProjects->fieldIndex(QStringLiteral("DEL_FLAG"))).toBool();
-        const int status = qryProjects->value(row - 1, qryProjects->fieldIndex(QStringLiteral("STATUS"))).toInt();
-        const TJEXProjectController::RowLook rowLook = TJEXProjectController::ProjectRowLook(deleted, status, FProjectFilter);
-        if (rowLook.text.isValid())
-            look.text = rowLook.text;
-        look.strikeOut = rowLook.strikeOut;
-    };
-    grdProjects->OnDblClickCell = [this](int row, int) { grdProjectsDblClickCell(row); };
-    grdProjects->OnGridHint = [this](int row, int column, QString& hint) {
-        if (row <= 0 || grdProjects->RecordCount() == 0 || column <= 0)
-            return;
-        const QString field = grdProjects->Column(column).FieldName;
-        if (!qryProjects->hasField(field))
-            return;
-        const QVariant value = qryProjects->value(row - 1, qryProjects->fieldIndex(field));
-        if (!value.isNull())
-            hint = TJEXProjectController::ProjectCellHint(field, value.toInt());
-    };
-    // Cells are never edited in the list.
-    grdProjects->OnCanEditCell = [](int, int, bool& canEdit) { canEdit = false; };
+    connect(pProjectList, &TProjectListPage::pageRequested, this, &TfrmProject::ShowPage);
+    connect(pProjectList, &TProjectListPage::addProjectRequested, this, [this] { btnAddProjectClick(); });
 }
 
 // ---- Building the list ------------------------------------------------------------------------
@@ -167,7 +75,7 @@ void TfrmProject::UpdateProjectQuery()
     options.filter = FProjectFilter;
     options.hideClosed = miHideClosedProjects->isChecked();
     options.showDeleted = miShowDeleteProjects->isChecked();
-    options.search = edSuche->text();
+    options.search = HasPages() ? pProjectList->searchText() : QString();
     Projects->UpdateProjectQuery();
 }
 
@@ -189,6 +97,8 @@ void TfrmProject::ShowProjectFilter()
         if (action->data().toInt() == FProjectFilter) {
             action->setChecked(true);
             lblFilter->setText(TJEXTimeCodes::ProjectFilterLabel(FProjectFilter));
+            if (HasPages())
+                pProjectList->setFilter(FProjectFilter);
             return;
         }
     }
@@ -271,19 +181,12 @@ void TfrmProject::CheckOpenedProject()
     }
 }
 
-void TfrmProject::grdProjectsDblClickCell(int row)
-{
-    if (row > 0 && grdProjects->RecordCount() > 0)
-        ChangePage(btnProjectDetails);
-}
-
 void TfrmProject::qryProjectsAfterScroll()
 {
     const TJEXProjectEnables e = ProjectRowEnables(Projects->CurrentRowState(), Projects->Rights());
     btnProjectDetails->setEnabled(e.projectDetails);
     btnProjectDetails->setProperty("Tag", e.detailsTag);
-    btnAddProject->setEnabled(Projects->Rights().canInsert);
+    pProjectList->setAddEnabled(Projects->Rights().canInsert);
     ApplyRowEnables(e);
-    // The list's print menu is there once the print dialog is.
-    btnPrintList->setEnabled(e.printList && IJEXPrintDialog::instance());
+    pProjectList->setPrintEnabled(e.printList);
 }

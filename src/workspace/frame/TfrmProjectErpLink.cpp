@@ -2,13 +2,14 @@
 // panels, the customer edit and the customer data group, billing entry and the
 // print entries. The logic lives in TJEXProjectErpLink; these handlers connect
 // the controls and report database errors.
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
+#include "billing/TfrmFinish.h"
 #include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
 #include "platform/TJEXDataSet.h"
@@ -19,7 +20,7 @@
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TfrmAddress.h"
-#include "workspace/TfrmSettings.h"
+#include "workspace/times/TTimeList.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -137,12 +138,18 @@ void TfrmProject::ConnectErpLink()
             return 0;
         return frmAddress->CustomerId();
     };
-    ErpLink->ShowFinish = [this](int projectId) { return OnFinish && OnFinish(projectId); };
-    ErpLink->HasBilledTimes = [this] { return HasBilledTimes(); };
-    ErpLink->CheckOpenTimes = [this] { return CheckOpenTimes(); };
+    // The billing dialog, made per run; true when everything was billed.
+    ErpLink->ShowFinish = [this](int projectId) {
+        TfrmFinish dialog(DM, this);
+        dialog.SetProjectId(projectId);
+        dialog.ShowModal();
+        return dialog.AllesBerechnet();
+    };
+    ErpLink->HasBilledTimes = [this] { return Times->HasBilledTimes(); };
+    ErpLink->CheckOpenTimes = [this] { return Times->CheckOpenTimes(); };
     ErpLink->ShowListPage = [this] { ChangePage(btnProjectList); };
-    ErpLink->DueDateAsBegin = [] { return frmSettings && frmSettings->DueDateAsBegin(); };
-    ErpLink->DescriptionArticle = [] { return frmSettings ? frmSettings->DescriptionArticle() : QString(); };
+    ErpLink->DueDateAsBegin = [this] { return DM.Clients->GlobalSettings().values().dueDateAsBegin; };
+    ErpLink->DescriptionArticle = [this] { return DM.Clients->GlobalSettings().values().descriptionArticle; };
     ErpLink->ClearTypedNumber = [this] {
         CustomerEdit->clear();
         CustomerEdit->setFocus();
@@ -158,8 +165,8 @@ void TfrmProject::ConnectErpLink()
     connect(btnFinish, &QAbstractButton::clicked, this, [this] { btnFinishClick(); });
     connect(btnPrintArchiv, &QAbstractButton::clicked, this, [this] { btnPrintProject2Click(); });
     // The print dialog is installed after the window is made: the handlers ask for it.
-    for (TGUXToolbutton* print : {btnPrintProject2, btnPrintArchiv})
-        print->setProperty("ActionConnected", true);
+    for (TGUXToolbutton* connected : {btnPrintProject2, btnPrintArchiv, btnFinish})
+        connected->setProperty("ActionConnected", true);
     connect(Projects, &TJEXProjectController::currentRowEvaluated, this, [this] { ShowErpLinkState(); });
     connect(qryProjects, &TJEXDataSet::rowValuesChanged, this, [this](int row) {
         if (row == qryProjects->currentRow())

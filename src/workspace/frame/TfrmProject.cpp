@@ -1,4 +1,4 @@
-#include "workspace/TfrmProject.h"
+#include "workspace/frame/TfrmProject.h"
 
 #include "print/IJEXPrintDialog.h"
 
@@ -31,6 +31,15 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
+#include "workspace/TJEXProjectRecord.h"
+#include "workspace/calendar/TCalendarPage.h"
+#include "workspace/TJEXListParts.h"
+#include "workspace/project/TProjectListPage.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/times/TTimePane.h"
+#include "workspace/todos/TTodoList.h"
+#include "workspace/todos/TTodoPane.h"
+#include "workspace/times/TRunningStampIndicator.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,7 +53,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,11 +64,6 @@ const char* const TfrmProject::DeleteLocksText =
     "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
     "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
 const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
-const char* const TfrmProject::ProjectsLayoutKey = "ZEITEN_PROJEKTE";
-const char* const TfrmProject::TimesLayoutKey = "ZEITEN_STEMPEL";
-const char* const TfrmProject::TimesArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
-const char* const TfrmProject::TodosLayoutKey = "ZEITEN_AUFGABEN";
-const char* const TfrmProject::TodosArchiveLayoutKey = "ZEITEN_AUFGABEN_ARCHIV";
 
 namespace {
 
@@ -101,30 +104,45 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
     layout->setSpacing(0);
     setCentralWidget(central);
     BuildHeader(central);
-    BuildPages();
+    Record = new TJEXProjectRecord(dm, *Projects, this);
+    BuildUserStates();
+    Times = new TTimeList(dm, *Projects, *miNoInvoiceTime, *miShowDeleteProjects, *this);
+    Recording = &Times->recording();
+    Todos = new TTodoList(dm, *Projects, *miNoFinishTodo, *miShowDeleteProjects, *this);
+    // The pages come after the sign-in (EnsurePages): nobody sees them before.
     layout->addWidget(pnlHeader);
-    layout->addWidget(ProjectPager, 1);
     BuildMenus();
     BuildStatusBar();
-    BuildTrayIcon();
+    resize(1280, 800);
+    FormCreate();
+}
+
+void TfrmProject::EnsurePages()
+{
+    if (pProjectList)
+        return;
+    // Made apart and shown as a whole, as if they had been there from the start.
+    ProjectPager = new TGUXPageControl;
+    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
+    ProjectPager->setHideAllTabs(true);
+    BuildPages();
     ConnectProjectList();
     ConnectProjectRecord();
-    ConnectCalendar();
+    connect(pCalendar, &TCalendarPage::projectSaved, this, [this] { ProjectSaved(); });
     ConnectInfoButtons();
     BuildTimeGroups();
     BuildTodoGroups();
     ConnectErpLink();
     ConnectLayoutSplitters();
-    resize(1280, 800);
-    FormCreate();
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(ProjectPager, 1);
+    ProjectPager->show();
+    emit pagesBuilt();
 }
 
 TfrmProject::~TfrmProject()
 {
-    delete FQuery;
+    disconnect(m_focusWatch);
     delete FStyle;
-    delete Recording;
-    delete Times;
     if (frmProject == this)
         frmProject = nullptr;
 }
@@ -179,49 +197,13 @@ void TfrmProject::BuildHeader(QWidget* parent)
 
 void TfrmProject::BuildPages()
 {
-    ProjectPager = new TGUXPageControl(centralWidget());
-    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
-    ProjectPager->addTab(BuildListPage(), QStringLiteral("Auswahl"));
+    pProjectList = new TProjectListPage(DM, *Projects, *Todos);
+    ProjectPager->addTab(pProjectList, QStringLiteral("Auswahl"));
     ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
-    ProjectPager->addTab(BuildCalendarPage(), QStringLiteral("Kalender"));
+    pCalendar = new TCalendarPage(DM, *Projects, *Record);
+    ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
     ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
-    ProjectPager->setHideAllTabs(true);
     connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
-}
-
-QWidget* TfrmProject::BuildListPage()
-{
-    pProjectList = new QWidget;
-    pProjectList->setObjectName(QStringLiteral("pProjectList"));
-    auto* column = new QVBoxLayout(pProjectList);
-    pnlListTools = new TGUXPanel(pProjectList);
-    pnlListTools->setObjectName(QStringLiteral("pnlListTools"));
-    btnAddProject = toolButton(QStringLiteral("Neues Projekt"), "btnAddProject", pnlListTools);
-    pnlListTools->addControl(btnAddProject);
-    btnPrintList = toolButton(QStringLiteral("Liste drucken"), "btnPrintList", pnlListTools);
-    btnPrintList->setEnabled(false);  // with a project row and the right to print
-    // The list's print menu: the current project or the list of the user's and all public projects.
-    auto* printMenu = new QMenu(btnPrintList);
-    printMenu->addAction(QStringLiteral("Aktuelles Projekt"), this, [this] {
-        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
-    });
-    printMenu->addAction(QStringLiteral("Projektliste"), this, [this] {
-        if (auto* print = IJEXPrintDialog::instance()) print->printProjectList(DM.Clients->Settings.ActiveUserId);
-    });
-    btnPrintList->setDropDownMenu(printMenu);
-    pnlListTools->addControl(btnPrintList);
-    btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
-    btnListTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
-    pnlListTools->addControlRight(btnListTodoOnOff);
-    column->addWidget(pnlListTools);
-    auto* row = new QHBoxLayout;
-    row->addWidget(BuildProjectGrid(pProjectList), 1);
-    grpListTodo = groupBox(QStringLiteral("Aufgaben"), "grpListTodo", pProjectList);
-    grpListTodo->setFixedWidth(370);
-    row->addWidget(grpListTodo);
-    column->addLayout(row, 1);
-    connect(btnListTodoOnOff, &QAbstractButton::toggled, this, [this] { btnListTodoOnOffClick(); });
-    return pProjectList;
 }
 
 QWidget* TfrmProject::BuildProjectPage()
@@ -241,12 +223,10 @@ QWidget* TfrmProject::BuildProjectPage()
     btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
     btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
     btnSave = toolButton(QStringLiteral("Speichern"), "btnSave", pnlProjectTools);
-    btnFinish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", pnlProjectTools);
-    // Printing, the customer information and billing are connected by their own parts.
-    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo, btnFinish})
+    // Printing and the customer information are connected by their own parts.
+    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo})
         later->setEnabled(false);
-    for (TGUXToolbutton* button :
-         {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo, btnFinish})
+    for (TGUXToolbutton* button : {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo})
         pnlProjectTools->addControl(button);
     column->addWidget(pnlProjectTools);
 
@@ -255,8 +235,7 @@ QWidget* TfrmProject::BuildProjectPage()
     pnlProjectLeft->setObjectName(QStringLiteral("pnlProjectLeft"));
     auto* left = new QVBoxLayout(pnlProjectLeft);
     left->setContentsMargins(0, 0, 0, 0);
-    grpDetails = groupBox(QStringLiteral("Zeiten"), "grpDetails", pnlProjectLeft);
-    grpDetails->setExpandedBox(true);
+    grpDetails = new TTimePane(*Times, TTimePane::Use::Project, pnlProjectLeft);
     grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
     btnTextModul = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", grpDescription);
     grpDescription->layout()->addWidget(btnTextModul);
@@ -279,12 +258,11 @@ QWidget* TfrmProject::BuildProjectPage()
     left->addWidget(grpInfo);
     left->addWidget(KundatGB);
     pnlProjectLeft->installEventFilter(this);
-    grpTodo = groupBox(QStringLiteral("Aufgaben"), "grpTodo", pProjectDetails);
-    static_cast<QVBoxLayout*>(grpTodo->layout())->addStretch(1);
-    rvTodoDescription = new QTextEdit(grpTodo);
-    rvTodoDescription->setObjectName(QStringLiteral("rvTodoDescription"));
-    rvTodoDescription->setReadOnly(true);
-    grpTodo->layout()->addWidget(rvTodoDescription);
+    // The task button of the time recording leads the task tools.
+    btnStartTodoTime = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+                                                 QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
+    grpTodo = new TTodoPane(*Todos, TTodoPane::Use::Project, pProjectDetails, btnStartTodoTime);
+    splTodoDescription = grpTodo->descriptionSplitter();
     splTodo = new TJEXPaneSplitter(Qt::Horizontal, pnlProjectLeft, grpTodo, TJEXPaneSplitter::PanePlace::Second,
                                    pProjectDetails);
     row->addWidget(splTodo, 1);
@@ -313,20 +291,15 @@ QWidget* TfrmProject::BuildArchivePage()
     column->addWidget(tools);
 
     auto* row = new QHBoxLayout;
-    grpDetailsArchiv = groupBox(QStringLiteral("Zeiten"), "grpDetailsArchiv", pArchive);
-    grpDetailsArchiv->setExpandedBox(true);
+    grpDetailsArchiv = new TTimePane(*Times, TTimePane::Use::Archive, pArchive);
     auto* archiveFields = new QWidget(pArchive);
     auto* left = new QVBoxLayout(archiveFields);
     left->setContentsMargins(0, 0, 0, 0);
     BuildArchiveFields(tools, left);
     splTimeArchiv = new TJEXPaneSplitter(Qt::Vertical, archiveFields, grpDetailsArchiv,
                                          TJEXPaneSplitter::PanePlace::First, pArchive);
-    grpArchivTodo = groupBox(QStringLiteral("Aufgaben"), "grpArchivTodo", pArchive);
-    static_cast<QVBoxLayout*>(grpArchivTodo->layout())->addStretch(1);
-    rvTodoArchivDescription = new QTextEdit(grpArchivTodo);
-    rvTodoArchivDescription->setObjectName(QStringLiteral("rvTodoArchivDescription"));
-    rvTodoArchivDescription->setReadOnly(true);
-    grpArchivTodo->layout()->addWidget(rvTodoArchivDescription);
+    grpArchivTodo = new TTodoPane(*Todos, TTodoPane::Use::Archive, pArchive);
+    splTodoArchivDescription = grpArchivTodo->descriptionSplitter();
     splTodoArchiv = new TJEXPaneSplitter(Qt::Horizontal, splTimeArchiv, grpArchivTodo,
                                          TJEXPaneSplitter::PanePlace::Second, pArchive);
     row->addWidget(splTodoArchiv, 1);
@@ -375,11 +348,16 @@ void TfrmProject::BuildMenus()
     miHelp = menuBar()->addMenu(QStringLiteral("Hilfe"));
     miInfo = miHelp->addAction(QStringLiteral("Info"), this, [this] { miInfoClick(); });
 
+    BuildFilterMenu();
+}
+
+// The user's states of the views; the filter, time and task menus show them.
+void TfrmProject::BuildUserStates()
+{
     miHideClosedProjects = checkableState(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", this);
     miShowDeleteProjects = checkableState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", this);
     miNoInvoiceTime = checkableState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
     miNoFinishTodo = checkableState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
-    BuildFilterMenu();
 }
 
 void TfrmProject::BuildStatusBar()
@@ -392,56 +370,6 @@ void TfrmProject::BuildStatusBar()
         StatusPanel[i]->setTextFormat(Qt::RichText);
         statusBar()->addWidget(StatusPanel[i]);
     }
-}
-
-void TfrmProject::BuildTrayIcon()
-{
-    setWindowIcon(TJEXAppIcons::Icon1());
-    PlayTimer = new QTimer(this);
-    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
-    PlayTimer->setInterval(1000);
-    connect(PlayTimer, &QTimer::timeout, this, [this] { PlayTimerTimer(); });
-    TrayAnimateTimer = new QTimer(this);
-    TrayAnimateTimer->setObjectName(QStringLiteral("TrayAnimateTimer"));
-    connect(TrayAnimateTimer, &QTimer::timeout, this, [this] {
-        FTrayFrame = FTrayFrame == 1 ? 2 : 1;
-        if (TrayIcon)
-            TrayIcon->setIcon(TJEXAppIcons::Frame(FTrayFrame));
-    });
-    // Offscreen and on desktops without a tray there is no icon at all.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    TrayIcon = new QSystemTrayIcon(TJEXAppIcons::Icon1(), this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-}
-
-void TfrmProject::SetTrayAnimate(bool on)
-{
-    if (on) {
-        TrayAnimateTimer->start();
-        return;
-    }
-    TrayAnimateTimer->stop();
-    FTrayFrame = 1;
-    if (TrayIcon)
-        TrayIcon->setIcon(TJEXAppIcons::Icon1());
-}
-
-bool TfrmProject::TrayAnimate() const
-{
-    return TrayAnimateTimer->isActive();
-}
-
-void TfrmProject::ShowTrayBalloon(const QString& hint)
-{
-    if (TrayIcon)
-        TrayIcon->showMessage(TrayBalloonTitle, hint, QSystemTrayIcon::MessageIcon(TrayBalloonFlags));
-}
-
-void TfrmProject::PlayTimerTimer()
-{
-    PlayIcon = PlayIcon == 1 ? 2 : 1;
-    setWindowIcon(TJEXAppIcons::Frame(PlayIcon));
 }
 
 // ---- Creation, first show, sign-in --------------------------------------------------
@@ -484,17 +412,14 @@ void TfrmProject::FormShow()
         close();
         return;
     }
+    EnsurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
     if (FSignInSwitched && DM.GridHelper)
         DM.GridHelper->SignInChanged();
     FSignInSwitched = false;
-    TrayHint = QStringLiteral("JEX-Projekt: Zeit gestartet");
-    TrayBalloonTitle = QStringLiteral("Zeiterfassung gestartet");
-    TrayBalloonFlags = QSystemTrayIcon::Information;
-    TrayAnimateTimer->setInterval(1000);
-    if (TrayIcon)
-        TrayIcon->setToolTip(TrayHint);
+    pCalendar->signInChanged();
+    RunningStamp->setTrayTexts();
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     // Runs from the event loop: a failed read is reported here, the values
     // not read keep their defaults.
@@ -503,8 +428,7 @@ void TfrmProject::FormShow()
         LoadSettings();
         if (!FLogout) {
             UpdateProjectQuery();
-            ShowStartedTime();
-            InitPlannerResources();
+            Times->ShowStartedTime();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -596,16 +520,17 @@ void TfrmProject::InitGrids()
     // The stored layouts of the window's grids come with one statement.
     if (DM.GridHelper && DM.Clients->IsConnected()) {
         try {
-            DM.GridHelper->PrefetchLayouts({grdProjects->RegistryKey(), grdTime->RegistryKey(),
-                                            grdTimeArchiv->RegistryKey(), grdTodo->RegistryKey(),
-                                            grdTodoArchiv->RegistryKey()});
+            DM.GridHelper->PrefetchLayouts({pProjectList->grid()->RegistryKey(), grpDetails->grid()->RegistryKey(),
+                                            grpDetailsArchiv->grid()->RegistryKey(), grpTodo->grid()->RegistryKey(),
+                                            grpArchivTodo->grid()->RegistryKey()});
         } catch (const EDatabaseError& error) {
             DM.ShowDatabaseError(error);
         }
     }
     // The grids of the task pages join here with their lists, under the
     // layout keys above.
-    InitProjectGrid();
+    if (DM.GridHelper)
+        pProjectList->initGrid(*DM.GridHelper);
     InitTimeGrids();
     InitTodoGrids();
     if (DM.GridHelper)
@@ -619,8 +544,6 @@ void TfrmProject::LoadSettings()
     if (FLogout)
         return;
     TJEXClients& clients = *DM.Clients;
-    delete FQuery;
-    FQuery = clients.GetQuery().release();
     // The global and the user's values come with one statement; the settings
     // forms and the window take theirs from that reading.
     clients.ReloadSettings();
@@ -633,15 +556,12 @@ void TfrmProject::LoadSettings()
     // The calendar stays reachable only where the program setting asks for it.
     btnCalendar->setVisible(ProgramSettings::showCalendar());
     ProjectPager->setCurrentWidget(pProjectList);
-    CalendarPager->setCurrentWidget(pMonth);
     miProjectList->setChecked(true);
+    pProjectList->setTasksShown(false);
     {
-        const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
-        btnListTodoOnOff->setChecked(false);
         btnProjectTodoOnOff->setChecked(true);
     }
-    btnListTodoOnOffClick();
     btnProjectTodoOnOffClick();
     ProjectPagerChange();
 
@@ -649,21 +569,20 @@ void TfrmProject::LoadSettings()
     miShowDeleteProjects->setChecked(user.showDelete);
     miNoInvoiceTime->setChecked(user.noInvoiceTime);
     miNoFinishTodo->setChecked(user.noFinishTodo);
-    FTimeView = user.showTimes;
-    FTodoView = user.showTodo;
+    Times->setView(user.showTimes);
+    Todos->setView(user.showTodo);
     FProjectFilter = user.projectFilter;
     ShowProjectFilter();
 
     StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
-    FStarted = TJEXLastTime{};
+    Recording->ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
 
+    pProjectList->setTasksShown(user.listTodo);
     {
-        const QSignalBlocker list(btnListTodoOnOff);
         const QSignalBlocker project(btnProjectTodoOnOff);
         const QSignalBlocker archive(btnProjectArchivTodoOnOff);
         btnProjectTodoOnOff->setChecked(user.projectTodo);
-        btnListTodoOnOff->setChecked(user.listTodo);
         btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
     }
     grpDetails->setExpanded(user.timeExpanded);
@@ -677,17 +596,15 @@ void TfrmProject::LoadSettings()
     splTodoArchiv->setPaneSize(FTodoArchivWidth);
     splTodoDescription->setPaneSize(FTodoDescriptionHeight);
     splTodoArchivDescription->setPaneSize(FTodoArchivDescriptionHeight);
-    btnListTodoOnOffClick();
     btnProjectTodoOnOffClick();
     btnProjectArchivTodoOnOffClick();
     grpDetailsExpand();
 
-    grpInfo->setVisible(frmSettings && frmSettings->ShowInfoPanel());
+    grpInfo->setVisible(clients.GlobalSettings().values().showInfoPanel);
 
     DM.RichTextFont = user.richTextFont;
     DM.RichTextSize = user.richTextSize;
     DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
-    FIsNewRecord = false;
 }
 
 void TfrmProject::ApplyStyle()
@@ -703,6 +620,8 @@ void TfrmProject::ApplyStyle()
 
 void TfrmProject::ApplyRichTextFont()
 {
+    if (!HasPages())
+        return;
     // A new default font is no change by the user: the project row stays as it is.
     const QSignalBlocker quiet(rvText);
     rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
@@ -719,6 +638,8 @@ void TfrmProject::changeEvent(QEvent* event)
 
 void TfrmProject::ChangePage(QObject* sender)
 {
+    if (!HasPages())
+        return;
     const QString name = sender ? sender->objectName() : QString();
     if (name == QLatin1String("btnProjectList") || name == QLatin1String("miProjectList")) {
         ProjectPager->setCurrentWidget(pProjectList);
@@ -734,9 +655,19 @@ void TfrmProject::ChangePage(QObject* sender)
         miProjectDetails->setChecked(true);
         CheckOpenedProject();
     } else if (name == QLatin1String("btnCalendar")) {
+        pCalendar->ensureBuilt();
         ProjectPager->setCurrentWidget(pCalendar);
     }
     ProjectPagerChange();
+}
+
+void TfrmProject::ShowPage(TWorkspacePage page)
+{
+    switch (page) {
+    case TWorkspacePage::List: ChangePage(btnProjectList); break;
+    case TWorkspacePage::Project: ChangePage(btnProjectDetails); break;
+    case TWorkspacePage::Calendar: ChangePage(btnCalendar); break;
+    }
 }
 
 void TfrmProject::ProjectPagerChange()
@@ -760,7 +691,7 @@ void TfrmProject::ProjectPagerChange()
             }
         } else if (page == pCalendar) {
             FMenuButton = btnCalendar;
-            UpdateCalendar();
+            pCalendar->UpdateCalendar();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -768,11 +699,6 @@ void TfrmProject::ProjectPagerChange()
     miFilter->menuAction()->setVisible(page == pProjectList);
     if (FMenuButton)
         TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
-}
-
-void TfrmProject::btnListTodoOnOffClick()
-{
-    grpListTodo->setVisible(btnListTodoOnOff->isChecked());
 }
 
 void TfrmProject::btnProjectTodoOnOffClick()
@@ -862,7 +788,8 @@ void TfrmProject::miSettingsClick()
     if (!frmSettings)
         return;
     frmSettings->exec();
-    grpInfo->setVisible(frmSettings->ShowInfoPanel());
+    if (HasPages())
+        grpInfo->setVisible(DM.Clients->GlobalSettings().values().showInfoPanel);
 }
 
 void TfrmProject::miUserSettingsClick()
@@ -874,7 +801,7 @@ void TfrmProject::miUserSettingsClick()
     const QColor color = DM.RichTextColor;
     const int result = frmUserSettings->exec();
     if (result == QDialog::Accepted && (font != DM.RichTextFont || size != DM.RichTextSize || color != DM.RichTextColor)
-        && rvText->isEmptyText())
+        && HasPages() && rvText->isEmptyText())
         ApplyRichTextFont();
 }
 
@@ -907,7 +834,7 @@ void TfrmProject::miChangeClientClick()
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
     ReleaseShownProject();
-    ClearRunningIndicator();
+    Recording->ForgetRunningTime();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
@@ -949,12 +876,11 @@ void TfrmProject::FormClose()
 {
     if (!FLogout) {
         SaveWindowPosition();
-        SaveLayoutValues();
+        if (HasPages())
+            SaveLayoutValues();
     }
     ReleaseShownProject();
-    CloseTimeQueries();
-    delete FQuery;
-    FQuery = nullptr;
+    Times->CloseQueries();
 }
 
 void TfrmProject::SaveLayoutValues()
@@ -962,7 +888,7 @@ void TfrmProject::SaveLayoutValues()
     TJEXUserSettings& settings = DM.Clients->UserSettings();
     TJEXUserValues& v = settings.edit();
     v.projectTodo = btnProjectTodoOnOff->isChecked();
-    v.listTodo = btnListTodoOnOff->isChecked();
+    v.listTodo = pProjectList->tasksShown();
     v.timeExpanded = grpDetails->Expanded();
     v.timeHeight = FTimeHeight;
     v.timeArchivHeight = FTimeArchivHeight;

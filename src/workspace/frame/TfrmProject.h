@@ -1,8 +1,8 @@
 #pragma once
 
 #include "workspace/TJEXLastTime.h"
+#include "workspace/TWorkspacePage.h"
 #include "workspace/TJEXRowMover.h"
-#include "workspace/TTimeListController.h"
 #include "workspace/TTimeRecordingController.h"
 
 #include <QMainWindow>
@@ -15,7 +15,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QSystemTrayIcon;
+class TRunningStampIndicator;
 class QTimer;
 class QTextEdit;
 class TJEXPaneSplitter;
@@ -36,11 +36,12 @@ class QSpinBox;
 struct TJEXProjectEnables;
 class QLineEdit;
 class TfrmTime;
-class TfrmTodo;
-enum class TTodoMode;
 class TGUXImageList;
-class TTodoListController;
-struct TTodoListButtons;
+class TProjectListPage;
+class TTodoList;
+class TTodoPane;
+class TTimeList;
+class TTimePane;
 class TGUXButton;
 class TGUXGroupBox;
 class TGUXPageControl;
@@ -48,9 +49,7 @@ class TGUXPanel;
 class TGUXToolbutton;
 class TJEXRichEdit;
 class TJEXVisualStyle;
-class TJEXCalendarController;
-class TJEXPlanner;
-class TGUXToolPanel;
+class TCalendarPage;
 
 // The main window's frame: header with the navigation buttons, the page
 // stack, menus, status bar and tray icon; the sign-in at first show, the
@@ -68,9 +67,6 @@ public:
     std::function<void()> FreeStartBox;
     // Called once the window wants the program to end (sign-in refused).
     std::function<void()> OnTerminate;
-    // The billing dialog for a project, set by the program at its creation step; true when
-    // everything was billed ("alles Abrechnen").
-    std::function<bool(int projectId)> OnFinish;
 
     // The current project of the whole window: the current row of qryProjects; 0 none.
     int CurrentProjectId() const;
@@ -79,6 +75,9 @@ public:
     bool IsProjectOpen() const { return FIsProjectOpen; }
     bool Logout() const { return FLogout; }
 
+    // The pages with their connections, made once after the first sign-in.
+    void EnsurePages();
+    bool HasPages() const { return pProjectList != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
     void Login();
@@ -87,6 +86,8 @@ public:
     void ApplyStyle();
     void ApplyRichTextFont();
     void ChangePage(QObject* sender);
+    // A page's request for another page.
+    void ShowPage(TWorkspacePage page);
     void ProjectPagerChange();
 
     // Menu commands.
@@ -148,19 +149,10 @@ public:
     TGUXButton* btnProjectList = nullptr;
     TGUXButton* btnCalendar = nullptr;
     TGUXPageControl* ProjectPager = nullptr;
-    QWidget* pProjectList = nullptr;
+    TProjectListPage* pProjectList = nullptr;
     QWidget* pProjectDetails = nullptr;
-    QWidget* pCalendar = nullptr;
     QWidget* pArchive = nullptr;
 
-    // List page.
-    TGUXPanel* pnlListTools = nullptr;
-    TGUXToolbutton* btnAddProject = nullptr;
-    TGUXToolbutton* btnPrintList = nullptr;
-    QLineEdit* edSuche = nullptr;
-    TDBJEXGrid* grdProjects = nullptr;
-    TGUXToolbutton* btnListTodoOnOff = nullptr;
-    TGUXGroupBox* grpListTodo = nullptr;
     // Project page.
     TGUXPanel* pnlProjectTools = nullptr;
     TGUXToolbutton* btnProjectTodoOnOff = nullptr;
@@ -184,12 +176,12 @@ public:
     TGUXToolbutton* btnTextModul = nullptr;
     QLineEdit* edInfo1 = nullptr;
     QLineEdit* edInfo2 = nullptr;
-    TGUXGroupBox* grpDetails = nullptr;
+    TTimePane* grpDetails = nullptr;
     TGUXGroupBox* grpDescription = nullptr;
     TJEXRichEdit* rvText = nullptr;
     TGUXGroupBox* grpInfo = nullptr;
     TGUXGroupBox* KundatGB = nullptr;
-    TGUXGroupBox* grpTodo = nullptr;
+    TTodoPane* grpTodo = nullptr;
     // Splitters that carry the stored group sizes (todo widths, time heights).
     TJEXPaneSplitter* splTodo = nullptr;
     TJEXPaneSplitter* splTodoArchiv = nullptr;
@@ -198,12 +190,10 @@ public:
     // The task grids above their descriptions (the stored description heights).
     TJEXPaneSplitter* splTodoDescription = nullptr;
     TJEXPaneSplitter* splTodoArchivDescription = nullptr;
-    QTextEdit* rvTodoDescription = nullptr;
     // Archive page.
     TGUXToolbutton* btnProjectArchivTodoOnOff = nullptr;
-    TGUXGroupBox* grpDetailsArchiv = nullptr;
-    TGUXGroupBox* grpArchivTodo = nullptr;
-    QTextEdit* rvTodoArchivDescription = nullptr;
+    TTimePane* grpDetailsArchiv = nullptr;
+    TTodoPane* grpArchivTodo = nullptr;
     QComboBox* cbStatusArchiv = nullptr;
     QComboBox* cbPriorityArchiv = nullptr;
     QProgressBar* Progress2 = nullptr;
@@ -241,19 +231,8 @@ public:
     QAction* miNoInvoiceTime = nullptr;
     QAction* miNoFinishTodo = nullptr;
     QLabel* StatusPanel[4] = {};
-    QSystemTrayIcon* TrayIcon = nullptr;  // none where the platform has no tray
-    // Tray texts set at first show; the balloon shows the running stamp.
-    QString TrayHint;
-    QString TrayBalloonTitle;
-    int TrayBalloonFlags = 0;        // QSystemTrayIcon::MessageIcon
-    QTimer* TrayAnimateTimer = nullptr;  // swaps the tray icon's frames while animated
-    void SetTrayAnimate(bool on);
-    bool TrayAnimate() const;
-    void ShowTrayBalloon(const QString& hint);
-    // The blinking application icon while a time stamp runs.
-    QTimer* PlayTimer = nullptr;
-    int PlayIcon = 1;                // frame shown last: 1 "ICON1", 2 "ICON2"
-    void PlayTimerTimer();
+    // The running stamp in the status bar, the window icon and the tray.
+    TRunningStampIndicator* RunningStamp = nullptr;
 
     // ---- ERP document, customer, billing entry, print entries (TfrmProjectErpLink.cpp) ----
     TJEXProjectErpLink* ErpLink = nullptr;
@@ -276,116 +255,29 @@ public:
     void btnDeleteAddressClick();
     void btnPrintProject2Click();
 
-    // ---- Time recording and the time list (TfrmProjectTimes.cpp) ---------------------
-    TTimeListController* Times = nullptr;
+    // ---- Time list and recording (TfrmProjectTimes.cpp) ------------------------------------
+    // The stamps of the current project shown by the two time panes; the
+    // recording (the list's) holds the running stamp.
+    TTimeList* Times = nullptr;
     TTimeRecordingController* Recording = nullptr;
-    TJEXDataSet* qryTime = nullptr;
-    TJEXDataSet* qrySum = nullptr;
-    TDBJEXGrid* grdTime = nullptr;
-    TDBJEXGrid* grdTimeArchiv = nullptr;
-    TGUXToolbutton* btnStartTime = nullptr;
-    TGUXToolbutton* btnStartTodoTime = nullptr;
-    TGUXToolbutton* btnAddTime = nullptr;
-    TGUXToolbutton* btnEditTime = nullptr;
-    TGUXToolbutton* btnDelTime = nullptr;
-    TGUXToolbutton* btnPrintTime = nullptr;
-    TGUXToolbutton* btnAddTeamviewer = nullptr;
-    TGUXToolbutton* btnShowView = nullptr;
-    TGUXToolbutton* btnPrintTimeArchiv = nullptr;
-    TGUXToolbutton* btnShowArchivView = nullptr;
-    QLabel* lblTimeView = nullptr;
-    QLabel* lblTimeViewArchiv = nullptr;
-    QMenu* pmTimeView = nullptr;
-    // The print buttons' menu: "Aktueller Zeitstempel", "Zeitstempelliste".
-    QMenu* pmPrintTime = nullptr;
-    QAction* MenuItem1 = nullptr;
-    QAction* MenuItem2 = nullptr;
-    void MenuItem1Click();
-    void MenuItem2Click();
-    QAction* miAllTimes = nullptr;
-    QAction* miProjectTimes = nullptr;
-    QAction* miTodoTimes = nullptr;
-    QMenu* pmTray = nullptr;
-    QAction* miTrayStopTime = nullptr;
-
-    // The running stamp as this window knows it.
-    TJEXLastTime Started() const { return FStarted; }
-    void SetStarted(const TJEXLastTime& Value) { FStarted = Value; }
+    TGUXToolbutton* btnStartTodoTime = nullptr;  // the task's start button, on the task pane
+    // The running stamp.
+    TJEXLastTime Started() const;
     // The task list's current task; the task list sets these (none until then).
     std::function<TTimeTodo()> CurrentTodo;
     std::function<bool(int projectId, int todoId)> TodosChanged;
     std::function<void()> RefreshTodos;
-    // The remote-support connection list; its button stays off until it is set.
-    std::function<void()> AddTeamviewerConnection;
-
-    void btnStartTimeClick();
-    void btnStartTodoTimeClick();
     void miTrayStopTimeClick();
-    void TrayIconDblClick();
-    void StatusBarAnchorClick(const QString& Anchor);
+    void StatusBarAnchorClick();
+    // Short forwards to the time list.
     void UpdateTimeButtons();
     void UpdateTimeQuery();
-    bool TimesChanged(int ProjectId, int TimeId);
-    bool HasBilledTimes();
-    bool CheckOpenTimes();
-    void btnAddTimeClick();
-    void EditTime();
-    void btnDelTimeClick();
-    void miShowTimes(int view);
-    void miNoInvoiceTimeClick();
     void qryTimeAfterScroll();
-    // The rules of the time grid's menu items "Wiederherstellen" and "Projekt zuweisen".
-    TTimeListButtons TimeListRules() const;
-    // "Zeitstempel aus Teamviewer hinzufügen": the connection list, then the
-    // editor on the chosen connection (the hook AddTeamviewerConnection calls it).
-    void btnAddTeamviewerClick();
-    // A remote-support connection becomes a stamp: the editor opens on it.
-    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
-                               const QString& comment);
-    TfrmTime& TimeEditor();
 
-    // ---- Task list (TfrmProjectTodos.cpp) --------------------------------------------------
-    TTodoListController* Todos = nullptr;
-    TJEXDataSet* qryTodo = nullptr;
-    TGUXImageList* imgTodoStatus = nullptr;  // index = CALC_STATUS
-    TGUXImageList* imgPriority = nullptr;    // index = PRIORITAET (0 low, 1 normal, 2 high)
-    TDBJEXGrid* grdTodo = nullptr;
-    TDBJEXGrid* grdTodoArchiv = nullptr;
-    TDBJEXGrid* grdListTodo = nullptr;
-    QTextEdit* rvListTodoDescription = nullptr;
-    TGUXToolbutton* btnAddTodo = nullptr;
-    TGUXToolbutton* btnEditTodo = nullptr;
-    TGUXToolbutton* btnDelTodo = nullptr;
-    TGUXToolbutton* btnPrintTodo = nullptr;
-    TGUXToolbutton* btnTodoView = nullptr;
-    TGUXToolbutton* btnPrintTodoArchiv = nullptr;
-    TGUXToolbutton* btnTodoViewArchiv = nullptr;
-    TGUXToolbutton* btnToListArchiv = nullptr;
-    TGUXToolbutton* btnTodoDue = nullptr;  // "Fällige Aufgaben" on the list page's tool bar
-    QLabel* lblTodoView = nullptr;
-    QLabel* lblTodoViewArchiv = nullptr;
-    QMenu* pmTodoView = nullptr;
-    QMenu* pmPrintTodo = nullptr;
-    QAction* AktuelleAufgabe1 = nullptr;
-    QAction* Aufgabenliste1 = nullptr;
-    // The task grid menu's "Wiederherstellen" and "Projekt zuweisen" may act now.
-    bool TodoGridRestore = false;
-    bool TodoGridAssign = false;
-
-    void UpdateTodoQuery();
-    void RefreshTodoList();
-    void miTodoShow(int view);
-    void miNoFinishTodoClick();
-    void qryTodoAfterScroll();
-    TTodoListButtons TodoListRules();
+    // ---- Task list (TfrmProjectTodos.cpp) ------------------------------------------------
+    // The task list of the current project and its three panes.
+    TTodoList* Todos = nullptr;
     void grdTodoClick();
-    void btnAddTodoClick();
-    void EditTodo();
-    void grdTodoArchivDblClick();
-    void btnDelTodoClick();
-    void AktuelleAufgabe1Click();
-    void Aufgabenliste1Click();
-    // The due tasks of all projects, made per use and shown modally.
     void btnTodoDueClick();
 
     // ---- Moving and restoring rows, customer information (TfrmProjectMoves.cpp) ---------------------------
@@ -399,46 +291,19 @@ public:
     // Asks and restores the current deleted row of the list of that kind; the list and the sum reload.
     void RestoreRow(TJEXRowMover::Kind kind);
 
-    // ---- Calendar page (TfrmProjectCalendar.cpp) --------------------------------------------
-    TJEXCalendarController* Calendar = nullptr;
-    TGUXGroupBox* grpCalendar = nullptr;
-    TGUXToolPanel* pnlCalendarTools = nullptr;
-    TGUXToolbutton* btnMonthPlanner = nullptr;   // tag 0
-    TGUXToolbutton* btnWeekPlanner = nullptr;    // tag 1
-    TGUXToolbutton* btnDayPlanner = nullptr;     // tag 2
-    TGUXToolbutton* btnPlanner = nullptr;        // tag 3, the time line
-    TGUXPageControl* CalendarPager = nullptr;
-    QWidget* pMonth = nullptr;
-    QWidget* pWeek = nullptr;
-    TJEXPlanner* Planner = nullptr;
-    // Shows the month view with its button down (the page change runs it).
-    void UpdateCalendar();
-    // The four view buttons: the view, title and items of the pressed button's tag.
-    void ChangeCalendar(QObject* sender);
-    // The staff as the planner's resources (first show).
-    void InitPlannerResources();
+    // ---- Calendar page -------------------------------------------------------------------
+    TCalendarPage* pCalendar = nullptr;
 
     // Layout keys of the page grids (their stored column layouts).
-    static const char* const ProjectsLayoutKey;      // "ZEITEN_PROJEKTE"
-    static const char* const TimesLayoutKey;         // "ZEITEN_STEMPEL"
-    static const char* const TimesArchiveLayoutKey;  // "ZEITEN_STEMPEL_ARCHIV"
-    static const char* const TodosLayoutKey;         // "ZEITEN_AUFGABEN"
-    static const char* const TodosArchiveLayoutKey;  // "ZEITEN_AUFGABEN_ARCHIV"
-    static constexpr int ProjectsMinRowHeight = 22;
-    static constexpr int ProjectsMaxRowHeight = 150;
 
     int ProjectFilter() const { return FProjectFilter; }
-    int TimeView() const { return FTimeView; }
-    int TodoView() const { return FTodoView; }
     TGUXButton* MenuButton() const { return FMenuButton; }
 
     static const char* const PositionKey;  // "SOFTWARE/Orbeka/Forms/TimeProjectForm"
 
 signals:
-    // The window's current project moved (0: none); the detail lists follow it.
-    void CurrentProjectChanged(int projectId);
-    // The task list set TodoGridRestore and TodoGridAssign anew.
-    void todoGridRulesChanged();
+    // The pages exist now (once, after the first sign-in): parts that attach to them do so.
+    void pagesBuilt();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -451,12 +316,8 @@ private:
     void FormClose();
     void BuildHeader(QWidget* parent);
     void BuildPages();
-    QWidget* BuildListPage();
-    QWidget* BuildProjectGrid(QWidget* parent);
     void BuildFilterMenu();
-    void InitProjectGrid();
     void ConnectProjectList();
-    void grdProjectsDblClickCell(int row);
     void CheckOpenedProject();
     QWidget* BuildProjectFields(QWidget* parent);
     void BuildArchiveFields(QWidget* tools, QVBoxLayout* left);
@@ -474,14 +335,10 @@ private:
     void ChangeStatusBy(const std::function<int()>& change);
     QWidget* BuildProjectPage();
     QWidget* BuildArchivePage();
-    QWidget* BuildCalendarPage();
-    TGUXToolbutton* CalendarButton(const QString& caption, const char* name, int tag);
-    void ConnectCalendar();
-    void ShowCalendarItems();
-    void PlannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
+    void BuildUserStates();
     void BuildMenus();
     void BuildStatusBar();
-    void BuildTrayIcon();
+    void BuildRunningStamp();
     void SaveLayoutValues();
     void LoadWindowPosition();
     void SaveWindowPosition();
@@ -489,7 +346,6 @@ private:
     void ShowNoRight();
     void ReleaseShownProject();
 
-    void btnListTodoOnOffClick();
     void btnProjectTodoOnOffClick();
     void btnProjectArchivTodoOnOffClick();
     void grpDetailsExpand();
@@ -498,75 +354,34 @@ private:
     void ApplyTimeGroupHeight(TGUXGroupBox* group, int height);
     void ConnectLayoutSplitters();
 
-    // Time recording (TfrmProjectTimes.cpp).
+    // Time list and recording (TfrmProjectTimes.cpp).
     void BuildTimeGroups();
-    QWidget* BuildTimeTools(QWidget* parent, bool archive);
-    QMenu* PrintTimeMenu();
-    TDBJEXGrid* BuildTimeGrid(QWidget* parent, const char* name, const char* layoutKey, bool withPlainText);
     void InitTimeGrids();
-    void ShowStartedTime();
-    void ShowRunningStamp();
-    void ClearRunningIndicator();
-    // The clock icons stand still and the tray icon goes; the stamp's texts stay.
-    void StopRunningAnimation();
     // From the tray or the status bar: the window comes to the front, unless
     // the project being edited must be saved first (then false, with the reason).
     bool ComeToTheFront();
-    void StartTime();
-    void StopTime();
-    bool TimeActionBlocked();
-    bool ProjectOutOfDate();
-    bool TimesOutOfDate();
-    // False, with the reason shown, while deleting a stamp or task of the current project is refused.
-    bool RowDeleteAllowed();
-    void RefreshTimeLists();
-    TTimeProject CurrentTimeProject();
-    void RefreshProjectLists();
-    int CurrentTimeId() const;
-    void AfterTimeChange();
-    void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
-    void SetTimeButtonImage(TGUXToolbutton* button, int image);
-    void CloseTimeQueries();
 
     // Task list (TfrmProjectTodos.cpp).
     void BuildTodoGroups();
-    void BuildTodoTools(TGUXGroupBox* group, bool archive);
-    TDBJEXGrid* BuildTodoGrid(TGUXGroupBox* group, const char* name, const char* layoutKey);
-    TJEXPaneSplitter* PlaceDescriptionBelow(TGUXGroupBox* group, TDBJEXGrid* grid, QTextEdit* description,
-                                            const char* name);
     void InitTodoGrids();
-    // Soft-deleted rows (DEL_FLAG) of a time or task grid: red and struck out.
-    static void ShowDeletedRowsStruckOut(TDBJEXGrid* grid);
-    void ShowTodoDescription();
-    bool TodoActionOutOfDate();
-    TfrmTodo& TodoEditor();
-    void OpenTodoEditor(TTodoMode mode, bool archive);
-    TfrmTodo* FTodoEditor = nullptr;  // the window's own editor when the program made none
+    void TodoRulesChanged();
 
     TDM1& DM;
+    QMetaObject::Connection m_focusWatch;  // the application's focus changes (saving on entering a group)
     TGUXButton* FMenuButton = nullptr;
     bool FLogout = false;
     bool FShown = false;
     bool FSignInSwitched = false;  // set by the client/user switch until its grids are set up
     bool FIsProjectOpen = false;
     int FOpenProjectId = 0;  // the project whose open counter this window raised
-    bool FIsNewRecord = false;
     int FProjectFilter = 99;
-    int FTimeView = 1;
-    int FTodoView = 1;
     int FTimeHeight = 160;
     int FTimeArchivHeight = 160;
     int FTodoWidth = 370;
     int FTodoArchivWidth = 370;
     int FTodoDescriptionHeight = 119;
     int FTodoArchivDescriptionHeight = 119;
-    SqlQuery* FQuery = nullptr;
     TJEXVisualStyle* FStyle = nullptr;
-    int FTrayFrame = 1;
-    TJEXLastTime FStarted;
-    QString FType;       // kind of the stamp this run starts: "P" or "A"
-    int FPosId = -1;     // POS_ID of the task whose stamp is started
-    TfrmTime* FTimeEditor = nullptr;  // the window's own editor when the program made none
 };
 
 extern TfrmProject* frmProject;

@@ -1,0 +1,554 @@
+#include "workspace/times/TTimeList.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXImageList.h"
+#include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXPlainTextCache.h"
+#include "print/IJEXPrintDialog.h"
+#include "remote/TfrmTeamviewer.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTeamviewerStamps.h"
+#include "workspace/TfrmTime.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
+
+// Calculated columns sort by the column they are calculated from.
+QString sortableField(const QString& field)
+{
+    if (field == QLatin1String("ZEIT_STD"))
+        return QStringLiteral("ZEIT");
+    if (field == QLatin1String("CALC_ABGERECHNET"))
+        return QStringLiteral("ABGERECHNET");
+    return field;
+}
+
+}  // namespace
+
+TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoiceTime, QAction& showDeleted,
+                     QWidget& owner)
+    : QObject(&owner),
+      m_dm(dm),
+      m_projects(projects),
+      m_noInvoiceTime(noInvoiceTime),
+      m_showDeleted(showDeleted),
+      m_owner(owner),
+      m_times(std::make_unique<TTimeListController>(dm))
+{
+    setObjectName(QStringLiteral("TimeList"));
+    m_recording = new TTimeRecordingController(dm, *m_times, this);
+    // Comments show as plain text in the lists; each text is converted once, not at every paint.
+    qryTime().fieldDef(QStringLiteral("KOMMENTAR")).onGetText =
+        [texts = std::make_shared<TJEXPlainTextCache>()](const QVariant& v) { return texts->of(v); };
+
+    m_viewMenu = new QMenu(&owner);
+    m_viewMenu->setObjectName(QStringLiteral("pmTimeView"));
+    auto* views = new QActionGroup(m_viewMenu);
+    const auto viewItem = [&](const QString& caption, const char* name, int tag) {
+        QAction* item = m_viewMenu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCheckable(true);
+        item->setData(tag);
+        views->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { miShowTimes(tag); });
+        return item;
+    };
+    m_allTimes = viewItem(QStringLiteral("Alle Zeitstempel"), "miAllTimes", 1);
+    m_projectTimes = viewItem(QStringLiteral("Projekt Zeitstempel"), "miProjectTimes", 2);
+    m_todoTimes = viewItem(QStringLiteral("Aufgaben Zeitstempel"), "miTodoTimes", 3);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(&m_noInvoiceTime);
+    connect(&m_noInvoiceTime, &QAction::triggered, this, [this] { miNoInvoiceTimeClick(); });
+
+    // The drop-down menu both print buttons share.
+    m_printMenu = new QMenu(&owner);
+    m_printMenu->setObjectName(QStringLiteral("pmPrintTime"));
+    m_printMenu->setToolTip(QStringLiteral("Zeitstempel zu diesem Projekt Drucken"));
+    QAction* current = m_printMenu->addAction(QStringLiteral("Aktueller Zeitstempel"), this, [this] { MenuItem1Click(); });
+    current->setObjectName(QStringLiteral("MenuItem1"));
+    QAction* list = m_printMenu->addAction(QStringLiteral("Zeitstempelliste"), this, [this] { MenuItem2Click(); });
+    list->setObjectName(QStringLiteral("MenuItem2"));
+
+    qryTime().afterOpen = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    qryTime().afterScroll = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    qryTime().afterRefresh = [this](TJEXDataSet&) { qryTimeAfterScroll(); };
+    const auto showSum = [this](TJEXDataSet&) { emit sumChanged(m_times->SumPanelText()); };
+    qrySum().afterOpen = showSum;
+    qrySum().afterRefresh = showSum;
+
+    // The list follows the project list's current project.
+    connect(&projects, &TJEXProjectController::currentProjectChanged, this,
+            [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
+    connect(&projects, &TJEXProjectController::reloadRequested, this,
+            [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
+    connect(&projects, &TJEXProjectController::currentRowEvaluated, this,
+            [this] { m_dm.RunReported([this] { AfterTimeChange(); }); });
+}
+
+TTimeList::~TTimeList()
+{
+    // The data sets go with the controller: nothing may call back into this list then.
+    for (TJEXDataSet* list : {&qryTime(), &qrySum()}) {
+        list->afterOpen = nullptr;
+        list->afterScroll = nullptr;
+        list->afterRefresh = nullptr;
+    }
+}
+
+TJEXDataSet& TTimeList::qryTime()
+{
+    return m_times->qryTime();
+}
+
+TJEXDataSet& TTimeList::qrySum()
+{
+    return m_times->qrySum();
+}
+
+void TTimeList::setStartButtons(TGUXToolbutton* project, TGUXToolbutton* todo)
+{
+    m_startProject = project;
+    m_startTodo = todo;
+    SetTimeButtonImage(project, TimeStartImage);
+    SetTimeButtonImage(todo, TimeStartImage);
+    todo->setEnabled(false);
+    connect(project, &QAbstractButton::clicked, this, [this] { btnStartTimeClick(); });
+    connect(todo, &QAbstractButton::clicked, this, [this] { btnStartTodoTimeClick(); });
+}
+
+void TTimeList::SetTimeButtonImage(TGUXToolbutton* button, int image)
+{
+    button->setProperty("ImageIndex", image);
+    if (dmImages && dmImages->imgCollect16)
+        button->setIcon(dmImages->imgCollect16->icon(image));
+}
+
+TfrmTime& TTimeList::TimeEditor()
+{
+    if (frmTime)
+        return *frmTime;
+    if (!m_ownEditor)
+        m_ownEditor = new TfrmTime(m_dm, &m_owner);
+    return *m_ownEditor;
+}
+
+// ---- The current project and stamp --------------------------------------------------------------
+
+TTimeProject TTimeList::CurrentTimeProject()
+{
+    TJEXDataSet& projects = m_projects.qryProjects;
+    TTimeProject p;
+    p.id = m_projects.CurrentProjectId();
+    p.listHasRows = projects.isOpen() && !projects.isEmpty();
+    p.editing = projects.isEditing();
+    if (p.id <= 0 || !p.listHasRows)
+        return p;
+    p.number = projects.value(QStringLiteral("PROJEKTNUMMER")).toString();
+    p.name = projects.value(QStringLiteral("NAME")).toString();
+    p.status = projects.value(QStringLiteral("STATUS")).toInt();
+    p.deleted = projects.value(QStringLiteral("DEL_FLAG")).toBool();
+    const QVariant actualStart = projects.value(QStringLiteral("IST_START"));
+    p.hasActualStart = !actualStart.isNull() && actualStart.toDateTime().isValid();
+    return p;
+}
+
+int TTimeList::CurrentTimeId() const
+{
+    const TJEXDataSet& stamps = m_times->qryTime();
+    return stamps.isOpen() && !stamps.isEmpty() ? stamps.value(QStringLiteral("ZS_ID")).toInt() : 0;
+}
+
+// ---- Views and the list ---------------------------------------------------------------------
+
+void TTimeList::UpdateTimeQuery()
+{
+    TTimeViewOptions options;
+    options.view = m_view;
+    options.hideBilled = m_noInvoiceTime.isChecked();
+    options.showDeleted = m_showDeleted.isChecked();
+    options.todoId = CurrentTodo ? CurrentTodo().id : -1;
+    m_times->SetOptions(options);
+    m_times->SetProjectId(m_projects.CurrentProjectId());
+    const QString sortField = m_sortGrid ? m_sortGrid->JEXSortField() : QString();
+    const QString label = m_times->UpdateTimeQuery(sortableField(sortField),
+                                                   sortField.isEmpty() ? QString() : m_sortGrid->JEXSortDirection());
+    if (!label.isNull()) {
+        emit viewLabelChanged(label);
+        for (QAction* item : {m_allTimes, m_projectTimes, m_todoTimes})
+            item->setChecked(item->data().toInt() == m_view);
+    }
+}
+
+bool TTimeList::TimesChanged(int projectId, int timeId)
+{
+    return m_times->TimesChanged(projectId, timeId);
+}
+
+bool TTimeList::HasBilledTimes()
+{
+    return m_times->HasBilledTimes(m_projects.CurrentProjectId());
+}
+
+bool TTimeList::CheckOpenTimes()
+{
+    return m_times->CheckOpenTimes(m_projects.CurrentProjectId());
+}
+
+void TTimeList::miShowTimes(int view)
+{
+    m_view = view;
+    m_dm.RunReported([&] {
+        m_dm.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), view);
+        UpdateTimeQuery();
+    });
+}
+
+void TTimeList::miNoInvoiceTimeClick()
+{
+    m_dm.RunReported([&] {
+        m_dm.Clients->setUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), m_noInvoiceTime.isChecked());
+        UpdateTimeQuery();
+    });
+}
+
+void TTimeList::MenuItem1Click()
+{
+    if (auto* print = IJEXPrintDialog::instance(); print && CurrentTimeId() > 0)
+        print->PrintTime(CurrentTimeId());
+}
+
+void TTimeList::MenuItem2Click()
+{
+    const int todoId = CurrentTodo ? CurrentTodo().id : -1;
+    if (auto* print = IJEXPrintDialog::instance())
+        print->PrintTimeList(m_projects.CurrentProjectId(), m_view, todoId, m_noInvoiceTime.isChecked());
+}
+
+TTimeListButtons TTimeList::TimeListRules() const
+{
+    const TJEXDataSet& stamps = m_times->qryTime();
+    TTimeListButtonInput in;
+    const bool rows = stamps.isOpen() && !stamps.isEmpty();
+    in.timesHaveRows = rows;
+    const TJEXProjectRowState project = m_projects.CurrentRowState();
+    in.projectsHaveRows = project.hasRows;
+    in.stampDeleted = rows && stamps.value(QStringLiteral("DEL_FLAG")).toBool();
+    in.stampBilled = rows ? stamps.value(QStringLiteral("ABGERECHNET")).toInt() : 0;
+    in.projectStatus = project.status;
+    const TJEXClients& clients = *m_dm.Clients;
+    in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTimes);
+    in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTimes);
+    in.canInsert = clients.CanInsert(TJEXTimeCodes::ModuleTimes);
+    in.useTeamviewer = m_dm.Clients->UserSettings().values().useTeamviewer;
+    return TTimeListController::Buttons(in);
+}
+
+void TTimeList::qryTimeAfterScroll()
+{
+    m_buttons = TimeListRules();
+    // The remote-support import needs the program's connection list.
+    m_buttons.teamviewer = m_buttons.teamviewer && frmTeamviewer;
+    m_buttons.print = m_buttons.print && IJEXPrintDialog::instance();
+    if (!m_buttons.startTimeAllowed && m_startProject)
+        m_startProject->setEnabled(false);
+    emit rulesChanged();
+}
+
+// ---- Start buttons --------------------------------------------------------------------------
+
+void TTimeList::ShowStartedTime()
+{
+    // The user's open stamp lives in the database: a stamp of the last run
+    // (or of a crash) goes on running.
+    m_recording->ReadRunningTime();
+    UpdateTimeButtons();
+}
+
+void TTimeList::UpdateTimeButtons()
+{
+    if (!m_startProject || !m_startTodo)
+        return;
+    const TTimeProject project = CurrentTimeProject();
+    TTimeButtonContext context;
+    context.currentProjectId = project.id;
+    context.projectsHaveRows = project.listHasRows;
+    context.projectDeleted = project.deleted;
+    const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+    context.todosHaveRows = todo.listHasRows;
+    context.todoDeleted = todo.deleted;
+    context.canInsert = TTimeRecordingController::CanStart(m_dm);
+    TTimeButtonState state{m_startProject->isEnabled(), m_startTodo->isEnabled(),
+                           m_startProject->property("ImageIndex").toInt(), m_startTodo->property("ImageIndex").toInt()};
+    TTimeRecordingController::UpdateTimeButtons(m_recording->Started(), context, state);
+    m_startProject->setEnabled(state.projectEnabled);
+    m_startTodo->setEnabled(state.todoEnabled);
+    SetTimeButtonImage(m_startProject, state.projectImage);
+    SetTimeButtonImage(m_startTodo, state.todoImage);
+}
+
+void TTimeList::AfterTimeChange()
+{
+    qryTimeAfterScroll();
+    UpdateTimeButtons();
+}
+
+void TTimeList::RefreshTimeLists()
+{
+    qryTime().refresh();
+    qrySum().refresh();
+    AfterTimeChange();
+}
+
+void TTimeList::CloseQueries()
+{
+    qryTime().close();
+    qrySum().close();
+}
+
+// ---- Start and stop ---------------------------------------------------------------------------
+
+bool TTimeList::ProjectOutOfDate()
+{
+    if (!m_projects.ProjectChanged(m_projects.CurrentProjectId()))
+        return false;
+    // The project list, then (through its reload signal) the task and time lists.
+    m_projects.ReloadLists();
+    return true;
+}
+
+bool TTimeList::TimesOutOfDate()
+{
+    if (!TimesChanged(m_projects.CurrentProjectId(), CurrentTimeId()))
+        return false;
+    qryTime().refresh();
+    return true;
+}
+
+bool TTimeList::TimeActionBlocked()
+{
+    return ProjectOutOfDate() || TimesOutOfDate();
+}
+
+void TTimeList::btnStartTimeClick()
+{
+    m_dm.RunReported([&] {
+        if (TimeActionBlocked())
+            return;
+        if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
+            StartTime(QStringLiteral("P"), -1);
+        } else {
+            m_startProject->setToolTip(QStringLiteral("Projekt Zeiterfassung starten"));
+            StopTime();
+        }
+    });
+}
+
+void TTimeList::btnStartTodoTimeClick()
+{
+    m_dm.RunReported([&] {
+        const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+        if (ProjectOutOfDate())
+            return;
+        if (TodosChanged && TodosChanged(m_projects.CurrentProjectId(), todo.id)) {
+            m_projects.ReloadLists();
+            return;
+        }
+        if (TimesOutOfDate())
+            return;
+        if (m_startTodo->property("ImageIndex").toInt() != TimeStartImage) {
+            m_startTodo->setToolTip(QStringLiteral("Aufgabe Zeiterfassung starten"));
+            StopTime();
+            return;
+        }
+        const TTodoStartPlan plan = TTimeRecordingController::TodoStartPlan(todo.status, todo.startIsNull);
+        TGUXDialog& dialog = *m_dm.Dialog;
+        if (plan.refused) {
+            dialog.setErrorType(TGUXErrorType::etWarning);
+            dialog.setDialogType(TGUXDialogTyp::dtNone);
+            dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoDoneText));
+            return;
+        }
+        if (plan.ask) {
+            dialog.setErrorType(TGUXErrorType::etWarning);
+            dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+            dialog.setDefaultButton(TGUXButtonId::No);
+            if (dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoStatusQuestion)) == TGUXButtonId::No)
+                return;
+        }
+        m_recording->PrepareTodoStart(todo.id, plan);
+        if (RefreshTodos && (plan.setInProgress || plan.setStart))
+            RefreshTodos();
+        StartTime(QStringLiteral("A"), todo.posId);
+    });
+}
+
+void TTimeList::StartTime(const QString& type, int posId)
+{
+    const TTimeProject project = CurrentTimeProject();
+    TTimeStartRequest request;
+    request.projectId = project.id;
+    request.projectNumber = project.number;
+    request.type = type;
+    request.todoId = type == QLatin1String("A") && CurrentTodo ? CurrentTodo().id : -1;
+    request.posId = posId;
+    // Running only once the stamp is stored: a refused insert changes nothing.
+    // The indicator follows the recording.
+    m_recording->StartTime(request);
+    TGUXToolbutton* own = type == QLatin1String("A") ? m_startTodo : m_startProject;
+    TGUXToolbutton* other = own == m_startProject ? m_startTodo : m_startProject;
+    own->setToolTip(own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
+                                          : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
+    SetTimeButtonImage(own, TimeStopImage);
+    other->setEnabled(false);
+    m_dm.RunReported([&] {
+        // The project row shows the actual start it got.
+        if (!project.hasActualStart && m_recording->SetActualStart(project.id))
+            m_projects.qryProjects.refreshRecord();
+    });
+    if (m_dm.Clients->UserSettings().values().minimizeOnTimeStart)
+        m_owner.window()->showMinimized();
+}
+
+void TTimeList::StopTime()
+{
+    // The indicator follows the recording: a stop that could not be written
+    // leaves the stamp running.
+    const TJEXLastTime ended = m_recording->StopTime();
+    if (ended.id > 0) {
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
+            OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
+        m_times->StampEnded(ended.id);
+    }
+    AfterTimeChange();
+}
+
+void TTimeList::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
+{
+    editor.pnlMain->setHeadtext(QStringLiteral("Projekt: ") + projectName);
+    editor.ShowModal();
+}
+
+// ---- Adding, editing, deleting ------------------------------------------------------------------
+
+void TTimeList::btnAddTimeClick()
+{
+    m_dm.RunReported([&] {
+        if (TimeActionBlocked())
+            return;
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        editor.Open(project.status, project.id, 0, false, TTimeMode::tmAdd);
+        editor.SetDefaultRichText();
+        OpenTimeEditor(editor, project.name);
+        RefreshTimeLists();
+    });
+}
+
+void TTimeList::EditTime()
+{
+    m_dm.RunReported([&] {
+        if (ProjectOutOfDate())
+            return;
+        TJEXDataSet& stamps = qryTime();
+        if (stamps.isEmpty() || stamps.value(QStringLiteral("DEL_FLAG")).toBool())
+            return;
+        if (TimesOutOfDate())
+            return;
+        const TTimeProject current = CurrentTimeProject();
+        const bool noComment = stamps.value(QStringLiteral("KOMMENTAR_PLAINTEXT")).toString().isEmpty();
+        TfrmTime& editor = TimeEditor();
+        if (editor.Open(current.status, current.id, CurrentTimeId(), false, TTimeMode::tmEdit)) {
+            if (noComment)
+                editor.SetDefaultRichText();
+            OpenTimeEditor(editor, current.name);
+        }
+        RefreshTimeLists();
+    });
+}
+
+bool TTimeList::RowDeleteAllowed()
+{
+    const int project = m_projects.CurrentProjectId();
+    TGUXDialog& dialog = *m_dm.Dialog;
+    const TJEXLastTime& started = m_recording->Started();
+    if ((started.isRunning() && started.pid == project) || m_projects.HasRunningTime(project)) {
+        dialog.setErrorType(TGUXErrorType::etFatal);
+        dialog.Show(QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
+        return false;
+    }
+    if (m_dm.GetProjectCount(project) >= 2) {
+        dialog.Error(QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!"));
+        return false;
+    }
+    return true;
+}
+
+void TTimeList::btnDelTimeClick()
+{
+    TGUXDialog& dialog = *m_dm.Dialog;
+    m_dm.RunReported([&] {
+        if (!RowDeleteAllowed())
+            return;
+        const bool soft = m_dm.Clients->GlobalSettings().values().deleteTime;
+        dialog.setErrorType(TGUXErrorType::etQuestion);
+        dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+        if (dialog.Show(TTimeListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)
+            return;
+        m_times->DeleteCurrent(soft);
+        AfterTimeChange();
+    });
+}
+
+void TTimeList::btnAddTeamviewerClick()
+{
+    if (!frmTeamviewer)
+        return;
+    frmTeamviewer->IsTaken = [this](const QString& tvid, const QDateTime& start) {
+        bool taken = false;
+        m_dm.RunReported([&] {
+            taken = TTeamviewerStamps::IsTaken(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserId, tvid, start);
+        });
+        return taken;
+    };
+    if (frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+        return;
+    AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
+                          frmTeamviewer->Comment());
+}
+
+void TTimeList::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+                                      const QString& comment)
+{
+    m_dm.RunReported([&] {
+        const TTimeProject project = CurrentTimeProject();
+        TfrmTime& editor = TimeEditor();
+        editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);
+        TJEXDataSet& stamp = editor.Controller().qryTime();
+        // A connection still open ends now.
+        const QDateTime end = timeTo.isValid() ? timeTo : TJEXClock::now();
+        stamp.setValue(QStringLiteral("BEGINN"), timeFrom);
+        stamp.setValue(QStringLiteral("ENDE"), end);
+        // Plain text in the RTF column, never read as RTF.
+        stamp.setValue(QStringLiteral("KOMMENTAR"),
+                       QStringLiteral("Teamviewer Verbindung zu (") + tvid + QStringLiteral(")\r\n\r\n") + comment);
+        editor.CalcTime(timeFrom, end);
+        OpenTimeEditor(editor, project.name);
+        RefreshTimeLists();
+    });
+}

@@ -1,0 +1,137 @@
+#include "workspace/times/TTimePane.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXStyle.h"
+#include "GUX/TGUXToolbutton.h"
+#include "platform/TJEXDataSet.h"
+#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXListParts.h"
+#include "workspace/times/TTimeList.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+const char* const TTimePane::ProjectLayoutKey = "ZEITEN_STEMPEL";
+const char* const TTimePane::ArchiveLayoutKey = "ZEITEN_STEMPEL_ARCHIV";
+
+using TJEXListParts::toolButton;
+
+TTimePane::TTimePane(TTimeList& list, Use use, QWidget* parent)
+    : TGUXGroupBox(QStringLiteral("Zeiten"), parent), m_list(list), m_use(use)
+{
+    setObjectName(use == Use::Project ? QStringLiteral("grpDetails") : QStringLiteral("grpDetailsArchiv"));
+    setExpandedBox(true);
+    // The stored height of the pane goes to its list: the group's own client
+    // margins frame it, the layout adds no margins of its own.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    buildTools();
+    buildGrid();
+    connect(&m_list, &TTimeList::rulesChanged, this, &TTimePane::applyRules);
+    connect(&m_list, &TTimeList::viewLabelChanged, m_viewLabel, &QLabel::setText);
+}
+
+void TTimePane::buildTools()
+{
+    const bool archive = m_use == Use::Archive;
+    m_tools = new TGUXPanel(this);
+    m_viewLabel = new QLabel(m_tools);
+    m_viewLabel->setObjectName(archive ? QStringLiteral("lblTimeViewArchiv") : QStringLiteral("lblTimeView"));
+    m_view = toolButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
+                        QStringLiteral("Ansichten der Zeiten"), m_tools);
+    m_view->setDropDownMenu(m_list.viewMenu());
+    m_print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
+                         QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), m_tools);
+    m_print->setEnabled(false);  // with stamps, the right to print and the print dialog
+    m_print->setDropDownMenu(m_list.printMenu());
+    if (archive) {
+        m_tools->addControl(m_print);
+    } else {
+        m_start = toolButton(QStringLiteral("Start/Stop"), "btnStartTime", QStringLiteral("Projekt Zeiterfassung starten"),
+                             m_tools);
+        m_add = toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), m_tools);
+        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), m_tools);
+        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), m_tools);
+        m_teamviewer = toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
+                                  QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), m_tools);
+        m_teamviewer->setEnabled(false);
+        for (TGUXToolbutton* button : {m_start, m_add, m_edit, m_remove, m_print, m_teamviewer})
+            m_tools->addControl(button);
+        connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTimeClick(); });
+        connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTime(); });
+        connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.btnDelTimeClick(); });
+        connect(m_teamviewer, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTeamviewerClick(); });
+    }
+    m_tools->addControl(m_view);
+    m_tools->addControlRight(m_viewLabel);
+    layout()->addWidget(m_tools);
+}
+
+void TTimePane::buildGrid()
+{
+    const bool archive = m_use == Use::Archive;
+    m_grid = TJEXListParts::listGrid(this, archive ? "grdTimeArchiv" : "grdTime",
+                                     archive ? ArchiveLayoutKey : ProjectLayoutKey);
+    const TJEXGridColumnSpec columns[] = {{"CALC_ABGERECHNET", "Abg.", 40, 0}, {"BEGINN", "Startzeit", 118, 0},
+                                          {"ENDE", "Endzeit", 118, 0},         {"ZEIT", "Gesamt", 60, 0},
+                                          {"ZEIT_STD", "Stunden", 60, 0},      {"AUFGABE", "Aufgabe", 150, 0},
+                                          {"KOMMENTAR", "Kommentar", 250, 0},  {"BELEG", "BelegNr.", 80, 1},
+                                          {"ERSTELLT", "Erstellt", 110, 1},    {"ERSTELLT_VON", "Erstellt von", 100, 1},
+                                          {"ABGERECHNET", "Abg.", 40, 1},      {"DEL_FLAG", "Gelöscht", 40, 1}};
+    TJEXListParts::addColumns(m_grid, columns);
+    if (!archive)
+        m_grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
+    TJEXDataSet* stamps = &m_list.qryTime();
+    m_grid->setDataSet(stamps);
+    // Soft-deleted stamps: red and struck out.
+    TDBJEXGrid* grid = m_grid;
+    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
+            return;
+        look.text = TGUXStyle::alertTextColor();
+        look.strikeOut = true;
+    };
+    // The comment is cut in its column: its hint shows all of it as plain text.
+    grid->OnGridHint = [grid, stamps](int row, int column, QString& hint) {
+        const QString field = grid->Column(column).FieldName;
+        if (field == QLatin1String("KOMMENTAR") || field == QLatin1String("KOMMENTAR_PLAINTEXT"))
+            hint = stamps->displayText(row - 1, stamps->fieldIndex(QStringLiteral("KOMMENTAR")));
+    };
+    grid->OnDblClickCell = [this, grid](int, int) {
+        if (grid->RecordCount() > 0)
+            m_list.EditTime();  // skips deleted stamps itself
+    };
+    layout()->addWidget(m_grid);
+}
+
+void TTimePane::initGrid(TJEXGridHelper& helper, bool connected)
+{
+    helper.Init(m_grid, {});
+    if (m_use == Use::Project) {
+        helper.Sort(m_grid, true);
+        m_grid->OnCanSort = [this](int) { m_list.UpdateTimeQuery(); };
+    }
+    if (connected)
+        helper.GridLoadLayout(m_grid);
+}
+
+void TTimePane::setToolsEnabled(bool enabled)
+{
+    m_tools->setEnabled(enabled);
+}
+
+void TTimePane::applyRules()
+{
+    const TTimeListButtons& b = m_list.buttons();
+    m_print->setEnabled(b.print);
+    m_view->setEnabled(b.showView);
+    if (m_use == Use::Archive)
+        return;
+    m_remove->setEnabled(b.remove);
+    m_edit->setEnabled(b.edit);
+    m_add->setEnabled(b.add);
+    m_teamviewer->setEnabled(b.teamviewer);
+    m_grid->setEnabled(b.grid);
+}

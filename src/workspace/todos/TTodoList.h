@@ -1,0 +1,108 @@
+#pragma once
+
+#include "workspace/TTodoListController.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TDM1;
+class TGUXImageList;
+class TJEXDataSet;
+class TJEXProjectController;
+class TfrmTodo;
+enum class TTodoMode;
+
+// The task list of the current project, shared by the three task panes (list,
+// project and archive page): its controller and data set, the view and print
+// menus, the view chosen, the rules of the buttons, and the task commands
+// (new, edit, delete, print, due tasks). The panes show it and follow its
+// signals; the time part is injected.
+class TTodoList : public QObject {
+    Q_OBJECT
+
+public:
+    // noFinishTodo and showDeleted: the user's checkable states of the window's menus.
+    TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinishTodo, QAction& showDeleted,
+              QWidget& owner);
+    ~TTodoList() override;
+
+    TJEXDataSet& qryTodo();
+    TTodoListController& controller() { return *m_controller; }
+    TGUXImageList* statusImages() const { return m_statusImages; }
+    TGUXImageList* priorityImages() const { return m_priorityImages; }
+    QMenu* viewMenu() const { return m_viewMenu; }
+    QMenu* printMenu() const { return m_printMenu; }
+    // The view of the twelve (the user's stored choice at sign-in).
+    int view() const { return m_view; }
+    void setView(int view) { m_view = view; }
+    // The rules of the buttons for the current task (set at every scroll).
+    const TTodoListButtons& buttons() const { return m_buttons; }
+    // The project list has rows (the view buttons need one).
+    bool projectHasRows() const { return m_projectHasRows; }
+    TTimeTodo CurrentTodo() const;
+    bool TodosChanged(int projectId, int todoId);
+
+    // The list under the current options and the sort of the project pane's grid.
+    void UpdateTodoQuery();
+    void RefreshTodoList();
+    // The user sorted the project pane's grid: the list is read in the new order.
+    void SortChanged();
+    void miTodoShow(int view);
+    void miNoFinishTodoClick();
+    void AddTodo();
+    // Edits the current task (archive: the archive page's read-only use).
+    void EditTodo(bool archive = false);
+    void DeleteTodo();
+    void AktuelleAufgabe1Click();
+    void Aufgabenliste1Click();
+    // The due tasks of all projects, made per use and shown modally.
+    void ShowDueTodos();
+
+    // The sort of the list (the project pane's grid).
+    std::function<QString()> SortText;
+    // Re-reads the stamps when another session changed them; true when it did.
+    std::function<bool()> TimesOutOfDate;
+    // False, with the reason shown, while deleting a task of the project is refused.
+    std::function<bool()> RowDeleteAllowed;
+
+signals:
+    // The current task and the rules of the buttons were evaluated anew.
+    void rulesChanged();
+    // The plain text of the current task's description.
+    void descriptionChanged(const QString& text);
+    // The label of the view shown.
+    void viewLabelChanged(const QString& label);
+    // A task was clicked in a grid.
+    void todoClicked();
+    // The stamps of the project changed with a task (or are to be shown as stored).
+    void timesChanged();
+    // The due-task list asks to show a project.
+    void jumpRequested(int projectId);
+
+private:
+    void evaluateCurrentTodo();
+    void showDescription();
+    TTodoListButtons currentRules();
+    bool actionOutOfDate();
+    TfrmTodo& editor();
+    void openEditor(TTodoMode mode, bool archive);
+
+    TDM1& m_dm;
+    TJEXProjectController& m_projects;
+    QAction& m_noFinishTodo;
+    QAction& m_showDeleted;
+    QWidget& m_owner;
+    std::unique_ptr<TTodoListController> m_controller;
+    TGUXImageList* m_statusImages = nullptr;
+    TGUXImageList* m_priorityImages = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QMenu* m_printMenu = nullptr;
+    TfrmTodo* m_ownEditor = nullptr;  // the list's own editor when the program made none
+    TTodoListButtons m_buttons;
+    int m_view = 1;
+    bool m_projectHasRows = false;
+};
