@@ -23,6 +23,8 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXCalendarController.h"
+#include "workspace/TTodoListController.h"
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -121,6 +123,11 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm
 
 TfrmProject::~TfrmProject()
 {
+    // The application's focus signal outlives this window: ~QWidget moves the focus
+    // and would call the slot on a window whose own part is already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete Calendar;
+    delete Todos;
     delete FQuery;
     delete FStyle;
     delete Recording;
