@@ -1,6 +1,7 @@
 #include "platform/Decimal.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -174,7 +175,7 @@ Decimal Decimal::parse(QStringView text)
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
         negative = s[i++] == u'-';
     // The digits without the point; value = digits * 10^exponent.
-    QString digits;
+    QVarLengthArray<char16_t, 48> digits;  // on the stack for any usual text
     std::int64_t exponent = 0;
     bool inFraction = false;
     for (; i < s.size(); ++i) {
@@ -185,7 +186,7 @@ Decimal Decimal::parse(QStringView text)
         }
         if (c < u'0' || c > u'9')
             break;
-        digits += QChar(c);
+        digits.append(c);
         if (inFraction)
             --exponent;
     }
@@ -213,8 +214,8 @@ Decimal Decimal::parse(QStringView text)
     }
     if (first == last)
         return Decimal();
-    const QStringView significant = QStringView(digits).mid(first, last - first);
-    const std::int64_t count = significant.size();
+    const char16_t* significant = digits.constData() + first;
+    const std::int64_t count = last - first;
 
     // raw = significant * 10^shift; the digits left of the raw unit are whole,
     // the rest is the part rounded half-even.
@@ -225,15 +226,15 @@ Decimal Decimal::parse(QStringView text)
     const std::int64_t wholeCount = std::max<std::int64_t>(0, count + std::min<std::int64_t>(shift, 0));
     u128 whole = 0;
     for (std::int64_t k = 0; k < wholeCount; ++k)
-        whole = whole * 10 + u128(significant[k].unicode() - u'0');
+        whole = whole * 10 + u128(significant[k] - u'0');
     for (std::int64_t k = 0; k < shift; ++k)
         whole *= 10;
     if (wholeCount < count) {
         // The dropped part is exactly half only when it is a single 5 (no trailing zeros are left).
-        const QStringView dropped = significant.mid(wholeCount);
+        const std::int64_t dropped = count - wholeCount;
         const bool beyondFirst = -shift > count;  // zeros between the unit and the digits
-        const char16_t lead = beyondFirst ? u'0' : dropped[0].unicode();
-        const bool exactHalf = !beyondFirst && dropped.size() == 1 && lead == u'5';
+        const char16_t lead = beyondFirst ? u'0' : significant[wholeCount];
+        const bool exactHalf = !beyondFirst && dropped == 1 && lead == u'5';
         if (lead > u'5' || (lead == u'5' && (!exactHalf || whole % 2 != 0)))
             ++whole;
     }
