@@ -6,7 +6,7 @@
 // --bare). Medians of 5 after a discarded first. Run it under a running test
 // server, e.g.
 //   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_signin; ctest -R mariadb_stop
-#include "../tests/workspace/DemoClientList.h"
+#include "DemoClientList.h"
 #include "TestDatabase.h"
 
 #include "data/TDM1.h"

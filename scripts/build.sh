@@ -10,9 +10,13 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
 # Configured once; afterwards Ninja re-runs CMake itself when a CMake file or a
-# source folder's file list changed.
+# source folder's file list changed. The benchmarks are built too (not run), so
+# they keep compiling; a build folder configured without them is switched over.
 if [ ! -f "$root/build/build.ninja" ]; then
-  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPALO_BUILD_BENCH=ON \
+    "${launcher[@]}" >/dev/null
+elif ! grep -q '^TEMPALO_BUILD_BENCH:BOOL=ON' "$root/build/CMakeCache.txt"; then
+  cmake "$root/build" -DTEMPALO_BUILD_BENCH=ON >/dev/null
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

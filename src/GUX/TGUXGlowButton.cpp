@@ -48,7 +48,18 @@ void TGUXGlowButton::setDown(bool down)
     m_down = down;
     if (down && m_groupIndex > 0)
         releaseGroupSiblings();
+    // A check button is a toggle button: its checked state is its Down state,
+    // so toggled() reaches whoever listens.
+    if (m_style == tasCheck && isChecked() != down)
+        setChecked(down);
     update();
+}
+
+void TGUXGlowButton::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    if (m_style == tasCheck)
+        setDown(isChecked());
 }
 
 void TGUXGlowButton::setLayout(TGUXGlyphLayout layout)
@@ -256,10 +267,8 @@ void TGUXGlowButton::releaseGroupSiblings()
         return;
     const auto siblings = parentWidget()->findChildren<TGUXGlowButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (TGUXGlowButton* sibling : siblings) {
-        if (sibling != this && sibling->m_groupIndex == m_groupIndex && sibling->m_down) {
-            sibling->m_down = false;
-            sibling->update();
-        }
+        if (sibling != this && sibling->m_groupIndex == m_groupIndex && sibling->m_down)
+            sibling->setDown(false);
     }
 }
 

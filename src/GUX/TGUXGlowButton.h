@@ -97,6 +97,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void nextCheckState() override;
+    void checkStateSet() override;
     void changeEvent(QEvent* event) override;
 
     // Origin of the frame line (1 for push buttons, 0 for tool buttons).

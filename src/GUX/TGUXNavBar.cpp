@@ -1,6 +1,7 @@
 #include "GUX/TGUXNavBar.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 TGUXNavBar::TGUXNavBar(QWidget* parent)
     : QToolBox(parent)
@@ -56,4 +57,34 @@ int TGUXNavBar::GetPanelIndexByItemTag(int ATag)
         }
     }
     return -1;
+}
+
+void TGUXNavBar::SelectItemByTag(int ATag)
+{
+    for (int panel = 0; panel < count(); ++panel) {
+        QListWidget* list = panelList(panel);
+        if (!list)
+            continue;
+        const QSignalBlocker quiet(list);
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+        for (int item = 0; item < list->count(); ++item) {
+            if (list->item(item)->data(Qt::UserRole).toInt() == ATag) {
+                list->setCurrentRow(item);
+                list->item(item)->setSelected(true);
+                ATag = -1;  // only the first such item
+                break;
+            }
+        }
+    }
+}
+
+int TGUXNavBar::SelectedTag() const
+{
+    for (int panel = 0; panel < count(); ++panel) {
+        const QListWidget* list = panelList(panel);
+        if (list && list->currentItem() && list->currentItem()->isSelected())
+            return list->currentItem()->data(Qt::UserRole).toInt();
+    }
+    return 0;
 }

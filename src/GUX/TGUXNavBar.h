@@ -25,6 +25,11 @@ public:
     int GetPanelIndexByItemTag(int ATag);
     int lastItemIndex() const { return m_itemIndex; }
     int lastPanelIndex() const { return m_panelIndex; }
+    // Shows the item with the tag as the chosen one (no ItemClick); the other
+    // panels' items are released.
+    void SelectItemByTag(int ATag);
+    // The tag of the item shown as chosen; 0 when none is.
+    int SelectedTag() const;
 
 signals:
     void ItemClick(int panel, int item, int tag);

@@ -11,13 +11,49 @@
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
+#include <cstdlib>
 #include <map>
+
+Q_LOGGING_CATEGORY(lcBilling, "tempalo.billing")
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString NotPossible = QStringLiteral("\nAbrechnen nicht möglich!");
+
+bool isTaxCode(int code)
+{
+    return code >= 0 && code <= 3;
+}
+
+// The first number of a row beyond the decimal range, as "column = value"; empty when none.
+QString outOfRangeValue(const QSqlRecord& row)
+{
+    for (int i = 0; i < row.count(); ++i) {
+        const QVariant value = row.value(i);
+        if (value.isNull())
+            continue;
+        const int type = value.typeId();
+        if (type != QMetaType::Double && type != QMetaType::Float && type != QMetaType::LongLong &&
+            type != QMetaType::ULongLong && type != QMetaType::QString)
+            continue;
+        try {
+            Decimal::fromVariant(value);
+        } catch (const EDecimalOverflow&) {
+            bool number = false;
+            const double asDouble = value.toDouble(&number);
+            return row.fieldName(i) + QStringLiteral(" = ") +
+                   (number ? QLocale(QLocale::German).toString(asDouble, 'f', 2) : value.toString());
+        } catch (const std::invalid_argument&) {
+            // a text column, not a number
+        }
+    }
+    return {};
+}
 
 Decimal dec(const QSqlRecord& row, const char* name)
 {
@@ -45,8 +81,9 @@ struct BillingEngine::Stamp {
     int positionId = -1;
     int taskId = -1;
     QString kind;
-    int minutes = 0;
+    qint64 minutes = 0;
     QString startDate, endDate;
+    QString startTime, endTime;  // "dd.mm.yyyy hh:mm", for messages
     QString comment;  // plain text
     QString subject;  // the task's BETREFF
 };
@@ -74,6 +111,11 @@ struct BillingEngine::Article {
     int id = -99;
     QString kind = QStringLiteral("F");
     std::optional<QSqlRecord> row;  // the article with ME_EINHEIT, when there is one
+};
+
+// Something the run must not bill: it stops, rolls back and tells the user why.
+struct BillingEngine::Refusal {
+    QString message;
 };
 
 BillingEngine::BillingEngine(TDM1& dm) : m_dm(dm), m_db(dm.Connection()) {}
@@ -114,6 +156,8 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     m_message.clear();
     m_billed.clear();
     m_positions.clear();
+    m_leftIds.clear();
+    m_leftLines.clear();
     m_pending.clear();
     m_pendingSlots.clear();
     if (!m_dm.Clients->CanEdit(ProjectModule)) {
@@ -137,6 +181,15 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     try {
         reach(Checkpoint::AfterLock);
         billInTransaction(context);
+    } catch (const Refusal& refusal) {
+        // Rolled back by the transaction guard: nothing was written.
+        m_dm.ReleaseLock(module, context.documentId);
+        m_billed.clear();
+        m_positions.clear();
+        m_leftIds.clear();
+        m_leftLines.clear();
+        m_message = refusal.message;
+        return Outcome::Refused;
     } catch (...) {
         // The first error is the one to report; a failing release (say, on a
         // lost connection, which frees the lock anyway) must not hide it.
@@ -146,10 +199,55 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
         }
         m_billed.clear();
         m_positions.clear();
+        m_leftIds.clear();
+        m_leftLines.clear();
         throw;
     }
-    m_dm.ReleaseLock(module, context.documentId);
+    // The billing is committed: a failure from here on must not read as a failed billing.
+    try {
+        reach(Checkpoint::AfterCommit);
+        m_dm.ReleaseLock(module, context.documentId);
+    } catch (const EDatabaseError& e) {
+        qCWarning(lcBilling).noquote() << "Abrechnung von Projekt" << projectId << "geschrieben, Freigabe der Sperre"
+                                       << module << context.documentId << "fehlgeschlagen:" << e.message();
+        m_message = QStringLiteral("Die Abrechnung wurde vollständig geschrieben. Danach ist die Verbindung zum "
+                                   "Datenbankserver verloren gegangen (%1).\nDer Server gibt die Sperre des Belegs "
+                                   "mit der Verbindung frei. Bitte starten Sie das Programm neu.")
+                        .arg(e.message());
+        return Outcome::BilledConnectionLost;
+    }
     return Outcome::Billed;
+}
+
+QString BillingEngine::BillingArticleWarning(const QSqlDatabase& db, const QString& articleNumber)
+{
+    if (articleNumber.isEmpty())
+        return {};  // free text was chosen deliberately
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT REC_ID, ARTIKELTYP, SN_FLAG  FROM ARTIKEL WHERE ARTNUM=:ARTNUM"));
+    q.bind(QStringLiteral("ARTNUM"), articleNumber);
+    q.open();
+    QString reason;
+    if (q.eof())
+        reason = QStringLiteral("Es gibt keinen Artikel mit dieser Nummer.");
+    else if (q.asString(QStringLiteral("ARTIKELTYP")) == QLatin1String("S"))
+        reason = QStringLiteral("Der Artikel ist eine Stückliste.");
+    else if (q.asString(QStringLiteral("SN_FLAG")) == QLatin1String("Y"))
+        reason = QStringLiteral("Der Artikel wird mit Seriennummern geführt.");
+    else
+        return {};
+    return QStringLiteral("Abrechnungsartikel %1 nicht gefunden: die Zeiten werden als Freitext ohne Preis übernommen.")
+               .arg(articleNumber) +
+           u'\n' + reason + QStringLiteral("\nTrotzdem abrechnen?");
+}
+
+QString BillingEngine::leftStampsText() const
+{
+    if (m_leftLines.isEmpty())
+        return {};
+    return QStringLiteral("Nicht abgerechnet: Diese markierten Projektzeitstempel stehen bereits auf einer "
+                          "Belegposition und bleiben markiert:\n") +
+           m_leftLines.join(u'\n');
 }
 
 bool BillingEngine::tablesAreTransactional()
@@ -196,6 +294,7 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
     q.setSql(QStringLiteral(
         "SELECT S.ZS_ID, S.POS_ID, S.ZA_ID, S.TYP, S.KOMMENTAR, A.BETREFF, "
         "DATE_FORMAT(S.BEGINN, '%d.%m.%Y') AS BEGINN_DATUM, DATE_FORMAT(S.ENDE, '%d.%m.%Y') AS ENDE_DATUM, "
+        "DATE_FORMAT(S.BEGINN, '%d.%m.%Y %H:%i') AS BEGINN_ZEIT, DATE_FORMAT(S.ENDE, '%d.%m.%Y %H:%i') AS ENDE_ZEIT, "
         "TIMESTAMPDIFF(MINUTE, S.BEGINN, S.ENDE) AS ZEIT "
         "FROM ZEITEN_STEMPEL S LEFT JOIN ZEITEN_AUFGABEN A ON S.ZA_ID = A.ZA_ID "
         "WHERE S.ZP_ID = :ZP_ID AND S.ABRECHNEN = 1 AND S.ABGERECHNET = 0 AND S.DEL_FLAG = 0 "
@@ -210,14 +309,49 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
         s.positionId = normalizedPosition(q.asInt(QStringLiteral("POS_ID")));
         s.taskId = q.isNull(QStringLiteral("ZA_ID")) ? -1 : q.asInt(QStringLiteral("ZA_ID"));
         s.kind = q.asString(QStringLiteral("TYP"));
-        s.minutes = q.asInt(QStringLiteral("ZEIT"));
+        s.minutes = q.asInt64(QStringLiteral("ZEIT"));
         s.startDate = q.asString(QStringLiteral("BEGINN_DATUM"));
         s.endDate = q.asString(QStringLiteral("ENDE_DATUM"));
+        s.startTime = q.asString(QStringLiteral("BEGINN_ZEIT"));
+        s.endTime = q.asString(QStringLiteral("ENDE_ZEIT"));
         s.comment = RtfPlainText::fromStoredText(q.asString(QStringLiteral("KOMMENTAR")));
         s.subject = q.asString(QStringLiteral("BETREFF"));
         stamps.push_back(std::move(s));
     }
     return stamps;
+}
+
+void BillingEngine::refuseOverlongStamps(const std::vector<Stamp>& stamps)
+{
+    for (const Stamp& s : stamps)
+        if (std::llabs(s.minutes) > MaxStampMinutes)
+            throw Refusal{QStringLiteral("Der Zeitstempel %1 (%2 bis %3) ist länger als 31 Tage (%4 Minuten). Bitte "
+                                         "korrigieren Sie ihn im Zeitstempel-Editor.")
+                              .arg(s.id)
+                              .arg(s.startTime, s.endTime)
+                              .arg(s.minutes) +
+                          NotPossible};
+}
+
+// A position updated by the run must have one of the document's four tax codes.
+void BillingEngine::refuseBadTaxCodesOfImportedPositions(const BillingContext& context, const QVector<int>& positionIds)
+{
+    for (int positionId : positionIds) {
+        SqlQuery q(m_db);
+        q.setSql(QStringLiteral("SELECT POSITION, ARTNUM, STEUER_CODE FROM JOURNALPOS WHERE REC_ID=:REC_ID AND "
+                                "JOURNAL_ID=:JOURNAL_ID"));
+        q.bind(QStringLiteral("REC_ID"), positionId);
+        q.bind(QStringLiteral("JOURNAL_ID"), context.documentId);
+        q.open();
+        if (q.eof() || isTaxCode(q.asInt(QStringLiteral("STEUER_CODE"))))
+            continue;
+        throw Refusal{QStringLiteral("Die Position %1 (Artikel %2) des Belegs %3 hat den Steuercode %4; gültig sind "
+                                     "die Steuercodes 0 bis 3.")
+                          .arg(q.asInt(QStringLiteral("POSITION")))
+                          .arg(q.asString(QStringLiteral("ARTNUM")), context.documentNumber)
+                          .arg(q.asInt(QStringLiteral("STEUER_CODE"))) +
+                      NotPossible};
+    }
 }
 
 void BillingEngine::loadBillingArticle()
@@ -239,8 +373,16 @@ void BillingEngine::loadBillingArticle()
                             "ON M.REC_ID = A.ME_ID WHERE A.REC_ID=:REC_ID"));
     q.bind(QStringLiteral("REC_ID"), m_article->id);
     q.open();
-    if (!q.eof())
-        m_article->row = q.record();
+    if (q.eof())
+        return;
+    m_article->row = q.record();
+    const int taxCode = q.asInt(QStringLiteral("STEUER_CODE"));
+    if (!isTaxCode(taxCode))
+        throw Refusal{QStringLiteral("Der Abrechnungsartikel %1 hat den Steuercode %2; gültig sind die Steuercodes 0 "
+                                     "bis 3.")
+                          .arg(m_settings.defaultInvoiceArticle)
+                          .arg(taxCode) +
+                      NotPossible};
 }
 
 void BillingEngine::billInTransaction(const BillingContext& context)
@@ -263,6 +405,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
         transaction.commit();
         return;
     }
+    refuseOverlongStamps(stamps);
     const bool billedTasks = HasBilledTaskStamps(m_db, context.projectId);
     const QVariant next = SqlQuery::scalar(
         m_db, QStringLiteral("SELECT MAX(POSITION)+1 AS POS FROM JOURNALPOS WHERE JOURNAL_ID = :ID"),
@@ -272,6 +415,14 @@ void BillingEngine::billInTransaction(const BillingContext& context)
     std::map<int, std::vector<const Stamp*>> byPosition;  // ascending POS_ID, -1 first
     for (const Stamp& s : stamps)
         byPosition[s.positionId].push_back(&s);
+    if (!billedTasks) {
+        QVector<int> imported;
+        for (const auto& [positionId, list] : byPosition)
+            if (positionId > 0 && std::any_of(list.begin(), list.end(),
+                                              [](const Stamp* s) { return s->kind == QLatin1String("A"); }))
+                imported.append(positionId);
+        refuseBadTaxCodesOfImportedPositions(context, imported);
+    }
 
     const int nameMode = m_settings.setProjectNameMode;
     const QString header = BillingText::projectHeader(context.name, nameMode);
@@ -305,7 +456,17 @@ void BillingEngine::billInTransaction(const BillingContext& context)
                 firstOnImported = false;
             }
         }
-        // Project stamps on a document position ("P" with a POS_ID) stay unbilled and listed.
+        // Project stamps on a document position ("P" with a POS_ID) stay unbilled and
+        // listed; the user is told which.
+        if (positionId > 0)
+            for (const Stamp* s : list)
+                if (s->kind == QLatin1String("P")) {
+                    m_leftIds.append(s->id);
+                    m_leftLines << QStringLiteral("Zeitstempel %1 (%2 bis %3) auf Position %4")
+                                       .arg(s->id)
+                                       .arg(s->startTime, s->endTime)
+                                       .arg(positionId);
+                }
     }
     writeNewPositions(context);
     reach(Checkpoint::AfterLastPosition);
@@ -352,7 +513,42 @@ BillingEngine::PendingPosition BillingEngine::newPosition(const BillingContext& 
     v.insert(QStringLiteral("BRUTTO_FLAG"), m_header.grossEnum);
     if (!m_article->row)
         return p;  // a free-text line: no price or article columns
+    try {
+        addArticleColumns(context, quantity, v);
+    } catch (const EDecimalOverflow&) {
+        const QString value = outOfRangeArticleValue();
+        throw Refusal{(value.isEmpty()
+                           ? QStringLiteral("Beim Abrechnungsartikel %1 liegt ein Preis oder Betrag für %2 Stunden "
+                                            "außerhalb des Zahlenbereichs.")
+                                 .arg(m_settings.defaultInvoiceArticle, quantity.toString())
+                           : QStringLiteral("Beim Abrechnungsartikel %1 liegt ein Wert außerhalb des Zahlenbereichs: "
+                                            "%2.")
+                                 .arg(m_settings.defaultInvoiceArticle, value)) +
+                      NotPossible};
+    }
+    return p;
+}
 
+// The article's value beyond the decimal range: a column of the article or of one of its price rows.
+QString BillingEngine::outOfRangeArticleValue()
+{
+    QString value = outOfRangeValue(*m_article->row);
+    if (!value.isEmpty())
+        return value;
+    SqlQuery prices(m_db);
+    prices.setSql(QStringLiteral("SELECT * FROM ARTIKEL_PREIS WHERE ARTIKEL_ID=:ID ORDER BY REC_ID"));
+    prices.bind(QStringLiteral("ID"), m_article->id);
+    prices.open();
+    for (bool row = !prices.eof(); row && value.isEmpty(); row = prices.next()) {
+        value = outOfRangeValue(prices.record());
+        if (!value.isEmpty())
+            value = QStringLiteral("Preiszeile %1, ").arg(prices.asInt64(QStringLiteral("REC_ID"))) + value;
+    }
+    return value;
+}
+
+void BillingEngine::addArticleColumns(const BillingContext& context, const Decimal& quantity, QVariantMap& v)
+{
     const QSqlRecord& a = *m_article->row;
     v.insert(QStringLiteral("GEBUCHT"), QStringLiteral("N"));
     for (const char* column : {"ARTNUM", "BARCODE", "LAENGE", "BREITE", "HOEHE", "GROESSE", "DIMENSION",
@@ -387,7 +583,6 @@ BillingEngine::PendingPosition BillingEngine::newPosition(const BillingContext& 
     v.insert(QStringLiteral("G_RABATT_BETRAG"), values.discountAmount.toVariant());
     v.insert(QStringLiteral("E_RABATT_BETRAG"), values.unitDiscount.toVariant());
     v.insert(QStringLiteral("CALC_FAKTOR"), values.calcFactor.toVariant());
-    return p;
 }
 
 void BillingEngine::writeNewPositions(const BillingContext& context)
@@ -459,6 +654,23 @@ bool BillingEngine::updatePosition(const BillingContext& context, int positionId
     if (read.eof())
         return false;
     const QSqlRecord row = read.record();
+    try {
+        writeUpdatedPosition(row, positionId, description, quantity);
+    } catch (const EDecimalOverflow&) {
+        const QString value = outOfRangeValue(row);
+        throw Refusal{QStringLiteral("Bei der Position %1 (Artikel %2) liegt %3 außerhalb des Zahlenbereichs.")
+                          .arg(row.value(QStringLiteral("POSITION")).toString(),
+                               row.value(QStringLiteral("ARTNUM")).toString(),
+                               value.isEmpty() ? QStringLiteral("der Betrag für %1 Stunden").arg(quantity.toString())
+                                               : QStringLiteral("der Wert ") + value) +
+                      NotPossible};
+    }
+    return true;
+}
+
+void BillingEngine::writeUpdatedPosition(const QSqlRecord& row, int positionId, const QString& description,
+                                         const Decimal& quantity)
+{
     PositionInput in;
     in.price = dec(row, "EPREIS");
     in.quantity = quantity;
@@ -481,7 +693,6 @@ bool BillingEngine::updatePosition(const BillingContext& context, int positionId
                        {QStringLiteral("E_RABATT_BETRAG"), v.unitDiscount.toVariant()},
                        {QStringLiteral("CALC_FAKTOR"), v.calcFactor.toVariant()},
                        {QStringLiteral("ID"), positionId}});
-    return true;
 }
 
 // The stamps of every new position point at it (one statement for the run).

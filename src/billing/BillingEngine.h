@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 #include <functional>
@@ -38,11 +39,28 @@ struct BillingContext {
 // released and the first error is thrown (EDatabaseError) to the caller.
 class BillingEngine {
 public:
-    enum class Outcome { Billed, NoRight, WrongDocument, Locked, NotTransactional };
+    // Refused: the run found something it must not bill (message() names it)
+    // and wrote nothing. BilledConnectionLost: the billing is committed, but
+    // the connection was lost before the document lock could be released.
+    enum class Outcome { Billed, NoRight, WrongDocument, Locked, NotTransactional, Refused, BilledConnectionLost };
     // Points of a run where a test may interfere (e.g. kill the session).
-    enum class Checkpoint { AfterLock, AfterFirstPosition, AfterLastPosition, BeforeFinalUpdate, BeforeCommit };
+    enum class Checkpoint {
+        AfterLock,
+        AfterFirstPosition,
+        AfterLastPosition,
+        BeforeFinalUpdate,
+        BeforeCommit,
+        AfterCommit
+    };
 
     static constexpr int ProjectModule = 12010;
+    // No stamp longer than this is billed (31 days in minutes).
+    static constexpr qint64 MaxStampMinutes = 31LL * 24 * 60;
+
+    // Before a run: the billing article of the settings cannot be used (not
+    // found, a part list or a serial-number article), so the times would go
+    // in as free text without price. The question for the user, or empty.
+    static QString BillingArticleWarning(const QSqlDatabase& db, const QString& articleNumber);
 
     explicit BillingEngine(TDM1& dm);
     ~BillingEngine();
@@ -57,6 +75,10 @@ public:
     // After a run: the stamps marked billed and the positions written.
     const QVector<qint64>& billedStamps() const { return m_billed; }
     const QVector<qint64>& writtenPositions() const { return m_positions; }
+    // Ticked project stamps already on a document position: not billed, still ticked.
+    const QVector<qint64>& leftStamps() const { return m_leftIds; }
+    // The message naming them, empty when none were left.
+    QString leftStampsText() const;
 
     // Tests only.
     std::function<void(Checkpoint)> checkpointHook;
@@ -65,6 +87,7 @@ private:
     struct Stamp;
     struct Group;
     struct Article;
+    struct Refusal;
     // A new position, written with the others of the run in multi-row INSERTs.
     struct PendingPosition {
         int position = 0;
@@ -77,13 +100,19 @@ private:
     bool tablesAreTransactional();
     void billInTransaction(const BillingContext& context);
     std::vector<Stamp> readTickedStamps(int projectId);
+    static void refuseOverlongStamps(const std::vector<Stamp>& stamps);
+    void refuseBadTaxCodesOfImportedPositions(const BillingContext& context, const QVector<int>& positionIds);
     void writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,
                     const QString& subject, int taskId);
     PendingPosition newPosition(const BillingContext& context, const QString& description, const Decimal& quantity);
+    void addArticleColumns(const BillingContext& context, const Decimal& quantity, QVariantMap& values);
+    QString outOfRangeArticleValue();
     void writeNewPositions(const BillingContext& context);
     void readBackPositionIds(int documentId);
     bool updatePosition(const BillingContext& context, int positionId, const QString& description,
                         const Decimal& quantity);
+    void writeUpdatedPosition(const QSqlRecord& row, int positionId, const QString& description,
+                              const Decimal& quantity);
     void assignStamps();
     void linkTasks(int documentId);
     void markBilled();
@@ -101,6 +130,8 @@ private:
     int m_nextPosition = 1;
     QVector<qint64> m_billed;
     QVector<qint64> m_positions;
+    QVector<qint64> m_leftIds;
+    QStringList m_leftLines;
     std::vector<PendingPosition> m_pending;
     QVector<int> m_pendingSlots;  // per written position: index into m_pending, -1 for an update
 };

@@ -8,12 +8,12 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 }
 
-Decimal stampHours(int minutes)
+Decimal stampHours(qint64 minutes)
 {
-    return Decimal::fromInt(std::abs(minutes)).div(Decimal::fromInt(60), 2, Decimal::Commercial);
+    return Decimal::fromInt(std::llabs(minutes)).div(Decimal::fromInt(60), 2, Decimal::Commercial);
 }
 
-QString stampLine(int minutes, int mode, const QString& startDate, const QString& endDate)
+QString stampLine(qint64 minutes, int mode, const QString& startDate, const QString& endDate)
 {
     const QString time = QStringLiteral(" Zeit %1 min.").arg(minutes);
     const QString range = QStringLiteral("Von ") + startDate + QStringLiteral(" bis ") + endDate;

@@ -9,10 +9,10 @@
 namespace BillingText {
 
 // Hours of one stamp: whole minutes (absolute) / 60, commercially to 2 decimals.
-Decimal stampHours(int minutes);
+Decimal stampHours(qint64 minutes);
 // One line per stamp by the date/time setting, ending in CR LF; empty for 0 and unknown modes.
 // Dates are given as "dd.mm.yyyy" texts.
-QString stampLine(int minutes, int mode, const QString& startDate, const QString& endDate);
+QString stampLine(qint64 minutes, int mode, const QString& startDate, const QString& endDate);
 // "Projekt: <name>" CR LF at the start of every position text for setting 1.
 QString projectHeader(const QString& projectName, int projectNameSetting);
 // The subject with the project line before it for settings 2 and 3.

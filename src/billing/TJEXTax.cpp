@@ -135,3 +135,96 @@ Decimal TJEXTax::GetDefaultTaxValue(int index) const
             QStringLiteral("Fehler: Ungültiger Index (%1), MwSt-Satz auslesen!").arg(index).toStdString());
     return FDefaultTax[index];
 }
+
+bool TJEXTax::ReadAddressCountry(const QString& table, int recordId)
+{
+    if (recordId < 1)
+        return false;
+    const auto query = FClients.GetQuery();
+    // The table is one of three fixed names, never outside input.
+    query->setSql(QStringLiteral("SELECT\n  MWST_LAND_FLAG, LAND\nFROM\n") + table +
+                  QStringLiteral("\nWHERE\n  REC_ID = :REC_ID"));
+    query->bind(QStringLiteral("REC_ID"), recordId);
+    query->open();
+    const bool flagged = query->rowCount() == 1 && query->value(QStringLiteral("MWST_LAND_FLAG")).toInt() != 0;
+    if (flagged)
+        FCountryId = query->asString(QStringLiteral("LAND"));
+    query->close();
+    return flagged;
+}
+
+bool TJEXTax::ReadCountryTax()
+{
+    const auto query = FClients.GetQuery();
+    query->setSql(QStringLiteral("SELECT\n  MWST_1,MWST_2,MWST_3\nFROM\n  LAND\nWHERE\n  ID = :ID"));
+    query->bind(QStringLiteral("ID"), FCountryId.toUpper());
+    query->open();
+    const bool found = query->rowCount() == 1;
+    FCustomTax = FDefaultTax;
+    if (found) {
+        // A country without a rate of its own for a code keeps the client's rate.
+        for (int code = 1; code <= 3; ++code) {
+            const Decimal rate = Decimal::fromVariant(query->value(QStringLiteral("MWST_%1").arg(code)));
+            if (!rate.isZero())
+                FCustomTax[code] = rate;
+        }
+    }
+    query->close();
+    return found;
+}
+
+bool TJEXTax::GetCountryTax(const QString& CountryId)
+{
+    FCountryId = CountryId;
+    return ReadCountryTax();
+}
+
+bool TJEXTax::SetTax(int iAddrId, int iContactId, int iDeliveryId)
+{
+    FTaxInfo.clear();
+    const std::pair<const char*, int> sources[] = {
+        {"ADRESSEN_LIEF", iDeliveryId}, {"ADRESSEN_ASP", iContactId}, {"ADRESSEN", iAddrId}};
+    const char* const notes[] = {"Hinweis: Abweichende MwSt aus Lieferadresse ",
+                                 "Hinweis: Abweichende MwSt aus Ansprechpartner ",
+                                 "Hinweis: Abweichende MwSt aus Adresse "};
+    for (int i = 0; i < 3; ++i) {
+        if (!ReadAddressCountry(QLatin1String(sources[i].first), sources[i].second))
+            continue;
+        if (!ReadCountryTax())
+            return false;  // the client's rates are current again; later tables are not tried
+        FTaxInfo = QString::fromUtf8(notes[i]) +
+                   QStringLiteral("(S1: %1% / S2: %2% / S3: %3%)")
+                       .arg(FCustomTax[1].toString(2), FCustomTax[2].toString(2), FCustomTax[3].toString(2));
+        return true;
+    }
+    FCustomTax = FDefaultTax;
+    return false;
+}
+
+void TJEXTax::GetAddrTaxGrossValues(int iAddrId)
+{
+    FNoTax = false;
+    FCalcGross = false;
+    const auto query = FClients.GetQuery();
+    query->setSql(QStringLiteral("SELECT\n  BRUTTO_FLAG,MWST_FREI_FLAG\nFROM\nADRESSEN\nWHERE\n  REC_ID = :REC_ID"));
+    query->bind(QStringLiteral("REC_ID"), iAddrId);
+    query->open();
+    if (query->rowCount() == 1) {
+        FNoTax = query->asString(QStringLiteral("MWST_FREI_FLAG")) == QLatin1String("Y");
+        FCalcGross = query->asString(QStringLiteral("BRUTTO_FLAG")) == QLatin1String("Y");
+    }
+    query->close();
+}
+
+void TJEXTax::SetDefaultTaxCode(int code)
+{
+    FDefaultTaxCode = inRange(code) ? code : 2;
+    FClients.setRegValue(TaxKey, QStringLiteral("DEFAULT"), FDefaultTaxCode);
+}
+
+void TJEXTax::SetDefaultTaxValue(const Decimal& TaxValue, int TaxCode)
+{
+    // The registry holds rates as DOUBLE; the decimal text of the rate is exact there.
+    FClients.setRegValue(TaxKey, QString::number(TaxCode), TaxValue.toString().toDouble());
+    LoadTaxSettings();
+}

@@ -32,6 +32,26 @@ public:
     Decimal ExchangeSum() const { return FExchangeSum; }
     Decimal ExchangeTaxSum() const { return FExchangeTaxSum; }
 
+    // Country VAT of a delivery address, else a contact, else an address
+    // (the first whose row asks for its country's VAT): true and GetTaxInfo()
+    // when the country has rates; otherwise the client's rates stay current.
+    bool SetTax(int iAddrId, int iContactId, int iDeliveryId);
+    // The rates of a country (LAND.ID) become current; false (client's rates) when it has none.
+    bool GetCountryTax(const QString& CountryId);
+    // TaxFlag and GrossFlag of an address (both false when it is not found).
+    void GetAddrTaxGrossValues(int iAddrId);
+    bool TaxFlag() const { return FNoTax; }
+    bool GrossFlag() const { return FCalcGross; }
+    QString GetTaxInfo() const { return FTaxInfo; }
+    QString CountryId() const { return FCountryId; }
+
+    // The default code (outside 0..3: 2) is kept and stored under "MAIN\MWST".
+    void SetDefaultTaxCode(int code);
+    // The client's rate of the default code.
+    Decimal GetDefaultTax() const { return FDefaultTax[FDefaultTaxCode]; }
+    // Stores the client's rate of a code under "MAIN\MWST" and reads the settings again.
+    void SetDefaultTaxValue(const Decimal& TaxValue, int TaxCode);
+
     // The exchange-part query of a document kind; "other" kinds keep the
     // previous position table and get no tail.
     QString BuildExchangeTaxSql(int kind);
@@ -39,6 +59,8 @@ public:
 
 private:
     static bool inRange(int code) { return code >= 0 && code <= 3; }
+    bool ReadCountryTax();
+    bool ReadAddressCountry(const QString& table, int recordId);
 
     TJEXClients& FClients;
     std::array<Decimal, 4> FCustomTax;
@@ -48,6 +70,10 @@ private:
     Decimal FExchangeSum;
     Decimal FAgentTax;
     int FDefaultTaxCode = 2;
+    QString FCountryId;
+    QString FTaxInfo;
+    bool FNoTax = false;
+    bool FCalcGross = false;
     QString FPositionTableName;
     QString FExchangeSql;
 };

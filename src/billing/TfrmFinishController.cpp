@@ -188,8 +188,23 @@ QString TfrmFinishController::SelectCaption() const
     return m_selectTag == 0 ? QStringLiteral("Alle markieren") : QStringLiteral("Keine markieren");
 }
 
+bool TfrmFinishController::ConfirmBillingArticle()
+{
+    bool confirmed = false;
+    const bool read = m_dm.RunReported([&] {
+        const QString warning = BillingEngine::BillingArticleWarning(
+            m_dm.Connection(), m_dm.Clients->GlobalSettings().values().defaultInvoiceArticle);
+        confirmed = warning.isEmpty() || m_dm.Dialog->Question(warning) == TGUXButtonId::Yes;
+    });
+    return read && confirmed;
+}
+
 bool TfrmFinishController::btnSaveClick()
 {
+    if (!ConfirmBillingArticle()) {
+        m_allesBerechnet = false;
+        return false;
+    }
     BillingEngine engine(m_dm);
     engine.checkpointHook = checkpointHook;
     bool ran = false;
@@ -198,6 +213,16 @@ bool TfrmFinishController::btnSaveClick()
         switch (outcome) {
         case BillingEngine::Outcome::Billed:
             ran = true;
+            if (!engine.leftStampsText().isEmpty())
+                m_dm.Dialog->Info(engine.leftStampsText());
+            break;
+        case BillingEngine::Outcome::BilledConnectionLost:
+            // Written and committed; only the list cannot be read again.
+            m_dm.Dialog->Warning(engine.message());
+            return true;
+        case BillingEngine::Outcome::Refused:
+            ran = true;
+            m_dm.Dialog->Error(engine.message());
             break;
         case BillingEngine::Outcome::Locked:
             m_allesBerechnet = false;
@@ -217,8 +242,12 @@ bool TfrmFinishController::btnSaveClick()
         m_dm.ShowDatabaseError(e);
         if (e.isConnectionLost())
             return ran;
+    } catch (const EDecimalOverflow&) {
+        ran = true;  // rolled back like a database error
+        m_dm.Dialog->Error(QStringLiteral("Ein Betrag der Abrechnung liegt außerhalb des Zahlenbereichs.\n"
+                                          "Abrechnen nicht möglich!"));
     } catch (const std::exception& e) {
-        ran = true;  // e.g. an amount beyond the decimal range: rolled back like a database error
+        ran = true;
         m_dm.Dialog->Error(QString::fromStdString(e.what()));
     }
     if (ran)

@@ -60,6 +60,8 @@ public:
 
 private:
     void refreshList();
+    // An unusable billing article is only taken as free text when the user agrees.
+    bool ConfirmBillingArticle();
     bool setTicks(bool ticked);
 
     TDM1& m_dm;

@@ -2,8 +2,11 @@
 
 #include "platform/EDatabaseError.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
 
 namespace {
 QSqlDatabase connectionFor(const QString& driver, const QString& name)
@@ -20,11 +23,35 @@ QSqlDatabase connectionFor(const QString& driver, const QString& name)
     return QSqlDatabase::addDatabase(driver, name);
 }
 
+MYSQL* nativeHandle(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+// The server names NO_BACKSLASH_ESCAPES in the status of every reply, the
+// log-in's included; only then does the session need its mode changed, which
+// spares every other server a round trip.
+bool takesBackslashesLiterally(const QSqlDatabase& db)
+{
+    MYSQL* mysql = nativeHandle(db);
+    unsigned int status = 0;
+    if (!mysql || mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
+        return true;  // not known: change the mode to be sure
+    return (status & SERVER_STATUS_NO_BACKSLASH_ESCAPES) != 0;
+}
+
 // The driver escapes string literals with backslashes; a server running with
 // NO_BACKSLASH_ESCAPES would store them doubled and miss every key that has
 // one ("MAIN\\MWST"). The session drops that mode and keeps all others.
 void keepBackslashEscapes(QSqlDatabase& db)
 {
+    if (!takesBackslashesLiterally(db))
+        return;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
                                "',NO_BACKSLASH_ESCAPES,', ','))"))) {
@@ -34,8 +61,14 @@ void keepBackslashEscapes(QSqlDatabase& db)
     }
 }
 
+// The client library knows the session's cipher; asking the server would
+// cost a round trip.
 bool isEncrypted(const QSqlDatabase& db)
 {
+    if (MYSQL* mysql = nativeHandle(db)) {
+        const char* cipher = mysql_get_ssl_cipher(mysql);
+        return cipher && *cipher;
+    }
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next() && !q.value(1).toString().isEmpty();
 }
@@ -74,6 +107,15 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
     }
     keepBackslashEscapes(db);
     return db;
+}
+
+QString DbConnection::serverVersion(const QSqlDatabase& db)
+{
+    MYSQL* mysql = nativeHandle(db);
+    if (!mysql || !db.isOpen())
+        return {};
+    const char* version = mysql_get_server_info(mysql);
+    return version ? QString::fromUtf8(version) : QString();
 }
 
 QSqlDatabase DbConnection::openSqlite(const QString& connectionName, const QString& file, int busyTimeoutMs)

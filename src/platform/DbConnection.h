@@ -12,6 +12,10 @@ class DbConnection {
 public:
     // Opens (or re-opens) the named QMYSQL connection; throws EDatabaseError.
     static QSqlDatabase openMySql(const QString& connectionName, const DbConnectParams& params);
+    // The full version text a MariaDB/MySQL server announced at log-in, as
+    // VERSION() gives it ("10.11.6-MariaDB-..."; the client library drops
+    // MariaDB's "5.5.5-" prefix); empty when not open.
+    static QString serverVersion(const QSqlDatabase& db);
     // Opens the named QSQLITE connection on a file; throws EDatabaseError.
     static QSqlDatabase openSqlite(const QString& connectionName, const QString& file, int busyTimeoutMs = 5000);
     // Closes and forgets a named connection (safe when it does not exist).

@@ -4,6 +4,7 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -89,6 +90,60 @@ bool TJEXRichEdit::insertDocument(const QTextDocument& block)
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&block));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
+QTextCharFormat TJEXRichEdit::fontAtCaret() const
+{
+    QTextCharFormat font;
+    if (isEmptyText()) {
+        font.setFontFamilies(QStringList{m_style.fontName});
+        font.setFontPointSize(m_style.fontSize);
+        return font;
+    }
+    // The format of the character before the caret; at a paragraph's start that of the one after it.
+    QTextCursor caret = textCursor();
+    if (caret.atBlockStart() && !caret.atBlockEnd())
+        caret.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat around = caret.charFormat();
+    const QFont fallback = document()->defaultFont();
+    const QStringList families = around.fontFamilies().toStringList();
+    font.setFontFamilies(families.isEmpty() ? QStringList{fallback.family()} : families);
+    font.setFontPointSize(around.fontPointSize() > 0 ? around.fontPointSize() : fallback.pointSizeF());
+    return font;
+}
+
+bool TJEXRichEdit::insertTextBlock(const QByteArray& rtf)
+{
+    QTextDocument block;
+    block.setDefaultFont(document()->defaultFont());
+    RtfReader::read(rtf, &block);
+    // The closing paragraph mark of the block is ours to place.
+    QTextCursor tail(&block);
+    tail.movePosition(QTextCursor::End);
+    while (block.blockCount() > 1 && tail.block().text().isEmpty()) {
+        tail.deletePreviousChar();
+        tail.movePosition(QTextCursor::End);
+    }
+    if (isReadOnly() || block.isEmpty() || block.toPlainText().trimmed().isEmpty())
+        return false;
+    QTextCursor all(&block);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(fontAtCaret());
+
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    if (!cursor.atBlockStart())
+        cursor.insertBlock();
+    cursor.insertFragment(QTextDocumentFragment(&block));
+    if (!cursor.atBlockEnd()) {
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
     cursor.endEditBlock();
     setTextCursor(cursor);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/TJEXRichEditStyle.h"
 
 #include <QByteArray>
+#include <QTextCharFormat>
 #include <QTextEdit>
 
 // The rich-text editor of descriptions, comments and text blocks. Texts are
@@ -25,6 +26,9 @@ public:
     // Inserts RTF (a text block) at the caret as one undoable edit.
     bool insertRtf(const QByteArray& rtf);
     bool insertRtf(const QString& rtf);
+    // Inserts a chosen text block as a paragraph of its own, in the font of
+    // the text at the caret (the block keeps its bold, italics and colours).
+    bool insertTextBlock(const QByteArray& rtf);
 
     // The style of new text; used for empty texts.
     void setDefaultRichText(const TJEXRichEditStyle& style);
@@ -50,6 +54,7 @@ private:
     };
 
     void applyStyleToEmptyText();
+    QTextCharFormat fontAtCaret() const;
     bool insertDocument(const QTextDocument& block);
 
     TJEXRichEditStyle m_style;

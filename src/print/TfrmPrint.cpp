@@ -139,6 +139,24 @@ void TfrmPrint::buildForm()
     pdfPage->addLayout(m_pdfButtons);
     Pagecontrol->addTab(pPDF, QStringLiteral("PDF"));
 
+    // Every part carries its name, so it can be found by it.
+    Pagecontrol->setObjectName(QStringLiteral("Pagecontrol"));
+    pPrinter->setObjectName(QStringLiteral("pPrinter"));
+    pPDF->setObjectName(QStringLiteral("pPDF"));
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
+    cbPrinterTrays->setObjectName(QStringLiteral("cbPrinterTrays"));
+    edCopyCount->setObjectName(QStringLiteral("edCopyCount"));
+    cbUserSettings->setObjectName(QStringLiteral("cbUserSettings"));
+    btnSetup->setObjectName(QStringLiteral("btnSetup"));
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    PDFPath->setObjectName(QStringLiteral("PDFPath"));
+    btnPDFPath->setObjectName(QStringLiteral("btnPDFPath"));
+    cbOpenPDF->setObjectName(QStringLiteral("cbOpenPDF"));
+    btnPDF->setObjectName(QStringLiteral("btnPDF"));
+
     connect(cbForm, &QComboBox::currentIndexChanged, this, &TfrmPrint::cbForm2Change);
     connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TfrmPrint::cbPrinterChange);
     connect(cbPrinterTrays, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -170,6 +188,8 @@ void TfrmPrint::showPage(int tag)
 {
     buildForm();
     const bool pdf = tag == 2;
+    // The side bar shows the page that is shown, also when a new opening starts on the printer.
+    NavBar->SelectItemByTag(pdf ? 2 : 1);
     Pagecontrol->setActivePage(pdf ? pPDF : pPrinter);
     (pdf ? m_pdfFormSlot : m_printerFormSlot)->addWidget(cbForm);
     QHBoxLayout* buttons = pdf ? m_pdfButtons : m_printerButtons;
@@ -349,11 +369,17 @@ void TfrmPrint::btnSetupClick()
 void TfrmPrint::btnPDFClick()
 {
     m_controller.setPdfFolder(QDir::fromNativeSeparators(PDFPath->text()));
+    QString file;
     try {
-        m_controller.savePdf();
+        file = m_controller.savePdf();
     } catch (const EDatabaseError& error) {
         reportDatabaseError(error);
+        return;
     }
+    // The user learns where the document went (unless it opens by itself).
+    if (!file.isEmpty() && !m_controller.openPdfAfterSaving())
+        TGUXDialog::instance().Info(QStringLiteral("Das PDF wurde gespeichert:") + QStringLiteral("\r\n")
+                                    + QDir::toNativeSeparators(file));
 }
 
 void TfrmPrint::btnEditClick()

@@ -49,6 +49,7 @@ QString TfrmPrintController::mainKey() const { return ReportKinds::layoutKey(m_r
 void TfrmPrintController::start(const ReportRequest& request)
 {
     m_request = request;
+    m_warned = false;
     m_useUserSettings = m_clients.UserSettings().values().usePrintUserSettings;
     auto data = std::make_unique<ReportDataSet>(m_clients.Connection());
     data->open(request);
@@ -89,11 +90,16 @@ void TfrmPrintController::selectForm(const QString& name)
     m_form = m_forms.contains(name) ? name : QString();
     const ReportLayoutStore::Loaded loaded = m_store.load(m_request.kind, m_form);
     m_layout = loaded.layout;
-    if (loaded.source == ReportLayoutStore::Source::Unreadable)
+    // One warning per opening and form: the defaults are loaded at the start and
+    // again when the dialog shows.
+    if (loaded.source == ReportLayoutStore::Source::Unreadable && !(m_warned && m_warnedForm == m_form)) {
+        m_warned = true;
+        m_warnedForm = m_form;
         TGUXDialog::instance().Warning(
             QStringLiteral("Das Formular \"%1\" kann nicht geladen werden (fremdes oder beschädigtes Format).")
                 .arg(m_form) +
             kCrLf + QStringLiteral("Es wird das Standardformular verwendet."));
+    }
 }
 
 void TfrmPrintController::selectPrinter(const QString& name)

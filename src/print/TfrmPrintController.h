@@ -103,4 +103,6 @@ private:
     bool m_useUserSettings = false;
     bool m_canEdit = false;
     ReportLayout m_layout;
+    QString m_warnedForm;  // the unreadable form the user was told about in this opening
+    bool m_warned = false;
 };

@@ -30,6 +30,24 @@ const QStringList kFormats{ReportFormat::Plain, ReportFormat::Date, ReportFormat
                            ReportFormat::Time, ReportFormat::Decimal2, ReportFormat::Minutes};
 const QStringList kSumNames{QStringLiteral("-"), QStringLiteral("Summe"), QStringLiteral("Anzahl")};
 
+// A width as typed, with a decimal comma or point; false for anything else.
+bool parseWidth(const QString& typed, double* width)
+{
+    bool ok = false;
+    const double value = QString(typed.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !(value >= 0 && value <= TfrmReportDesigner::MaxColumnWidth))
+        return false;
+    *width = value;
+    return true;
+}
+
+QString widthMessage(const QString& typed)
+{
+    return QStringLiteral("Breite (mm): \u201E%1\u201C ist keine Zahl von 0 bis %2.")
+        .arg(typed.trimmed())
+        .arg(TfrmReportDesigner::MaxColumnWidth);
+}
+
 QComboBox* choice(const QStringList& items, int current)
 {
     auto* box = new QComboBox;
@@ -247,16 +265,21 @@ void TfrmReportDesigner::showSection()
     m_filling = false;
 }
 
-void TfrmReportDesigner::columnEdited(int row, int)
+void TfrmReportDesigner::columnEdited(int row, int column)
 {
     if (m_filling) return;
     const QList<int> path = currentPath();
     if (path.isEmpty() || row < 0 || row >= m_controller.section(path).columns.size()) return;
     ReportColumn c = m_controller.section(path).columns[row];
     c.header = grdColumns->item(row, colHeader)->text();
-    bool ok = false;
-    const double width = grdColumns->item(row, colWidth)->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && width >= 0) c.width = width;
+    // A width that is no number stays in its cell for the user to correct;
+    // the layout keeps its width and the user is told.
+    const QString typed = grdColumns->item(row, colWidth)->text();
+    double width = 0;
+    if (parseWidth(typed, &width))
+        c.width = width;
+    else if (column == colWidth)
+        TGUXDialog::instance().Error(widthMessage(typed));
     c.alignment = ReportAlignment(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colAlign))->currentIndex());
     c.format = kFormats.value(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colFormat))->currentIndex());
     c.aggregate = ReportAggregate(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colSum))->currentIndex());
@@ -300,8 +323,23 @@ void TfrmReportDesigner::showPreview()
     }
 }
 
+QString TfrmReportDesigner::widthError() const
+{
+    double width = 0;
+    for (int row = 0; row < grdColumns->rowCount(); ++row) {
+        const QTableWidgetItem* cell = grdColumns->item(row, colWidth);
+        if (cell && !parseWidth(cell->text(), &width))
+            return widthMessage(cell->text());
+    }
+    return {};
+}
+
 void TfrmReportDesigner::saveClicked()
 {
+    if (const QString error = widthError(); !error.isEmpty()) {
+        TGUXDialog::instance().Error(error);
+        return;
+    }
     try {
         if (m_controller.name().trimmed().isEmpty())
             saveAsClicked();
@@ -314,6 +352,10 @@ void TfrmReportDesigner::saveClicked()
 
 void TfrmReportDesigner::saveAsClicked()
 {
+    if (const QString error = widthError(); !error.isEmpty()) {
+        TGUXDialog::instance().Error(error);
+        return;
+    }
     const QString name = m_askName();
     if (name.trimmed().isEmpty()) return;
     try {

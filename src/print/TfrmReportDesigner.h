@@ -41,6 +41,8 @@ public:
     QCheckBox* cbFooter = nullptr;
     QLabel* imgPreview = nullptr;
 
+    static constexpr double MaxColumnWidth = 1000.0;  // mm; 0 lets the column take its share
+
 public slots:
     void saveClicked();
     void saveAsClicked();
@@ -59,6 +61,9 @@ private:
     void showSection();
     void showPreview();
     void columnEdited(int row, int column);
+    // The message for the first width of the column grid that is no number
+    // of millimetres in range; empty when all are.
+    QString widthError() const;
     QList<int> currentPath() const;
 
     TfrmReportDesignerController m_controller;

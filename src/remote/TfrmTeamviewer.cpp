@@ -27,9 +27,16 @@
 
 TfrmTeamviewer* frmTeamviewer = nullptr;
 
+const char* const TfrmTeamviewer::TakenText =
+    "Diese Sitzung wurde bereits als Zeitstempel übernommen und kann nicht ein zweites Mal übernommen werden.";
+const char* const TfrmTeamviewer::TakenHint = "Bereits als Zeitstempel übernommen";
+
 namespace {
 
 using C = TJEXTeamviewerController;
+
+// Marks the rows of sessions the user has already taken over.
+constexpr int TakenRole = Qt::UserRole + 1;
 
 // Server texts are shown as they are: a "<" can never start markup.
 QString plainText(QString text)
@@ -223,6 +230,7 @@ void TfrmTeamviewer::appendRow(const TTeamviewerConnection& connection)
 {
     const int row = grdTeamviewer->rowCount();
     grdTeamviewer->insertRow(row);
+    const bool taken = IsTaken && IsTaken(connection.cells.value(C::ColId), connection.start);
     for (int column = 0; column < C::ColumnCount; ++column) {
         auto* item = new QTableWidgetItem(connection.cells.value(column));
         if (column == C::ColStart)
@@ -231,6 +239,14 @@ void TfrmTeamviewer::appendRow(const TTeamviewerConnection& connection)
             item->setData(Qt::UserRole, connection.end);
         else if (column == C::ColFee)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (taken) {
+            // A session already recorded reads as done: greyed, ticked, with the reason as hint.
+            item->setForeground(grdTeamviewer->palette().color(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(QString::fromUtf8(TakenHint));
+            if (column == C::ColFixed)
+                item->setText(QStringLiteral("\u2713"));
+        }
+        item->setData(TakenRole, taken);
         grdTeamviewer->setItem(row, column, item);
     }
     if (row == 0)
@@ -250,12 +266,25 @@ void TfrmTeamviewer::showMessage(const QString& text)
     m_dm.Dialog->Show(plainText(text));
 }
 
+bool TfrmTeamviewer::RowTaken(int row) const
+{
+    const QTableWidgetItem* item = grdTeamviewer ? grdTeamviewer->item(row, C::ColFixed) : nullptr;
+    return item && item->data(TakenRole).toBool();
+}
+
 void TfrmTeamviewer::btnApplyClick()
 {
     BuildForm();
     const int row = grdTeamviewer->currentRow();
     if (row < 0 || row >= grdTeamviewer->rowCount())
         return;
+    // Marked at reading, or taken over since (the rows stay until the next reading).
+    const QDateTime start = grdTeamviewer->item(row, C::ColStart)->data(Qt::UserRole).toDateTime();
+    if (RowTaken(row) || (IsTaken && IsTaken(grdTeamviewer->item(row, C::ColId)->text(), start))) {
+        // The same session twice would bill its time twice.
+        m_dm.Dialog->Warning(QString::fromUtf8(TakenText));
+        return;
+    }
     auto text = [&](int column) { return grdTeamviewer->item(row, column)->text(); };
     FTVID = text(C::ColId);
     FTimeFrom = grdTeamviewer->item(row, C::ColStart)->data(Qt::UserRole).toDateTime();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QTableWidget;
 class TDM1;
@@ -35,6 +36,13 @@ public:
     void SetTimeTo(const QDateTime& value) { FTimeTo = value; }
     QString Comment() const { return FComment; }
     void SetComment(const QString& value) { FComment = value; }
+
+    // Whether the user already has a stamp of this connection (the main window
+    // answers from the stamps); such rows are shown as taken and not handed back.
+    std::function<bool(const QString& tvid, const QDateTime& start)> IsTaken;
+    static const char* const TakenText;
+    static const char* const TakenHint;
+    bool RowTaken(int row) const;
 
     // Grid set-up and the current week; runs whenever the form becomes active.
     void FormActivate();

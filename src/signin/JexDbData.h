@@ -18,3 +18,11 @@ QString ShortServerVersion(const QString& fullVersion);
 
 // The 164 Orbeka tables that must exist, in check order.
 const QStringList& RequiredTables();
+
+// Why the program does not sign in on a server whose sessions Galera
+// replicates (wsrep_on): the record locks need GET_LOCK, which Galera refuses.
+inline constexpr const char* GaleraRefusalText =
+    "Der Datenbankserver gehört zu einem Galera-Cluster, der die Sitzungen repliziert (wsrep_on = ON). Dort "
+    "verweigert der Server die Datensatzsperren, die Tempalo für jede Bearbeitung braucht.\n\n"
+    "Verbinden Sie Tempalo mit einem einzelnen Datenbankserver oder mit dem Primärserver des Clusters, "
+    "ohne Galera-Replikation der Sperren.";

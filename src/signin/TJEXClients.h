@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -112,10 +113,22 @@ public:
     enum class ServerNotice { MySqlEnded, MariaDbEnded };
     using ServerNoticeHook = std::function<void(ServerNotice kind, const QString& text)>;
     void SetServerNoticeHook(ServerNoticeHook hook);
-    // Where the server's full version text comes from: "SELECT VERSION()" on
-    // the program's connection unless replaced (tests pose as other servers).
+    // Where the server's full version text comes from: what the connection
+    // learnt at log-in unless replaced (tests pose as other servers).
     using ServerVersionSource = std::function<QString(const QSqlDatabase& connection)>;
     void SetServerVersionSource(ServerVersionSource source) { FServerVersionSource = std::move(source); }
+    // What the checks read from the database after connecting, with one
+    // statement: the schema version and ERP values, the table names (upper
+    // case) and whether Galera replicates the server's sessions (wsrep_on).
+    struct ServerState {
+        TJEXRegistryGroup erp;
+        QSet<QString> tables;
+        bool galeraReplication = false;
+    };
+    static ServerState ReadServerState(const QSqlDatabase& connection);
+    // Replaces ReadServerState (tests pose as servers in a Galera cluster).
+    using ServerStateReader = std::function<ServerState(const QSqlDatabase& connection)>;
+    void SetServerStateReader(ServerStateReader reader) { FServerStateReader = std::move(reader); }
 
     TJEXSettings Settings;
 
@@ -180,6 +193,8 @@ public:
     // sign-in they are read again on first use.
     TJEXGlobalSettings& GlobalSettings() { return *FGlobalSettings; }
     TJEXUserSettings& UserSettings() { return *FUserSettings; }
+    // Reads the global and the signed-in user's values anew, with one statement.
+    void ReloadSettings();
 
     // Writes a change-log row for a setting about to change (old value, VAL_TYP
     // of the write). Called only when a write passes log = true; installed by
@@ -213,7 +228,6 @@ public:
     static QString PasswordDigest(const QString& password);
 
 private:
-    void LoadGroupAndPermissions();
     void ClearSignIn();
     TJEXRights FRights;
 
@@ -256,14 +270,20 @@ public:
     // Last client, remembered sign-in and visual style in "registry.jex".
     void ReadUserConfigRegistry();
     void WriteUserConfigRegistry();
+    // Writes the remembered values unless the sign-in just stored the very
+    // same ones: one sign-in, one write of the store (each write commits to
+    // disk).
+    void UpdateUserConfigRegistry();
     // ==== end of number ranges, change logs and machine-local store ============
 
 private:
+    void WriteUserConfigRegistryAfterSignIn();
     void BindQueries();
     QString ClientListFolder() const;
     bool ReadClientEntry(const IniFile& ini, int number, TJEXClientStructure& client, QString& skipReason) const;
+    void CheckNoGaleraReplication(const ServerState& state);
     void CheckSchemaVersion();
-    void CheckRequiredTables();
+    void CheckRequiredTables(const QSet<QString>& present);
     TJEXRegistryGroup ReadErpSettings();
     void ApplyErpSettings(const TJEXRegistryGroup& rows);
     void ShowServerNotice(ServerNotice kind, const QString& text);
@@ -308,5 +328,7 @@ protected:
     QLocale FLocale;
     ServerNoticeHook FServerNoticeHook;
     ServerVersionSource FServerVersionSource;
+    ServerStateReader FServerStateReader;
+    QStringList FStoredBySignIn;  // what the last sign-in stored, until the next write
     RegValueLogger FRegValueLogger;
 };

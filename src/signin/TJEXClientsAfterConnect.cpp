@@ -2,6 +2,7 @@
 // settings loaded after they passed.
 #include "signin/TJEXClients.h"
 
+#include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "signin/EDatabaseVersionToHigh.h"
 #include "signin/EDatabaseVersionToLow.h"
@@ -16,18 +17,80 @@ namespace {
 const QString kUpgradeHint = QStringLiteral(
     "Datensicherungen lassen sich über das Programm JEX-ADMIN durchführen, um auf eine neuere Datenbankversion zu "
     "wechseln.");
+
+const QString kMain = QStringLiteral("MAIN");
+const QString kVat = QStringLiteral("MAIN\\MWST");
+const QString kDocuments = QStringLiteral("MAIN\\BELEGE");
+const QString kPaths = QStringLiteral("MAIN\\PFADE");
+
+const QList<QPair<QString, QString>>& erpNames()
+{
+    static const QList<QPair<QString, QString>> names{{kMain, QStringLiteral("DB_VERSION")},
+                                                      {kVat, QStringLiteral("0")},
+                                                      {kVat, QStringLiteral("1")},
+                                                      {kVat, QStringLiteral("2")},
+                                                      {kVat, QStringLiteral("3")},
+                                                      {kMain, QStringLiteral("LEITWAEHRUNG")},
+                                                      {kDocuments, QStringLiteral("BRUTTO_RUNDUNG_WERT")},
+                                                      {kPaths, QStringLiteral("TMP_DIR")}};
+    return names;
+}
+
+// What the checks after connecting need, in one statement: the schema version
+// and the ERP values (kind 0), the database's tables (kind 1) and whether the
+// server replicates through Galera (kind 2; no row on a server built without
+// it). Each kind has columns of its own, so no collations meet in the union.
+const char* const kServerStateSql =
+    "SELECT 0 AS ROW_KIND, REC_ID, MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB, NULL AS FACT "
+    "FROM REGISTRY WHERE (MAINKEY, NAME) IN (%1) "
+    "UNION ALL SELECT 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, TABLE_NAME FROM information_schema.TABLES "
+    "WHERE TABLE_SCHEMA = DATABASE() "
+    "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, VARIABLE_VALUE FROM information_schema.SESSION_VARIABLES "
+    "WHERE VARIABLE_NAME = 'WSREP_ON' "
+    "ORDER BY ROW_KIND, REC_ID";
 }  // namespace
+
+TJEXClients::ServerState TJEXClients::ReadServerState(const QSqlDatabase& connection)
+{
+    QStringList pairs;
+    SqlQuery q(connection);
+    const auto& names = erpNames();
+    for (int i = 0; i < names.size(); ++i)
+        pairs << QStringLiteral("(:K%1,:N%1)").arg(i);
+    q.setSql(QString::fromLatin1(kServerStateSql).arg(pairs.join(QLatin1Char(','))));
+    for (int i = 0; i < names.size(); ++i) {
+        q.bind(QStringLiteral("K%1").arg(i), names.at(i).first);
+        q.bind(QStringLiteral("N%1").arg(i), names.at(i).second);
+    }
+    ServerState state;
+    q.open();
+    for (bool row = !q.eof(); row; row = q.next()) {
+        switch (q.asInt(QStringLiteral("ROW_KIND"))) {
+        case 0:
+            state.erp.add(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")),
+                          q.value(QStringLiteral("VAL_CHAR")), q.value(QStringLiteral("VAL_INT")),
+                          q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB")));
+            break;
+        case 1:
+            state.tables.insert(q.asString(QStringLiteral("FACT")).toUpper());
+            break;
+        default:
+            state.galeraReplication = q.asString(QStringLiteral("FACT")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+            break;
+        }
+    }
+    return state;
+}
 
 void TJEXClients::ConnectionAfterConnect()
 {
     if (!IsConnected())
         return;
 
-    // VERSION() names the product; the protocol greeting ("5.5.5-...") would
-    // make every MariaDB look like a MySQL server.
-    const QString fullVersion = FServerVersionSource
-        ? FServerVersionSource(Connection())
-        : SqlQuery::scalar(Connection(), QStringLiteral("SELECT VERSION()")).toString();
+    // The connection learnt the full version text (which names the product)
+    // at log-in; asking the server again would cost a round trip.
+    const QString fullVersion = FServerVersionSource ? FServerVersionSource(Connection())
+                                                     : DbConnection::serverVersion(Connection());
     const QString shortVersion = ShortServerVersion(fullVersion);
     bool deprecated = false;
     const bool supported = CheckServerVersion(shortVersion, fullVersion, deprecated);
@@ -55,13 +118,23 @@ void TJEXClients::ConnectionAfterConnect()
                           QStringLiteral("Der angewählte Server: %s wird von Orbeka nicht unterstützt !"))
                 .replace(QLatin1String("%s"), shortVersion));
 
-    // The schema version and the ERP values come with one statement; the
-    // values take effect only once the checks have passed.
-    const TJEXRegistryGroup erp = ReadErpSettings();
-    Settings.DBVersion = erp.text(QStringLiteral("MAIN"), QStringLiteral("DB_VERSION"), QStringLiteral("0.00"));
+    // The schema version, the ERP values, the table list and the replication
+    // flag come with one statement; the values take effect only once the
+    // checks have passed.
+    const ServerState state = FServerStateReader ? FServerStateReader(Connection()) : ReadServerState(Connection());
+    CheckNoGaleraReplication(state);
+    Settings.DBVersion = state.erp.text(kMain, QStringLiteral("DB_VERSION"), QStringLiteral("0.00"));
     CheckSchemaVersion();
-    CheckRequiredTables();
-    ApplyErpSettings(erp);
+    CheckRequiredTables(state.tables);
+    ApplyErpSettings(state.erp);
+}
+
+// Galera refuses GET_LOCK and RELEASE_LOCK while it replicates (error 1235),
+// so every record lock would fail at its first use: no sign-in there.
+void TJEXClients::CheckNoGaleraReplication(const ServerState& state)
+{
+    if (state.galeraReplication)
+        throw EDatabaseError(QString::fromUtf8(GaleraRefusalText));
 }
 
 void TJEXClients::CheckSchemaVersion()
@@ -91,16 +164,9 @@ void TJEXClients::CheckSchemaVersion()
                 .replace(QLatin1String("%s"), Settings.DBVersion));
 }
 
-// One SHOW TABLES, every required name looked up in its result.
-void TJEXClients::CheckRequiredTables()
+// Every required name looked up in the one table list read after connecting.
+void TJEXClients::CheckRequiredTables(const QSet<QString>& present)
 {
-    FQuery->setSql(QStringLiteral("SHOW TABLES"));
-    FQuery->open();
-    QSet<QString> present;
-    for (bool row = !FQuery->eof(); row; row = FQuery->next())
-        present.insert(FQuery->value(0).toString().toUpper());
-    FQuery->close();
-
     QStringList missing;
     for (const QString& table : RequiredTables()) {
         if (!present.contains(table.toUpper()))
@@ -112,24 +178,10 @@ void TJEXClients::CheckRequiredTables()
                                  .replace(QLatin1String("%s"), missing.join(QStringLiteral(", "))));
 }
 
-namespace {
-const QString kMain = QStringLiteral("MAIN");
-const QString kVat = QStringLiteral("MAIN\\MWST");
-const QString kDocuments = QStringLiteral("MAIN\\BELEGE");
-const QString kPaths = QStringLiteral("MAIN\\PFADE");
-}  // namespace
-
 TJEXRegistryGroup TJEXClients::ReadErpSettings()
 {
     TJEXRegistryGroup rows;
-    rows.readNames(Connection(), {{kMain, QStringLiteral("DB_VERSION")},
-                                  {kVat, QStringLiteral("0")},
-                                  {kVat, QStringLiteral("1")},
-                                  {kVat, QStringLiteral("2")},
-                                  {kVat, QStringLiteral("3")},
-                                  {kMain, QStringLiteral("LEITWAEHRUNG")},
-                                  {kDocuments, QStringLiteral("BRUTTO_RUNDUNG_WERT")},
-                                  {kPaths, QStringLiteral("TMP_DIR")}});
+    rows.readNames(Connection(), erpNames());
     return rows;
 }
 

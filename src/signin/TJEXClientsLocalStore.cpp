@@ -12,7 +12,32 @@ void TJEXClients::ReadUserConfigRegistry()
     TJEXLocalConfig::Read(Settings, TJEXLocalConfig::Identity::Current(FAppName), TJEXLocalRegistry::DefaultFile());
 }
 
+namespace {
+// What a write puts into the store: the password only when it is remembered.
+QStringList storedValues(const TJEXSettings& settings)
+{
+    return {settings.RegUser, settings.RegAutoLogin ? settings.RegPassword : QString(), settings.RegClient,
+            settings.Theme};
+}
+}  // namespace
+
 void TJEXClients::WriteUserConfigRegistry()
 {
+    FStoredBySignIn.clear();
     TJEXLocalConfig::Write(Settings, TJEXLocalConfig::Identity::Current(FAppName), TJEXLocalRegistry::DefaultFile());
+}
+
+void TJEXClients::WriteUserConfigRegistryAfterSignIn()
+{
+    const QStringList values = storedValues(Settings);
+    WriteUserConfigRegistry();
+    FStoredBySignIn = values;
+}
+
+void TJEXClients::UpdateUserConfigRegistry()
+{
+    const bool stored = !FStoredBySignIn.isEmpty() && FStoredBySignIn == storedValues(Settings);
+    FStoredBySignIn.clear();
+    if (!stored)
+        WriteUserConfigRegistry();
 }

@@ -9,26 +9,43 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
-// The password travels as its digest only; the server compares digests.
-const char* const kAccountSql =
-    "SELECT MA_ID,LOGIN_NAME, DATE(GUELTIG_BIS) AS GUELTIG_BIS, ANZEIGE_NAME, MAX_POSRABATT, "
-    "LENGTH(USER_PASSWORD)=32 as PASSWORD_VALID, :USER_PASSWORD_MD5=USER_PASSWORD AS PASSWORD_OK "
-    "FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME";
-// The group row and both kinds of rights rows in one statement, told apart by
-// ROW_KIND: 0 the user's group rows (exactly one makes the group), 1 the
-// user's own rows, 2 the rows of that one group.
-const char* const kRightsSql =
-    "SELECT 0 AS ROW_KIND, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
-    "WHERE USER_ID=:USERID AND MODUL_ID=0 AND SUBMODUL_ID=0 "
+// The account and its group and rights rows come with one statement, told
+// apart by ROW_KIND: 0 the account rows (the first counts), 1 the user's
+// group rows (exactly one makes the group), 2 the user's own rights rows, 3
+// the rows of that one group. The rights rows belong to the first account
+// (lowest MA_ID among those of the name); they take effect only once the
+// account has passed its checks. The password travels as its digest only;
+// the server compares digests.
+const char* const kSignInSql =
+    "SELECT 0 AS ROW_KIND, MA_ID, LOGIN_NAME, DATE(GUELTIG_BIS) AS GUELTIG_BIS, ANZEIGE_NAME, MAX_POSRABATT, "
+    "LENGTH(USER_PASSWORD)=32 as PASSWORD_VALID, :USER_PASSWORD_MD5=USER_PASSWORD AS PASSWORD_OK, "
+    "NULL AS GRUPPEN_ID, NULL AS MODUL_ID, NULL AS SUBMODUL_ID, NULL AS RECHTE "
+    "FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME "
     "UNION ALL "
-    "SELECT 1, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
-    "WHERE USER_ID=:USERID AND GRUPPEN_ID=-1 AND MODUL_ID > 0 "
+    "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, R.GRUPPEN_ID, R.MODUL_ID, R.SUBMODUL_ID, R.RECHTE "
+    "FROM BENUTZERRECHTE R JOIN (SELECT MA_ID FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME ORDER BY MA_ID LIMIT 1) U "
+    "ON R.USER_ID=U.MA_ID WHERE R.MODUL_ID=0 AND R.SUBMODUL_ID=0 "
     "UNION ALL "
-    "SELECT 2, GRUPPEN_ID, MODUL_ID, SUBMODUL_ID, RECHTE FROM BENUTZERRECHTE "
-    "WHERE USER_ID=-1 AND MODUL_ID > 0 AND GRUPPEN_ID=(SELECT MIN(GRUPPEN_ID) FROM BENUTZERRECHTE "
-    "WHERE USER_ID=:USERID AND MODUL_ID=0 AND SUBMODUL_ID=0 HAVING COUNT(*)=1) "
-    "ORDER BY ROW_KIND, MODUL_ID, SUBMODUL_ID";
+    "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, R.GRUPPEN_ID, R.MODUL_ID, R.SUBMODUL_ID, R.RECHTE "
+    "FROM BENUTZERRECHTE R JOIN (SELECT MA_ID FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME ORDER BY MA_ID LIMIT 1) U "
+    "ON R.USER_ID=U.MA_ID WHERE R.GRUPPEN_ID=-1 AND R.MODUL_ID > 0 "
+    "UNION ALL "
+    "SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, R.GRUPPEN_ID, R.MODUL_ID, R.SUBMODUL_ID, R.RECHTE "
+    "FROM BENUTZERRECHTE R WHERE R.USER_ID=-1 AND R.MODUL_ID > 0 AND R.GRUPPEN_ID=("
+    "SELECT MIN(G.GRUPPEN_ID) FROM BENUTZERRECHTE G JOIN (SELECT MA_ID FROM MITARBEITER WHERE LOGIN_NAME=:USER_NAME "
+    "ORDER BY MA_ID LIMIT 1) U ON G.USER_ID=U.MA_ID WHERE G.MODUL_ID=0 AND G.SUBMODUL_ID=0 HAVING COUNT(*)=1) "
+    "ORDER BY ROW_KIND, MA_ID, MODUL_ID, SUBMODUL_ID";
+
+struct RightsRow {
+    int kind = 0;
+    int groupId = 0;
+    int moduleId = 0;
+    int subModuleId = 0;
+    qint64 rights = 0;
+};
 }  // namespace
 
 QString TJEXClients::PasswordDigest(const QString& password)
@@ -41,39 +58,54 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     FClientActive = false;
     FQuery->close();
 
-    FQuery->setSql(QString::fromLatin1(kAccountSql));
+    FQuery->setSql(QString::fromLatin1(kSignInSql));
     FQuery->bind(QStringLiteral("USER_NAME"), userName);
     FQuery->bind(QStringLiteral("USER_PASSWORD_MD5"), PasswordDigest(password));
     FQuery->open();
-    if (FQuery->eof()) {
+    if (FQuery->eof() || FQuery->asInt(QStringLiteral("ROW_KIND")) != 0) {
+        FQuery->close();
         FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_NOUSER"),
                                    QStringLiteral("Es existiert kein Benutzerkonto mit diesem Namen"));
         return false;
     }
-    if (FQuery->asInt(QStringLiteral("PASSWORD_VALID")) != 1) {
+    const bool passwordValid = FQuery->asInt(QStringLiteral("PASSWORD_VALID")) == 1;
+    const bool passwordOk = FQuery->asInt(QStringLiteral("PASSWORD_OK")) == 1;
+    const QVariant validUntil =
+        FQuery->isNull(QStringLiteral("GUELTIG_BIS")) ? QVariant() : FQuery->value(QStringLiteral("GUELTIG_BIS"));
+    const QString loginName = FQuery->asString(QStringLiteral("LOGIN_NAME"));
+    const QString displayName = FQuery->asString(QStringLiteral("ANZEIGE_NAME"));
+    const int userId = FQuery->asInt(QStringLiteral("MA_ID"));
+    const double maxDiscount = FQuery->asDouble(QStringLiteral("MAX_POSRABATT"));
+    std::vector<RightsRow> rights;
+    while (FQuery->next()) {
+        const int kind = FQuery->asInt(QStringLiteral("ROW_KIND"));
+        if (kind == 0)
+            continue;  // further accounts of the same name do not count
+        rights.push_back({kind, FQuery->asInt(QStringLiteral("GRUPPEN_ID")), FQuery->asInt(QStringLiteral("MODUL_ID")),
+                          FQuery->asInt(QStringLiteral("SUBMODUL_ID")), FQuery->asInt64(QStringLiteral("RECHTE"))});
+    }
+    FQuery->close();
+
+    if (!passwordValid) {
         FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_NOPW"), QStringLiteral("Kennwort ist Leer!"));
         return false;
     }
-    if (FQuery->asInt(QStringLiteral("PASSWORD_OK")) != 1) {
+    if (!passwordOk) {
         FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_PW"), QStringLiteral("Kennwort falsch!"));
         return false;
     }
     // Usable up to the end of the day before GUELTIG_BIS; NULL means no end.
-    if (!FQuery->isNull(QStringLiteral("GUELTIG_BIS"))) {
-        const QDate validUntil = FQuery->value(QStringLiteral("GUELTIG_BIS")).toDate();
-        if (TJEXClock::now() >= validUntil.startOfDay()) {
-            FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_DENIED"), QStringLiteral("Der Zugang wurde verweigert!"));
-            return false;
-        }
+    if (validUntil.isValid() && TJEXClock::now() >= validUntil.toDate().startOfDay()) {
+        FLastError = TranslateText(QStringLiteral("LOGIN_ERROR_DENIED"), QStringLiteral("Der Zugang wurde verweigert!"));
+        return false;
     }
 
     FClientActive = true;
-    Settings.ActiveUser = FQuery->asString(QStringLiteral("LOGIN_NAME"));
-    Settings.ActiveUserName = FQuery->asString(QStringLiteral("ANZEIGE_NAME"));
-    Settings.ActiveUserId = FQuery->asInt(QStringLiteral("MA_ID"));
-    Settings.UserMaxDiscount = FQuery->asDouble(QStringLiteral("MAX_POSRABATT"));
+    Settings.ActiveUser = loginName;
+    Settings.ActiveUserName = displayName;
+    Settings.ActiveUserId = userId;
+    Settings.UserMaxDiscount = maxDiscount;
     Settings.ActiveUserGroupId = -1;
-    FQuery->close();
     // A user switch may come with a client switch: both are read anew.
     FGlobalSettings->invalidate();
     FUserSettings->invalidate();
@@ -82,9 +114,25 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     Settings.RegPassword = password;
     Settings.RegClient = FActiveClient.sName;
     Settings.RegAutoLogin = remember;
-    WriteUserConfigRegistry();  // stores the password only when remember is set
+    WriteUserConfigRegistryAfterSignIn();  // stores the password only when remember is set
 
-    LoadGroupAndPermissions();
+    // The group (only when the user has exactly one group row) and the
+    // rights rows, in the order the rights word rules expect.
+    FRights.Clear();
+    int groupRows = 0;
+    int groupId = -1;
+    for (const RightsRow& row : rights) {
+        if (row.kind == 1) {
+            ++groupRows;
+            groupId = row.groupId;
+        } else if (row.kind == 2) {
+            FRights.AddUserRow(row.moduleId, row.subModuleId, row.rights);
+        } else {
+            FRights.AddGroupRow(row.moduleId, row.subModuleId, row.rights);
+        }
+    }
+    if (groupRows == 1)
+        Settings.ActiveUserGroupId = groupId;
 
     if (Settings.ActiveUserGroupId > 0) {
         Settings.CardGUID.clear();
@@ -103,35 +151,6 @@ void TJEXClients::ClearSignIn()
 {
     FClientActive = false;
     FRights.Clear();
-}
-
-// One statement: the group (only when the user has exactly one group row) and
-// the rights rows, in the order the rights word rules expect.
-void TJEXClients::LoadGroupAndPermissions()
-{
-    FRights.Clear();
-    int groupRows = 0;
-    int groupId = -1;
-    FQuery->setSql(QString::fromLatin1(kRightsSql));
-    FQuery->bind(QStringLiteral("USERID"), Settings.ActiveUserId);
-    FQuery->open();
-    for (; !FQuery->eof(); FQuery->next()) {
-        const int kind = FQuery->asInt(QStringLiteral("ROW_KIND"));
-        const int moduleId = FQuery->asInt(QStringLiteral("MODUL_ID"));
-        const int subModuleId = FQuery->asInt(QStringLiteral("SUBMODUL_ID"));
-        const qint64 rights = FQuery->asInt64(QStringLiteral("RECHTE"));
-        if (kind == 0) {
-            ++groupRows;
-            groupId = FQuery->asInt(QStringLiteral("GRUPPEN_ID"));
-        } else if (kind == 1) {
-            FRights.AddUserRow(moduleId, subModuleId, rights);
-        } else {
-            FRights.AddGroupRow(moduleId, subModuleId, rights);
-        }
-    }
-    FQuery->close();
-    if (groupRows == 1)
-        Settings.ActiveUserGroupId = groupId;
 }
 
 quint16 TJEXClients::PermissionWord(int moduleId, int subModuleId) const

@@ -391,3 +391,11 @@ bool TJEXClients::setUserValueLong(const QString& section, const QString& name, 
     const QString key = GetUserKey(section);
     return !key.isEmpty() && setRegValueLong(key, name, value, false);
 }
+
+void TJEXClients::ReloadSettings()
+{
+    TJEXRegistryGroup rows;
+    rows.read(Connection(), QStringList{TJEXGlobalSettings::Key} + FUserSettings->keys());
+    FGlobalSettings->apply(rows);
+    FUserSettings->apply(rows);
+}

@@ -55,7 +55,14 @@ TJEXGlobalValues& TJEXGlobalSettings::edit()
 
 void TJEXGlobalSettings::reload()
 {
-    m_rows.read(m_clients.Connection(), {Key});
+    TJEXRegistryGroup rows;
+    rows.read(m_clients.Connection(), {Key});
+    apply(rows);
+}
+
+void TJEXGlobalSettings::apply(const TJEXRegistryGroup& rows)
+{
+    m_rows = rows;
     TJEXGlobalValues values;
     for (const Setting& setting : kSettings)
         readSettingKey(m_rows, Key, setting, TJEXSettingScope::Global, values);

@@ -44,6 +44,8 @@ public:
     const TJEXGlobalValues& values();  // read on first use after invalidate()
     TJEXGlobalValues& edit();
     void reload();
+    // Takes the values from rows read elsewhere (with other keys in one statement).
+    void apply(const TJEXRegistryGroup& rows);
     void invalidate() { m_loaded = false; }
     // Writes every value in the global settings form's order, also after a
     // failed one; false when one was not stored.

@@ -38,13 +38,18 @@ void TJEXRegistryGroup::readRows(const QSqlDatabase& db, const QString& where, c
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bind(it.key(), it.value());
     q.open();
-    for (bool row = !q.eof(); row; row = q.next()) {
-        const QString k = rowKey(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")));
-        if (m_rows.contains(k))
-            continue;  // the first of several rows counts
-        m_rows.insert(k, Row{q.value(QStringLiteral("VAL_CHAR")), q.value(QStringLiteral("VAL_INT")),
-                             q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB"))});
-    }
+    for (bool row = !q.eof(); row; row = q.next())
+        add(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")), q.value(QStringLiteral("VAL_CHAR")),
+            q.value(QStringLiteral("VAL_INT")), q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB")));
+}
+
+void TJEXRegistryGroup::add(const QString& key, const QString& name, const QVariant& valChar, const QVariant& valInt,
+                            const QVariant& valDouble, const QVariant& valBlob)
+{
+    const QString k = rowKey(key, name);
+    if (m_rows.contains(k))
+        return;  // the first of several rows counts
+    m_rows.insert(k, Row{valChar, valInt, valDouble, valBlob});
 }
 
 QString TJEXRegistryGroup::rowKey(const QString& key, const QString& name)

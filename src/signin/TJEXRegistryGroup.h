@@ -19,6 +19,10 @@ public:
     // (one SELECT), for keys that hold many rows of which few are needed.
     void readNames(const QSqlDatabase& db, const QList<QPair<QString, QString>>& keyNames);
     void clear() { m_rows.clear(); }
+    // Keeps one row read elsewhere; rows are to come in REC_ID order, the
+    // first of a key and name counts.
+    void add(const QString& key, const QString& name, const QVariant& valChar, const QVariant& valInt,
+             const QVariant& valDouble, const QVariant& valBlob);
 
     bool contains(const QString& key, const QString& name) const;
     QString text(const QString& key, const QString& name, const QString& defaultValue) const;

@@ -121,13 +121,30 @@ TJEXUserValues& TJEXUserSettings::edit()
 
 void TJEXUserSettings::reload()
 {
+    TJEXRegistryGroup rows;
+    const QStringList userKeys = keys();
+    if (!userKeys.isEmpty())
+        rows.read(m_clients.Connection(), userKeys);
+    apply(rows);
+}
+
+QStringList TJEXUserSettings::keys() const
+{
+    const QString stampKey = m_clients.GetUserKey(StampSection);
+    if (stampKey.isEmpty())
+        return {};
+    return {stampKey, m_clients.GetUserKey(ProjectSection)};
+}
+
+void TJEXUserSettings::apply(const TJEXRegistryGroup& rows)
+{
     TJEXUserValues values;
     const QString stampKey = m_clients.GetUserKey(StampSection);
     const QString projectKey = m_clients.GetUserKey(ProjectSection);
     if (stampKey.isEmpty()) {
         m_rows.clear();  // nobody signed in: the defaults
     } else {
-        m_rows.read(m_clients.Connection(), {stampKey, projectKey});
+        m_rows = rows;
         for (const Setting& setting : kStampSettings)
             readSettingKey(m_rows, stampKey, setting, TJEXSettingScope::User, values);
         for (const Setting& setting : kProjectSettings)

@@ -63,6 +63,10 @@ public:
     const TJEXUserValues& values();  // read on first use after invalidate()
     TJEXUserValues& edit();
     void reload();
+    // The REGISTRY keys of the signed-in user's values; none without a user.
+    QStringList keys() const;
+    // Takes the values from rows read elsewhere (with other keys in one statement).
+    void apply(const TJEXRegistryGroup& rows);
     void invalidate() { m_loaded = false; }
     // Writes the named values (each also after a failed one); false when one
     // was not stored. Names of neither section are a programming error.

@@ -9,6 +9,9 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 
+#include <QLocale>
+#include <cmath>
+
 // Columns are named with their table: a group's fragment may join tables
 // that have columns of the same names (NAME, LAND, PLZ, ORT, REC_ID ...).
 const QString TJEXAddressController::BaseSql = QStringLiteral(
@@ -371,6 +374,11 @@ void TJEXAddressController::BeforePost(TJEXDataSet& ds)
         TGUXDialog::instance().Error(text);
         throw EAbort();
     };
+    if (InputError) {
+        const QString error = InputError();
+        if (!error.isEmpty())
+            refuse(error);
+    }
     // Only a real group is saved; "Alle Gruppen" (-1) is none.
     if (ds.value(QStringLiteral("KUNDENGRUPPE")).toInt() <= 0) {
         if (m_groupId <= 0)
@@ -381,6 +389,21 @@ void TJEXAddressController::BeforePost(TJEXDataSet& ds)
         refuse(QStringLiteral("Bitte einen Ländercode (2 Stellen) zuweisen !"));
     if (ds.value(QStringLiteral("PLZ")).toString().isEmpty())
         refuse(QStringLiteral("Bitte eine PLZ zuweisen !"));
+}
+
+bool TJEXAddressController::ParseNumber(const QString& text, double minimum, double maximum, double* value)
+{
+    const QString typed = text.trimmed();
+    bool ok = typed.isEmpty();
+    double number = 0;
+    if (!ok)
+        number = QLocale(QLocale::German, QLocale::Germany).toDouble(typed, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(typed, &ok);
+    if (!ok || !std::isfinite(number) || number < minimum || number > maximum)
+        return false;
+    *value = number;
+    return true;
 }
 
 void TJEXAddressController::FollowEditRight(TJEXDataSet& ds)

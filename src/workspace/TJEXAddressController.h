@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDM1;
 class TJEXClients;
@@ -99,6 +100,13 @@ public:
     bool DeliveryLock() const;
     // Closing: cancel always closes; OK is refused with "Liefersperre" for a locked address.
     bool MayClose(bool accepted);
+
+    // Input the form could not take into the row (a number field holding no
+    // number): the message naming the field, or empty. Asked before every save.
+    std::function<QString()> InputError;
+    // A number as typed (German "1.500,50" or "1500.50"; empty is 0) within
+    // minimum..maximum; false for anything else.
+    static bool ParseNumber(const QString& text, double minimum, double maximum, double* value);
 
 private:
     void BeforePost(TJEXDataSet& ds);

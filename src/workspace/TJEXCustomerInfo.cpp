@@ -3,6 +3,7 @@
 #include "platform/JexFunctions.h"
 #include "platform/TJEXDataSet.h"
 
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -91,6 +92,14 @@ void TJEXCustomerInfo::CloseAll()
     m_customer->close();
     m_contact->close();
     m_records->close();
+}
+
+QString TJEXCustomerInfo::PlaceLine(const QString& country, const QString& postcode, const QString& town)
+{
+    const QString land = country.trimmed();
+    QStringList parts{land == QLatin1String("DE") ? QStringLiteral("D") : land, postcode.trimmed(), town.trimmed()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
 }
 
 QString TJEXCustomerInfo::MailTarget(const QString& address)

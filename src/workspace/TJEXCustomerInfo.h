@@ -26,6 +26,10 @@ public:
     void OpenRecords(int projectId);
     void CloseAll();
 
+    // Country, postcode and town on one line as the customer information shows
+    // them: "D 70173 Stuttgart" (Germany as "D"; empty parts left out).
+    static QString PlaceLine(const QString& country, const QString& postcode, const QString& town);
+
     // What a mail button opens for the address; empty when nothing may be opened.
     static QString MailTarget(const QString& address);
     // Opens the address in the mail program when it may; an unopened address is ignored.

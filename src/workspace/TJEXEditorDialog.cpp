@@ -4,16 +4,20 @@
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
+#include "platform/TJEXDataSet.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+const char* const TJEXEditorDialog::SaveChangesQuestion = "Sollen die Änderungen gespeichert werden?";
 
 TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent)
     : QDialog(parent), DM(dm)
@@ -73,7 +77,7 @@ int TJEXEditorDialog::ShowModal()
 void TJEXEditorDialog::insertTextBlock(const QByteArray& rtf)
 {
     if (!rtf.isEmpty())
-        rvText->insertRtf(rtf);
+        rvText->insertTextBlock(rtf);
 }
 
 void TJEXEditorDialog::showProgress(QSpinBox* editor, QProgressBar* bar, int value)
@@ -120,6 +124,28 @@ bool TJEXEditorDialog::eventFilter(QObject* watched, QEvent* event)
         && formKeyDown(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void TJEXEditorDialog::watchChanges(TJEXDataSet* dataSet)
+{
+    connect(dataSet, &TJEXDataSet::rowValuesChanged, this, [this] {
+        if (m_open && m_loading == 0)
+            m_changed = true;
+    });
+}
+
+void TJEXEditorDialog::reject()
+{
+    if (m_open && m_changed && saveOffered()) {
+        const int answer = DM.Dialog->QuestionCancel(QString::fromUtf8(SaveChangesQuestion));
+        if (answer == TGUXButtonId::Yes) {
+            saveByKey();  // closes when saved; a refused save leaves the editor open with its message
+            return;
+        }
+        if (answer != TGUXButtonId::No)
+            return;  // Abbrechen: the user goes on editing
+    }
+    QDialog::reject();
 }
 
 void TJEXEditorDialog::done(int result)

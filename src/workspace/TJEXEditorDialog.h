@@ -29,6 +29,11 @@ public:
     void SetDefaultRichText();
 
     void done(int result) override;
+    // Esc, the close box and "Schliessen": with unsaved changes of the user the
+    // editor asks first (Ja saves through the normal save, Abbrechen stays).
+    void reject() override;
+
+    static const char* const SaveChangesQuestion;
 
     TGUXInfoPanel* pnlMain = nullptr;
     QWidget* tlb1 = nullptr;
@@ -52,7 +57,19 @@ protected:
     // Shows a progress value without the editor's change handler storing it again.
     void showProgress(QSpinBox* editor, QProgressBar* bar, int value);
 
-    void markOpen() { m_open = true; }
+    void markOpen()
+    {
+        m_open = true;
+        m_changed = false;
+    }
+    // Changes of the data set's values while the dialog is open and not
+    // loading are the user's (typing, picking, the text-block button).
+    void watchChanges(TJEXDataSet* dataSet);
+    // The values shown now are the starting point (end of FormShow).
+    void forgetChanges() { m_changed = false; }
+    bool hasUnsavedChanges() const { return m_changed; }
+    // Whether Ctrl+S would save now.
+    virtual bool saveOffered() const = 0;
     // Ctrl+S: saves when the editor offers saving.
     virtual void saveByKey() = 0;
     // Lets go of the record when the open dialog closes.
@@ -71,4 +88,5 @@ private:
     bool formKeyDown(QKeyEvent* event);
 
     bool m_open = false;
+    bool m_changed = false;
 };

@@ -59,6 +59,17 @@ TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout*
     return parts;
 }
 
+QWidget* TJEXEditorParts::richTextToolbar(QWidget* parent, const TJEXRichEditActions& actions, const char* name)
+{
+    auto* toolbar = new QWidget(parent);
+    toolbar->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(toolbar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    addActionButtons(toolbar, layout, actions);
+    layout->addStretch(1);
+    return toolbar;
+}
+
 TJEXSaveCloseParts TJEXEditorParts::addSaveCloseBar(QWidget* owner, QBoxLayout* column)
 {
     TJEXSaveCloseParts parts;

@@ -29,6 +29,8 @@ namespace TJEXEditorParts {
 // Adds the description group to the column (stretch 1); the tool bar links
 // the actions when given.
 TJEXDescriptionParts addDescription(QWidget* owner, QBoxLayout* column, TJEXRichEditActions* actions = nullptr);
+// A tool bar of the shared rich-text actions alone (for other rich-text editors).
+QWidget* richTextToolbar(QWidget* parent, const TJEXRichEditActions& actions, const char* name);
 // Adds the save/close bar, right-aligned, to the column.
 TJEXSaveCloseParts addSaveCloseBar(QWidget* owner, QBoxLayout* column);
 // A progress spin box that takes any typed number; its handler keeps 0..100.

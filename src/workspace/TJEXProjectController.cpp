@@ -44,7 +44,9 @@ void TJEXProjectController::SetUpQuery()
     qryProjects.setUpdatingTable(TJEXOwnTables::TableName(TJEXOwnTables::Table::Projects));
     qryProjects.setKeyFields({KeyField});
     qryProjects.setSqlInsert(TJEXOwnTables::ProjectInsertSql());
-    qryProjects.setSqlUpdate(TJEXOwnTables::ProjectUpdateSql());
+    // No own full-row UPDATE: a save writes only the columns it changed (and
+    // finds them as it read them), so columns the change check does not hash
+    // (INFO_1, INFO_2) that another session saved meanwhile are never reverted.
     qryProjects.setSqlDelete(TJEXOwnTables::ProjectDeleteSql());
     qryProjects.setSqlRefresh(TJEXProjectQuery::RefreshSql());
     qryProjects.setDefaultValues(true);

@@ -8,6 +8,7 @@
 #include "platform/TJEXTableInfo.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXGlobalSettings.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectRecord.h"
@@ -186,13 +187,14 @@ void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
     if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty())
         Query.setValue(QStringLiteral("NAME"),
                        choice.project.isEmpty() ? QStringLiteral("Neues Projekt") : choice.project);
-    if (Query.value(QStringLiteral("BESCHREIBUNG")).toString().isEmpty()) {
-        const QString article = DescriptionArticle ? DescriptionArticle() : QString();
-        Query.setValue(QStringLiteral("BESCHREIBUNG"), DM.GetProjectDescription(choice.foreignKey, article));
-    }
+    // The stored settings, whether or not the settings form was ever shown.
+    const TJEXGlobalValues& settings = DM.Clients->GlobalSettings().values();
+    if (Query.value(QStringLiteral("BESCHREIBUNG")).toString().isEmpty())
+        Query.setValue(QStringLiteral("BESCHREIBUNG"),
+                       DM.GetProjectDescription(choice.foreignKey, settings.descriptionArticle));
     const QVariant planStart = Query.value(QStringLiteral("PLAN_START"));
     const bool noPlanStart = planStart.isNull() || !planStart.toDateTime().isValid();
-    if (DueDateAsBegin && DueDateAsBegin() && noPlanStart && choice.dueDate.isValid())
+    if (settings.dueDateAsBegin && noPlanStart && choice.dueDate.isValid())
         Query.setValue(QStringLiteral("PLAN_START"), choice.dueDate.startOfDay());
     if (!Save())
         return;

@@ -20,6 +20,8 @@ const char* const TJEXProjectRecord::StatusRunningText = "Statusänderung nicht 
 const char* const TJEXProjectRecord::DeleteRunningText = "Löschen nicht möglich. Es läuft noch ein Zeitstempel!";
 const char* const TJEXProjectRecord::DeleteOpenedText =
     "Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!";
+const char* const TJEXProjectRecord::PlanEndBeforeStartText =
+    "Das geplante Ende darf nicht vor dem geplanten Start liegen!";
 const char* const TJEXProjectRecord::ReopenText = "Das Projekt ist abgeschlossen. Soll es wieder geöffnet werden?";
 
 namespace {
@@ -99,6 +101,15 @@ void TJEXProjectRecord::BeforeEdit()
     FSessionId = DM.GetLockSession(ModuleProjects, id);
 }
 
+// The calendar draws a bar from the planned start to the planned end; an
+// inverted pair is refused whoever wrote it (editor, calendar drag).
+bool TJEXProjectRecord::PlanEndBeforeStart() const
+{
+    const QVariant start = Query.value(QStringLiteral("PLAN_START"));
+    const QVariant end = Query.value(QStringLiteral("PLAN_ENDE"));
+    return !start.isNull() && !end.isNull() && end.toDateTime() < start.toDateTime();
+}
+
 bool TJEXProjectRecord::EnterEdit()
 {
     return Query.isEditing() || Query.edit();
@@ -110,6 +121,10 @@ void TJEXProjectRecord::BeforePost()
         List.ShowError(QString::fromUtf8(EmptyNameText));
         if (MarkNameError)
             MarkNameError();
+        throw EAbort();
+    }
+    if (PlanEndBeforeStart()) {
+        List.ShowError(QString::fromUtf8(PlanEndBeforeStartText));
         throw EAbort();
     }
     const TJEXSettings& user = DM.Clients->Settings;

@@ -61,6 +61,7 @@ public:
     static const char* const DeleteRunningText;
     static const char* const DeleteOpenedText;
     static const char* const ReopenText;
+    static const char* const PlanEndBeforeStartText;
 
 private:
     void SetUpHandlers();
@@ -69,6 +70,7 @@ private:
     void BeforePost();
     void AfterPost();
     bool EnterEdit();
+    bool PlanEndBeforeStart() const;
     bool CheckChanged(int projectId);
     bool HasRunning(int projectId);
     bool SetStatus(int newStatus, bool reopen);

@@ -1,7 +1,38 @@
 #include "workspace/TJEXTextBlocks.h"
 
 #include "platform/RtfPlaceholders.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
 #include "platform/Windows1252.h"
+
+#include <QTextDocument>
+
+namespace {
+
+// The block as 7-bit RTF for the caller's editor. RTF text keeps its bytes in
+// code page 1252 (as declared by \ansi); a character that page has no byte
+// for goes out as a Unicode escape. A block stored as plain text becomes an
+// RTF paragraph per line, every character escaped as RTF needs it.
+QByteArray rtfStream(const QString& filled)
+{
+    if (!RtfReader::isRtf(filled)) {
+        QTextDocument plain;
+        plain.setPlainText(QString(filled).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return RtfWriter::write(&plain);
+    }
+    QByteArray out;
+    out.reserve(filled.size());
+    for (const QChar c : filled) {
+        const int byte = Windows1252::byteFor(c);
+        if (byte >= 0)
+            out.append(char(byte));
+        else
+            out.append("{\\uc0\\u" + QByteArray::number(int(qint16(c.unicode()))) + "}");
+    }
+    return out;
+}
+
+}  // namespace
 
 TJEXTextBlocks::TJEXTextBlocks(const QSqlDatabase& db, QObject* parent) : QObject(parent), QueryComponent(db)
 {
@@ -35,9 +66,8 @@ bool TJEXTextBlocks::Take(const QDateTime& now, const QString& userName)
     if (!CanTake())
         return false;
     const QString rtf = QueryComponent.value(QStringLiteral("LANGTEXT")).toString();
-    // RTF is 7-bit text with \ansi code page 1252; what the block holds beyond
-    // that goes out in the same code page, the filled-in values as escapes.
-    FRichStream = Windows1252::encode(RtfPlaceholders::fill(rtf, now, userName));
+    // The filled-in values go in as escapes; nothing the block holds is lost.
+    FRichStream = rtfStream(RtfPlaceholders::fill(rtf, now, userName));
     FResult = ResultOk;
     return true;
 }

@@ -1,9 +1,11 @@
 #include "workspace/TTimeEditorController.h"
 
 #include "data/TDM1.h"
+#include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "platform/TJEXTransaction.h"
 #include "platform/TJEXWallClock.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -20,6 +22,9 @@ const char* const TTimeEditorController::EndBeforeBeginText =
 const char* const TTimeEditorController::TakeOverStartQuestion =
     "Soll die Startzeit des Zeitstempels in die Aufgabe übernommen werden?";
 const char* const TTimeEditorController::TodoDoneQuestion = "Soll die Aufgabe auf erledigt gesetzt werden?";
+const char* const TTimeEditorController::BilledMeanwhileText =
+    "Der Zeitstempel wurde inzwischen abgerechnet und kann nicht mehr geändert werden.\r\n"
+    "Ihre Änderungen wurden nicht gespeichert.";
 
 namespace {
 
@@ -34,6 +39,46 @@ QDateTime withoutSeconds(const QDateTime& value)
     const QTime t = value.time();
     return TJEXWallClock::fromFields(value.date(), QTime(t.hour(), t.minute()));
 }
+
+// What a row being saved holds, so a rolled-back save can be put back into edit.
+struct PendingRow {
+    TJEXDataSet* dataSet = nullptr;
+    bool inserted = false;
+    QVariantMap values;  // inserted: every set field; edited: the changed ones
+
+    static PendingRow of(TJEXDataSet& d)
+    {
+        PendingRow row;
+        row.dataSet = &d;
+        row.inserted = d.state() == TJEXDataSetState::Insert;
+        for (int i = 0; i < d.fieldCount(); ++i) {
+            const TJEXFieldDef& field = d.fieldAt(i);
+            if (field.calculated || field.readOnly)
+                continue;
+            const QVariant value = d.value(i);
+            if (row.inserted ? !value.isNull() : value != d.oldValue(field.name))
+                row.values.insert(field.name, value);
+        }
+        return row;
+    }
+
+    // After a rollback: the row as the server holds it again, with the user's changes in edit.
+    void restore(const QStringList& keyFields) const
+    {
+        if (inserted) {
+            dataSet->refresh();  // the inserted row is gone with the rollback
+            dataSet->append();
+        } else {
+            if (dataSet->isEditing())
+                dataSet->cancel();
+            dataSet->refreshRecord();
+            dataSet->edit();
+        }
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!inserted || !keyFields.contains(it.key()))
+                dataSet->setValue(it.key(), it.value());
+    }
+};
 
 }  // namespace
 
@@ -286,11 +331,70 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         m_timeText = QStringLiteral("0 min");
         return TSaveResult::EndBeforeBegin;
     }
+    if (from.isValid() && to.isValid() && Minutes(from, to) > MaxStampMinutes) {
+        m_timeError = TooLongText(from, to);
+        m_dm.Dialog->Error(m_timeError);
+        return TSaveResult::TooLong;
+    }
+    // Every question comes before the transaction: nothing is held while the user thinks.
     BeforePost();
-    m_time->post();
+    AskTodoDone();
+    const bool todoSaved = m_todo->isEditing();
+    const bool projectSaved = m_project->isEditing();
+    std::vector<PendingRow> pending{PendingRow::of(*m_time)};
+    if (todoSaved)
+        pending.push_back(PendingRow::of(*m_todo));
+    if (projectSaved)
+        pending.push_back(PendingRow::of(*m_project));
+    try {
+        TJEXTransaction transaction(m_dm.Connection());
+        if (BilledMeanwhile()) {
+            transaction.rollback();
+            m_timeError = QString::fromUtf8(BilledText);
+            m_dm.Dialog->Error(QString::fromUtf8(BilledMeanwhileText));
+            return TSaveResult::BilledMeanwhile;
+        }
+        m_time->post();
+        if (todoSaved)
+            m_todo->post();
+        if (projectSaved)
+            m_project->post();
+        transaction.commit();
+    } catch (...) {
+        // Nothing is saved; the user's changes stay in the editor to save again.
+        for (const PendingRow& row : pending)
+            if (!row.dataSet->isEditing())  // posted, then rolled back
+                row.restore(row.dataSet->keyFields());
+        throw;
+    }
     m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
-    AfterPost();
+    if (todoSaved && OnTodosSaved)
+        OnTodosSaved();
+    if (projectSaved && OnProjectSaved)
+        OnProjectSaved();
     return TSaveResult::Saved;
+}
+
+QString TTimeEditorController::TooLongText(const QDateTime& from, const QDateTime& to) const
+{
+    const QString format = QStringLiteral("dd.MM.yyyy hh:mm");
+    const int stamp = m_time->value(QStringLiteral("ZS_ID")).toInt();
+    const QString name = stamp > 0 ? QStringLiteral("Der Zeitstempel %1").arg(stamp) : QStringLiteral("Der neue Zeitstempel");
+    return QStringLiteral("%1 vom %2 bis %3 ist länger als 31 Tage (%4 Minuten) und wird so nicht gespeichert.")
+        .arg(name, from.toString(format), to.toString(format))
+        .arg(Minutes(from, to));
+}
+
+bool TTimeEditorController::BilledMeanwhile()
+{
+    // Locks the row until the save ends: billing marks it only after us, or we see its mark.
+    const int stamp = m_time->state() == TJEXDataSetState::Insert ? 0 : m_time->value(QStringLiteral("ZS_ID")).toInt();
+    if (stamp <= 0)
+        return false;
+    const QVariant billed = SqlQuery::scalar(
+        m_dm.Connection(), QStringLiteral("SELECT ABGERECHNET FROM ZEITEN_STEMPEL WHERE ZS_ID = :ZS_ID FOR UPDATE"),
+        {{QStringLiteral("ZS_ID"), stamp}});
+    return billed.isValid() && billed.toInt() > 0;
 }
 
 void TTimeEditorController::BeforePost()
@@ -329,25 +433,16 @@ void TTimeEditorController::BeforePost()
         m_todo->setValue(kStatus, TJEXTimeCodes::TodoInProgress);
 }
 
-void TTimeEditorController::AfterPost()
+void TTimeEditorController::AskTodoDone()
 {
-    if (m_todo->isEditing()) {
-        if (m_todo->value(kProgress).toInt() == 100 && m_todo->value(kStatus).toInt() != TJEXTimeCodes::TodoDone) {
-            TGUXDialog& dialog = *m_dm.Dialog;
-            dialog.setErrorType(TGUXErrorType::etInfo);
-            dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-            if (dialog.Show(QString::fromUtf8(TodoDoneQuestion)) == TGUXButtonId::Yes) {
-                m_todo->setValue(kStatus, TJEXTimeCodes::TodoDone);
-                m_todo->setValue(kEnde, TJEXClock::now());
-            }
-        }
-        m_todo->post();
-        if (OnTodosSaved)
-            OnTodosSaved();
-    }
-    if (m_project->isEditing()) {
-        m_project->post();
-        if (OnProjectSaved)
-            OnProjectSaved();
+    if (!m_todo->isEditing() || m_todo->value(kProgress).toInt() != 100 ||
+        m_todo->value(kStatus).toInt() == TJEXTimeCodes::TodoDone)
+        return;
+    TGUXDialog& dialog = *m_dm.Dialog;
+    dialog.setErrorType(TGUXErrorType::etInfo);
+    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+    if (dialog.Show(QString::fromUtf8(TodoDoneQuestion)) == TGUXButtonId::Yes) {
+        m_todo->setValue(kStatus, TJEXTimeCodes::TodoDone);
+        m_todo->setValue(kEnde, TJEXClock::now());
     }
 }

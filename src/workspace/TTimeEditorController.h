@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billing/BillingEngine.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -72,10 +74,14 @@ public:
     int TodoProgress() const;
     int ProjectProgress() const;
 
-    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered };
-    // Checks and writes the stamp, then the task and the project when their
-    // progress changed. Database errors pass (the dialog stays open).
+    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile };
+    // Checks the stamp, asks its questions, then writes the stamp and (when
+    // changed) the task and the project in one transaction; a stamp billed
+    // since it was opened is refused. Database errors pass with nothing saved
+    // and the changes kept in edit (the dialog stays open).
     TSaveResult Save();
+    // No stamp longer than billing accepts is saved (31 days in minutes).
+    static constexpr qint64 MaxStampMinutes = BillingEngine::MaxStampMinutes;
 
     // Whole minutes between two wall-clock times (absolute, cut).
     static qint64 Minutes(const QDateTime& from, const QDateTime& to);
@@ -89,6 +95,7 @@ public:
     static const char* const EndBeforeBeginText;
     static const char* const TakeOverStartQuestion;
     static const char* const TodoDoneQuestion;
+    static const char* const BilledMeanwhileText;
     static constexpr int LockedState = 99;
 
 private:
@@ -97,7 +104,9 @@ private:
     bool LocksOut() const;  // B or S of the edit state
     void LocateTodo(int todoId);
     void BeforePost();
-    void AfterPost();
+    void AskTodoDone();
+    bool BilledMeanwhile();
+    QString TooLongText(const QDateTime& from, const QDateTime& to) const;
 
     TDM1& m_dm;
     std::unique_ptr<TJEXDataSet> m_time;

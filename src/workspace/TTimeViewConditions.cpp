@@ -29,7 +29,7 @@ TTimeViewConditions TTimeViewConditions::build(const TTimeViewOptions& options)
         c.sum << QStringLiteral("ZA_ID=-1");
         c.check << QStringLiteral("ZA_ID=-1");
         c.checkCount << QStringLiteral("ZA_ID=-1");
-        c.label = QStringLiteral("Ansicht: Tempaloen") + suffix;
+        c.label = QStringLiteral("Ansicht: Projekt Zeitstempel") + suffix;
         break;
     case TodoTimes:
         c.list << QStringLiteral("S.ZA_ID= :ZA_ID");

@@ -200,10 +200,15 @@ void TTodoEditorController::BeforePost()
     q.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"), TJEXRichEditBinding::plainTextOf(q.value(kBeschreibung)));
 }
 
-TTodoEditorController::TSaveResult TTodoEditorController::Save(bool byKey)
+bool TTodoEditorController::SaveByKeyOffered() const
 {
     const bool newTask = m_mode == TTodoMode::tmAdd && !m_isArchiv && m_todo->isEditing();
-    if (!(SaveOffered() || (byKey && newTask)) || !m_todo->isEditing())
+    return (SaveOffered() || newTask) && m_todo->isEditing();
+}
+
+TTodoEditorController::TSaveResult TTodoEditorController::Save(bool byKey)
+{
+    if (!(byKey ? SaveByKeyOffered() : SaveOffered() && m_todo->isEditing()))
         return TSaveResult::NotOffered;
     if (m_todo->value(kBetreff).toString().trimmed().isEmpty()) {
         TGUXDialog& dialog = *m_dm.Dialog;
@@ -214,6 +219,23 @@ TTodoEditorController::TSaveResult TTodoEditorController::Save(bool byKey)
     BeforePost();
     m_todo->post();
     return TSaveResult::Saved;
+}
+
+QString TTodoEditorController::EstimatedTimesError(const QString& todoTime)
+{
+    const QStringList lines = todoTime.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& line : lines) {
+        const QString typed = line.trimmed();
+        if (typed.isEmpty())
+            continue;
+        bool whole = false;
+        const qlonglong value = typed.toLongLong(&whole);
+        if (!whole || value < 1 || value > MaxEstimatedMinutes)
+            return QStringLiteral("Zeit geschätzt: \u201E%1\u201C ist keine Minutenzahl von 1 bis %2.")
+                .arg(typed)
+                .arg(MaxEstimatedMinutes);
+    }
+    return {};
 }
 
 QString TTodoEditorController::EstimatedTimeText(int minutes)

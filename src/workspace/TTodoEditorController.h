@@ -48,6 +48,8 @@ public:
 
     TTodoEditState EditState() const;
     bool SaveOffered() const { return EditState().saveVisible; }
+    // What Ctrl+S saves: the offered save, and a new task also without "Speichern".
+    bool SaveByKeyOffered() const;
     bool CanEdit() const { return m_canEdit; }
 
     // The status combo's index (status / 10) and priority.
@@ -71,6 +73,9 @@ public:
     // beyond the column's range clamped). Empty text: the built-in list.
     static QList<QPair<QString, int>> EstimatedTimes(const QString& todoTime);
     static QString EstimatedTimeText(int minutes);
+    // The settings' time list as typed: the message for its first line that is
+    // no whole number of minutes from 1 to the column's maximum; empty when all are.
+    static QString EstimatedTimesError(const QString& todoTime);
 
     static const char* const LockedText;
     static const char* const SubjectMissingText;

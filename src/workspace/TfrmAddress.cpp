@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSettings>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -228,9 +229,55 @@ QLineEdit* TfrmAddress::boundEdit(const QString& field, int maxLength)
     return edit;
 }
 
+namespace {
+const char* const RefusedInput = "refusedInput";  // the edit holds a text that is no number in range
+}  // namespace
+
+// A number field keeps what the user typed: a text that is no number in range
+// never reaches the row as 0; the save names the field instead.
+QLineEdit* TfrmAddress::numberEdit(const QString& field, const QString& caption, double maximum)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    // A refused text stays while the row is being edited, whatever else the
+    // user types; a cancelled edit or another row shows the stored value.
+    m_binder->bind(
+        edit, field,
+        [this, edit](const QVariant& v) {
+            if (edit->property(RefusedInput).toBool() && m_controller.qryAddress.isEditing())
+                return;
+            edit->setProperty(RefusedInput, false);
+            edit->setText(v.toString());
+        },
+        [this, edit, field, maximum]() -> QVariant {
+            double value = 0;
+            if (TJEXAddressController::ParseNumber(edit->text(), 0, maximum, &value))
+                return value;
+            return m_controller.qryAddress.value(field);  // the row keeps its value; the edit keeps the text
+        });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, maximum] {
+        double value = 0;
+        edit->setProperty(RefusedInput, !TJEXAddressController::ParseNumber(edit->text(), 0, maximum, &value));
+        m_binder->commit(edit);
+    });
+    m_numberFields.append({edit, caption, maximum});
+    return edit;
+}
+
+QString TfrmAddress::numberInputError() const
+{
+    double value = 0;
+    for (const NumberField& f : m_numberFields)
+        if (f.edit && !TJEXAddressController::ParseNumber(f.edit->text(), 0, f.maximum, &value))
+            return QStringLiteral("Im Feld \u201E%1\u201C ist \u201E%2\u201C keine gültige Zahl (0 bis %3).")
+                .arg(f.caption, f.edit->text(), QLocale(QLocale::German, QLocale::Germany).toString(f.maximum, 'f', 2));
+    return {};
+}
+
 QWidget* TfrmAddress::buildEditorPage()
 {
     m_binder = new TJEXFieldBinder(&m_controller.qryAddress, this);
+    m_controller.InputError = [this] { return numberInputError(); };
     m_binder->onError = [this](const EDatabaseError& e) { m_dm.ShowDatabaseError(e); };
     auto* page = new QWidget(this);
 
@@ -280,7 +327,8 @@ QWidget* TfrmAddress::buildEditorPage()
     z->addRow(QStringLiteral("Gruppe"), cboGroup);
     cboPriceList = new QComboBox(page);
     z->addRow(QStringLiteral("Preisliste"), cboPriceList);
-    z->addRow(QStringLiteral("Kreditlimit"), boundEdit(QStringLiteral("KUN_KRDLIMIT")));
+    z->addRow(QStringLiteral("Kreditlimit"), numberEdit(QStringLiteral("KUN_KRDLIMIT"), QStringLiteral("Kreditlimit"),
+                                                         MaxCreditLimit));
     z->addRow(QStringLiteral("USt.-ID"), boundEdit(QStringLiteral("UST_NUM"), 25));
     z->addRow(QStringLiteral("Rabatt"), boundEdit(QStringLiteral("GRABATT")));
     cbTaxFree = new QCheckBox(QStringLiteral("MwSt-Frei"), page);

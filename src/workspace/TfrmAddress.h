@@ -3,6 +3,9 @@
 #include "workspace/TJEXAddressController.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 
 class QCheckBox;
@@ -80,6 +83,8 @@ private:
     QWidget* buildListPage();
     QWidget* buildEditorPage();
     QLineEdit* boundEdit(const QString& field, int maxLength = 0);
+    QLineEdit* numberEdit(const QString& field, const QString& caption, double maximum);
+    QString numberInputError() const;
     void bindLists();
     void fillGroupTree();
     void groupChanged(QTreeWidgetItem* item);
@@ -94,6 +99,14 @@ private:
     QString m_searchString;
     bool m_initDone = false;
     bool m_fillingTree = false;
+
+    struct NumberField {
+        QPointer<QLineEdit> edit;
+        QString caption;
+        double maximum = 0;
+    };
+    QList<NumberField> m_numberFields;
+    static constexpr double MaxCreditLimit = 999999999.99;
 };
 
 // The address picker of the run (created at start-up).

@@ -218,7 +218,7 @@ QWidget* TfrmProject::BuildListPage()
     btnPrintList->setDropDownMenu(printMenu);
     pnlListTools->addControl(btnPrintList);
     btnListTodoOnOff = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", pnlListTools);
-    btnListTodoOnOff->setCheckable(true);
+    btnListTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     pnlListTools->addControlRight(btnListTodoOnOff);
     column->addWidget(pnlListTools);
     auto* row = new QHBoxLayout;
@@ -239,7 +239,7 @@ QWidget* TfrmProject::BuildProjectPage()
     pnlProjectTools = new TGUXPanel(pProjectDetails);
     pnlProjectTools->setObjectName(QStringLiteral("pnlProjectTools"));
     btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
-    btnProjectTodoOnOff->setCheckable(true);
+    btnProjectTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
     connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
         if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
@@ -310,7 +310,7 @@ QWidget* TfrmProject::BuildArchivePage()
     auto* column = new QVBoxLayout(pArchive);
     auto* tools = new TGUXPanel(pArchive);
     btnProjectArchivTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    btnProjectArchivTodoOnOff->setCheckable(true);
+    btnProjectArchivTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     tools->addControl(btnProjectArchivTodoOnOff);
     cbStatusArchiv = new QComboBox(tools);
     cbStatusArchiv->setObjectName(QStringLiteral("cbStatusArchiv"));
@@ -575,7 +575,7 @@ void TfrmProject::Login()
     clients.Settings.RegClient = clients.ActiveClient().sName;
     clients.Settings.RegPassword = form.cbSave->isChecked() ? form.edPassWord->text() : QString();
     clients.Settings.RegAutoLogin = !clients.Settings.RegPassword.isEmpty();
-    clients.WriteUserConfigRegistry();
+    clients.UpdateUserConfigRegistry();  // the sign-in stored these values already
 }
 
 void TfrmProject::ShowNoRight()
@@ -628,12 +628,13 @@ void TfrmProject::LoadSettings()
     TJEXClients& clients = *DM.Clients;
     delete FQuery;
     FQuery = clients.GetQuery().release();
-    // The settings forms read the global and the user's values, one statement
-    // each; the window takes its own values from the same reading.
+    // The global and the user's values come with one statement; the settings
+    // forms and the window take theirs from that reading.
+    clients.ReloadSettings();
     if (frmSettings)
-        frmSettings->LoadSettings();
+        frmSettings->LoadSettings(false);
     if (frmUserSettings)
-        frmUserSettings->LoadSettings();
+        frmUserSettings->LoadSettings(false);
     const TJEXUserValues& user = clients.UserSettings().values();
 
     // The calendar stays reachable only where the program setting asks for it.

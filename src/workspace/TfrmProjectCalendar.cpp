@@ -46,6 +46,7 @@ QWidget* TfrmProject::BuildCalendarPage()
     auto* month = new QVBoxLayout(pMonth);
     month->setContentsMargins(0, 0, 0, 0);
     Planner = new TJEXPlanner(pMonth);
+    Planner->setObjectName(QStringLiteral("Planner"));
     month->addWidget(Planner);
     group->addWidget(CalendarPager, 1);
     page->addWidget(grpCalendar);
@@ -81,6 +82,9 @@ void TfrmProject::ConnectCalendar()
 
 void TfrmProject::UpdateCalendar()
 {
+    // The staff are read when the page opens, not at every sign-in: most
+    // users never open it, and over a slow line each read costs a round trip.
+    Planner->setResources(Calendar->Resources());
     btnMonthPlanner->setDown(true);
     ChangeCalendar(btnMonthPlanner);
 }
@@ -100,7 +104,6 @@ void TfrmProject::ChangeCalendar(QObject* sender)
 
 void TfrmProject::InitPlannerResources()
 {
-    Planner->setResources(Calendar->Resources());
     Planner->setDate(TJEXClock::today());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
+#include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
@@ -49,8 +50,8 @@ QLabel* infoLabel(const char* name, QWidget* parent)
 // The customer copy shown in the customer data group: caption and column.
 const std::pair<const char*, const char*> CustomerFields[] = {
     {"Anrede", "KUN_ANREDE"},   {"Name 1", "KUN_NAME1"}, {"Name 2", "KUN_NAME2"}, {"Name 3", "KUN_NAME3"},
-    {"Abteilung", "KUN_ABTEILUNG"}, {"Straße", "KUN_STRASSE"}, {"Land", "KUN_LAND"}, {"PLZ", "KUN_PLZ"},
-    {"Ort", "KUN_ORT"},
+    {"Abteilung", "KUN_ABTEILUNG"}, {"Straße", "KUN_STRASSE"},
+    {"Ort", "KUN_ORT"},  // country, postcode and town on one line
 };
 
 }  // namespace
@@ -187,7 +188,9 @@ void TfrmProject::ShowErpLinkState()
     if (!CustomerEdit->hasFocus())
         CustomerEdit->setText(text("KUN_NUM"));
     for (int i = 0; i < CustomerLabels.size(); ++i)
-        CustomerLabels[i]->setText(text(CustomerFields[i].second));
+        CustomerLabels[i]->setText(QLatin1String(CustomerFields[i].second) == QLatin1String("KUN_ORT")
+                                       ? TJEXCustomerInfo::PlaceLine(text("KUN_LAND"), text("KUN_PLZ"), text("KUN_ORT"))
+                                       : text(CustomerFields[i].second));
     const bool editable = hasRow && !qryProjects->value(QStringLiteral("DEL_FLAG")).toBool()
                           && qryProjects->value(QStringLiteral("ADDR_ID")).toInt() > 0;
     btnDeleteAddress->setEnabled(editable && Projects->Rights().canEdit);

@@ -481,5 +481,5 @@ void TfrmProject::btnTextModulClick()
         return;
     const QByteArray block = dialog.RichStream();
     if (!block.isEmpty())
-        rvText->insertRtf(block);
+        rvText->insertTextBlock(block);
 }

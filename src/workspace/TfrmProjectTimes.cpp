@@ -27,6 +27,7 @@
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTeamviewerStamps.h"
 #include "workspace/TfrmTime.h"
 
 #include <memory>
@@ -89,6 +90,12 @@ void TfrmProject::BuildTimeGroups()
     pmTimeView->addAction(miNoInvoiceTime);
     connect(miNoInvoiceTime, &QAction::triggered, this, [this] { miNoInvoiceTimeClick(); });
 
+    // The stored height of a times group goes to its list: the group's own
+    // client margins frame it, the layout adds no margins of its own.
+    for (TGUXGroupBox* group : {grpDetails, grpDetailsArchiv}) {
+        group->layout()->setContentsMargins(0, 0, 0, 0);
+        group->layout()->setSpacing(2);
+    }
     grpDetails->layout()->addWidget(BuildTimeTools(grpDetails, false));
     grdTime = BuildTimeGrid(grpDetails, "grdTime", TimesLayoutKey, true);
     grpDetailsArchiv->layout()->addWidget(BuildTimeTools(grpDetailsArchiv, true));
@@ -717,7 +724,16 @@ void TfrmProject::btnDelTimeClick()
 
 void TfrmProject::btnAddTeamviewerClick()
 {
-    if (!frmTeamviewer || frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+    if (!frmTeamviewer)
+        return;
+    frmTeamviewer->IsTaken = [this](const QString& tvid, const QDateTime& start) {
+        bool taken = false;
+        DM.RunReported([&] {
+            taken = TTeamviewerStamps::IsTaken(DM.Connection(), DM.Clients->Settings.ActiveUserId, tvid, start);
+        });
+        return taken;
+    };
+    if (frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
         return;
     AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
                           frmTeamviewer->Comment());

@@ -107,9 +107,9 @@ void TfrmProject::BuildTodoGroups()
     rvListTodoDescription->setFixedHeight(119);
     grpListTodo->layout()->addWidget(rvListTodoDescription);
 
-    qryTodo->afterOpen = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
+    // The data set scrolls after every open and refresh too: one hook, one
+    // check of the task's billed stamps per change.
     qryTodo->afterScroll = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
-    qryTodo->afterRefresh = [this](TJEXDataSet&) { qryTodoAfterScroll(); };
     qryTodo->afterClose = [this](TJEXDataSet&) { ShowTodoDescription(); };
 
     // The task side of time recording.
@@ -139,7 +139,6 @@ void TfrmProject::BuildTodoTools(TGUXGroupBox* group, bool archive)
     auto* print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
                              QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), tools);
     print->setDropDownMenu(pmPrintTodo);
-    connect(print, &QAbstractButton::clicked, this, [this] { Aufgabenliste1Click(); });
     if (archive) {
         lblTodoViewArchiv = label;
         btnTodoViewArchiv = view;
@@ -424,7 +423,10 @@ void TfrmProject::Aufgabenliste1Click()
 void TfrmProject::btnTodoDueClick()
 {
     TfrmTodoDueDate due(DM, imgTodoStatus, imgPriority, this);
-    due.OnJump = [this](int projectId) { Jumpto(projectId); };
+    due.OnJump = [this](int projectId) {
+        Jumpto(projectId);
+        return CurrentProjectId() == projectId;
+    };
     due.exec();
 }
 

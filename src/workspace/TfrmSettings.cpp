@@ -12,6 +12,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXSettingsParts.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/TTodoEditorController.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -211,9 +213,9 @@ void TfrmSettings::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmSettings::LoadSettings()
+void TfrmSettings::LoadSettings(bool readStored)
 {
-    if (FClients)
+    if (FClients && readStored)
         FClients->GlobalSettings().reload();  // the stored values, one statement
     // Without a client every setting shows its default.
     const TJEXGlobalValues v = FClients ? FClients->GlobalSettings().values() : TJEXGlobalValues{};
@@ -280,7 +282,10 @@ void TfrmSettings::TakeControlValues()
     v.dueNoReject = cbDueNoReject->isChecked();
     v.projectNoInterrupt = cbProjectNoInterrupt->isChecked();
     v.setProjectNameMode = NumberToSave("SET_PROJECTNAME", cbSetProjectName->currentIndex());
-    v.todoTime = TimeListText();
+    // A time list with a line that is no number of minutes is not taken: the
+    // user hears why at saving, and the list in use stays as it was.
+    if (TTodoEditorController::EstimatedTimesError(TimeListText()).isEmpty())
+        v.todoTime = TimeListText();
     v.showInfoPanel = cbZusatzinfo->isChecked();
 }
 
@@ -297,6 +302,13 @@ void TfrmSettings::done(int result)
 
 void TfrmSettings::btnSaveClick()
 {
+    const QString timeListError = TTodoEditorController::EstimatedTimesError(TimeListText());
+    if (!timeListError.isEmpty()) {
+        TGUXDialog::instance().Error(timeListError);
+        pcSettings->setCurrentWidget(tsSettings2);
+        memTodoTime->setFocus();
+        return;
+    }
     if (FClients) {
         TakeControlValues();
         // Every value is written, also after a failed one; the client manager logs each failure.
@@ -335,8 +347,12 @@ void TfrmSettings::cbSubjectTextClick()
 
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memTodoTime && event->type() == QEvent::KeyPress && memTodoTimeKeyPress(event))
+    if (watched == memTodoTime && event->type() == QEvent::KeyPress && memTodoTimeKeyPress(event)) {
+        // A dropped key is not dropped silently: "-5" must not turn into "5" unnoticed.
+        QToolTip::showText(memTodoTime->mapToGlobal(memTodoTime->cursorRect().bottomLeft()),
+                           QString::fromUtf8(TimeListKeyHint), memTodoTime);
         return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -360,6 +376,9 @@ bool TfrmSettings::memTodoTimeKeyPress(QEvent* event) const
     const QChar c = key->text().at(0);
     return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
+
+const char* const TfrmSettings::TimeListKeyHint =
+    "Zeit geschätzt: nur ganze Minuten (Ziffern 0 bis 9), eine Zahl pro Zeile.";
 
 void TfrmSettings::btnSortClick()
 {

@@ -33,7 +33,9 @@ public:
     void setClients(TJEXClients* clients) { FClients = clients; }
 
     // Loads every setting into its control (missing rows give the defaults).
-    void LoadSettings();
+    // Shows the stored values, read anew unless readStored is false (the
+    // caller has just read them).
+    void LoadSettings(bool readStored = true);
 
     // ---- What the other forms read -------------------------------------------
     QString DescriptionArticle() const;      // article whose position text becomes the description
@@ -101,6 +103,9 @@ public:
     void btnSortClick();
 
     void setVisible(bool visible) override;
+
+    // Shown where a key was dropped from the time list.
+    static const char* const TimeListKeyHint;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,9 +10,11 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTextBlocks.h"
 
 #include <QCloseEvent>
@@ -69,7 +71,12 @@ void TfrmTextComponent::Build()
     edText->setPlaceholderText(QStringLiteral("Beschreibung"));
     rvText = new TJEXRichEdit(pEdit);
     rvText->setObjectName(QStringLiteral("rvTextComponent"));
+    // The program's shared actions, as the stamp and task editors link them;
+    // a set of its own where no data module is (a dialog shown on its own).
+    FActions = DM1 && DM1->ActionList ? DM1->ActionList.get() : new TJEXRichEditActions(this);
+    tlbText = TJEXEditorParts::richTextToolbar(pEdit, *FActions, "tlbText");
     editColumn->addWidget(edText);
+    editColumn->addWidget(tlbText);
     editColumn->addWidget(rvText, 1);
     pPage->addWidget(pList);
     pPage->addWidget(pEdit);

@@ -9,6 +9,7 @@ class TGUXDBNavigator;
 class TGUXToolbutton;
 class TJEXFieldBinder;
 class TJEXRichEdit;
+class TJEXRichEditActions;
 class TJEXTextBlocks;
 class QLineEdit;
 class QSqlDatabase;
@@ -37,6 +38,7 @@ public:
     TDBJEXGrid* gridComponent = nullptr;
     QLineEdit* edText = nullptr;
     TJEXRichEdit* rvText = nullptr;
+    QWidget* tlbText = nullptr;  // the formatting tool bar over the block's text
     TGUXDBNavigator* Navigator = nullptr;
     TGUXToolbutton* btnOk = nullptr;
     TGUXToolbutton* btnClose = nullptr;
@@ -56,4 +58,5 @@ private:
 
     QString FUserName;
     TJEXFieldBinder* FBinder = nullptr;
+    TJEXRichEditActions* FActions = nullptr;
 };

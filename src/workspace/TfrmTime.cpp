@@ -7,7 +7,10 @@
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
+#include "workspace/TTimeOverlapCheck.h"
+#include "workspace/TTimeSpanCheck.h"
 #include "workspace/TfrmTextComponent.h"
 
 #include <QComboBox>
@@ -43,6 +46,8 @@ TfrmTime::TfrmTime(TDM1& dm, QWidget* parent)
 {
     BuildControls();
     bindRecord(&m_controller.qryTime(), QStringLiteral("KOMMENTAR"), QStringLiteral("KOMMENTAR_PLAINTEXT"));
+    for (TJEXDataSet* record : {&m_controller.qryTime(), &m_controller.qryTodo(), &m_controller.qryProject()})
+        watchChanges(record);
 }
 
 TfrmTime::~TfrmTime()
@@ -165,14 +170,33 @@ void TfrmTime::FillTodos()
 
 void TfrmTime::ShowTimeTexts()
 {
-    lblTime->setText(m_controller.TimeText());
-    lblTimeError->setText(m_controller.TimeErrorText());
+    ShowSpan(dtFrom->dateTime(), dtTo->dateTime());
+}
+
+// While the times are wrong the label shows the signed span and the red text
+// says why; once they are right again the text of a refused save goes away.
+// "Zeit ist abgerechnet!" stays.
+void TfrmTime::ShowSpan(const QDateTime& from, const QDateTime& to)
+{
+    const TTimeSpanCheck::Fault fault = TTimeSpanCheck::Check(from, to);
+    const QString billed = QString::fromUtf8(TTimeEditorController::BilledText);
+    QString error = m_controller.TimeErrorText();
+    if (fault != TTimeSpanCheck::Fault::None) {
+        lblTime->setText(TTimeSpanCheck::MinutesText(from, to));
+        if (error != billed)
+            error = TTimeSpanCheck::FaultText(fault);
+    } else {
+        lblTime->setText(m_controller.TimeText());
+        if (error != billed)
+            error.clear();
+    }
+    lblTimeError->setText(error);
 }
 
 void TfrmTime::CalcTime(const QDateTime& from, const QDateTime& to)
 {
     m_controller.CalcTime(from, to);
-    lblTime->setText(m_controller.TimeText());
+    ShowSpan(from, to);
 }
 
 void TfrmTime::FormShow()
@@ -182,6 +206,7 @@ void TfrmTime::FormShow()
     // Values the caller wrote into the stamp after SetMode (the import).
     LoadValues();
     UpdateEditState();
+    forgetChanges();
 }
 
 void TfrmTime::UpdateEditState()
@@ -198,7 +223,7 @@ void TfrmTime::UpdateEditState()
     btnSave->setVisible(s.saveVisible);
     btnClose->setVisible(s.closeVisible);
     edProjectProgress->setEnabled(s.projectProgressEnabled);
-    lblTimeError->setText(m_controller.TimeErrorText());
+    ShowTimeTexts();
 }
 
 void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
@@ -261,6 +286,16 @@ void TfrmTime::btnTextModulClick()
 
 void TfrmTime::btnSaveClick()
 {
+    // An end far beyond any working day (a typing slip such as 31.12.9999) is
+    // never written; the user corrects it in the open dialog.
+    if (m_controller.SaveOffered()
+        && TTimeSpanCheck::Check(dtFrom->dateTime(), dtTo->dateTime()) == TTimeSpanCheck::Fault::TooLong) {
+        ShowTimeTexts();
+        DM.Dialog->Error(QString::fromUtf8(TTimeSpanCheck::TooLongText));
+        return;
+    }
+    if (m_controller.SaveOffered() && !OverlapAccepted())
+        return;  // the user corrects the times in the open dialog
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
     if (!DM.RunReported([&] { result = m_controller.Save(); }))
         return;  // the stamp stays being edited and the dialog open
@@ -269,10 +304,33 @@ void TfrmTime::btnSaveClick()
         accept();
 }
 
+// A stamp sharing time with another of the same user is saved only when the
+// user says so (two stamps of one session bill its time twice).
+bool TfrmTime::OverlapAccepted()
+{
+    TJEXDataSet& t = m_controller.qryTime();
+    const QDateTime from = t.value(QStringLiteral("BEGINN")).toDateTime();
+    const QDateTime to = t.value(QStringLiteral("ENDE")).toDateTime();
+    if (TTimeSpanCheck::Check(from, to) != TTimeSpanCheck::Fault::None)
+        return true;  // the save itself refuses these times
+    TTimeOverlap overlap;
+    if (!DM.RunReported([&] {
+            overlap = TTimeOverlapCheck::Find(DM.Connection(), t.value(QStringLiteral("MA_ID")).toInt(),
+                                              t.value(QStringLiteral("ZS_ID")).toInt(), from, to);
+        }))
+        return false;
+    return !overlap.found || DM.Dialog->Question(TTimeOverlapCheck::QuestionText(overlap)) == TGUXButtonId::Yes;
+}
+
 void TfrmTime::saveByKey()
 {
     if (m_controller.SaveOffered())
         btnSaveClick();
+}
+
+bool TfrmTime::saveOffered() const
+{
+    return m_controller.SaveOffered();
 }
 
 void TfrmTime::closeRecord()

@@ -62,12 +62,15 @@ public:
 
 protected:
     void saveByKey() override;
+    bool saveOffered() const override;
     void closeRecord() override;
 
 private:
     void BuildControls();
     void LoadValues();
     void ShowTimeTexts();
+    void ShowSpan(const QDateTime& from, const QDateTime& to);
+    bool OverlapAccepted();
     void FillTodos();
     void DateChanged(QDateTimeEdit* editor, const QString& field);
     void ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::function<int(int)>& store);

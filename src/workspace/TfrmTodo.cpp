@@ -43,6 +43,7 @@ TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent)
     m_binder->bind(edDescription, QStringLiteral("BETREFF"));
     dtTodoDue->setDataSource(new TGUXDataSetSource(&m_controller.qryTodo(), this));
     dtTodoDue->setDataField(QStringLiteral("FAELLIG"));
+    watchChanges(&m_controller.qryTodo());
 }
 
 TfrmTodo::~TfrmTodo()
@@ -138,6 +139,7 @@ void TfrmTodo::FormShow()
         edDescription->setFocus();
     else if (m_controller.CanEdit())
         rvText->setFocus();
+    forgetChanges();
 }
 
 void TfrmTodo::FillEstimatedTimes()
@@ -246,6 +248,11 @@ void TfrmTodo::btnSaveClick(bool byKey)
 void TfrmTodo::saveByKey()
 {
     btnSaveClick(true);
+}
+
+bool TfrmTodo::saveOffered() const
+{
+    return m_controller.SaveByKeyOffered();
 }
 
 void TfrmTodo::closeRecord()

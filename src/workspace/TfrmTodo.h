@@ -62,6 +62,7 @@ public:
 
 protected:
     void saveByKey() override;
+    bool saveOffered() const override;
     void closeRecord() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "data/TdmImages.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXWindowPlacement.h"
@@ -124,6 +125,9 @@ void TfrmTodoDueDate::RefreshDueQuery()
     DM.RunReported([this] { m_controller.RefreshDueQuery(grdTodoDueDate->OrderByText()); });
 }
 
+const char* const TfrmTodoDueDate::ProjectNotListedText =
+    "Das Projekt ist in der aktuellen Liste nicht sichtbar (Filter oder Suche).";
+
 void TfrmTodoDueDate::grdTodoDueDateDblClickCell(int row, int column)
 {
     if (row <= 0 || column <= 0 || grdTodoDueDate->RecordCount() == 0)
@@ -131,8 +135,11 @@ void TfrmTodoDueDate::grdTodoDueDateDblClickCell(int row, int column)
     const int projectId = grdTodoDueDate->GetValue(QStringLiteral("ZP_ID"), row, 0);
     if (projectId <= 0)
         return;
-    if (OnJump)
-        OnJump(projectId);
+    if (OnJump && !OnJump(projectId)) {
+        // The user is told why nothing happens; the list stays for another choice.
+        DM.Dialog->Info(QString::fromUtf8(ProjectNotListedText));
+        return;
+    }
     done(2);
 }
 

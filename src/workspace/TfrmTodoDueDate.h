@@ -26,8 +26,11 @@ public:
 
     TTodoDueListController& Controller() { return m_controller; }
 
-    // Shows the project in the main window (its Jumpto).
-    std::function<void(int projectId)> OnJump;
+    // Shows the project in the main window (its Jumpto); false when the
+    // window's list does not hold it (its filter or search hides it).
+    std::function<bool(int projectId)> OnJump;
+
+    static const char* const ProjectNotListedText;
 
     // The steps when the list is shown: grid set-up, due states, period "Fällig".
     void FormShow();

@@ -141,9 +141,9 @@ void TfrmUserSettings::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmUserSettings::LoadSettings()
+void TfrmUserSettings::LoadSettings(bool readStored)
 {
-    if (FClients)
+    if (FClients && readStored)
         FClients->UserSettings().reload();  // the stored values, one statement
     const TJEXUserValues v = FClients ? FClients->UserSettings().values() : TJEXUserValues{};
     cbMinimizeOnTimestart->setChecked(v.minimizeOnTimeStart);

@@ -30,7 +30,9 @@ public:
     // Told the saved rich-text default (name, size, colour), for the data module.
     std::function<void(const QString&, int, TColor)> OnRichTextDefaults;
 
-    void LoadSettings();
+    // Shows the stored values, read anew unless readStored is false (the
+    // caller has just read them).
+    void LoadSettings(bool readStored = true);
 
     bool MinimizeOnTimeStart() const;
     bool ShowTimeOnTodoClick() const;

@@ -22,6 +22,7 @@ private slots:
     void checkedButtonPaintsCheckedFill();
     void navigationLookSwitchesAndKeepsCheckStyle();
     void groupButtonsReleaseEachOther();
+    void checkButtonTogglesItsCheckedState();
     void silverBorderLinesFollowDarkStyle();
     void toolButtonWarnLookAndRounded();
     void toolButtonAtRestIsFramedAndReadableInBothStyles();
@@ -244,6 +245,46 @@ void tst_GUXButtons::groupButtonsReleaseEachOther()
     TGUXButton plain;
     plain.click();
     QVERIFY(!plain.Down());
+}
+
+// A check-style tool button is a switch: each click turns it on or off,
+// toggled() tells whoever listens, and a state set by code shows as pressed.
+void tst_GUXButtons::checkButtonTogglesItsCheckedState()
+{
+    TGUXToolbutton button(QStringLiteral("Aufgaben"));
+    button.resize(100, 24);
+    button.setStyle(tasCheck);
+    QSignalSpy toggled(&button, &QAbstractButton::toggled);
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center());
+    QVERIFY(button.isChecked());
+    QVERIFY(button.Down());
+    QCOMPARE(button.State(), bsChecked);
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center());
+    QVERIFY(!button.isChecked());
+    QVERIFY(!button.Down());
+    QCOMPARE(toggled.size(), 2);
+    QCOMPARE(toggled.at(0).at(0).toBool(), true);
+    QCOMPARE(toggled.at(1).at(0).toBool(), false);
+
+    // Set by code without signals (a stored state at start): shown pressed, no toggled.
+    {
+        const QSignalBlocker quiet(&button);
+        button.setChecked(true);
+    }
+    QVERIFY(button.Down());
+    QCOMPARE(toggled.size(), 2);
+    button.setDown(false);
+    QVERIFY(!button.isChecked());
+    QCOMPARE(toggled.size(), 3);
+
+    // A plain tool button stays a push button.
+    TGUXToolbutton plain(QStringLiteral("Neu"));
+    plain.resize(100, 24);
+    QSignalSpy plainToggled(&plain, &QAbstractButton::toggled);
+    QTest::mouseClick(&plain, Qt::LeftButton, Qt::NoModifier, plain.rect().center());
+    QVERIFY(!plain.isChecked());
+    QVERIFY(!plain.Down());
+    QCOMPARE(plainToggled.size(), 0);
 }
 
 void tst_GUXButtons::silverBorderLinesFollowDarkStyle()

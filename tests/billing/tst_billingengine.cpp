@@ -28,12 +28,24 @@ private slots:
     void lostConnectionLeavesNothing_data();
     void lostConnectionLeavesNothing();
     void tablesWithoutTransactionsAreRefused();
+    void moneyColumns_data();
+    void moneyColumns();
+    void refusedRuns_data();
+    void refusedRuns();
+    void stampOfThirtyOneDaysIsBilled();
+    void tickedProjectStampsOnAPositionAreNamed();
+    void connectionLostAfterTheCommit();
+    void billingArticleWarning_data();
+    void billingArticleWarning();
 
 private:
     int exec(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::execute(m_check, sql, params); }
     QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return SqlQuery::scalar(m_check, sql, params); }
     // id, TYP, ZA_ID, POS_ID, minutes, ticked; running / deleted by flags.
-    void stamp(int id, const QString& typ, int task, int position, int minutes, bool ticked, const QString& flags = {});
+    // flags: r running, d deleted, b billed before.
+    void stamp(int id, const QString& typ, int task, int position, qint64 minutes, bool ticked, const QString& flags = {});
+    void stamps(const QStringList& rows);
+    QString columns(const QString& table, qint64 id, const QStringList& names);
     QString snapshot();
     void signIn(const QString& user);
 
@@ -68,6 +80,11 @@ void TstBillingEngine::init()
                               "ARTIKEL_PREIS"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     exec("DELETE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL'");
+    // The client's VAT rates as seeded, whatever a test before wrote.
+    exec("DELETE FROM REGISTRY WHERE MAINKEY='MAIN\\\\MWST' AND NAME IN ('4', '5')");
+    exec("UPDATE REGISTRY SET VAL_DOUBLE = ELT(NAME + 1, 0, 19, 7, 0) WHERE MAINKEY='MAIN\\\\MWST' AND NAME IN "
+         "('0','1','2','3')");
+    m_dm->Clients->LoadErpSettings();
     exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
          "('ZEITEN_STEMPEL', 'DEFAULT_ARTNUM', 'STD', NULL, 1), ('ZEITEN_STEMPEL', 'SET_DATETIME', NULL, 4, 3), "
          "('ZEITEN_STEMPEL', 'SET_PROJECTNAME', NULL, 1, 3)");
@@ -93,12 +110,12 @@ void TstBillingEngine::cleanupTestCase()
     m_dm.reset();
 }
 
-void TstBillingEngine::stamp(int id, const QString& typ, int task, int position, int minutes, bool ticked,
+void TstBillingEngine::stamp(int id, const QString& typ, int task, int position, qint64 minutes, bool ticked,
                              const QString& flags)
 {
     exec("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, KOMMENTAR, ABRECHNEN, "
-         "DEL_FLAG, ERSTELLT) VALUES (:ID, 1, :ZA, 1, :POS, :TYP, '2026-05-04 09:00:00', "
-         "IF(:RUNNING, NULL, '2026-05-04 09:00:00' + INTERVAL :MIN MINUTE), :KOMMENTAR, :TICK, :DEL, NOW())",
+         "DEL_FLAG, ABGERECHNET, ERSTELLT) VALUES (:ID, 1, :ZA, 1, :POS, :TYP, '2026-05-04 09:00:00', "
+         "IF(:RUNNING, NULL, '2026-05-04 09:00:00' + INTERVAL :MIN MINUTE), :KOMMENTAR, :TICK, :DEL, :BILLED, NOW())",
          {{"ID", id},
           {"ZA", task},
           {"POS", position},
@@ -107,7 +124,33 @@ void TstBillingEngine::stamp(int id, const QString& typ, int task, int position,
           {"MIN", minutes},
           {"KOMMENTAR", QStringLiteral("Stempel %1").arg(id)},
           {"TICK", ticked ? 1 : 0},
-          {"DEL", flags.contains(u'd') ? 1 : 0}});
+          {"DEL", flags.contains(u'd') ? 1 : 0},
+          {"BILLED", flags.contains(u'b') ? 1 : 0}});
+}
+
+void TstBillingEngine::stamps(const QStringList& rows)
+{
+    for (const QString& s : rows) {
+        const QStringList f = s.split(u' ');
+        stamp(f[0].toInt(), f[1], f[2].toInt(), f[3].toInt(), f[4].toLongLong(), f[5] == u'1', f.value(6));
+    }
+}
+
+// "NAME=value" of the columns, money as exact decimals.
+QString TstBillingEngine::columns(const QString& table, qint64 id, const QStringList& names)
+{
+    SqlQuery q(m_check);
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE REC_ID=:ID").arg(table));
+    q.bind("ID", id);
+    q.open();
+    if (q.eof())
+        return QStringLiteral("no row %1").arg(id);
+    QStringList values;
+    for (const QString& name : names) {
+        const QVariant v = q.value(name);
+        values << name + u'=' + (v.typeId() == QMetaType::Double ? Decimal::fromVariant(v).toString() : v.toString());
+    }
+    return values.join(u' ');
 }
 
 QString TstBillingEngine::snapshot()
@@ -178,6 +221,8 @@ void TstBillingEngine::grouping_data()
     QTest::newRow("ticked project stamp on a position stays unbilled")
         << QStringList{"1 P -1 1 60 1", "2 P -1 -1 30 1"} << QStringList{"new 2 0.5"} << "2";
     QTest::newRow("unticked stamps stay") << QStringList{"1 P -1 -1 60 0"} << QStringList{} << "";
+    QTest::newRow("project with a billed task stamp: imported task time goes to a new position")
+        << QStringList{"9 A 1 1 60 0 b", "1 A 1 1 90 1"} << QStringList{"new 2 1.5"} << "1,9";
 }
 
 void TstBillingEngine::grouping()
@@ -185,10 +230,7 @@ void TstBillingEngine::grouping()
     QFETCH(QStringList, stamps);
     QFETCH(QStringList, positions);
     QFETCH(QString, billed);
-    for (const QString& s : stamps) {
-        const QStringList f = s.split(u' ');
-        stamp(f[0].toInt(), f[1], f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5] == u'1', f.value(6));
-    }
+    this->stamps(stamps);
     BillingEngine engine(*m_dm);
     QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
     QStringList written;
@@ -348,6 +390,224 @@ void TstBillingEngine::tablesWithoutTransactionsAreRefused()
     QCOMPARE(engine.Run(1), BillingEngine::Outcome::NotTransactional);
     QCOMPARE(engine.message(),
              QStringLiteral("Abrechnen nicht möglich: Die Tabelle ZEITEN_AUFGABEN unterstützt keine Transaktionen."));
+}
+
+void TstBillingEngine::moneyColumns_data()
+{
+    QTest::addColumn<QStringList>("setup");     // statements after the common rows
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QString>("position");      // the written or updated position
+    QTest::addColumn<QString>("header");        // JOURNAL 1 afterwards
+    const QStringList stampOf105{"1 P -1 -1 105 1"};
+    const QString money = "MENGE EPREIS RABATT GPREIS G_RABATT_BETRAG E_RABATT_BETRAG G_RGEWINN E_RGEWINN CALC_FAKTOR";
+    QTest::newRow("update path keeps the position's own discount")
+        << QStringList{"UPDATE JOURNALPOS SET RABATT=5 WHERE REC_ID=1"} << QStringList{"1 A 1 1 90 1"}
+        << "MENGE=1.5 EPREIS=95 RABATT=5 GPREIS=135.38 G_RABATT_BETRAG=7.12 E_RABATT_BETRAG=4.75 G_RGEWINN=60.38 "
+           "E_RGEWINN=40.25 CALC_FAKTOR=1.9"
+        << "NSUMME=135.38 MSUMME=25.72 BSUMME=161.1 AT_MWST=10";
+    QTest::newRow("article refusing discounts is not discounted")
+        << QStringList{"UPDATE ARTIKEL SET NO_RABATT_FLAG='Y'"} << stampOf105
+        << "MENGE=1.75 EPREIS=95 RABATT=0 GPREIS=166.25 G_RABATT_BETRAG=0 E_RABATT_BETRAG=0 G_RGEWINN=78.75 "
+           "E_RGEWINN=45 CALC_FAKTOR=1.9"
+        << "NSUMME=926.25 MSUMME=175.99 BSUMME=1102.24 AT_MWST=10";
+    QTest::newRow("gross document")
+        << QStringList{"UPDATE JOURNAL SET BRUTTO_FLAG='Y' WHERE REC_ID=1", "UPDATE ARTIKEL SET VK1B=113.05"} << stampOf105
+        << "MENGE=1.75 EPREIS=113.05 RABATT=10 GPREIS=178.05 G_RABATT_BETRAG=19.79 E_RABATT_BETRAG=11.31 "
+           "G_RGEWINN=62.12 E_RGEWINN=35.5 CALC_FAKTOR=1.9"
+        << "NSUMME=788.28 MSUMME=149.77 BSUMME=938.05 AT_MWST=10";
+    QTest::newRow("tax-free gross document: net equals gross, no VAT")
+        << QStringList{"UPDATE JOURNAL SET BRUTTO_FLAG='Y', MWST_FREI_FLAG='Y' WHERE REC_ID=1",
+                       "UPDATE ARTIKEL SET VK1B=113.05"}
+        << stampOf105
+        << "MENGE=1.75 EPREIS=113.05 RABATT=10 GPREIS=178.05 G_RABATT_BETRAG=19.79 E_RABATT_BETRAG=11.31 "
+           "G_RGEWINN=62.12 E_RGEWINN=35.5 CALC_FAKTOR=1.9"
+        << "NSUMME=938.05 MSUMME=0 BSUMME=938.05 AT_MWST=10";
+    // Customer price 100 net made gross with the client's rate for code 1 (16 %, not the built-in 19 %);
+    // the exchange-part rate 12 % (not 10 %) goes into the header.
+    QTest::newRow("registry rates that differ from the built-in ones")
+        << QStringList{"UPDATE JOURNAL SET BRUTTO_FLAG='Y' WHERE REC_ID=1",
+                       "INSERT INTO ARTIKEL_PREIS (ARTIKEL_ID, PREIS_TYP, ADRESS_ID, PREIS) VALUES (10, 3, 7, 100)",
+                       "UPDATE REGISTRY SET VAL_DOUBLE=16 WHERE MAINKEY='MAIN\\\\MWST' AND NAME='1'",
+                       "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_DOUBLE) VALUES ('MAIN\\\\MWST', '4', 12)"}
+        << stampOf105
+        << "MENGE=1.75 EPREIS=116 RABATT=10 GPREIS=182.7 G_RABATT_BETRAG=20.3 E_RABATT_BETRAG=11.6 G_RGEWINN=66.03 "
+           "E_RGEWINN=37.73 CALC_FAKTOR=1.94958"
+        << "NSUMME=792.18 MSUMME=150.52 BSUMME=942.7 AT_MWST=12";
+    const QString freeText = "MENGE=1.75 EPREIS=0 RABATT=0 GPREIS=0 G_RABATT_BETRAG=0 E_RABATT_BETRAG=0 G_RGEWINN=0 "
+                             "E_RGEWINN=0 CALC_FAKTOR=0 ARTIKELTYP=F ARTIKEL_ID=-99 ARTNUM=";
+    const QString freeTextHeader = "NSUMME=760 MSUMME=144.4 BSUMME=904.4 AT_MWST=10";
+    QTest::newRow("free text: no billing article set")
+        << QStringList{"UPDATE REGISTRY SET VAL_CHAR='' WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='DEFAULT_ARTNUM'"}
+        << stampOf105 << freeText << freeTextHeader;
+    QTest::newRow("free text: article number not found")
+        << QStringList{"UPDATE REGISTRY SET VAL_CHAR='STDX' WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='DEFAULT_ARTNUM'"}
+        << stampOf105 << freeText << freeTextHeader;
+    QTest::newRow("free text: part list") << QStringList{"UPDATE ARTIKEL SET ARTIKELTYP='S'"} << stampOf105 << freeText
+                                          << freeTextHeader;
+    QTest::newRow("free text: serial-number article") << QStringList{"UPDATE ARTIKEL SET SN_FLAG='Y'"} << stampOf105
+                                                      << freeText << freeTextHeader;
+}
+
+void TstBillingEngine::moneyColumns()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, stamps);
+    QFETCH(QString, position);
+    QFETCH(QString, header);
+    for (const QString& sql : setup)
+        exec(sql);
+    m_dm->Clients->LoadErpSettings();
+    m_dm->Clients->GlobalSettings().reload();
+    this->stamps(stamps);
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(engine.writtenPositions().size(), 1);
+    QStringList names = position.split(u' ');
+    for (QString& n : names)
+        n = n.section(u'=', 0, 0);
+    QCOMPARE(columns("JOURNALPOS", engine.writtenPositions().first(), names), position);
+    QCOMPARE(columns("JOURNAL", 1, {"NSUMME", "MSUMME", "BSUMME", "AT_MWST"}), header);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1 AND ABRECHNEN=0").toInt(), stamps.size());
+}
+
+void TstBillingEngine::refusedRuns_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QString>("message");
+    const QString notPossible = "\nAbrechnen nicht möglich!";
+    QTest::newRow("billing article with tax code 7")
+        << QStringList{"UPDATE ARTIKEL SET STEUER_CODE=7"} << QStringList{"1 P -1 -1 60 1", "2 A 2 -1 30 1"}
+        << "Der Abrechnungsartikel STD hat den Steuercode 7; gültig sind die Steuercodes 0 bis 3." + notPossible;
+    QTest::newRow("billing article with tax code -1")
+        << QStringList{"UPDATE ARTIKEL SET STEUER_CODE=-1"} << QStringList{"1 P -1 -1 60 1"}
+        << "Der Abrechnungsartikel STD hat den Steuercode -1; gültig sind die Steuercodes 0 bis 3." + notPossible;
+    QTest::newRow("imported position with tax code 4")
+        << QStringList{"UPDATE JOURNALPOS SET STEUER_CODE=4, ARTNUM='STD' WHERE REC_ID=1"}
+        << QStringList{"2 P -1 -1 30 1", "1 A 1 1 90 1"}
+        << "Die Position 1 (Artikel STD) des Belegs AU-1 hat den Steuercode 4; gültig sind die Steuercodes 0 bis 3." +
+               notPossible;
+    QTest::newRow("stamp ending 31.12.9999")
+        << QStringList{} << QStringList{"1 P -1 -1 60 1", "2 P -1 -1 4193740259 1"}
+        << "Der Zeitstempel 2 (04.05.2026 09:00 bis 31.12.9999 23:59) ist länger als 31 Tage (4193740259 Minuten). "
+           "Bitte korrigieren Sie ihn im Zeitstempel-Editor." + notPossible;
+    QTest::newRow("stamp one minute longer than 31 days")
+        << QStringList{} << QStringList{"3 P -1 -1 44641 1"}
+        << "Der Zeitstempel 3 (04.05.2026 09:00 bis 04.06.2026 09:01) ist länger als 31 Tage (44641 Minuten). "
+           "Bitte korrigieren Sie ihn im Zeitstempel-Editor." + notPossible;
+    QTest::newRow("list price beyond the decimal range")
+        << QStringList{"UPDATE ARTIKEL SET VK1=1e13"} << QStringList{"1 P -1 -1 60 1"}
+        << "Beim Abrechnungsartikel STD liegt ein Wert außerhalb des Zahlenbereichs: VK1 = 10.000.000.000.000,00." +
+               notPossible;
+    QTest::newRow("customer price beyond the decimal range")
+        << QStringList{"INSERT INTO ARTIKEL_PREIS (REC_ID, ARTIKEL_ID, PREIS_TYP, ADRESS_ID, PREIS) VALUES (41, 10, 3, 7, 2e13)"}
+        << QStringList{"1 P -1 -1 60 1"}
+        << "Beim Abrechnungsartikel STD liegt ein Wert außerhalb des Zahlenbereichs: Preiszeile 41, PREIS = "
+           "20.000.000.000.000,00." + notPossible;
+    QTest::newRow("hours times price beyond the decimal range")
+        << QStringList{"UPDATE ARTIKEL SET VK1=9000000000000"} << QStringList{"1 P -1 -1 120 1"}
+        << "Beim Abrechnungsartikel STD liegt ein Preis oder Betrag für 2 Stunden außerhalb des Zahlenbereichs." +
+               notPossible;
+    QTest::newRow("imported position's price beyond the decimal range")
+        << QStringList{"UPDATE JOURNALPOS SET EPREIS=1e13, ARTNUM='STD' WHERE REC_ID=1"} << QStringList{"1 A 1 1 90 1"}
+        << "Bei der Position 1 (Artikel STD) liegt der Wert EPREIS = 10.000.000.000.000,00 außerhalb des Zahlenbereichs." +
+               notPossible;
+}
+
+void TstBillingEngine::refusedRuns()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, stamps);
+    QFETCH(QString, message);
+    for (const QString& sql : setup)
+        exec(sql);
+    this->stamps(stamps);
+    const QString before = snapshot();
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Refused);
+    QCOMPARE(engine.message(), message);
+    QCOMPARE(snapshot(), before);  // nothing written, no stamp marked
+    QVERIFY(engine.billedStamps().isEmpty());
+    QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", m_dm->LockName(2020, 1)}}).toInt(), 1);
+}
+
+void TstBillingEngine::stampOfThirtyOneDaysIsBilled()
+{
+    stamp(1, "P", -1, -1, 31 * 24 * 60, true);
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(columns("JOURNALPOS", engine.writtenPositions().first(), {"MENGE", "GPREIS"}),
+             QStringLiteral("MENGE=744 GPREIS=63612"));  // 744 h x 95 less 10 %
+}
+
+void TstBillingEngine::tickedProjectStampsOnAPositionAreNamed()
+{
+    stamps({"1 P -1 1 60 1", "2 P -1 -1 30 1", "3 P -1 1 15 1"});
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(engine.leftStamps(), (QVector<qint64>{1, 3}));
+    QCOMPARE(engine.leftStampsText(),
+             QStringLiteral("Nicht abgerechnet: Diese markierten Projektzeitstempel stehen bereits auf einer "
+                            "Belegposition und bleiben markiert:\n"
+                            "Zeitstempel 1 (04.05.2026 09:00 bis 04.05.2026 10:00) auf Position 1\n"
+                            "Zeitstempel 3 (04.05.2026 09:00 bis 04.05.2026 09:15) auf Position 1"));
+    QCOMPARE(scalar("SELECT GROUP_CONCAT(CONCAT(ZS_ID, ':', ABRECHNEN, ABGERECHNET) ORDER BY ZS_ID) FROM ZEITEN_STEMPEL")
+                 .toString(),
+             QStringLiteral("1:10,2:01,3:10"));
+    BillingEngine none(*m_dm);
+    stamp(4, "P", -1, -1, 30, true);
+    QCOMPARE(none.Run(1), BillingEngine::Outcome::Billed);
+    exec("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=0 WHERE ZS_ID IN (1, 3)");
+    BillingEngine clean(*m_dm);
+    stamp(5, "P", -1, -1, 30, true);
+    QCOMPARE(clean.Run(1), BillingEngine::Outcome::Billed);
+    QVERIFY(clean.leftStampsText().isEmpty());
+}
+
+void TstBillingEngine::connectionLostAfterTheCommit()
+{
+    stamp(1, "P", -1, -1, 60, true);
+    const qint64 session = SqlQuery::scalar(m_dm->Connection(), "SELECT CONNECTION_ID()").toLongLong();
+    BillingEngine engine(*m_dm);
+    engine.checkpointHook = [&](BillingEngine::Checkpoint point) {
+        if (point == BillingEngine::Checkpoint::AfterCommit)
+            exec(QStringLiteral("KILL %1").arg(session));
+    };
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::BilledConnectionLost);
+    QVERIFY2(engine.message().startsWith("Die Abrechnung wurde vollständig geschrieben. Danach ist die Verbindung zum "
+                                         "Datenbankserver verloren gegangen"),
+             qPrintable(engine.message()));
+    QCOMPARE(engine.billedStamps(), (QVector<qint64>{1}));
+    QCOMPARE(scalar("SELECT CONCAT(ABGERECHNET, ABRECHNEN) FROM ZEITEN_STEMPEL WHERE ZS_ID=1").toString(), QStringLiteral("10"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM JOURNALPOS WHERE JOURNAL_ID=1").toInt(), 2);
+    QTRY_COMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", m_dm->LockName(2020, 1)}}).toInt(), 1);
+    m_test.connect(QStringLiteral("billingengine"));
+}
+
+void TstBillingEngine::billingArticleWarning_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("warning");
+    const QString head = "Abrechnungsartikel %1 nicht gefunden: die Zeiten werden als Freitext ohne Preis übernommen.\n";
+    const QString ask = "\nTrotzdem abrechnen?";
+    QTest::newRow("usable article") << "" << "STD" << "";
+    QTest::newRow("no article set: free text chosen") << "" << "" << "";
+    QTest::newRow("typo") << "" << "SDT" << head.arg("SDT") + "Es gibt keinen Artikel mit dieser Nummer." + ask;
+    QTest::newRow("part list") << "UPDATE ARTIKEL SET ARTIKELTYP='S'" << "STD"
+                               << head.arg("STD") + "Der Artikel ist eine Stückliste." + ask;
+    QTest::newRow("serial numbers") << "UPDATE ARTIKEL SET SN_FLAG='Y'" << "STD"
+                                    << head.arg("STD") + "Der Artikel wird mit Seriennummern geführt." + ask;
+}
+
+void TstBillingEngine::billingArticleWarning()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, number);
+    QFETCH(QString, warning);
+    if (!setup.isEmpty())
+        exec(setup);
+    QCOMPARE(BillingEngine::BillingArticleWarning(m_dm->Connection(), number), warning);
 }
 
 QTEST_MAIN(TstBillingEngine)

@@ -21,6 +21,13 @@ private slots:
     void cleanupTestCase();
     void defaultTaxCode_data();
     void defaultTaxCode();
+    void registryRatesThatDifferFromTheDefaults();
+    void defaultCodeAndRateSetters();
+    void countryTax_data();
+    void countryTax();
+    void countryTaxOfACountry();
+    void addressTaxAndGrossFlags_data();
+    void addressTaxAndGrossFlags();
     void exchangeTax_data();
     void exchangeTax();
     void articlePrice_data();
@@ -56,6 +63,12 @@ void TstBillingPrices::init()
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     exec(QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY='MAIN' AND NAME='USE_EXTAX'"));
     exec(QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY='MAIN\\\\MWST' AND NAME IN ('DEFAULT','4','5')"));
+    // The client's rates as seeded, whatever a test before wrote.
+    exec(QStringLiteral("UPDATE REGISTRY SET VAL_DOUBLE = ELT(NAME + 1, 0, 19, 7, 0) WHERE MAINKEY='MAIN\\\\MWST' "
+                        "AND NAME IN ('0','1','2','3')"));
+    exec(QStringLiteral("DELETE FROM LAND WHERE ID IN ('ZA', 'ZB')"));
+    for (const char* table : {"ADRESSEN", "ADRESSEN_ASP", "ADRESSEN_LIEF"})
+        exec(QStringLiteral("DELETE FROM %1 WHERE REC_ID >= 90000").arg(QLatin1String(table)));
 }
 
 void TstBillingPrices::cleanupTestCase()
@@ -92,6 +105,144 @@ void TstBillingPrices::defaultTaxCode()
     } catch (const std::out_of_range& e) {
         QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Fehler: Ungültiger Index (4), MwSt-Satz auslesen!"));
     }
+}
+
+void TstBillingPrices::registryRatesThatDifferFromTheDefaults()
+{
+    // Every rate differs from the built-in 0 / 19 / 7 / 0, 10 and 19.
+    exec(QStringLiteral("UPDATE REGISTRY SET VAL_DOUBLE = ELT(NAME + 1, 1.5, 16, 5, 2.5) WHERE MAINKEY='MAIN\\\\MWST' "
+                        "AND NAME IN ('0','1','2','3')"));
+    exec(QStringLiteral("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_DOUBLE, VAL_INT) VALUES ('MAIN\\\\MWST', '4', 12, NULL), "
+                        "('MAIN\\\\MWST', '5', 20, NULL), ('MAIN\\\\MWST', 'DEFAULT', NULL, 1)"));
+    TJEXTax tax(clients());
+    QStringList rates;
+    for (int code = 0; code < 4; ++code)
+        rates << tax.TaxValue(code).toString() + u'/' + tax.GetDefaultTaxValue(code).toString();
+    QCOMPARE(rates, (QStringList{"1.5/1.5", "16/16", "5/5", "2.5/2.5"}));
+    QCOMPARE(tax.ExchangeTax().toString(), QStringLiteral("12"));
+    QCOMPARE(tax.AgentTax().toString(), QStringLiteral("20"));
+    QCOMPARE(tax.DefaultTaxCode(), 1);
+    QCOMPARE(tax.GetDefaultTax().toString(), QStringLiteral("16"));
+}
+
+void TstBillingPrices::defaultCodeAndRateSetters()
+{
+    TJEXTax tax(clients());
+    QCOMPARE(tax.GetDefaultTax().toString(), QStringLiteral("7"));  // code 2 without a DEFAULT row
+    const auto stored = [&](const QString& name, const char* column) {
+        return SqlQuery::scalar(m_db, QStringLiteral("SELECT %1 FROM REGISTRY WHERE MAINKEY='MAIN\\\\MWST' AND NAME=:N")
+                                          .arg(QLatin1String(column)),
+                                {{QStringLiteral("N"), name}});
+    };
+    tax.SetDefaultTaxCode(1);
+    QCOMPARE(tax.DefaultTaxCode(), 1);
+    QCOMPARE(stored(QStringLiteral("DEFAULT"), "VAL_INT").toInt(), 1);
+    QCOMPARE(tax.GetDefaultTax().toString(), QStringLiteral("19"));
+    tax.SetDefaultTaxCode(9);  // outside 0..3
+    QCOMPARE(tax.DefaultTaxCode(), 2);
+    QCOMPARE(stored(QStringLiteral("DEFAULT"), "VAL_INT").toInt(), 2);
+
+    tax.SetDefaultTaxValue(Decimal::parse(u"7.7"), 2);
+    QCOMPARE(Decimal::fromVariant(stored(QStringLiteral("2"), "VAL_DOUBLE")).toString(), QStringLiteral("7.7"));
+    // Read again: the current rates, the default rate and a new object all have it.
+    QCOMPARE(tax.TaxValue(2).toString(), QStringLiteral("7.7"));
+    QCOMPARE(tax.GetDefaultTax().toString(), QStringLiteral("7.7"));
+    QCOMPARE(TJEXTax(clients()).GetDefaultTaxValue(2).toString(), QStringLiteral("7.7"));
+    QCOMPARE(TJEXTax(clients()).DefaultTaxCode(), 2);
+}
+
+void TstBillingPrices::countryTax_data()
+{
+    // Which of delivery address 90001, contact 90002 and address 90003 ask for their country's VAT.
+    QTest::addColumn<QString>("flags");      // "LAP": delivery, contact, address flag set
+    QTest::addColumn<QString>("countries");  // their LAND, in the same order
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("rates");      // current rates 0..3 afterwards
+    QTest::newRow("delivery address first") << "LAP" << "za/zb/zb" << true
+                                            << "Hinweis: Abweichende MwSt aus Lieferadresse (S1: 20.00% / S2: 7.00% / "
+                                               "S3: 5.50%)"
+                                            << "0 20 7 5.5";
+    QTest::newRow("contact when the delivery address does not ask") << "-AP" << "za/zb/za" << true
+                                            << "Hinweis: Abweichende MwSt aus Ansprechpartner (S1: 8.10% / S2: 2.60% / "
+                                               "S3: 3.80%)"
+                                            << "0 8.1 2.6 3.8";
+    QTest::newRow("address last") << "--A" << "zb/zb/za" << true
+                                  << "Hinweis: Abweichende MwSt aus Adresse (S1: 20.00% / S2: 7.00% / S3: 5.50%)"
+                                  << "0 20 7 5.5";
+    QTest::newRow("none asks") << "---" << "za/za/za" << false << "" << "0 19 7 0";
+    QTest::newRow("flagged country without rates: later tables not tried") << "L-A" << "xx/za/za" << false << ""
+                                                                            << "0 19 7 0";
+}
+
+void TstBillingPrices::countryTax()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, countries);
+    QFETCH(bool, result);
+    QFETCH(QString, info);
+    QFETCH(QString, rates);
+    // ZA keeps the client's rate for code 2 (its MWST_2 is 0).
+    exec(QStringLiteral("INSERT INTO LAND (ID, NAME, MWST_1, MWST_2, MWST_3) VALUES ('ZA', 'A-Land', 20, 0, 5.5), "
+                        "('ZB', 'B-Land', 8.1, 2.6, 3.8)"));
+    const QStringList land = countries.split(u'/');
+    const auto flag = [&](int i) { return flags.at(i) == u'-' ? 0 : 1; };
+    exec(QStringLiteral("INSERT INTO ADRESSEN_LIEF (REC_ID, ADDR_ID, LAND, MWST_LAND_FLAG) VALUES (90001, 90003, '%1', %2)")
+             .arg(land[0]).arg(flag(0)));
+    exec(QStringLiteral("INSERT INTO ADRESSEN_ASP (REC_ID, ADDR_ID, LAND, MWST_LAND_FLAG) VALUES (90002, 90003, '%1', %2)")
+             .arg(land[1]).arg(flag(1)));
+    exec(QStringLiteral("INSERT INTO ADRESSEN (REC_ID, MATCHCODE, LAND, MWST_LAND_FLAG) VALUES (90003, 'LAND', '%1', %2)")
+             .arg(land[2]).arg(flag(2)));
+    TJEXTax tax(clients());
+    QCOMPARE(tax.SetTax(90003, 90002, 90001), result);
+    QCOMPARE(tax.GetTaxInfo(), info);
+    QStringList current;
+    for (int code = 0; code < 4; ++code)
+        current << tax.TaxValue(code).toString();
+    QCOMPARE(current.join(u' '), rates);
+    QCOMPARE(tax.GetDefaultTaxValue(1).toString(), QStringLiteral("19"));  // the client's rates stay
+    // Ids below 1 are never read.
+    QVERIFY(!tax.SetTax(0, -1, 0));
+    QCOMPARE(tax.TaxValue(1).toString(), QStringLiteral("19"));
+}
+
+void TstBillingPrices::countryTaxOfACountry()
+{
+    exec(QStringLiteral("INSERT INTO LAND (ID, NAME, MWST_1, MWST_2, MWST_3) VALUES ('ZA', 'A-Land', 20, 0, 5.5)"));
+    TJEXTax tax(clients());
+    QVERIFY(tax.GetCountryTax(QStringLiteral("za")));  // looked up in upper case
+    QCOMPARE(tax.CountryId(), QStringLiteral("za"));
+    QCOMPARE(tax.TaxValue(1).toString() + u' ' + tax.TaxValue(2).toString() + u' ' + tax.TaxValue(3).toString(),
+             QStringLiteral("20 7 5.5"));
+    QVERIFY(!tax.GetCountryTax(QStringLiteral("QQ")));
+    QCOMPARE(tax.TaxValue(1).toString() + u' ' + tax.TaxValue(3).toString(), QStringLiteral("19 0"));
+}
+
+void TstBillingPrices::addressTaxAndGrossFlags_data()
+{
+    QTest::addColumn<QString>("values");  // BRUTTO_FLAG, MWST_FREI_FLAG; empty: no address
+    QTest::addColumn<bool>("taxFree");
+    QTest::addColumn<bool>("gross");
+    QTest::newRow("gross customer") << "'Y', 'N'" << false << true;
+    QTest::newRow("tax-free customer") << "'N', 'Y'" << true << false;
+    QTest::newRow("both") << "'Y', 'Y'" << true << true;
+    QTest::newRow("no such address") << "" << false << false;
+}
+
+void TstBillingPrices::addressTaxAndGrossFlags()
+{
+    QFETCH(QString, values);
+    QFETCH(bool, taxFree);
+    QFETCH(bool, gross);
+    exec(QStringLiteral("INSERT INTO ADRESSEN (REC_ID, MATCHCODE, BRUTTO_FLAG, MWST_FREI_FLAG) VALUES (90004, 'X', 'Y', 'Y')"));
+    if (!values.isEmpty())
+        exec(QStringLiteral("INSERT INTO ADRESSEN (REC_ID, MATCHCODE, BRUTTO_FLAG, MWST_FREI_FLAG) VALUES (90005, 'F', %1)")
+                 .arg(values));
+    TJEXTax tax(clients());
+    tax.GetAddrTaxGrossValues(90004);  // set first, so a missing address must reset them
+    tax.GetAddrTaxGrossValues(90005);
+    QCOMPARE(tax.TaxFlag(), taxFree);
+    QCOMPARE(tax.GrossFlag(), gross);
 }
 
 void TstBillingPrices::exchangeTax_data()

@@ -32,6 +32,11 @@ private slots:
     void allesAbrechnenClosesAfterAFailureToo();
     void withoutTheRightTheListIsReadOnly();
     void aClickOnTheTickCellTicksFinishedStampsOnly();
+    void unusableBillingArticleIsAskedFirst_data();
+    void unusableBillingArticleIsAskedFirst();
+    void stampsLeftOnAPositionAreNamedAfterTheRun();
+    void refusedRunNamesWhatIsWrong();
+    void connectionLostAfterTheCommitIsReportedAsWritten();
 
 private:
     int exec(const QString& sql) { return SqlQuery::execute(m_check, sql); }
@@ -64,8 +69,10 @@ void TstFinishDialog::initTestCase()
 
 void TstFinishDialog::init()
 {
-    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT", "JOURNAL", "JOURNALPOS"})
+    for (const char* table : {"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_PROJEKT", "JOURNAL", "JOURNALPOS", "ARTIKEL"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("DELETE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='DEFAULT_ARTNUM'");
+    m_dm->Clients->GlobalSettings().reload();
     exec("INSERT INTO JOURNAL (REC_ID, QUELLE, ADDR_ID, VRENUM, PR_EBENE, MWST_1) VALUES (1, 13, 2, 'RE-1', 1, 19)");
     exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, PROJEKTNUMMER, KUN_NUM, KUN_NAME1, KUN_STRASSE, KUN_LAND, "
          "KUN_PLZ, KUN_ORT, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES (1, 1, 'Mail', '000002', '10002', 'Schneider', "
@@ -234,6 +241,94 @@ void TstFinishDialog::aClickOnTheTickCellTicksFinishedStampsOnly()
     QCOMPARE(count("SELECT ABRECHNEN FROM ZEITEN_STEMPEL WHERE ZS_ID=1"), 0);
     m_form->hide();
     QCOMPARE(m_script.count(), 0);
+}
+
+void TstFinishDialog::unusableBillingArticleIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("article");  // ARTIKELTYP, SN_FLAG of article STD; empty: none
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("positions");     // free-text positions written
+    QTest::newRow("not found, Ja: billed as free text") << "" << int(TGUXButtonId::Yes) << 1;
+    QTest::newRow("not found, Nein: nothing billed") << "" << int(TGUXButtonId::No) << 0;
+    QTest::newRow("part list, Nein") << "'S', 'N'" << int(TGUXButtonId::No) << 0;
+    QTest::newRow("serial numbers, Ja") << "'L', 'Y'" << int(TGUXButtonId::Yes) << 1;
+}
+
+void TstFinishDialog::unusableBillingArticleIsAskedFirst()
+{
+    QFETCH(QString, article);
+    QFETCH(int, answer);
+    QFETCH(int, positions);
+    if (!article.isEmpty())
+        exec("INSERT INTO ARTIKEL (REC_ID, ARTNUM, ARTIKELTYP, SN_FLAG, VK1, STEUER_CODE) VALUES (10, 'STD', " + article +
+             ", 95, 1)");
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_TYP) VALUES ('ZEITEN_STEMPEL', 'DEFAULT_ARTNUM', 'STD', 1)");
+    m_dm->Clients->GlobalSettings().reload();
+    show();
+    m_form->btnSelectClick();
+    m_script.answer(answer);
+    m_form->btnAllesBerechnenClick();
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith(
+        QStringLiteral("Abrechnungsartikel STD nicht gefunden: die Zeiten werden als Freitext ohne Preis übernommen.")));
+    QCOMPARE(m_script.last().buttonIds(), (QList<int>{TGUXButtonId::Yes, TGUXButtonId::No}));
+    QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS WHERE ARTIKELTYP='F' AND ARTIKEL_ID=-99"), positions);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1"), 1 + 2 * positions);
+    // Nein leaves the dialog open with the stamps listed.
+    QCOMPARE(m_form->result(), positions ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(listedIds().size(), positions ? 1 : 3);
+}
+
+void TstFinishDialog::stampsLeftOnAPositionAreNamedAfterTheRun()
+{
+    exec("INSERT INTO JOURNALPOS (REC_ID, QUELLE, JOURNAL_ID, POSITION, ARTIKELTYP) VALUES (7, 13, 1, 1, 'L')");
+    exec("UPDATE ZEITEN_STEMPEL SET POS_ID=7 WHERE ZS_ID=4");
+    show();
+    m_form->btnSelectClick();
+    m_form->btnSaveClick();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Information);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Nicht abgerechnet: Diese markierten Projektzeitstempel stehen bereits auf einer "
+                            "Belegposition und bleiben markiert:\n"
+                            "Zeitstempel 4 (06.05.2026 08:00 bis 06.05.2026 08:45) auf Position 7"));
+    QCOMPARE(listedIds(), (QStringList{"2", "4x"}));
+}
+
+void TstFinishDialog::refusedRunNamesWhatIsWrong()
+{
+    exec("INSERT INTO ARTIKEL (REC_ID, ARTNUM, ARTIKELTYP, VK1, STEUER_CODE) VALUES (10, 'STD', 'L', 1e13, 1)");
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_TYP) VALUES ('ZEITEN_STEMPEL', 'DEFAULT_ARTNUM', 'STD', 1)");
+    m_dm->Clients->GlobalSettings().reload();
+    show();
+    m_form->btnSelectClick();
+    m_form->btnSaveClick();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Beim Abrechnungsartikel STD liegt ein Wert außerhalb des Zahlenbereichs: "
+                            "VK1 = 10.000.000.000.000,00.\nAbrechnen nicht möglich!"));
+    QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS"), 0);
+    QCOMPARE(listedIds(), (QStringList{"1x", "2", "4x"}));
+}
+
+void TstFinishDialog::connectionLostAfterTheCommitIsReportedAsWritten()
+{
+    show();
+    const qint64 session = SqlQuery::scalar(m_dm->Connection(), "SELECT CONNECTION_ID()").toLongLong();
+    m_form->Controller().checkpointHook = [&](BillingEngine::Checkpoint point) {
+        if (point == BillingEngine::Checkpoint::AfterCommit)
+            exec(QStringLiteral("KILL %1").arg(session));
+    };
+    m_form->btnSelectClick();
+    m_form->btnSaveClick();
+    m_form->Controller().checkpointHook = nullptr;
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Warning);
+    QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Abrechnung wurde vollständig geschrieben.")),
+             qPrintable(m_script.last().content));
+    QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1"), 3);
+    m_test.connect(QStringLiteral("finishdialog"));
 }
 
 QTEST_MAIN(TstFinishDialog)

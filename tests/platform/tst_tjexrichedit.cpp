@@ -14,6 +14,8 @@ class TestTJEXRichEdit : public QObject {
 private slots:
     void loadsAndSavesStoredText();
     void insertsTextBlockAsOneUndoableEdit();
+    void textBlockIsItsOwnParagraphInTheTextsFont_data();
+    void textBlockIsItsOwnParagraphInTheTextsFont();
     void defaultStyleAppliesToEmptyTextOnly();
     void storedColourValues();
     void actionsHaveCaptionsAndShortcuts_data();
@@ -60,6 +62,44 @@ void TestTJEXRichEdit::insertsTextBlockAsOneUndoableEdit()
     editor.setReadOnly(true);
     QVERIFY(!editor.insertRtf(QByteArray(R"({\rtf1 x})")));
     QCOMPARE(editor.plainTextTwin(), QString("Anfang Ende"));
+}
+
+void TestTJEXRichEdit::textBlockIsItsOwnParagraphInTheTextsFont_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("after the text") << 11 << "Herr Müller\r\nArbeiten vor Ort";
+    QTest::newRow("inside a word") << 4 << "Herr\r\nArbeiten vor Ort\r\n Müller";
+    QTest::newRow("at the start") << 0 << "Arbeiten vor Ort\r\nHerr Müller";
+}
+
+// A chosen block never runs into the text before it, and takes the size and
+// family of the text at the caret, not the block's own smaller font; its bold
+// stays bold.
+void TestTJEXRichEdit::textBlockIsItsOwnParagraphInTheTextsFont()
+{
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    TJEXRichEdit editor;
+    editor.loadStoredText(QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24 Herr M\'fcller\par})"));
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(caret);
+    editor.setTextCursor(cursor);
+    QVERIFY(editor.insertTextBlock(
+        QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Courier New;}}\f0\fs16 {\b Arbeiten} vor Ort\par})")));
+    QCOMPARE(editor.plainTextTwin(), expected);
+
+    const int start = editor.toPlainText().indexOf(QStringLiteral("Arbeiten"));
+    for (int offset : {1, 12}) {
+        QTextCursor inside(editor.document());
+        inside.setPosition(start + offset);
+        const QTextCharFormat format = inside.charFormat();
+        QCOMPARE(format.fontPointSize(), 12.0);
+        QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+        QCOMPARE(format.fontWeight() >= QFont::Bold, offset == 1);
+    }
+    editor.undo();
+    QCOMPARE(editor.plainTextTwin(), QStringLiteral("Herr Müller"));
 }
 
 void TestTJEXRichEdit::defaultStyleAppliesToEmptyTextOnly()

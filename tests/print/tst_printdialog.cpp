@@ -13,6 +13,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 
+#include "GUX/TGUXNavBar.h"
 #include "GUX/TGUXPageControl.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QPrintPreviewDialog>
@@ -64,9 +67,13 @@ private slots:
     void cleanup();
     void dialogShowsTheControllersState();
     void sharedControlsMoveWithThePage();
+    void oneWarningEscClosesAndTheSideBarFollows();
+    void writtenPdfIsNamed();
     void previewOpensMaximisedAtFullSize();
     void designerChangesReachTheSavedLayoutAndThePdf();
     void designerFormEditsColumns();
+    void designerRefusesAWidthThatIsNoNumber_data();
+    void designerRefusesAWidthThatIsNoNumber();
     void closeQuestion_data();
     void closeQuestion();
     void firstSaveWithoutLayoutAsksForAName();
@@ -156,6 +163,55 @@ void TestPrintDialog::sharedControlsMoveWithThePage()
     QVERIFY(form->pPrinter->isAncestorOf(form->btnClose));
 }
 
+// A stored form of the old kind warns once per opening; Esc closes the
+// dialog; the next opening starts on the printer with "Drucker" chosen in
+// the side bar, whatever page was shown before.
+void TestPrintDialog::oneWarningEscClosesAndTheSideBarFollows()
+{
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES "
+                              "('MAIN\\\\REPORT\\\\ZEITEN_PROJEKT\\\\AUFGABENLISTE', 'Altes Formular', "
+                              "'object ppReport: TppReport\\r\\nend', 5)");
+    auto form = dialog();
+    QVERIFY(form);
+    QCOMPARE(form->cbForm->currentText(), QStringLiteral("Altes Formular"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith(QStringLiteral("Das Formular \"Altes Formular\" kann nicht geladen werden")));
+    QCOMPARE(form->NavBar->SelectedTag(), 1);
+    form->showPage(2);
+    QCOMPARE(form->NavBar->SelectedTag(), 2);
+    QTest::keyClick(form->cbForm, Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+
+    QVERIFY(form->prepare(ReportRequest::forProject(tpTodoList, kProject)));
+    form->show();
+    QCOMPARE(m_script.count(), 2);  // one warning for the second opening
+    QCOMPARE(form->Pagecontrol->currentWidget(), form->pPrinter);
+    QCOMPARE(form->NavBar->SelectedTag(), 1);
+    form->reject();
+}
+
+// After "Speichern" on the PDF page the user is told the file's path.
+void TestPrintDialog::writtenPdfIsNamed()
+{
+    auto form = dialog();
+    QVERIFY(form);
+    form->show();
+    form->showPage(2);
+    form->cbOpenPDF->setChecked(false);
+    form->btnPDF->click();
+    QCOMPARE(m_script.count(), 1);
+    const QString content = m_script.last().content;
+    QVERIFY2(content.startsWith(QStringLiteral("Das PDF wurde gespeichert:")), qPrintable(content));
+    const QString file = content.section(QStringLiteral("\r\n"), 1);
+    QVERIFY2(QFileInfo::exists(QDir::fromNativeSeparators(file)), qPrintable(file));
+    QVERIFY(QDir::fromNativeSeparators(file).startsWith(m_dir.path()));
+    QFile::remove(QDir::fromNativeSeparators(file));
+    form->reject();
+}
+
 void TestPrintDialog::previewOpensMaximisedAtFullSize()
 {
     auto form = dialog();
@@ -225,6 +281,47 @@ void TestPrintDialog::designerFormEditsColumns()
     designer.setNameAsker([] { return QStringLiteral("Formular aus dem Dialog"); });
     designer.saveClicked();  // no name yet: asks for one
     QCOMPARE(form->controller().forms(), QStringList{"Formular aus dem Dialog"});
+}
+
+void TestPrintDialog::designerRefusesAWidthThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("width");
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("negative") << "-5" << false << 0.0;
+    QTest::newRow("beyond any page") << "5000" << false << 0.0;
+    QTest::newRow("decimal comma") << "12,5" << true << 12.5;
+}
+
+// A width typed into the column grid that is no number of millimetres in
+// range is refused with a message naming the field; the text stays in its
+// cell, the layout keeps its width and cannot be saved until it is corrected.
+void TestPrintDialog::designerRefusesAWidthThatIsNoNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(double, width);
+    auto form = dialog();
+    TfrmReportDesigner designer(form->controller(), form.get());
+    designer.setNameAsker([] { return QStringLiteral("Breiten"); });
+    designer.lbSections->setCurrentRow(1);
+    const double before = designer.controller().section({1}).columns[0].width;
+    designer.grdColumns->item(0, 2)->setText(typed);
+    QCOMPARE(designer.grdColumns->item(0, 2)->text(), typed);
+    designer.saveClicked();
+    if (taken) {
+        QCOMPARE(m_script.count(), 0);
+        QCOMPARE(designer.controller().section({1}).columns[0].width, width);
+        QCOMPARE(form->controller().forms(), QStringList{"Breiten"});
+        return;
+    }
+    const QString message = QStringLiteral("Breite (mm): „%1“ ist keine Zahl von 0 bis 1000.").arg(typed);
+    QCOMPARE(m_script.count(), 2);  // at the entry and at the refused save
+    QCOMPARE(m_script.requests().at(0).content, message);
+    QCOMPARE(m_script.last().content, message);
+    QCOMPARE(designer.controller().section({1}).columns[0].width, before);
+    QVERIFY(form->controller().forms().isEmpty());
 }
 
 void TestPrintDialog::closeQuestion_data()

@@ -1,4 +1,7 @@
+#include "LatencyRelay.h"
+#include "SqlStatementLog.h"
 #include "TestDatabase.h"
+#include "platform/DbConnection.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
@@ -297,6 +300,67 @@ private slots:
                      qPrintable(clients->LastError()));
             QVERIFY(!clients->IsConnected());
         }
+    }
+
+    // The version the connection learnt at log-in is the one the server
+    // reports itself, product name included.
+    void connectionKnowsTheServerVersion()
+    {
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        const QString asked = SqlQuery::scalar(clients->Connection(), QStringLiteral("SELECT VERSION()")).toString();
+        QCOMPARE(DbConnection::serverVersion(clients->Connection()), asked);
+        QVERIFY(asked.contains(QStringLiteral("MariaDB")));
+    }
+
+    // Connecting costs the client library's own exchanges and one statement
+    // for every check: nothing is asked twice over a slow line.
+    void checksAfterConnectingTakeOneStatement()
+    {
+        LatencyRelay relay(m_db.port(), std::chrono::microseconds(0));
+        auto clients = clientsFor();
+        TJEXClientStructure client = clients->ActiveClient();
+        client.iPort = relay.port();
+        clients->SetActiveClient(client);
+        int statements = 0;
+        bool connected = false;
+        statements = SqlStatementLog::countDuring([&] { connected = clients->Connect(); });
+        QVERIFY2(connected, qPrintable(clients->LastError()));
+        QCOMPARE(statements, 1);
+        // TCP and log-in, the driver's character set, database and prepare
+        // probe, and the one statement of the checks.
+        QVERIFY2(relay.roundTrips() <= 6, qPrintable(QString::number(relay.roundTrips())));
+        QCOMPARE(clients->Settings.DBVersion, QStringLiteral("1.43"));
+        QCOMPARE(clients->Settings.VatTable, (TVATTable{0, 19, 7, 0}));
+    }
+
+    // Galera refuses GET_LOCK and RELEASE_LOCK: a server whose sessions it
+    // replicates is refused at once, before any record lock could fail. The
+    // test server runs without Galera; the reader is given its real answer
+    // with the replication flag switched on.
+    void galeraReplicationRefusesTheSignIn()
+    {
+        auto clients = clientsFor();
+        QVERIFY2(clients->Connect(), qPrintable(clients->LastError()));
+        QVERIFY(!TJEXClients::ReadServerState(clients->Connection()).galeraReplication);
+        QVERIFY(TJEXClients::ReadServerState(clients->Connection()).tables.contains(QStringLiteral("SATZSPERRE")));
+
+        auto galera = clientsFor();
+        galera->SetServerStateReader([](const QSqlDatabase& connection) {
+            TJEXClients::ServerState state = TJEXClients::ReadServerState(connection);
+            state.galeraReplication = true;
+            return state;
+        });
+        QVERIFY(!galera->Connect());
+        QCOMPARE(galera->LastError(),
+                 QStringLiteral("Der Datenbankserver gehört zu einem Galera-Cluster, der die Sitzungen repliziert "
+                                "(wsrep_on = ON). Dort verweigert der Server die Datensatzsperren, die Tempalo für "
+                                "jede Bearbeitung braucht.\n\nVerbinden Sie Tempalo mit einem einzelnen "
+                                "Datenbankserver oder mit dem Primärserver des Clusters, ohne Galera-Replikation der "
+                                "Sperren."));
+        QCOMPARE(galera->LastErrorCode(), QString());
+        // No ERP settings of a refused server.
+        QCOMPARE(galera->Settings.AnchorCurrency, QString());
     }
 
     void nextConnectClosesTheOldConnectionFirst()

@@ -133,6 +133,23 @@ private slots:
         }
     }
 
+    // Two staff rows with one login name: the first (lowest MA_ID) is the
+    // account, with its own password, group and rights; the other's count for nothing.
+    void sharedLoginNameSignsInTheFirstAccount()
+    {
+        addAccount(20, "doppelt", "MD5('erster')");
+        addAccount(21, "doppelt", "MD5('zweiter')");
+        addGroupRow(20, 2);
+        addGroupRow(21, 3);
+        addRights(-1, 21, 15000, 0, 0xFFFF);
+        QVERIFY(!m_clients->Login("doppelt", "zweiter", false));
+        QCOMPARE(m_clients->LastError(), QStringLiteral("Kennwort falsch!"));
+        QVERIFY2(m_clients->Login("doppelt", "erster", false), qPrintable(m_clients->LastError()));
+        QCOMPARE(m_clients->Settings.ActiveUserId, 20);
+        QCOMPARE(m_clients->Settings.ActiveUserGroupId, 2);
+        QVERIFY(!m_clients->CanEdit(15000));
+    }
+
     void successFillsUserAndRights()
     {
         QVERIFY(!m_clients->CanOpenModul(12010));  // nothing before the first sign-in

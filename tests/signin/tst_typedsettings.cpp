@@ -20,6 +20,7 @@ private slots:
     void globalValueMatchesTheSingleRowRead();
     void userTextFallsBackOnEmpty();
     void oneStatementPerGroupAndSession();
+    void reloadReadsBothGroupsWithOneStatement();
     void globalSaveWritesOnlyChangedRows();
     void userValueSurvivesAUserSwitch();
     void withoutUserNothingIsReadOrStored();
@@ -137,6 +138,26 @@ void TstTypedSettings::oneStatementPerGroupAndSession()
     QCOMPARE(statements, 2);
     QCOMPARE(showTimes, 3);
     QCOMPARE(filter, 4);
+}
+
+// After a sign-in the window reads both groups anew with one statement; a
+// global and a user value of the same name stay apart.
+void TstTypedSettings::reloadReadsBothGroupsWithOneStatement()
+{
+    insertRow("USERSETTINGS\\demo\\ZEITEN_PROJEKT", "SHOW_TIMES", QVariant(), 3);
+    insertRow("ZEITEN_STEMPEL", "TODO_DUEDAYS", QVariant(), 6);
+    insertRow("USERSETTINGS\\demo\\ZEITEN_STEMPEL", "TODO_DUEDAYS", QVariant(), 8);
+    m_clients->GlobalSettings().values();
+    m_clients->UserSettings().values();
+    SqlQuery::execute(m_conn, "UPDATE REGISTRY SET VAL_INT=7 WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='TODO_DUEDAYS'");
+    const int statements = SqlStatementLog::countDuring([&] {
+        m_clients->ReloadSettings();
+        m_clients->GlobalSettings().values();
+        m_clients->UserSettings().values();
+    });
+    QCOMPARE(statements, 1);
+    QCOMPARE(m_clients->GlobalSettings().values().todoDueDays, 7);
+    QCOMPARE(m_clients->UserSettings().values().showTimes, 3);
 }
 
 void TstTypedSettings::globalSaveWritesOnlyChangedRows()

@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QFile>
 
-// Writes "jex15.cfg" into the folder with one client "Demo" on the test database.
-inline bool writeDemoClientList(const TestDatabase& db, const QString& folder)
+// Writes "jex15.cfg" into the folder with one client "Demo" on the test database
+// (reached through another port, a relay's, when one is given).
+inline bool writeDemoClientList(const TestDatabase& db, const QString& folder, int port = 0)
 {
     QFile list(QDir(folder).filePath(QStringLiteral("jex15.cfg")));
     if (!list.open(QIODevice::WriteOnly))
@@ -15,7 +16,7 @@ inline bool writeDemoClientList(const TestDatabase& db, const QString& folder)
     list.write(QStringLiteral("[MANDANTEN]\r\nM001=Demo\r\nM001_SERVER=%1\r\nM001_USER=%2\r\nM001_PASS_C=%3\r\n"
                               "M001_DB=%4\r\nM001_PORT=%5\r\n")
                    .arg(db.host(), db.user(), TJEXClients::EncodeString(db.password()), db.databaseName())
-                   .arg(db.port())
+                   .arg(port > 0 ? port : db.port())
                    .toLatin1());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -45,6 +46,8 @@ private slots:
     void storedSortValuesAreChecked_data();
     void storedSortValuesAreChecked();
     void dialogShowsGroupsAndTakesOverWithF12();
+    void creditLimitMustBeANumber_data();
+    void creditLimitMustBeANumber();
 
 private:
     void signIn(const QString& user, const QString& password);
@@ -565,6 +568,60 @@ void TstAddressPicker::dialogShowsGroupsAndTakesOverWithF12()
     QVERIFY(stillInserting);
     QCOMPARE(m_script.contents(), QStringList{"Bitte eine PLZ zuweisen !"});
     QCOMPARE(form.Controller().qryAddress.state(), TJEXDataSetState::Browse);
+}
+
+void TstAddressPicker::creditLimitMustBeANumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("negative") << "-5" << false << 0.0;
+    QTest::newRow("beyond the range") << "1e99" << false << 0.0;
+    QTest::newRow("German") << "1.500,50" << true << 1500.5;
+    QTest::newRow("with a point") << "2500.75" << true << 2500.75;
+}
+
+// A typed credit limit that is no number in range is refused with a message
+// naming the field; the text stays for the user to correct, nothing is saved.
+void TstAddressPicker::creditLimitMustBeANumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(double, stored);
+    TfrmAddress form(*m_dm);
+    form.show();
+    TJEXAddressController& c = form.Controller();
+    c.SelectGroup(m_gardenGroup);
+    form.NewAddressClick();
+    QCOMPARE(c.qryAddress.state(), TJEXDataSetState::Insert);
+    c.qryAddress.setValue("NAME1", "Kreditkunde");
+    c.qryAddress.setValue("LAND", "DE");
+    c.qryAddress.setValue("PLZ", "10115");
+    auto* limit = form.findChild<QLineEdit*>(QStringLiteral("edKUN_KRDLIMIT"));
+    QVERIFY(limit);
+    limit->selectAll();
+    QTest::keyClicks(limit, typed);
+    // Typing in another field leaves the refused text where it is.
+    auto* name2 = form.findChild<QLineEdit*>(QStringLiteral("edNAME2"));
+    QVERIFY(name2);
+    QTest::keyClicks(name2, QStringLiteral("GmbH"));
+    if (!taken)
+        QCOMPARE(limit->text(), typed);
+    form.btnSave->click();
+    const QVariant row = SqlQuery::scalar(m_conn, "SELECT KUN_KRDLIMIT FROM ADRESSEN WHERE NAME1 = 'Kreditkunde'");
+    if (taken) {
+        QCOMPARE(m_script.count(), 0);
+        QCOMPARE(row.toDouble(), stored);
+    } else {
+        QCOMPARE(m_script.count(), 1);
+        QCOMPARE(m_script.last().content,
+                 QStringLiteral("Im Feld „Kreditlimit“ ist „%1“ keine gültige Zahl (0 bis 999.999.999,99).").arg(typed));
+        QCOMPARE(limit->text(), typed);
+        QCOMPARE(c.qryAddress.state(), TJEXDataSetState::Insert);
+        QVERIFY(!row.isValid());
+    }
+    form.CloseWindow();
 }
 
 QTEST_MAIN(TstAddressPicker)

@@ -24,6 +24,7 @@ class TstCustomerInfo : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void customerAndContacts();
     void unknownCustomerShowsNothing();
     void documentsOfTheProject();
@@ -83,6 +84,15 @@ void TstCustomerInfo::init()
     m_script.clear();
 }
 
+// The project's link and the order's kind are shared by every test: put them
+// back even when a test stopped half-way.
+void TstCustomerInfo::cleanup()
+{
+    SqlQuery::execute(m_conn, QStringLiteral("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=9003 WHERE ZP_ID=:P"),
+                      {{QStringLiteral("P"), m_project}});
+    SqlQuery::execute(m_conn, QStringLiteral("UPDATE JOURNAL SET QUELLE=18 WHERE REC_ID=9003"));
+}
+
 void TstCustomerInfo::customerAndContacts()
 {
     TfrmCustomerInfo info(*m_dm, nullptr);
@@ -135,8 +145,6 @@ void TstCustomerInfo::documentsOfTheProject()
     info.Info()->OpenRecords(m_project);
     QCOMPARE(records.rowCount(), 1);
     QCOMPARE(records.value(QStringLiteral("VRENUM")).toString(), QStringLiteral("RE-1"));
-    SqlQuery::execute(m_conn, QStringLiteral("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=9003 WHERE ZP_ID=:P"),
-                      {{QStringLiteral("P"), m_project}});
 }
 
 void TstCustomerInfo::documentsAreReadOnlyComingFromTheCustomerPage()
@@ -156,7 +164,6 @@ void TstCustomerInfo::documentsAreReadOnlyComingFromTheCustomerPage()
     info.btnProcess->click();
     QCOMPARE(records.value(0, records.fieldIndex(QStringLiteral("BELEGART"))).toString(),
              QStringLiteral("Auftrag abgeschlossen"));
-    SqlQuery::execute(m_conn, QStringLiteral("UPDATE JOURNAL SET QUELLE=18 WHERE REC_ID=9003"));
     // A project id of 0 reads nothing.
     TfrmCustomerInfo none(*m_dm, nullptr);
     none.SetProjectId(0);

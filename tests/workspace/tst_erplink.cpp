@@ -1,29 +1,40 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
+#include "billing/TfrmSelectProcess.h"
+#include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXToolbutton.h"
 #include "GUX/TGUXPanel.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXGlobalSettings.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXCustomerInfo.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectRecord.h"
+#include "workspace/TfrmAddress.h"
 #include "workspace/TfrmProject.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 // The main window's ties to the ERP: linking, refreshing and removing a
 // document, the checks before billing and the billing entry, the project's
-// customer. The document selection, the address picker and the billing dialog
-// are scripted through the controller's hooks; messages through the presenter.
+// customer. Most cases script the document selection, the address picker and
+// the billing dialog through the controller's hooks; one links through the
+// real selection and picker with the stored settings. Messages through the presenter.
 class TstErpLink : public DemoClientTest {
     Q_OBJECT
 
@@ -46,10 +57,12 @@ private slots:
     void typedCustomerNumber_data();
     void typedCustomerNumber();
     void longTownIsCutAndCreationKept();
+    void customerBlockShowsThePlaceOnOneLine();
     void removeCustomer();
     void withoutEditRightNothingChanges();
     void billingEntry_data();
     void billingEntry();
+    void linkThroughTheRealSelectionAndPicker();
 
 private:
     QVariant column(const char* name, int projectId)
@@ -57,7 +70,11 @@ private:
         return scalar(QStringLiteral("SELECT %1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID").arg(QLatin1String(name)),
                       {{"ID", projectId}});
     }
-    void openWindow();
+    // scripted: the document selection and the address picker answered by the test.
+    void openWindow(bool scripted = true);
+    // Stored global settings: the two the link honours and two it must not take for them.
+    void storeSettings(bool dueDateAsBegin, const QString& descriptionArticle, bool setDueTodo,
+                       const QString& invoiceArticle);
     void openProject(int projectId);
     void linkTo(int projectId, int documentId, int kind);
     int addTask(int projectId, int documentId);
@@ -87,7 +104,7 @@ void TstErpLink::initTestCase()
 
 void TstErpLink::init()
 {
-    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT", "JOURNAL"});
+    emptyTables({"ZEITEN_STEMPEL", "ZEITEN_AUFGABEN", "ZEITEN_MITARBEITER", "ZEITEN_PROJEKT", "JOURNAL", "JOURNALPOS"});
     exec("UPDATE BENUTZERRECHTE SET RECHTE=65535 WHERE MODUL_ID=12010");
     exec("INSERT INTO JOURNAL (QUELLE, ADDR_ID, VRENUM, PROJEKT, TERMIN) VALUES (18, 501, 'AU-1', 'Krause Umbau', '2026-05-04')");
     m_order = scalar("SELECT MAX(REC_ID) FROM JOURNAL").toInt();
@@ -100,7 +117,19 @@ void TstErpLink::init()
     openWindow();
 }
 
-void TstErpLink::openWindow()
+void TstErpLink::storeSettings(bool dueDateAsBegin, const QString& descriptionArticle, bool setDueTodo,
+                               const QString& invoiceArticle)
+{
+    TJEXGlobalSettings& settings = m_dm->Clients->GlobalSettings();
+    TJEXGlobalValues& values = settings.edit();
+    values.dueDateAsBegin = dueDateAsBegin;
+    values.descriptionArticle = descriptionArticle;
+    values.setDueTodo = setDueTodo;
+    values.defaultInvoiceArticle = invoiceArticle;
+    QVERIFY(settings.save());
+}
+
+void TstErpLink::openWindow(bool scripted)
 {
     m_window.reset();
     QVERIFY(openDataModule());
@@ -108,18 +137,21 @@ void TstErpLink::openWindow()
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->show();
     QTRY_VERIFY(m_window->qryProjects->isOpen());
+    m_script.clear();
+    if (!scripted)
+        return;
     link().PickAddress = [this] {
         ++m_picks;
         return m_pickAnswer;
     };
     link().SelectProcess = [](const TJEXProcessRequest&) { return TJEXProcessChoice(); };
-    link().DueDateAsBegin = [] { return false; };
-    m_script.clear();
 }
 
 void TstErpLink::cleanup()
 {
     m_window.reset();
+    if (m_dm)
+        storeSettings(false, QString(), false, QString());
     closeDataModule();
     TJEXClock::reset();
 }
@@ -237,7 +269,7 @@ void TstErpLink::linkKeepsNameDescriptionAndPlanStart()
         exec("UPDATE ZEITEN_PROJEKT SET PLAN_START='2026-01-02 00:00:00' WHERE ZP_ID=:ID", {{"ID", m_project}});
     m_window->Projects->ReloadLists();
     openProject(m_project);
-    link().DueDateAsBegin = [setting] { return setting; };
+    storeSettings(setting, QString(), !setting, QString());
     scriptSelection(m_order, 18, 0, QStringLiteral("Krause Umbau"), dueSet ? QDate(2026, 5, 4) : QDate());
     m_window->selectProcess();
     QCOMPARE(m_requests.size(), 1);
@@ -476,6 +508,27 @@ void TstErpLink::longTownIsCutAndCreationKept()
     QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70002"));
 }
 
+// Country, postcode and town read as one line of the customer data, as the
+// customer information shows them.
+void TstErpLink::customerBlockShowsThePlaceOnOneLine()
+{
+    openProject(m_project);
+    m_window->CustomerEdit->setFocus();
+    m_window->CustomerEdit->setText(QStringLiteral("70001"));
+    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    QVERIFY(m_window->SaveProject());
+    auto* place = m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_ORT"));
+    QVERIFY(place);
+    QCOMPARE(place->text(), QStringLiteral("D 12345 Kleinstadt"));
+    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_PLZ")));
+    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_LAND")));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("DE"), QStringLiteral("70173"), QStringLiteral("Stuttgart")),
+             QStringLiteral("D 70173 Stuttgart"));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("AT"), QStringLiteral("1010"), QStringLiteral("Wien")),
+             QStringLiteral("AT 1010 Wien"));
+    QCOMPARE(TJEXCustomerInfo::PlaceLine(QString(), QString(), QStringLiteral("Berlin")), QStringLiteral("Berlin"));
+}
+
 void TstErpLink::removeCustomer()
 {
     linkTo(m_project, m_order, 18);
@@ -565,6 +618,68 @@ void TstErpLink::billingEntry()
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
     QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->pProjectList, listPage);
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
+}
+
+// No hook is set: the window's own document selection and address picker are
+// answered by clicks, and the link honours the stored settings "Termin aus
+// Vorgang als geplanter Beginn" and the description article (not "Fälligkeit
+// setzen" or the billing article).
+void TstErpLink::linkThroughTheRealSelectionAndPicker()
+{
+    storeSettings(true, QStringLiteral("BESCHR"), false, QStringLiteral("STD"));
+    exec("UPDATE ZEITEN_PROJEKT SET BESCHREIBUNG=NULL WHERE ZP_ID=:ID", {{"ID", m_project}});
+    exec("INSERT INTO JOURNALPOS (REC_ID, QUELLE, JOURNAL_ID, POSITION, ARTIKELTYP, ARTNUM, BEZEICHNUNG, MENGE) VALUES "
+         "(801, 18, :D, 1, 'F', 'BESCHR', 'Umbau des Lagers', 0), (802, 18, :D, 2, 'L', 'STD', 'Montage', 2)",
+         {{"D", m_order}});
+    openWindow(false);
+    TfrmAddress picker(*m_dm, m_window.get());
+    frmAddress = &picker;
+    const auto noPicker = qScopeGuard([] { frmAddress = nullptr; });
+
+    bool addressFound = false;
+    int positionsListed = 0;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* address = qobject_cast<TfrmAddress*>(modal)) {
+            addressFound = address->Controller().qryAddress.locate("REC_ID", 501);
+            QTest::keyClick(address->edFilter, Qt::Key_F12);
+        } else if (auto* selection = qobject_cast<TfrmSelectProcess*>(modal)) {
+            TJEXDataSet& positions = selection->Controller().qryOrderPos;
+            positionsListed = positions.rowCount();
+            if (!positions.locate("REC_ID", 802)) {
+                selection->reject();
+                return;
+            }
+            selection->grdOrderPos->OnClickCell(positions.currentRow() + 1,
+                                                selection->grdOrderPos->ColumnOfField(QStringLiteral("PROJEKT_ARTIKEL")));
+            selection->btnOk->click();
+        }
+    });
+    user.start(20);
+
+    openProject(m_project);
+    // A customer number nobody has opens the picker; the user takes Krause.
+    m_window->CustomerEdit->setFocus();
+    m_window->CustomerEdit->setText(QStringLiteral("79999"));
+    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    QVERIFY(addressFound);
+    if (m_window->qryProjects->isEditing())
+        QVERIFY(m_window->SaveProject());
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+    QCOMPARE(column("KUN_NAME1", m_project).toString(), QStringLiteral("Krause"));
+
+    // The customer's order, its second position ticked and taken over.
+    m_window->selectProcess();
+    user.stop();
+    QCOMPARE(positionsListed, 2);
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(column("QUELLE", m_project).toInt(), 18);
+    QCOMPARE(column("PLAN_START", m_project).toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(0, 0)));
+    QCOMPARE(column("BESCHREIBUNG", m_project).toString(), QStringLiteral("Umbau des Lagers\r\n"));
+    QCOMPARE(scalar("SELECT GROUP_CONCAT(POS_ID) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("802"));
 }
 
 QTEST_MAIN(TstErpLink)

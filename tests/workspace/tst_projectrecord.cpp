@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTimeZone>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -36,6 +38,8 @@ private slots:
     void lockHeldElsewhereRefusesTheEdit();
     void savingReleasesTheLock();
     void changeByOthersIsNoticedAtEditing();
+    void infoSavedByAnotherSessionIsKept();
+    void planEndBeforeStartIsRefused();
     void closeConfirmation_data();
     void closeConfirmation();
     void reopenOnTheArchivePage();
@@ -221,6 +225,48 @@ void TstProjectRecord::changeByOthersIsNoticedAtEditing()
              QStringLiteral("Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen"));
     QVERIFY(!m_window->qryProjects->isEditing());
     QCOMPARE(m_window->edDescription->text(), QStringLiteral("Von anderen"));
+}
+
+// Another session saves the additional information and leaves the change
+// columns as they were (same user, same second): the hash does not see it, and
+// our later save of the name must not write our stale copy of INFO_1/INFO_2 back.
+void TstProjectRecord::infoSavedByAnotherSessionIsKept()
+{
+    openProject(m_project);
+    exec("UPDATE ZEITEN_PROJEKT SET INFO_1='von A', INFO_2='auch von A' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    typeName(QStringLiteral("Von B"));
+    QCOMPARE(m_script.count(), 0);
+    QVERIFY(m_window->SaveProject());
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("Von B"));
+    QCOMPARE(scalar("SELECT INFO_1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("von A"));
+    QCOMPARE(scalar("SELECT INFO_2 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
+             QStringLiteral("auch von A"));
+}
+
+// A planned end before the planned start is refused with a message and
+// nothing is stored; corrected, the same edit saves.
+void TstProjectRecord::planEndBeforeStartIsRefused()
+{
+    openProject(m_project);
+    m_window->dtPlanStart->setDateTime(QDateTime(QDate(2026, 12, 20), QTime(0, 0), Qt::UTC));
+    m_window->dtPlanEnd->setDateTime(QDateTime(QDate(2026, 12, 15), QTime(0, 0), Qt::UTC));
+    QVERIFY(m_window->qryProjects->isEditing());
+    QVERIFY(!m_window->SaveProject());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Das geplante Ende darf nicht vor dem geplanten Start liegen!"));
+    QVERIFY(m_window->qryProjects->isEditing());
+    QVERIFY(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).isNull());
+    QCOMPARE(m_window->dtPlanEnd->date(), QDate(2026, 12, 15));  // the user's input stays
+
+    m_window->dtPlanEnd->setDateTime(QDateTime(QDate(2026, 12, 22), QTime(0, 0), Qt::UTC));
+    QVERIFY(m_window->SaveProject());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(scalar("SELECT DATE(PLAN_ENDE) FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDate(),
+             QDate(2026, 12, 22));
+    QCOMPARE(scalar("SELECT DATE(PLAN_START) FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDate(),
+             QDate(2026, 12, 20));
 }
 
 void TstProjectRecord::closeConfirmation_data()

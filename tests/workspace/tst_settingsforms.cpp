@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QtTest>
 
 // The global and the per-user settings forms against REGISTRY rows.
@@ -39,6 +40,9 @@ private slots:
     void numbersTheFormCannotShowStayAsStored();
     void timeListLetsEscapeAndTabThrough();
     void timeListTakesOnlyDigitsBackspaceAndEnter();
+    void timeListSaysWhyAKeyIsDropped();
+    void timeListRefusesWhatIsNoMinuteCount_data();
+    void timeListRefusesWhatIsNoMinuteCount();
     void sortTimeLines_data();
     void sortTimeLines();
     void subjectPairStaysExclusive();
@@ -234,6 +238,61 @@ void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
     QCOMPARE(column("ZEITEN_STEMPEL", "SET_DATETIME", "VAL_INT").toInt(), 1);
     QCOMPARE(column("ZEITEN_STEMPEL", "SET_PROJECTNAME", "VAL_INT").toInt(), 9);
     QCOMPARE(column("ZEITEN_STEMPEL", "TODO_DUEDAYS", "VAL_INT").toInt(), 14);
+}
+
+// A minus or a letter never reaches the list, and the user is told why at
+// the caret instead of seeing "-5" become "5" unnoticed.
+void TstSettingsForms::timeListSaysWhyAKeyIsDropped()
+{
+    TfrmSettings form;
+    form.setClients(m_clients.get());
+    form.LoadSettings();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.pcSettings->setCurrentWidget(form.tsSettings2);
+    form.memTodoTime->clear();
+    form.memTodoTime->setFocus();
+    QTest::keyClicks(form.memTodoTime, QStringLiteral("5"));
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyClick(form.memTodoTime, Qt::Key_Minus);
+    QCOMPARE(form.memTodoTime->toPlainText(), QStringLiteral("5"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString::fromUtf8(TfrmSettings::TimeListKeyHint));
+    QToolTip::hideText();
+    form.reject();
+}
+
+void TstSettingsForms::timeListRefusesWhatIsNoMinuteCount_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("beyond the column") << "99999";
+    QTest::newRow("nothing") << "0";
+}
+
+// A pasted line that is no number of minutes in range is refused at saving
+// with a message naming the field; the text stays and nothing is written.
+void TstSettingsForms::timeListRefusesWhatIsNoMinuteCount()
+{
+    QFETCH(QString, line);
+    m_script.clear();
+    m_clients->setRegValueLong("ZEITEN_STEMPEL", "TODO_TIME", QStringLiteral("10\r\n20"));
+    TfrmSettings form;
+    form.setClients(m_clients.get());
+    form.LoadSettings();
+    const QString typed = QStringLiteral("15\n") + line + QStringLiteral("\n30");
+    form.memTodoTime->setPlainText(typed);
+    form.btnSave->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Zeit geschätzt: „%1“ ist keine Minutenzahl von 1 bis 32767.").arg(line));
+    QCOMPARE(form.result(), 0);
+    QCOMPARE(form.memTodoTime->toPlainText(), typed);
+    QCOMPARE(column("ZEITEN_STEMPEL", "TODO_TIME", "VAL_BLOB").toString(), QStringLiteral("10\r\n20"));
+    // Nor does closing put the list in use for this run.
+    form.reject();
+    QCOMPARE(m_clients->GlobalSettings().values().todoTime, QStringLiteral("10\r\n20"));
 }
 
 // The digit filter leaves the dialog's keys alone: Esc closes, Tab moves on.

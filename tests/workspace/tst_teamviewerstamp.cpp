@@ -10,6 +10,7 @@
 #include "remote/TJEXTeamviewer.h"
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TfrmProject.h"
 #include "workspace/TfrmTime.h"
@@ -37,10 +38,15 @@ private slots:
     void cleanup();
     void connectionBecomesAStamp();
     void closingTheListCreatesNothing();
+    void aSessionIsTakenOverOnce();
+    void overlapWithAnotherStampIsAsked_data();
+    void overlapWithAnotherStampIsAsked();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
     int stampCount();
+    void addStamp(int user, const QString& from, const QString& to, const QString& comment);
+    void respondWithOneSession();
     // Answers the modal windows as they come: the list reads and takes the
     // first row (or closes), the stamp editor saves.
     void answerModals(bool takeConnection);
@@ -177,6 +183,124 @@ void TstTeamviewerStamp::closingTheListCreatesNothing()
     m_modals.stop();
     QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
     QCOMPARE(stampCount(), 0);
+}
+
+void TstTeamviewerStamp::addStamp(int user, const QString& from, const QString& to, const QString& comment)
+{
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, KOMMENTAR, "
+                                     "KOMMENTAR_PLAINTEXT, ERSTELLT) VALUES (:P, :M, 'P', :B, :E, :K, :K, NOW())"),
+                      {{QStringLiteral("P"), m_project},
+                       {QStringLiteral("M"), user},
+                       {QStringLiteral("B"), from},
+                       {QStringLiteral("E"), to},
+                       {QStringLiteral("K"), comment}});
+}
+
+// The session of 07.05.2024 10:00-11:30 (local time) on device r987654321.
+void TstTeamviewerStamp::respondWithOneSession()
+{
+    m_server->respond(200, "OK", R"({"token_valid":true})");
+    m_server->respond(200, "OK",
+                      R"({"records":[{"username":"Dora","deviceid":"r987654321","start_date":"2024-05-07T08:00:00Z",)"
+                      R"("end_date":"2024-05-07T09:30:00Z","fee":5,"billing_state":"NotBilled","notes":"Drucker"}]})");
+}
+
+// A session the user already has as a stamp is listed as taken, and taking
+// it again is refused with a message: its time is never recorded twice.
+void TstTeamviewerStamp::aSessionIsTakenOverOnce()
+{
+    addStamp(1, "2024-05-07 10:00:00", "2024-05-07 11:30:00",
+             "Teamviewer Verbindung zu (r987654321)\r\n\r\nDrucker");
+    auto window = signIn();
+    respondWithOneSession();
+    bool taken = false;
+    QString mark;
+    bool stayedOpen = false;
+    QTimer list;
+    connect(&list, &QTimer::timeout, this, [&] {
+        auto* connections = qobject_cast<TfrmTeamviewer*>(QApplication::activeModalWidget());
+        if (!connections)
+            return;
+        list.stop();
+        connections->btnReadTVClick();
+        connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
+        taken = connections->RowTaken(0);
+        mark = connections->grdTeamviewer->item(0, TJEXTeamviewerController::ColFixed)->text();
+        connections->btnApply->click();
+        stayedOpen = connections->isVisible();
+        connections->btnClose->click();
+    });
+    list.start(20);
+    window->btnAddTeamviewer->click();
+    list.stop();
+    QVERIFY(taken);
+    QCOMPARE(mark, QStringLiteral("\u2713"));
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TfrmTeamviewer::TakenText));
+    QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
+    QCOMPARE(stampCount(), 1);
+}
+
+void TstTeamviewerStamp::overlapWithAnotherStampIsAsked_data()
+{
+    QTest::addColumn<int>("user");       // of the existing stamp
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("answer");     // 0: no question expected
+    QTest::addColumn<int>("stamps");     // afterwards
+    QTest::newRow("overlap, go on") << 1 << "2024-05-07 11:00:00" << "2024-05-07 11:45:00" << int(TGUXButtonId::Yes) << 2;
+    QTest::newRow("overlap, correct first") << 1 << "2024-05-07 11:00:00" << "2024-05-07 11:45:00"
+                                            << int(TGUXButtonId::No) << 1;
+    QTest::newRow("ends as the session begins") << 1 << "2024-05-07 09:00:00" << "2024-05-07 10:00:00" << 0 << 2;
+    QTest::newRow("another user's stamp") << 2 << "2024-05-07 11:00:00" << "2024-05-07 11:45:00" << 0 << 2;
+}
+
+// A new stamp that shares time with another stamp of the same user is saved
+// only when the user says so; "Nein" leaves the editor open to correct it.
+void TstTeamviewerStamp::overlapWithAnotherStampIsAsked()
+{
+    QFETCH(int, user);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, answer);
+    QFETCH(int, stamps);
+    addStamp(user, from, to, QStringLiteral("vor Ort"));
+    auto window = signIn();
+    respondWithOneSession();
+    if (answer != 0)
+        m_script.answer(answer);
+    bool editorStayed = false;
+    int editorVisits = 0;
+    QTimer modals;
+    connect(&modals, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* connections = qobject_cast<TfrmTeamviewer*>(modal)) {
+            connections->btnReadTVClick();
+            connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
+            connections->btnApplyClick();
+        } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
+            if (editorVisits++ == 0) {
+                editor->btnSaveClick();
+                editorStayed = editor->isVisible();
+            } else {
+                editor->done(QDialog::Rejected);
+            }
+        }
+    });
+    modals.start(20);
+    window->btnAddTeamviewer->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    modals.stop();
+    QCOMPARE(m_script.count(), answer != 0 ? 1 : 0);
+    if (answer != 0)
+        QCOMPARE(m_script.last().content,
+                 QStringLiteral("Der Zeitstempel überschneidet sich mit einem anderen Zeitstempel (07.05.2024 %1 - %2).\r\n"
+                                "Soll er trotzdem gespeichert werden?")
+                     .arg(from.mid(11, 5), to.mid(11, 5)));
+    QCOMPARE(editorStayed, answer == int(TGUXButtonId::No));
+    QCOMPARE(stampCount(), stamps);
 }
 
 QTEST_MAIN(TstTeamviewerStamp)

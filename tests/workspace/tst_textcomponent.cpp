@@ -12,6 +12,8 @@
 #include "workspace/TfrmTextComponent.h"
 
 #include <QLineEdit>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QLocale>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -33,6 +35,9 @@ private slots:
     void blockWithoutTitleOrTextIsRefused_data();
     void blockWithoutTitleOrTextIsRefused();
     void insertedBlockIsOneUndoStepAndKeepsTheName();
+    void detailsPageFormatsWithTheToolBar();
+    void charactersBeyondTheCodePageArriveIntact_data();
+    void charactersBeyondTheCodePageArriveIntact();
 
 private:
     int exec(const QString& sql) { return SqlQuery::execute(m_conn, sql); }
@@ -177,6 +182,66 @@ void TstTextComponent::insertedBlockIsOneUndoStepAndKeepsTheName()
     QVERIFY2(editor.toPlainText().contains(QStringLiteral("von A {B} Müller\\")), qPrintable(editor.toPlainText()));
     editor.undo();
     QCOMPARE(editor.toPlainText(), before);
+}
+
+// The block's text is formatted with the tool bar over it, as in the stamp
+// and task editors: bold by the mouse is stored as bold.
+void TstTextComponent::detailsPageFormatsWithTheToolBar()
+{
+    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"));
+    runDialog(dialog, [&] {
+        TJEXDataSet& blocks = dialog.Blocks->QueryComponent;
+        QVERIFY(blocks.locate(QStringLiteral("ID"), 2));
+        dialog.gridComponentDblClickCell();
+        auto* bold = dialog.findChild<QToolButton*>(QStringLiteral("btnRVBold"));
+        QVERIFY(bold);
+        QVERIFY(bold->isVisible());
+        QCOMPARE(bold->parentWidget(), dialog.tlbText);
+        QVERIFY(dialog.findChild<QToolButton*>(QStringLiteral("btnRVAlignCenter")));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.rvText->setFocus();
+        QTRY_VERIFY(dialog.rvText->hasFocus());
+        dialog.rvText->selectAll();
+        QTest::mouseClick(bold, Qt::LeftButton);
+        QVERIFY(blocks.isEditing());
+        QVERIFY(blocks.post());
+        dialog.btnClose->click();
+    });
+    TJEXRichEdit stored;
+    stored.loadStoredText(SqlQuery::scalar(m_conn, "SELECT LANGTEXT FROM TEXTBAUSTEINE WHERE ID=2").toString());
+    QCOMPARE(stored.plainTextTwin(), QStringLiteral("Vor Ort"));
+    QTextCursor inside(stored.document());
+    inside.setPosition(2);
+    QVERIFY(inside.charFormat().fontWeight() >= QFont::Bold);
+}
+
+void TstTextComponent::charactersBeyondTheCodePageArriveIntact_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain text") << QStringLiteral("Łódź € [BENUTZER]\r\nGrüße {x} \\") << QStringLiteral("Łódź € Łukasz\r\nGrüße {x} \\");
+    QTest::newRow("rtf with raw characters")
+        << QStringLiteral("{\\rtf1\\ansi Łódź € Grüße [BENUTZER]\\par}") << QStringLiteral("Łódź € Grüße Łukasz");
+    QTest::newRow("rtf with escapes") << QStringLiteral("{\\rtf1\\ansi \\u321?\\'f3d\\u378? \\'80\\par}")
+                                      << QStringLiteral("Łódź €");
+}
+
+// What the block and the user's name hold reaches the editor as the same
+// characters, also those the Windows code page has no byte for.
+void TstTextComponent::charactersBeyondTheCodePageArriveIntact()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    SqlQuery::execute(m_conn, "UPDATE TEXTBAUSTEINE SET LANGTEXT=:T WHERE ID=2", {{"T", stored}});
+    TJEXTextBlocks blocks(m_conn);
+    blocks.Activate();
+    QVERIFY(blocks.QueryComponent.locate(QStringLiteral("ID"), 2));
+    QVERIFY(blocks.Take(TJEXClock::now(), QStringLiteral("Łukasz")));
+
+    TJEXRichEdit editor;
+    QVERIFY(editor.insertRtf(blocks.RichStream()));
+    QCOMPARE(editor.plainTextTwin(), expected);
 }
 
 QTEST_MAIN(TstTextComponent)

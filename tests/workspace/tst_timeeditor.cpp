@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -9,6 +10,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTimeEditorController.h"
 #include "workspace/TTimeListController.h"
+#include "workspace/TTimeSpanCheck.h"
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmTime.h"
 
@@ -22,6 +24,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTimeZone>
 #include <QtTest>
 #include <ctime>
 
@@ -50,6 +53,12 @@ private slots:
     void newStampFromAConnection();
     void minutesAcrossDaylightSavingSwitch();
     void textBlockGoesIntoTheComment();
+    void overlongStampIsNotSaved();
+    void stampBilledMeanwhileIsNotChanged();
+    void stampTaskAndProjectAreSavedTogether();
+    void spanErrorsShowWhileTyping();
+    void closingWithATypedCommentAsksFirst_data();
+    void closingWithATypedCommentAsksFirst();
 
 private:
     int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
@@ -422,6 +431,7 @@ void TstTimeEditor::minutesAcrossDaylightSavingSwitch()
 
 void TstTimeEditor::textBlockGoesIntoTheComment()
 {
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));  // no other stamp of the user shares its time
     exec(QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
                         "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
@@ -441,6 +451,168 @@ void TstTimeEditor::textBlockGoesIntoTheComment()
     QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT")
                 .toString()
                 .contains(QLatin1String("Arbeiten vor Ort erledigt.")));
+}
+
+void TstTimeEditor::overlongStampIsNotSaved()
+{
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
+    open(*m_editor, stamp);
+    TJEXDataSet& t = m_editor->qryTime();
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(9999, 12, 31), QTime(23, 59)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel %1 vom 02.03.2026 09:00 bis 31.12.9999 23:59 ist länger als 31 Tage "
+                            "(4193830979 Minuten) und wird so nicht gespeichert.")
+                 .arg(stamp));
+    QVERIFY(t.isEditing());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    // One minute past 31 days is refused, 31 days are kept.
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 1)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    QCOMPARE(m_script.count(), 2);
+}
+
+void TstTimeEditor::stampBilledMeanwhileIsNotChanged()
+{
+    // A day no other stamp of this test touches, so no overlap question comes first.
+    const int stamp = addStamp("2026-06-15 09:00:00", "2026-06-15 10:00:00");
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    // Another session bills the stamp while the editor is open.
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1, POS_ID=77 WHERE ZS_ID=%1").arg(stamp));
+    form.Controller().qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 15), QTime(9, 30)));
+    form.btnSave->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel wurde inzwischen abgerechnet und kann nicht mehr geändert werden.\r\n"
+                            "Ihre Änderungen wurden nicht gespeichert."));
+    QCOMPARE(form.result(), int(QDialog::Rejected));  // still open
+    QCOMPARE(form.lblTimeError->text(), QStringLiteral("Zeit ist abgerechnet!"));
+    form.Controller().FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "POS_ID").toInt(), 77);
+}
+
+void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
+{
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    m_editor->SetTodoProgress(50);
+    m_editor->SetProjectProgress(30);
+    // Another user changes the project meanwhile: its row is the last one written.
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=77 WHERE ZP_ID=%1").arg(m_project));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_editor->Save());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 0);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 77);
+    // Nothing the user typed is lost: once the project is as loaded again, saving writes all three.
+    QVERIFY(m_editor->qryTime().isEditing());
+    QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10 WHERE ZP_ID=%1").arg(m_project));
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 50);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 30);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
+    QCOMPARE(m_script.count(), 0);
+}
+
+// An end typed before the begin shows the negative span and the red text at
+// once, and the text goes as soon as the times are right again (also after a
+// refused save); an end years ahead is refused with a message.
+void TstTimeEditor::spanErrorsShowWhileTyping()
+{
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    const int stamp = addStamp("2026-03-02 03:18:00", "2026-03-02 03:40:00");
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    const auto at = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    const QString inverted = QString::fromUtf8(TTimeEditorController::EndBeforeBeginText);
+    QCOMPARE(form.lblTime->text(), QStringLiteral("22 min."));
+    QVERIFY(form.lblTimeError->text().isEmpty());
+
+    form.dtTo->setDateTime(at(2026, 3, 2, 2, 50));
+    QCOMPARE(form.lblTime->text(), QStringLiteral("-28 min."));
+    QCOMPARE(form.lblTimeError->text(), inverted);
+    form.btnSaveClick();
+    QCOMPARE(form.lblTimeError->text(), inverted);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(3, 40)));
+
+    form.dtTo->setDateTime(at(2026, 3, 2, 3, 50));
+    QCOMPARE(form.lblTime->text(), QStringLiteral("32 min."));
+    QVERIFY(form.lblTimeError->text().isEmpty());
+
+    form.dtTo->setDateTime(at(9999, 12, 31, 23, 59));
+    QCOMPARE(form.lblTimeError->text(), QString::fromUtf8(TTimeSpanCheck::TooLongText));
+    form.btnSaveClick();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TTimeSpanCheck::TooLongText));
+    QVERIFY(form.Controller().qryTime().isEditing());
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(3, 40)));
+
+    // A month-long stamp is still taken.
+    form.dtTo->setDateTime(at(2026, 4, 1, 3, 18));
+    QVERIFY(form.lblTimeError->text().isEmpty());
+    form.btnSaveClick();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 4, 1), QTime(3, 18)));
+}
+
+void TstTimeEditor::closingWithATypedCommentAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Ja saves") << int(TGUXButtonId::Yes) << false << "Kunde angerufen";
+    QTest::newRow("Nein drops the comment") << int(TGUXButtonId::No) << false << "";
+    QTest::newRow("Abbrechen stays") << int(TGUXButtonId::Cancel) << true << "";
+}
+
+// A typed comment is not lost by Esc: the editor asks; a stamp the user did
+// not change closes at once.
+void TstTimeEditor::closingWithATypedCommentAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    form.show();
+    QTest::keyClick(form.rvText, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_script.count(), 0);
+
+    QVERIFY(openForm(form, stamp));
+    form.show();
+    QTest::keyClicks(form.rvText, QStringLiteral("Kunde angerufen"));
+    m_script.answer(answer);
+    QTest::keyClick(form.rvText, Qt::Key_Escape);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sollen die Änderungen gespeichert werden?"));
+    QCOMPARE(form.isVisible(), open);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT").toString().trimmed(), stored);
+    if (open) {
+        QVERIFY(form.rvText->toPlainText().contains(QStringLiteral("Kunde angerufen")));
+        m_script.answer(TGUXButtonId::Yes);
+        QTest::keyClick(form.rvText, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT").toString().trimmed(),
+                 QStringLiteral("Kunde angerufen"));
+    }
+    QCOMPARE(m_script.problems(), QStringList{});
 }
 
 QTEST_MAIN(TstTimeEditor)

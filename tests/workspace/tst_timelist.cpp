@@ -104,9 +104,9 @@ void TstTimeList::viewsListAndSumTheSameStamps_data()
     QTest::newRow("all") << 1 << false << false << 5 << 155 << "Ansicht: Alle Zeiten";
     QTest::newRow("all, deleted shown") << 1 << false << true << 7 << 155 << "Ansicht: Alle Zeiten";
     QTest::newRow("all without billed") << 1 << true << false << 4 << 125 << "Ansicht: Alle Zeiten, ohne abgerechnete";
-    QTest::newRow("project") << 2 << false << false << 3 << 90 << "Ansicht: Tempaloen";
+    QTest::newRow("project") << 2 << false << false << 3 << 90 << "Ansicht: Projekt Zeitstempel";
     QTest::newRow("project, deleted, no billed") << 2 << true << true << 3 << 60
-                                                 << "Ansicht: Tempaloen, ohne abgerechnete";
+                                                 << "Ansicht: Projekt Zeitstempel, ohne abgerechnete";
     QTest::newRow("task") << 3 << false << false << 1 << 45 << "Ansicht: Aufgabenzeiten";
     QTest::newRow("task, deleted shown") << 3 << false << true << 2 << 45 << "Ansicht: Aufgabenzeiten";
     QTest::newRow("task without billed") << 3 << true << false << 1 << 45 << "Ansicht: Aufgabenzeiten, ohne abgerechnete";

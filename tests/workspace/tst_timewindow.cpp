@@ -298,7 +298,9 @@ void TstTimeWindow::viewMenuAndLabels()
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("SHOW_TIMES"), 0), 3);
     QCOMPARE(clients.GetUserValue(QStringLiteral("ZEITEN_PROJEKT"), QStringLiteral("NO_INVOICE_TIME"), false), true);
     window->miProjectTimes->trigger();
-    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Tempaloen, ohne abgerechnete"));
+    QCOMPARE(window->lblTimeView->text(), QStringLiteral("Ansicht: Projekt Zeitstempel, ohne abgerechnete"));
+    QCOMPARE(window->lblTimeView->text(),
+             QStringLiteral("Ansicht: ") + window->miProjectTimes->text() + QStringLiteral(", ohne abgerechnete"));
     QCOMPARE(window->qryTime->rowCount(), 1);
     window->close();
 }

@@ -54,6 +54,7 @@ private:
     TGUXImageList* m_statusImages = nullptr;
     int m_boundary = 0;
     int m_interrupted = 0;
+    int m_added = 0;
 };
 
 void TstTodoDue::initTestCase()
@@ -119,8 +120,11 @@ void TstTodoDue::addTodo(int project, const QString& subject, int status, const 
 {
     SqlQuery::execute(m_other,
                       QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, STATUS, FAELLIG, PRIORITAET, "
-                                     "ERSTELLT, ERSTELLT_VON) VALUES (:P, 1, :B, :S, :F, 2, '2026-06-01 08:00', 'Dora Demo')"),
+                                     "ERSTELLT, ERSTELLT_VON) VALUES (:P, 1, :B, :S, :F, 2, "
+                                     "'2026-06-01 08:00' + INTERVAL :C MINUTE, 'Dora Demo')"),
                       {{QStringLiteral("P"), project},
+                       // Creation times that do not follow the keys, so an order by them shows.
+                       {QStringLiteral("C"), (++m_added * 37) % 101},
                        {QStringLiteral("B"), subject},
                        {QStringLiteral("S"), status},
                        {QStringLiteral("F"), due.isEmpty() ? QVariant() : QVariant(due)}});
@@ -238,23 +242,46 @@ void TstTodoDue::projectsThatNeverShowTheirTasks()
 void TstTodoDue::sortByAnyColumn_data()
 {
     QTest::addColumn<QString>("gridOrder");
-    QTest::newRow("none: due date") << QString();
-    QTest::newRow("status picture") << QStringLiteral("CALC_STATUS DESC");
-    QTest::newRow("created (a column of both tables)") << QStringLiteral("ERSTELLT");
-    QTest::newRow("customer") << QStringLiteral("KUN_NAME DESC");
-    QTest::newRow("project name") << QStringLiteral("NAME");
+    QTest::addColumn<QString>("field");  // the column whose values the rows follow
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("none: due date") << QString() << "FAELLIG" << false;
+    QTest::newRow("status picture") << QStringLiteral("CALC_STATUS DESC") << "CALC_STATUS" << true;
+    QTest::newRow("created (a column of both tables)") << QStringLiteral("ERSTELLT") << "ERSTELLT" << false;
+    QTest::newRow("customer") << QStringLiteral("KUN_NAME DESC") << "KUN_NAME" << true;
+    QTest::newRow("project name") << QStringLiteral("NAME") << "NAME" << false;
 }
 
-// Every column the grid sorts by gives a statement the server takes.
+// Every column the grid sorts by gives a statement the server takes, and the
+// rows come back in that column's order (the task's own creation time, not
+// the project's).
 void TstTodoDue::sortByAnyColumn()
 {
     QFETCH(QString, gridOrder);
-    m_list->SetOptions(options(TTodoDuePeriod::Month));
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    TTodoDueOptions o = options(TTodoDuePeriod::Month);
+    o.dueStates = QStringLiteral("60");  // tasks of several states, so the status order shows
+    m_list->SetOptions(o);
     m_list->RefreshDueQuery(gridOrder);
-    QVERIFY(m_list->qryTodo().rowCount() > 0);
-    if (gridOrder.isEmpty()) {
-        QCOMPARE(m_list->qryTodo().value(QStringLiteral("BETREFF")).toString(), QStringLiteral("montag"));
+    TJEXDataSet& q = m_list->qryTodo();
+    QVERIFY(q.rowCount() > 2);
+    const int column = q.fieldIndex(field);
+    QVERIFY(column >= 0);
+    const auto key = [&](int row) {
+        const QVariant v = q.value(row, column);
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate) : v.toString().toLower();
+    };
+    QSet<QString> distinct;
+    for (int row = 0; row < q.rowCount(); ++row) {
+        distinct << key(row);
+        if (row == 0)
+            continue;
+        const int order = QString::compare(key(row - 1), key(row));
+        QVERIFY2(descending ? order >= 0 : order <= 0, qPrintable(key(row - 1) + QStringLiteral(" / ") + key(row)));
     }
+    QVERIFY2(distinct.size() > 1, qPrintable(field));  // an order that can show
+    if (gridOrder.isEmpty())
+        QCOMPARE(q.value(QStringLiteral("BETREFF")).toString(), QStringLiteral("montag"));
 }
 
 void TstTodoDue::periodButtonsWorkAsAGroup()
@@ -295,19 +322,32 @@ void TstTodoDue::doubleClickJumpsToTheProject()
 {
     TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
     QList<int> jumps;
-    due.OnJump = [&jumps](int project) { jumps << project; };
+    int hiddenProject = -1;  // the project the main window's list does not show
+    due.OnJump = [&](int project) {
+        jumps << project;
+        return project != hiddenProject;
+    };
     due.show();
     QVERIFY(QTest::qWaitForWindowExposed(&due));
     TDBJEXGrid* grid = due.grdTodoDueDate;
-    // The fixed first column does nothing, nor does an empty list.
+    const auto doubleClick = [grid](const QPoint& at) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    };
+    // The fixed first column does nothing: no jump, no message, the list stays.
+    QVERIFY(grid->RecordCount() > 0);
     due.grdTodoDueDateDblClickCell(1, 0);
     QVERIFY(jumps.isEmpty());
+    QVERIFY(due.isVisible());
+    // Nor does a double click into an empty list.
     TJEXClock::setNow(QDateTime(QDate(2030, 1, 2), QTime(10, 0), Qt::UTC));
     due.Controller().BuildDueStateList();
     due.btnWeek->click();
     QCOMPARE(due.grdTodoDueDate->RecordCount(), 0);
-    due.grdTodoDueDateDblClickCell(1, 1);
+    doubleClick(QPoint(grid->viewport()->width() / 2, 8));
     QVERIFY(jumps.isEmpty());
+    QVERIFY(due.isVisible());
+    QCOMPARE(m_script.count(), 0);
     due.btnDueDate->click();
     QVERIFY(due.isVisible());
 
@@ -323,9 +363,18 @@ void TstTodoDue::doubleClickJumpsToTheProject()
     grid->scrollTo(cell);
     const QPoint inCell = grid->visualRect(cell).center();
     QVERIFY2(grid->viewport()->rect().contains(inCell), qPrintable(QString::number(row)));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inCell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, inCell);
+    // A project the main window's filter or search hides: the user is told, the list stays.
+    hiddenProject = project;
+    doubleClick(inCell);
     QCOMPARE(jumps, QList<int>{project});
+    QVERIFY(due.isVisible());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Das Projekt ist in der aktuellen Liste nicht sichtbar (Filter oder Suche)."));
+
+    hiddenProject = -1;
+    doubleClick(inCell);
+    QCOMPARE(jumps, (QList<int>{project, project}));
     QVERIFY(!due.isVisible());
     QCOMPARE(due.result(), 2);
 }

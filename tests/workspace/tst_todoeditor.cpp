@@ -18,6 +18,7 @@
 #include "platform/TJEXRichEditActions.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -52,6 +53,8 @@ private slots:
     void progressStaysWithinItsRange_data();
     void progressStaysWithinItsRange();
     void descriptionToolbarFormatsTheText();
+    void closingWithChangesAsksFirst_data();
+    void closingWithChangesAsksFirst();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -350,10 +353,13 @@ void TstTodoEditor::keysReachTheDialogFromEveryControl()
 
     QWidget* target = open();
     QVERIFY(target && editor.isVisible());
+    m_script.answer(TGUXButtonId::No);  // the changed subject is not to be saved
     QTest::keyClick(target, Qt::Key_Escape);
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), 0);
     QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("Aufgabe"));
+    QCOMPARE(m_script.count(), 1);
+    m_script.clear();
 
     target = open();
     QVERIFY(target && editor.isVisible());
@@ -441,7 +447,9 @@ void TstTodoEditor::progressStaysWithinItsRange()
     QCOMPARE(editor.edProgress->value(), kept);
     QCOMPARE(editor.Progress->value(), kept);
     QCOMPARE(editor.Controller().qryTodo().value(QStringLiteral("FORTSCHRITT")).toInt(), kept);
+    m_script.answer(TGUXButtonId::No);
     editor.reject();
+    QVERIFY(!editor.Controller().qryTodo().isOpen());
 }
 
 // The description's tool bar carries the shared rich-text actions in their
@@ -475,6 +483,56 @@ void TstTodoEditor::descriptionToolbarFormatsTheText()
     const QString rtf = column(todo, QStringLiteral("BESCHREIBUNG")).toString();
     QVERIFY2(rtf.contains(QStringLiteral("\\b")), qPrintable(rtf));
     QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().trimmed(), QStringLiteral("wichtig"));
+}
+
+void TstTodoEditor::closingWithChangesAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("open");     // the editor stays
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Ja saves") << int(TGUXButtonId::Yes) << false << "Neuer Betreff";
+    QTest::newRow("Nein drops the change") << int(TGUXButtonId::No) << false << "Aufgabe";
+    QTest::newRow("Abbrechen stays") << int(TGUXButtonId::Cancel) << true << "Aufgabe";
+}
+
+// A changed subject is never thrown away by Esc without a question; an
+// unchanged task closes without one.
+void TstTodoEditor::closingWithChangesAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    const int todo = addTodo(0);
+    TfrmTodo editor(m_session->dm());
+    editor.SetTodoId(todo);
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    editor.show();
+    QTest::keyClick(editor.rvText, Qt::Key_Escape);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(m_script.count(), 0);
+
+    editor.FormShow();
+    editor.show();
+    editor.edDescription->selectAll();
+    QTest::keyClicks(editor.edDescription, QStringLiteral("Neuer Betreff"));
+    m_script.answer(answer);
+    QTest::keyClick(editor.edDescription, Qt::Key_Escape);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sollen die Änderungen gespeichert werden?"));
+    QList<int> buttons = m_script.last().buttonIds();  // Ja, Nein, Abbrechen
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(buttons, (QList<int>{TGUXButtonId::Cancel, TGUXButtonId::Yes, TGUXButtonId::No}));
+    QCOMPARE(editor.isVisible(), open);
+    QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), stored);
+    if (open) {
+        QCOMPARE(editor.edDescription->text(), QStringLiteral("Neuer Betreff"));
+        QVERIFY(editor.Controller().qryTodo().isEditing());
+        m_script.answer(TGUXButtonId::No);
+        editor.reject();
+        QVERIFY(!editor.isVisible());
+    }
+    QCOMPARE(m_script.problems(), QStringList{});
 }
 
 QTEST_MAIN(TstTodoEditor)

@@ -137,51 +137,68 @@ void TstTodoList::builder_data()
     QTest::addColumn<bool>("hideFinished");
     QTest::addColumn<bool>("showDeleted");
     QTest::addColumn<QString>("states");
-    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QStringList>("listed");  // the boundary project's tasks the view selects, by ZA_ID
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("label");
     const QString all = QStringLiteral("60,10,20,30,40,50");
-    QTest::newRow("all") << 1 << false << false << all << QStringList{"DEL_FLAG=0"} << QStringList{}
-                         << "Ansicht: Alle Aufgaben";
-    QTest::newRow("all, deleted shown: no condition") << 1 << false << true << all << QStringList{} << QStringList{}
+    const QStringList notDeleted{"ohne", "gestern", "heute", "plus7spaet", "plus8", "montag", "sonntag",
+                                 "pruefung", "arbeit", "erledigt", "monatsende"};
+    QStringList everyTask = notDeleted;
+    everyTask.insert(10, QStringLiteral("geloescht"));
+    QTest::newRow("all") << 1 << false << false << all << notDeleted << QStringList{} << "Ansicht: Alle Aufgaben";
+    QTest::newRow("all, deleted shown: no condition") << 1 << false << true << all << everyTask << QStringList{}
                                                       << "Ansicht: Alle Aufgaben";
     QTest::newRow("not started, finished hidden")
-        << 2 << true << false << all << QStringList{"DEL_FLAG=0", "STATUS <> 60", "STATUS=0"} << QStringList{}
-        << "Ansicht: Nicht begonnen, ohne Erledigte";
-    QTest::newRow("rejected") << 7 << false << true << all << QStringList{"STATUS=50"} << QStringList{}
+        << 2 << true << false << all
+        << QStringList{"ohne", "gestern", "heute", "plus7spaet", "plus8", "montag", "sonntag", "monatsende"}
+        << QStringList{} << "Ansicht: Nicht begonnen, ohne Erledigte";
+    QTest::newRow("rejected") << 7 << false << true << all << QStringList{} << QStringList{}
                               << "Ansicht: Zurückgewiesen";
     QTest::newRow("finished ignores hide-finished")
-        << 8 << true << false << all << QStringList{"DEL_FLAG=0", "STATUS=60"} << QStringList{} << "Ansicht: Erledigte aufgaben";
-    QTest::newRow("due")
-        << 9 << true << false << QStringLiteral("60")
-        << QStringList{"DEL_FLAG=0", "STATUS NOT IN (60) AND (DATE(FAELLIG) <= :TODAY OR FAELLIG IS NULL)"}
-        << QStringList{"TODAY"} << "Ansicht: fällige Aufgaben";
-    QTest::newRow("week") << 10 << false << false << all
-                          << QStringList{"DEL_FLAG=0", "STATUS NOT IN (" + all + ")", "FAELLIG >= :FROMDATE AND FAELLIG <= :TODATE"}
+        << 8 << true << false << all << QStringList{"erledigt"} << QStringList{} << "Ansicht: Erledigt";
+    QTest::newRow("due") << 9 << true << false << QStringLiteral("60")
+                         << QStringList{"ohne", "gestern", "heute", "montag", "pruefung", "arbeit"}
+                         << QStringList{"TODAY"} << "Ansicht: fällige Aufgaben";
+    QTest::newRow("week") << 10 << false << false << all << QStringList{"gestern", "heute", "montag", "sonntag"}
                           << QStringList{"FROMDATE", "TODATE"} << "Ansicht: fällige Aufgaben diese Woche";
-    QTest::newRow("seven days") << 11 << false << true << all
-                                << QStringList{"STATUS NOT IN (" + all + ")",
-                                               "DATE(FAELLIG) >= :FROMDATE AND DATE(FAELLIG) <= :TODATE"}
+    QTest::newRow("seven days") << 11 << false << true << all << QStringList{"heute", "plus7spaet", "sonntag"}
                                 << QStringList{"FROMDATE", "TODATE"} << "Ansicht: fällige Aufgaben nächsten 7 Tage";
     QTest::newRow("month") << 12 << false << false << all
-                           << QStringList{"DEL_FLAG=0", "STATUS NOT IN (" + all + ")", "FAELLIG >= :FROMDATE AND FAELLIG <= :TODATE"}
+                           << QStringList{"gestern", "heute", "plus7spaet", "plus8", "montag", "sonntag", "monatsende"}
                            << QStringList{"FROMDATE", "TODATE"} << "Ansicht: fällige Aufgaben diesen Monat";
-    QTest::newRow("unknown view leaves the label") << 13 << true << false << all
-                                                   << QStringList{"DEL_FLAG=0", "STATUS <> 60"} << QStringList{} << QString();
+    QTest::newRow("unknown view leaves the label")
+        << 13 << true << false << all
+        << QStringList{"ohne", "gestern", "heute", "plus7spaet", "plus8", "montag", "sonntag", "pruefung", "arbeit",
+                       "monatsende"}
+        << QStringList{} << QString();
 }
 
+// What a view's conditions select, run on the server with their parameters:
+// the tasks the user sees, not the text the builder writes.
 void TstTodoList::builder()
 {
     QFETCH(int, view);
     QFETCH(bool, hideFinished);
     QFETCH(bool, showDeleted);
     QFETCH(QString, states);
-    QFETCH(QStringList, conditions);
+    QFETCH(QStringList, listed);
     QFETCH(QStringList, params);
     QFETCH(QString, label);
     TTodoViewOptions o{view, hideFinished, showDeleted, states, QDate(2026, 6, 10)};
     const TTodoViewConditions c = TTodoViewConditions::build(o);
-    QCOMPARE(c.conditions, conditions);
+    QString sql = QStringLiteral("SELECT BETREFF FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ZP_ID");
+    for (const QString& condition : c.conditions)
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+    SqlQuery q(m_other);
+    q.setSql(sql + QStringLiteral(" ORDER BY ZA_ID"));
+    q.bind(QStringLiteral("ZP_ID"), m_boundary);
+    for (auto it = c.params.cbegin(); it != c.params.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QStringList subjects;
+    for (; !q.eof(); q.next())
+        subjects << q.asString(QStringLiteral("BETREFF"));
+    QCOMPARE(subjects, listed);
     QCOMPARE(c.params.keys(), params);
     QCOMPARE(c.label, label);
     QCOMPARE(c.label.isNull(), label.isNull());
@@ -387,22 +404,22 @@ Q_DECLARE_METATYPE(TTodoListButtonInput)
 void TstTodoList::buttonRules_data()
 {
     QTest::addColumn<TTodoListButtonInput>("in");
-    QTest::addColumn<QString>("enabled");  // print remove edit add restore assign grid
+    QTest::addColumn<QString>("enabled");  // print remove edit add times restore assign grid
     TTodoListButtonInput all{true, true, false, false, 0, true, true, true};
-    QTest::newRow("all allowed") << all << "print remove edit add assign grid";
+    QTest::newRow("all allowed") << all << "print remove edit add times assign grid";
     TTodoListButtonInput deleted = all;
     deleted.todoDeleted = true;
-    QTest::newRow("soft-deleted task") << deleted << "print add restore grid";
+    QTest::newRow("soft-deleted task") << deleted << "print add times restore grid";
     TTodoListButtonInput billed = all;
     billed.todoHasBilledTimes = true;
     billed.projectStatus = 1;
     billed.canDelete = false;
-    QTest::newRow("billed task, interrupted project, no delete right") << billed << "print edit add grid";
+    QTest::newRow("billed task, interrupted project, no delete right") << billed << "print edit add times grid";
     TTodoListButtonInput empty{false, true, false, false, 0, true, true, false};
     QTest::newRow("no tasks, no insert right") << empty << "";
     TTodoListButtonInput closed = deleted;
     closed.projectStatus = 2;
-    QTest::newRow("deleted task of a project to bill") << closed << "print add grid";
+    QTest::newRow("deleted task of a project to bill") << closed << "print add times grid";
 }
 
 void TstTodoList::buttonRules()
@@ -413,13 +430,12 @@ void TstTodoList::buttonRules()
     QStringList on;
     const std::pair<bool, const char*> all[] = {{b.print, "print"},         {b.remove, "remove"},
                                                 {b.edit, "edit"},           {b.add, "add"},
-                                                {b.gridRestore, "restore"}, {b.gridAssign, "assign"},
-                                                {b.grid, "grid"}};
+                                                {b.todoTimesItem, "times"}, {b.gridRestore, "restore"},
+                                                {b.gridAssign, "assign"},   {b.grid, "grid"}};
     for (const auto& [state, name] : all)
         if (state)
             on << QString::fromLatin1(name);
     QCOMPARE(on.join(QLatin1Char(' ')), enabled);
-    QCOMPARE(b.todoTimesItem, b.add);
 }
 
 QTEST_MAIN(TstTodoList)

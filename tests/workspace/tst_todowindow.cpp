@@ -15,6 +15,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "print/IJEXPrintDialog.h"
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TfrmProject.h"
@@ -45,6 +46,8 @@ private slots:
     void viewMenuChangesListAndLabel();
     void addEditAndDeleteATask();
     void dueTasksJumpToTheirProject();
+    void dueTaskOfAHiddenProjectIsExplained();
+    void printButtonOpensTheTaskListOnce();
     void descriptionHeightFollowsItsSplitter();
     void deletingTakesTheStampsAndTheSum_data();
     void deletingTakesTheStampsAndTheSum();
@@ -211,9 +214,14 @@ void TstTodoWindow::viewMenuChangesListAndLabel()
     };
     item("miFinishTodo")->trigger();
     QCOMPARE(subjects(*window->qryTodo), QStringList{"fertig"});
-    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Erledigte aufgaben"));
-    QCOMPARE(window->lblTodoViewArchiv->text(), QStringLiteral("Ansicht: Erledigte aufgaben"));
+    QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: Erledigt"));
+    QCOMPARE(window->lblTodoViewArchiv->text(), QStringLiteral("Ansicht: Erledigt"));
     QVERIFY(item("miFinishTodo")->isChecked());
+    // The label names the view as its menu item does.
+    for (const char* name : {"miFinishTodo", "miResponeTodo"}) {
+        item(name)->trigger();
+        QCOMPARE(window->lblTodoView->text(), QStringLiteral("Ansicht: ") + item(name)->text());
+    }
 
     // Due now by the clock's day; in progress is left out by the default settings.
     item("miDueTodo")->trigger();
@@ -319,6 +327,84 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
     QCOMPARE(subjects(*window->qryTodo), QStringList{"beim Nachbarn"});
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+// A task whose project the search hides: the user is told, the list stays
+// open and the window stays where it was.
+void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
+{
+    auto window = showSignedInAsDemo(*m_dm);
+    QTest::keyClicks(window->edSuche, QStringLiteral("Aufgabenprojekt"));
+    QTRY_COMPARE(window->qryProjects->rowCount(), 1);
+    const int shown = window->CurrentProjectId();
+    QCOMPARE(shown, m_project);
+    bool stayedOpen = false;
+    whenShown<TfrmTodoDueDate>([&stayedOpen](TfrmTodoDueDate& due) {
+        TDBJEXGrid* grid = due.grdTodoDueDate;
+        int row = 0;
+        while (row < grid->RecordCount() && grid->GetValue(QStringLiteral("BETREFF"), row + 1, "") != "beim Nachbarn")
+            ++row;
+        const QModelIndex cell = grid->model()->index(row, grid->ColumnOfField(QStringLiteral("BETREFF")));
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        stayedOpen = due.isVisible();
+        due.btnClose->click();
+    });
+    window->btnTodoDue->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Das Projekt ist in der aktuellen Liste nicht sichtbar (Filter oder Suche)."));
+    QCOMPARE(window->CurrentProjectId(), shown);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectList);
+    window->close();
+}
+
+namespace {
+class CountingPrintDialog : public IJEXPrintDialog {
+public:
+    QList<int> taskLists;
+    void PrintTodoList(int project) override { taskLists << project; }
+    void printProjectList(int) override {}
+    void PrintTimeList(int, int, int, bool) override {}
+    void PrintTime(int) override {}
+    void PrintTodo(int) override {}
+    void printProject(int) override {}
+};
+}  // namespace
+
+// "Drucken" of the task list opens its menu; "Aufgabenliste" prints the list
+// once (closing the print dialog does not bring it back).
+void TstTodoWindow::printButtonOpensTheTaskListOnce()
+{
+    CountingPrintDialog print;
+    IJEXPrintDialog::setInstance(&print);
+    auto window = showSignedInAsDemo(*m_dm);
+    window->Jumpto(m_project);
+    QVERIFY(window->btnPrintTodo->isEnabled());
+    QString picked;
+    QTimer menu;
+    connect(&menu, &QTimer::timeout, this, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        menu.stop();
+        for (QAction* action : popup->actions())
+            if (action->text() == QLatin1String("Aufgabenliste")) {
+                picked = action->text();
+                popup->setActiveAction(action);
+                QTest::keyClick(popup, Qt::Key_Return);
+            }
+    });
+    menu.start(20);
+    QTest::mouseClick(window->btnPrintTodo, Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    menu.stop();
+    IJEXPrintDialog::setInstance(nullptr);
+    QCOMPARE(picked, QStringLiteral("Aufgabenliste"));
+    QCOMPARE(print.taskLists, QList<int>{m_project});
     window->close();
 }
 

@@ -1,0 +1,156 @@
+#include "app/ProgramModules.h"
+
+#include "app/StartupMessages.h"
+#include "app/TStartBox.h"
+#include "app/TStartupSequence.h"
+#include "billing/TfrmFinish.h"
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "GUX/TGUXToolbutton.h"
+#include "platform/TJEXRichEditStyle.h"
+#include "print/TfrmPrint.h"
+#include "remote/TfrmTeamviewer.h"
+#include "signin/TJEXClients.h"
+#include "workspace/TdmMenu.h"
+#include "workspace/TfrmAddress.h"
+#include "workspace/TfrmProject.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/TfrmTodo.h"
+#include "workspace/TfrmUserSettings.h"
+
+#include <QDebug>
+
+namespace {
+
+void CreateDataModule()
+{
+    DM1 = new TDM1;  // reads the client list; installs the dialog and grid services
+    DM1->Clients->SetJEXVersion(15);
+    if (StartupMessages::autoConfirm())
+        DM1->Clients->SetServerNoticeHook(
+            [](TJEXClients::ServerNotice, const QString& text) { qWarning().noquote() << text; });
+}
+
+void CreateImageModule()
+{
+    dmImages = new TdmImages;  // the forms' image lists refer to its collections
+}
+
+void CreateMainWindow(TStartBox*& startBox)
+{
+    frmProject = new TfrmProject(*DM1);
+    // The main window frees the start box when it is first shown.
+    frmProject->FreeStartBox = [&startBox] {
+        delete startBox;
+        startBox = nullptr;
+    };
+}
+
+void CreateMenuModule()
+{
+    dmMenu = new TdmMenu(*DM1, *frmProject);  // the grids' context menus; owned by the window
+}
+
+void CreateAddressForm()
+{
+    frmAddress = new TfrmAddress(*DM1, frmProject);
+}
+
+void CreateTimeForm()
+{
+    frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
+}
+
+void CreateTodoForm()
+{
+    frmTodo = new TfrmTodo(*DM1, frmProject);  // reused for every task the user edits
+}
+
+void CreatePrintForm()
+{
+    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    IJEXPrintDialog::setInstance(frmPrint);
+}
+
+void CreateTeamviewerForm()
+{
+    frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmProject->AddTeamviewerConnection = [] { frmProject->btnAddTeamviewerClick(); };
+}
+
+void CreateFinishForm()
+{
+    frmFinish = new TfrmFinish(*DM1, frmProject);  // reused for every billing run
+    frmProject->OnFinish = [](int projectId) {
+        frmFinish->SetProjectId(projectId);
+        frmFinish->ShowModal();
+        return frmFinish->AllesBerechnet();
+    };
+    frmProject->btnFinish->setProperty("ActionConnected", true);
+}
+
+void CreateSettingsForm()
+{
+    frmSettings = new TfrmSettings(frmProject);
+    frmSettings->setClients(DM1->Clients.get());
+}
+
+void CreateUserSettingsForm()
+{
+    frmUserSettings = new TfrmUserSettings(frmProject);
+    frmUserSettings->setClients(DM1->Clients.get());
+    // The rich-text default font of the user applies to every editor of the program.
+    frmUserSettings->OnRichTextDefaults = [](const QString& font, int size, TColor color) {
+        DM1->RichTextFont = font;
+        DM1->RichTextSize = size;
+        // Read like the stored value at start-up: the window-text colour stays the palette's.
+        DM1->RichTextColor = TJEXRichEditStyle::colorFromStored(color);
+    };
+}
+
+}  // namespace
+
+namespace ProgramModules {
+
+void addCreationSteps(TStartupSequence& sequence, TStartBox*& startBox)
+{
+    // The project picker (11), the customer information (12) and the
+    // due-task list (13) are made per use; a spare due-task list at start-up
+    // would never be shown, so none is made.
+    sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
+    sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
+    sequence.add(2, QStringLiteral("TfrmProject"), [&startBox] { CreateMainWindow(startBox); });
+    sequence.add(3, QStringLiteral("TdmMenu"), CreateMenuModule);
+    sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
+    sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
+    sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
+    sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
+    sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
+    sequence.add(9, QStringLiteral("TfrmFinish"), CreateFinishForm);
+    sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
+    sequence.add(14, QStringLiteral("TfrmUserSettings"), CreateUserSettingsForm);
+}
+
+void destroy()
+{
+    delete frmAddress;  // stores the user's list values while the connection is open
+    frmAddress = nullptr;
+    IJEXPrintDialog::setInstance(nullptr);
+    delete frmProject;  // owns the other forms and the menu module
+    frmProject = nullptr;
+    frmSettings = nullptr;
+    frmUserSettings = nullptr;
+    frmTime = nullptr;
+    frmFinish = nullptr;
+    frmTodo = nullptr;
+    frmPrint = nullptr;
+    frmTeamviewer = nullptr;
+    dmMenu = nullptr;
+    delete dmImages;
+    dmImages = nullptr;
+    delete DM1;
+    DM1 = nullptr;
+}
+
+}  // namespace ProgramModules

@@ -1,0 +1,481 @@
+#include "MainWindowTest.h"
+
+#include "../remote/LocalHttpServer.h"
+
+#include "GUX/TJEXPlanner.h"
+#include "platform/ProgramSettings.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXWallClock.h"
+#include "remote/TJEXTeamviewer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
+
+// What a user does in the main window, from the program's own start through
+// the sign-in form to the pages, editors and dialogs, with mouse and keys on
+// the real window (1280×800) against the demo data. Each test checks what the
+// window shows and what the database holds afterwards.
+class TstE2E : public MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void searchOpenAndRecordAStamp();
+    void newTaskWithADueDate();
+    void calendarDragMovesThePlannedDates();
+    void projectListPrintedToPdf();
+    void remoteSupportSessionBecomesAStamp();
+    void projectPageShowsRowsOfBothLists_data();
+    void projectPageShowsRowsOfBothLists();
+    void taskPaneSwitches();
+    void quitWithAnUnsavedProjectName();
+
+private:
+    // From the list page: the project found by its name through the search field, opened by a double click.
+    void openProject(const QString& name);
+    QWidget* currentPage();
+
+    // A date-time value of the database in the program's wall-clock form.
+    static QDateTime wallClock(const QVariant& value) { return TJEXWallClock::fromFields(value.toDateTime()); }
+    QDateTime todayAt(int hour, int minute) const
+    {
+        return TJEXWallClock::fromFields(TJEXClock::today(), QTime(hour, minute));
+    }
+};
+
+void TstE2E::initTestCase()
+{
+    // The remote-support service speaks UTC; the program shows Berlin's wall clock.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    setUpDemoDatabase(QStringLiteral("e2e"));
+}
+
+void TstE2E::init()
+{
+    TJEXClock::reset();
+    startProgram();
+}
+
+void TstE2E::cleanup()
+{
+    endProgram();
+    TJEXClock::reset();
+    QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
+}
+
+void TstE2E::cleanupTestCase()
+{
+    m_other.close();
+}
+
+QWidget* TstE2E::currentPage()
+{
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    return pager ? pager->currentWidget() : nullptr;
+}
+
+void TstE2E::openProject(const QString& name)
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    type(widget(QStringLiteral("edSuche")), name);
+    // The list follows the search once its short countdown ran out.
+    QTRY_VERIFY2(list->model()->rowCount() == 1 && cell(list, 0, QStringLiteral("Projektname")) == name,
+                 qPrintable(QStringLiteral("%1 rows, first %2")
+                                .arg(list->model()->rowCount())
+                                .arg(cell(list, 0, QStringLiteral("Projektname")))));
+    doubleClickRow(list, 0);
+    QTRY_VERIFY(currentPage() && currentPage()->objectName() != QLatin1String("pProjectList"));
+}
+
+// List → search → open → stop the stamp that runs (the demo's) → start and
+// stop a stamp → stamp editor → save: the stamp is in the time list with its
+// minutes and its comment.
+void TstE2E::searchOpenAndRecordAStamp()
+{
+    // A whole minute well after the demo stamp's start.
+    QDateTime base = TJEXClock::now().addSecs(3600);
+    base.setTime(QTime(base.time().hour(), base.time().minute()));
+    const QString stampComment = QStringLiteral("Kapitel Zeiterfassung geschrieben");
+    openProject(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(currentPage()->objectName(), QStringLiteral("pProjectDetails"));
+    QCOMPARE(widget<QLineEdit>(QStringLiteral("edDescription"))->text(), QStringLiteral("Interne Dokumentation"));
+    const QVariantMap project{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'")}};
+    const QString running = QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND ENDE IS NULL");
+    QCOMPARE(scalar(running, project).toInt(), 1);
+
+    // "Start/Stop" first ends the stamp that runs; its editor opens and saves it.
+    TJEXClock::setNow(base);
+    whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) { click(widget(QStringLiteral("btnSave"), editor)); });
+    click(widget(QStringLiteral("btnStartTime")));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+    QCOMPARE(scalar(running, project).toInt(), 0);
+
+    // Started again, stopped 25 minutes later, commented and saved.
+    click(widget(QStringLiteral("btnStartTime")));
+    QTRY_COMPARE(scalar(running, project).toInt(), 1);
+    TJEXClock::setNow(base.addSecs(25 * 60));
+    QString shownTime;
+    whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) {
+        shownTime = widget<QLabel>(QStringLiteral("lblTime"), editor)->text();
+        type(widget(QStringLiteral("rvText"), editor), stampComment);
+        click(widget(QStringLiteral("btnSave"), editor));
+    });
+    click(widget(QStringLiteral("btnStartTime")));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+    QCOMPARE(shownTime, QStringLiteral("25 min."));
+
+    // Stored: a finished stamp of demo with the 25 minutes and the comment.
+    QCOMPARE(scalar(running, project).toInt(), 0);
+    QVariantMap stamp = project;
+    stamp.insert(QStringLiteral("B"), base);
+    QCOMPARE(scalar("SELECT TIMESTAMPDIFF(MINUTE, BEGINN, ENDE) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND BEGINN=:B", stamp)
+                 .toInt(),
+             25);
+    QCOMPARE(scalar("SELECT KOMMENTAR_PLAINTEXT FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND BEGINN=:B", stamp)
+                 .toString()
+                 .trimmed(),
+             stampComment);
+    QCOMPARE(scalar("SELECT MA_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND BEGINN=:B", stamp).toInt(), 1);
+
+    // Shown: its row in the time list with its minutes.
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    const QString startText = base.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    int row = -1;
+    QTRY_VERIFY((row = rowWith(times, QStringLiteral("Startzeit"), startText)) >= 0);
+    QCOMPARE(cell(times, row, QStringLiteral("Kommentar")), stampComment);
+    QCOMPARE(cell(times, row, QStringLiteral("Gesamt")), QStringLiteral("25"));
+}
+
+// A new task through the task editor: subject typed, due date set with the
+// keys the picker offers ("T" today, "+" a day on), saved.
+void TstE2E::newTaskWithADueDate()
+{
+    openProject(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    whenModal(QStringLiteral("frmTodo"), [&](QWidget* editor) {
+        type(widget(QStringLiteral("edDescription"), editor), QStringLiteral("Glossar anlegen"));
+        QWidget* due = widget(QStringLiteral("dtTodoDue"), editor);
+        pressKey(due, Qt::Key_T);
+        for (int i = 0; i < 3; ++i)
+            pressKey(due, Qt::Key_Plus);
+        click(widget(QStringLiteral("btnSave"), editor));
+    });
+    click(widget(QStringLiteral("btnAddTodo")));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE BETREFF='Glossar anlegen'").toInt(), 1);
+    QCOMPARE(scalar("SELECT DATE(FAELLIG) FROM ZEITEN_AUFGABEN WHERE BETREFF='Glossar anlegen'").toDate(),
+             TJEXClock::today().addDays(3));
+    QCOMPARE(scalar("SELECT P.PROJEKTNUMMER FROM ZEITEN_AUFGABEN A JOIN ZEITEN_PROJEKT P ON P.ZP_ID=A.ZP_ID "
+                    "WHERE A.BETREFF='Glossar anlegen'")
+                 .toString(),
+             QStringLiteral("000003"));
+
+    auto* todos = widget<QTableView>(QStringLiteral("grdTodo"));
+    QVERIFY(todos);
+    int row = -1;
+    QTRY_VERIFY((row = rowWith(todos, QStringLiteral("Betreff"), QStringLiteral("Glossar anlegen"))) >= 0);
+    QVERIFY(cell(todos, row, QStringLiteral("Fällig"))
+                .startsWith(TJEXClock::today().addDays(3).toString(QStringLiteral("dd.MM.yyyy"))));
+}
+
+// A project's bar dragged by two days in the month view: its planned dates
+// in the database move by two days.
+void TstE2E::calendarDragMovesThePlannedDates()
+{
+    // A one-day bar of its own in the shown month (one piece, whatever the week rows).
+    const QDate middle(TJEXClock::today().year(), TJEXClock::today().month(), 12);
+    exec("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER='000003'",
+         {{"S", TJEXWallClock::fromFields(middle, QTime(8, 0))},
+          {"E", TJEXWallClock::fromFields(middle, QTime(17, 0))}});
+    const int projectId = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'").toInt();
+    // The calendar is offered where the program's settings switch it on; the
+    // list reads the dates when the window opens: start again.
+    ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
+    endProgram();
+    startProgram();
+    E2E_CHECK();
+
+    click(widget(QStringLiteral("btnCalendar")));
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("pCalendar"));
+    auto* planner = widget<TJEXPlanner>(QStringLiteral("Planner"));
+    QVERIFY(planner);
+    QTRY_COMPARE(planner->itemRects(projectId).size(), 1);
+    const QPoint from = planner->itemRects(projectId).first().center();
+    const QPoint to = from + planner->dayRect(middle.addDays(2)).topLeft() - planner->dayRect(middle).topLeft();
+    QTest::mousePress(planner, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(planner, (from + to) / 2);
+    QTest::mouseMove(planner, to);
+    QTest::mouseRelease(planner, Qt::LeftButton, Qt::NoModifier, to);
+
+    QTRY_COMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
+                 TJEXWallClock::fromFields(middle.addDays(2), QTime(8, 0)));
+    QCOMPARE(wallClock(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
+             TJEXWallClock::fromFields(middle.addDays(2), QTime(17, 0)));
+    QCOMPARE(planner->itemRects(projectId).first().center().x(), to.x());
+    QCOMPARE(m_script.count(), 0);
+}
+
+// "Liste drucken" → "Projektliste" → print dialog → "PDF" → folder → "Speichern": the file is there.
+void TstE2E::projectListPrintedToPdf()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    whenModal(QStringLiteral("frmPrint"), [&](QWidget* dialog) {
+        // The entries of the output bar.
+        QWidget* bar = widget(QStringLiteral("NavBar"), dialog);
+        auto* outputs = bar ? bar->findChild<QListWidget*>() : nullptr;
+        QVERIFY(outputs);
+        const QList<QListWidgetItem*> pdf = outputs->findItems(QStringLiteral("PDF"), Qt::MatchExactly);
+        QCOMPARE(pdf.size(), 1);
+        QTest::mouseClick(outputs->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          outputs->visualItemRect(pdf.first()).center());
+        type(widget(QStringLiteral("PDFPath"), dialog), folder.path());
+        click(widget(QStringLiteral("btnPDF"), dialog));
+        click(widget(QStringLiteral("btnClose"), dialog));
+    });
+    // The tool button's drop-down menu: "Projektliste".
+    auto* button = widget(QStringLiteral("btnPrintList"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isEnabled());
+    QTimer* menuPoll = new QTimer(this);
+    menuPoll->setInterval(5);
+    connect(menuPoll, &QTimer::timeout, this, [menuPoll] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuPoll->stop();
+        menuPoll->deleteLater();
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Projektliste"))
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    });
+    menuPoll->start();
+    click(button);
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile pdf(QDir(folder.path()).filePath(files.first()));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(pdf.size() > 1000);
+}
+
+// "Teamviewer" on the time list → "Auslesen" from the service → a connection
+// → "Übernehmen" → stamp editor with its times → "Speichern": a stamp of the project.
+void TstE2E::remoteSupportSessionBecomesAStamp()
+{
+    LocalHttpServer service;
+    service.respond(200, "OK", R"({"token_valid":true})");  // ping
+    service.respondRecorded(200, "OK", QStringLiteral("connections.json"));
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::BaseAddressKey),
+                              QStringLiteral("http://127.0.0.1:%1/").arg(service.port()));
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::TimeoutKey), 5);
+    // The week of the recorded sessions.
+    endProgram();
+    TJEXClock::setNow(TJEXWallClock::fromFields(QDate(2024, 5, 8), QTime(14, 0)));
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    const int projectId = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'").toInt();
+
+    int listed = 0;
+    whenModal(QStringLiteral("frmTeamviewer"), [&](QWidget* form) {
+        click(widget(QStringLiteral("btnReadTV"), form));
+        auto* sessions = widget<QTableWidget>(QStringLiteral("grdTeamviewer"), form);
+        QVERIFY(sessions);
+        // The billed session is left out.
+        QTRY_COMPARE(sessions->rowCount(), 2);
+        listed = sessions->rowCount();
+        // The session on "EMPFANG": 07.05.2024 10:00 to 11:30 (Berlin).
+        const QList<QTableWidgetItem*> device = sessions->findItems(QStringLiteral("EMPFANG"), Qt::MatchExactly);
+        QCOMPARE(device.size(), 1);
+        QTest::mouseClick(sessions->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          sessions->visualItemRect(device.first()).center());
+        click(widget(QStringLiteral("btnApply"), form));
+    });
+    whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) {
+        click(widget(QStringLiteral("btnSave"), editor));
+    });
+    click(widget(QStringLiteral("btnAddTeamviewer")));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+    QCOMPARE(listed, 2);
+
+    const QVariantMap at{{"P", projectId},
+                         {"B", TJEXWallClock::fromFields(QDate(2024, 5, 7), QTime(10, 0))},
+                         {"E", TJEXWallClock::fromFields(QDate(2024, 5, 7), QTime(11, 30))}};
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND BEGINN=:B AND ENDE=:E AND MA_ID=1", at)
+                 .toInt(),
+             1);
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QTRY_VERIFY(rowWith(times, QStringLiteral("Startzeit"), QStringLiteral("07.05.2024 10:00")) >= 0);
+    QCOMPARE(cell(times, rowWith(times, QStringLiteral("Startzeit"), QStringLiteral("07.05.2024 10:00")),
+                  QStringLiteral("Gesamt")),
+             QStringLiteral("90"));
+}
+
+// At the window's 1280×800 the project page (and the archive page of a
+// closed project) shows at least three whole rows of its time list and of its
+// task list.
+void TstE2E::projectPageShowsRowsOfBothLists_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("timeList");
+    QTest::addColumn<QString>("taskList");
+    // Project 1 has four stamps and three tasks.
+    QTest::newRow("project page") << QStringLiteral("Serverumstellung Müller") << QStringLiteral("pProjectDetails")
+                                  << QStringLiteral("grdTime") << QStringLiteral("grdTodo");
+    // The closed project 4 gets a third stamp and three tasks below.
+    QTest::newRow("archive page") << QStringLiteral("Wartung erstes Quartal") << QStringLiteral("pArchive")
+                                  << QStringLiteral("grdTimeArchiv") << QStringLiteral("grdTodoArchiv");
+}
+
+void TstE2E::projectPageShowsRowsOfBothLists()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, page);
+    QFETCH(QString, timeList);
+    QFETCH(QString, taskList);
+    const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};
+    if (scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:P", closed).toInt() == 0) {
+        exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
+             "ABRECHNUNG_TYP, DEL_FLAG, ERSTELLT, ERSTELLT_VON) VALUES (:P, -1, 1, -1, 'P', NOW() - INTERVAL 57 DAY, "
+             "NOW() - INTERVAL 57 DAY + INTERVAL 1 HOUR, 0, 0, 0, 0, NOW() - INTERVAL 57 DAY, 'Dora Demo')",
+             closed);
+        for (const char* subject : {"Server prüfen", "Clients prüfen", "Bericht schreiben"})
+            exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, DEL_FLAG, ERSTELLT, ERSTELLT_VON) "
+                 "VALUES (:P, 1, :B, 0, NOW() - INTERVAL 60 DAY, 'Dora Demo')",
+                 {{"P", closed.value("P")}, {"B", QString::fromUtf8(subject)}});
+    }
+    openProject(project);
+    E2E_CHECK();
+    QCOMPARE(currentPage()->objectName(), page);
+    auto* times = widget<QTableView>(timeList);
+    auto* todos = widget<QTableView>(taskList);
+    QVERIFY(times && todos);
+    QTRY_VERIFY(times->model()->rowCount() >= 3);
+    QTRY_VERIFY(todos->model()->rowCount() >= 3);
+    QVERIFY2(fullyVisibleRows(times) >= 3, qPrintable(QStringLiteral("time list: %1 whole rows in %2 px")
+                                                          .arg(fullyVisibleRows(times))
+                                                          .arg(times->viewport()->height())));
+    QVERIFY2(fullyVisibleRows(todos) >= 3, qPrintable(QStringLiteral("task list: %1 whole rows in %2 px")
+                                                          .arg(fullyVisibleRows(todos))
+                                                          .arg(todos->viewport()->height())));
+}
+
+// "Aufgaben" on the list page and "Aufgaben an/aus" on the project and
+// archive pages show and hide the task pane with each click.
+void TstE2E::taskPaneSwitches()
+{
+    auto* listPane = widget(QStringLiteral("pProjectList"))->findChild<QWidget*>(QStringLiteral("grpListTodo"));
+    QVERIFY(listPane);
+    QVERIFY(!listPane->isVisible());
+    click(widget(QStringLiteral("btnListTodoOnOff")));
+    QTRY_VERIFY(listPane->isVisible());
+    click(widget(QStringLiteral("btnListTodoOnOff")));
+    QTRY_VERIFY(!listPane->isVisible());
+
+    openProject(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QWidget* projectPane = widget(QStringLiteral("grpTodo"));
+    QVERIFY(projectPane);
+    click(widget(QStringLiteral("btnProjectTodoOnOff")));
+    QTRY_VERIFY(!projectPane->isVisible());
+    click(widget(QStringLiteral("btnProjectTodoOnOff")));
+    QTRY_VERIFY(projectPane->isVisible());
+
+    // A closed project opens on the archive page; its switch hides that page's pane.
+    click(widget(QStringLiteral("btnToList")));
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("pProjectList"));
+    openProject(QStringLiteral("Wartung erstes Quartal"));
+    E2E_CHECK();
+    QCOMPARE(currentPage()->objectName(), QStringLiteral("pArchive"));
+    QWidget* archivePane = widget(QStringLiteral("grpArchivTodo"));
+    QVERIFY(archivePane);
+    click(widget(QStringLiteral("btnProjectArchivTodoOnOff")));
+    QTRY_VERIFY(!archivePane->isVisible());
+
+    // Stored at close: the list pane off, the project panes as last switched (off).
+    endProgram();
+    const auto stored = [this](const char* name) {
+        return scalar("SELECT VAL_INT FROM REGISTRY WHERE MAINKEY='USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL' AND NAME=:N",
+                      {{"N", QString::fromLatin1(name)}})
+            .toInt();
+    };
+    QCOMPARE(stored("LIST_TODO"), 0);
+    QCOMPARE(stored("PROJECT_TODO"), 0);
+    // The next tests start with the panes as a new user has them.
+    exec("DELETE FROM REGISTRY WHERE MAINKEY='USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL' AND NAME NOT LIKE 'TV%'");
+    startProgram();
+}
+
+// A changed project name, then "Datei" → "Beenden": the window closes as the
+// closing steps say (lock released, open counter lowered).
+void TstE2E::quitWithAnUnsavedProjectName()
+{
+    openProject(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    const QVariantMap project{{"N", QStringLiteral("000003")}};
+    QCOMPARE(scalar("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toInt(), 1);
+    type(widget(QStringLiteral("edDescription")), QStringLiteral("Interne Dokumentation 2027"));
+
+    auto* bar = mainWindow()->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QAction* file = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Datei"))
+            file = action;
+    QVERIFY(file);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(file).center());
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QAction* quit = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Beenden"))
+            quit = action;
+    QVERIFY(quit);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(quit).center());
+    QTRY_VERIFY(!mainWindow()->isVisible());
+
+    QCOMPARE(scalar("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toInt(), 0);
+    qInfo().noquote() << "stored name after quitting with an unsaved edit:"
+                      << scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toString()
+                      << "| questions asked:" << m_script.contents();
+}
+
+QTEST_MAIN(TstE2E)
+#include "tst_e2e.moc"
