@@ -10,3 +10,9 @@ python3 "$root/scripts/check-layers.py"
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 ctest -j "$(nproc)" --output-on-failure --timeout 600
+# The same suite once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# (own build folder build-asan/), so memory errors, leaks and undefined
+# behaviour fail CI too.
+if [ "${TEMPALO_SKIP_SANITIZE:-0}" != 1 ]; then
+  "$root/scripts/test-sanitize.sh"
+fi

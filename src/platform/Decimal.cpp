@@ -1,14 +1,17 @@
 #include "platform/Decimal.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace {
 
 using i128 = __int128;
+using u128 = unsigned __int128;
 
 constexpr int MaxPow10 = 38;
 
@@ -38,54 +41,123 @@ i128 addChecked(i128 a, i128 b)
     return r;
 }
 
-i128 absolute(i128 v) { return v < 0 ? -v : v; }
-
-// num / den (den > 0) as a whole number, rounded by mode.
-i128 roundedQuotient(i128 num, i128 den, Decimal::Rounding mode)
+i128 negChecked(i128 v)
 {
-    const i128 q = num / den;
-    const i128 r = absolute(num % den);
-    if (r == 0 || mode == Decimal::Truncate)
-        return q;
-    bool away = false;
-    if (mode == Decimal::Commercial) {
-        // r/den >= 0.499999999: the ERP's 0.500000001 bias on the exact value.
-        away = mulChecked(r, 1000000000) >= mulChecked(den, 499999999);
-    } else {
-        const i128 twice = mulChecked(r, 2);
-        away = twice > den || (twice == den && (q % 2) != 0);
-    }
-    if (!away)
-        return q;
-    return num < 0 ? q - 1 : q + 1;
-}
-
-std::int64_t toRaw(i128 value)
-{
-    if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min())
+    i128 r;
+    if (__builtin_sub_overflow(i128(0), v, &r))
         throw EDecimalOverflow("decimal value out of range");
-    return static_cast<std::int64_t>(value);
+    return r;
 }
 
-// A value rounded to `places` decimals, given as num/den in units of 1.
+i128 absolute(i128 v) { return v < 0 ? negChecked(v) : v; }
+
+// |v| without overflow, also for the smallest value.
+u128 magnitude(i128 v) { return v < 0 ? u128(0) - u128(v) : u128(v); }
+
+// The next decimal digit of the fraction r/den (r < den): floor(10r / den),
+// leaving r as (10r) mod den. Added up in steps below den, so nothing overflows
+// however close den comes to the 128-bit limit.
+int nextDigit(u128& r, u128 den)
+{
+    int digit = 0;
+    u128 sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (sum >= den - r) {
+            sum -= den - r;
+            ++digit;
+        } else {
+            sum += r;
+        }
+    }
+    r = sum;
+    return digit;
+}
+
+// Whether the fraction r/den (r < den) of the last kept place rounds away from zero.
+bool roundsAway(u128 r, u128 den, bool lastOdd, Decimal::Rounding mode)
+{
+    if (r == 0 || mode == Decimal::Truncate)
+        return false;
+    if (mode == Decimal::HalfEven)
+        return r > den - r || (r == den - r && lastOdd);
+    // r/den >= 0.499999999: the ERP's 0.500000001 bias on the exact value,
+    // decided on the first nine digits of the fraction.
+    std::int64_t nine = 0;
+    for (int i = 0; i < 9; ++i)
+        nine = nine * 10 + nextDigit(r, den);
+    return nine >= 499999999;
+}
+
+// sign * magnitude as a raw value, or EDecimalOverflow.
+std::int64_t toRaw(bool negative, u128 value)
+{
+    constexpr u128 maxPositive = u128(std::numeric_limits<std::int64_t>::max());
+    if (value > maxPositive + (negative ? 1 : 0))
+        throw EDecimalOverflow("decimal value out of range");
+    return negative ? std::int64_t(u128(0) - value) : std::int64_t(value);
+}
+
+std::int64_t toRaw(i128 value) { return toRaw(value < 0, magnitude(value)); }
+
+// A value rounded to `places` decimals, given as num/den (den > 0) in units of 1.
+// Worked digit by digit on the magnitude, so any num/den the ratio type can
+// hold rounds without an intermediate product leaving the range.
 Decimal roundRatio(i128 num, i128 den, int places, Decimal::Rounding mode)
 {
     if (places < 0 || places > Decimal::Places)
         throw std::invalid_argument("decimal places must be 0..6");
-    const i128 atPlaces = roundedQuotient(mulChecked(num, pow10(places)), den, mode);
-    return Decimal::fromRaw(toRaw(mulChecked(atPlaces, pow10(Decimal::Places - places))));
+    const u128 d = magnitude(den);
+    const u128 limit = u128(std::numeric_limits<std::int64_t>::max()) + 1;
+    u128 whole = magnitude(num) / d;
+    u128 r = magnitude(num) % d;
+    if (whole > limit)
+        throw EDecimalOverflow("decimal value out of range");
+    for (int i = 0; i < places; ++i)
+        whole = whole * 10 + u128(nextDigit(r, d));  // whole stays below 10^26 here
+    if (roundsAway(r, d, whole % 2 != 0, mode))
+        ++whole;
+    for (int i = places; i < Decimal::Places; ++i) {
+        whole *= 10;
+        if (whole > limit * 10)
+            throw EDecimalOverflow("decimal value out of range");
+    }
+    return Decimal::fromRaw(toRaw(num < 0, whole));
 }
 
 i128 gcd128(i128 a, i128 b)
 {
-    a = absolute(a);
-    b = absolute(b);
-    while (b != 0) {
-        const i128 t = a % b;
-        a = b;
-        b = t;
+    u128 x = magnitude(a);
+    u128 y = magnitude(b);
+    while (y != 0) {
+        const u128 t = x % y;
+        x = y;
+        y = t;
     }
-    return a == 0 ? 1 : a;
+    // Only a power of two as large as 2^127 does not fit back; halving it keeps a common divisor.
+    while (x > u128(std::numeric_limits<i128>::max()))
+        x /= 2;
+    return x == 0 ? 1 : i128(x);
+}
+
+// The exponent of a decimal text: sign and digits, held at a bound far beyond
+// any value the type can take so that no count overflows.
+std::optional<std::int64_t> parseExponent(QStringView text)
+{
+    constexpr std::int64_t bound = std::int64_t(1) << 40;
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    if (i == text.size())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = std::min(value * 10 + (c - u'0'), bound);
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -102,42 +174,71 @@ Decimal Decimal::parse(QStringView text)
     bool negative = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
         negative = s[i++] == u'-';
-    i128 mantissa = 0;
-    int fractionDigits = 0;
-    int digits = 0;
+    // The digits without the point; value = digits * 10^exponent.
+    QVarLengthArray<char16_t, 48> digits;  // on the stack for any usual text
+    std::int64_t exponent = 0;
     bool inFraction = false;
     for (; i < s.size(); ++i) {
-        const QChar c = s[i];
+        const char16_t c = s[i].unicode();
         if (c == u'.' && !inFraction) {
             inFraction = true;
             continue;
         }
-        if (!c.isDigit() || c.unicode() > '9')
+        if (c < u'0' || c > u'9')
             break;
-        mantissa = addChecked(mulChecked(mantissa, 10), c.unicode() - '0');
-        ++digits;
+        digits.append(c);
         if (inFraction)
-            ++fractionDigits;
+            --exponent;
     }
-    int exponent = 0;
+    if (digits.isEmpty())
+        throw std::invalid_argument("not a decimal number");
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-        bool ok = false;
-        exponent = s.mid(i + 1).toInt(&ok);
-        if (!ok)
+        const std::optional<std::int64_t> written = parseExponent(s.mid(i + 1));
+        if (!written)
             throw std::invalid_argument("not a decimal number");
+        exponent += *written;
         i = s.size();
     }
-    if (digits == 0 || i != s.size())
+    if (i != s.size())
         throw std::invalid_argument("not a decimal number");
-    if (negative)
-        mantissa = -mantissa;
-    // value = mantissa * 10^(exponent - fractionDigits); raw = value * 10^6
-    const int shift = Places + exponent - fractionDigits;
-    if (shift >= 0)
-        return fromRaw(toRaw(mulChecked(mantissa, pow10(shift))));
-    if (-shift > MaxPow10)
-        return Decimal();  // far below the last place
-    return fromRaw(toRaw(roundedQuotient(mantissa, pow10(-shift), HalfEven)));
+
+    // Only the significant digits count: "0e100" is 0, and a "0.1" written
+    // with forty zeros after it is 0.1.
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == u'0')
+        ++first;
+    qsizetype last = digits.size();
+    while (last > first && digits[last - 1] == u'0') {
+        --last;
+        ++exponent;
+    }
+    if (first == last)
+        return Decimal();
+    const char16_t* significant = digits.constData() + first;
+    const std::int64_t count = last - first;
+
+    // raw = significant * 10^shift; the digits left of the raw unit are whole,
+    // the rest is the part rounded half-even.
+    const std::int64_t shift = exponent + Places;
+    constexpr std::int64_t rawDigits = 19;  // the raw range holds at most 19 digits
+    if (count + shift > rawDigits)
+        throw EDecimalOverflow("decimal value out of range");
+    const std::int64_t wholeCount = std::max<std::int64_t>(0, count + std::min<std::int64_t>(shift, 0));
+    u128 whole = 0;
+    for (std::int64_t k = 0; k < wholeCount; ++k)
+        whole = whole * 10 + u128(significant[k] - u'0');
+    for (std::int64_t k = 0; k < shift; ++k)
+        whole *= 10;
+    if (wholeCount < count) {
+        // The dropped part is exactly half only when it is a single 5 (no trailing zeros are left).
+        const std::int64_t dropped = count - wholeCount;
+        const bool beyondFirst = -shift > count;  // zeros between the unit and the digits
+        const char16_t lead = beyondFirst ? u'0' : significant[wholeCount];
+        const bool exactHalf = !beyondFirst && dropped == 1 && lead == u'5';
+        if (lead > u'5' || (lead == u'5' && (!exactHalf || whole % 2 != 0)))
+            ++whole;
+    }
+    return fromRaw(toRaw(negative, whole));
 }
 
 Decimal Decimal::fromDouble(double value)
@@ -252,8 +353,8 @@ DecimalRatio::DecimalRatio(i128 num, i128 den)
     if (den == 0)
         throw std::domain_error("decimal division by zero");
     if (den < 0) {
-        num = -num;
-        den = -den;
+        num = negChecked(num);
+        den = negChecked(den);
     }
     const i128 g = gcd128(num, den);
     m_num = num / g;
@@ -283,7 +384,7 @@ DecimalRatio DecimalRatio::operator+(const DecimalRatio& other) const
 
 DecimalRatio DecimalRatio::operator-(const DecimalRatio& other) const
 {
-    return *this + DecimalRatio(-other.m_num, other.m_den);
+    return *this + DecimalRatio(negChecked(other.m_num), other.m_den);
 }
 
 Decimal DecimalRatio::round(int places, Decimal::Rounding mode) const

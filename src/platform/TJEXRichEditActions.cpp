@@ -128,12 +128,13 @@ void TJEXRichEditActions::onFocusChanged(QWidget*, QWidget* now)
 
 void TJEXRichEditActions::setEditor(TJEXRichEdit* editor)
 {
-    if (m_editor == editor)
+    if (m_editorObject == static_cast<const QObject*>(editor))
         return;
     for (const auto& c : std::as_const(m_editorConnections))
         disconnect(c);
     m_editorConnections.clear();
     m_editor = editor;
+    m_editorObject = editor;
     if (editor) {
         m_editorConnections << connect(editor, &QTextEdit::currentCharFormatChanged, this,
                                        &TJEXRichEditActions::updateStates)

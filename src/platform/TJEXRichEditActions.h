@@ -64,6 +64,9 @@ private:
     void align(Qt::Alignment alignment);
 
     QPointer<TJEXRichEdit> m_editor;
+    // The same editor for comparisons only: while it is being destroyed it is
+    // no TJEXRichEdit any more, and reading m_editor would cast it back to one.
+    const QObject* m_editorObject = nullptr;
     QList<QMetaObject::Connection> m_editorConnections;
     QActionGroup* m_alignGroup = nullptr;
     FontChooser m_fontChooser;

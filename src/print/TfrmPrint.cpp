@@ -114,7 +114,8 @@ void TfrmPrint::buildForm()
     printerPage->addWidget(cbUserSettings);
     printerPage->addStretch(1);
     m_printerButtons = new QHBoxLayout;
-    btnSetup = new QPushButton(QStringLiteral("Einrichten"));
+    // Owned by its page until showPage puts it into the page's button row.
+    btnSetup = new QPushButton(QStringLiteral("Einrichten"), pPrinter);
     btnPrint = new QPushButton(QStringLiteral("Drucken"));
     printerPage->addLayout(m_printerButtons);
     Pagecontrol->addTab(pPrinter, QStringLiteral("Drucker"));
@@ -136,7 +137,7 @@ void TfrmPrint::buildForm()
     pdfPage->addWidget(cbOpenPDF);
     pdfPage->addStretch(1);
     m_pdfButtons = new QHBoxLayout;
-    btnPDF = new QPushButton(QStringLiteral("Speichern"));
+    btnPDF = new QPushButton(QStringLiteral("Speichern"), pPDF);
     pdfPage->addLayout(m_pdfButtons);
     Pagecontrol->addTab(pPDF, QStringLiteral("PDF"));
 

@@ -14,6 +14,7 @@ private slots:
     void doubleColumnsEnterByShortestText_data();
     void doubleColumnsEnterByShortestText();
     void ratioRoundsOnceAtTheEnd();
+    void ratiosNearTheLimitsRound();
 };
 
 namespace {
@@ -68,6 +69,44 @@ void TstDecimal::cases_data()
     QTest::newRow("parse garbage") << "parse" << "12,5" << "" << 0 << C << "invalid";
     QTest::newRow("parse empty") << "parse" << "" << "" << 0 << C << "invalid";
     QTest::newRow("parse too large") << "parse" << "9300000000000" << "" << 0 << C << "overflow";
+    // Exponents at the ends of the integer range, many digits, zeros.
+    QTest::newRow("parse 1e2147483647") << "parse" << "1e2147483647" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 1e2147483642") << "parse" << "1e2147483642" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 12.5e2147483647") << "parse" << "12.5e2147483647" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 1e99999999999999999999") << "parse" << "1e99999999999999999999" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 0.000001e-2147483648") << "parse" << "0.000001e-2147483648" << "" << 0 << C << "0";
+    QTest::newRow("parse -5e-2147483648") << "parse" << "-5e-2147483648" << "" << 0 << C << "0";
+    QTest::newRow("parse 0e100") << "parse" << "0e100" << "" << 0 << C << "0";
+    QTest::newRow("parse 0e99999999999999999999") << "parse" << "0e99999999999999999999" << "" << 0 << C << "0";
+    QTest::newRow("parse 0.1 in 43 digits") << "parse" << "0.100000000000000000000000000000000000000000" << ""
+                                            << 0 << C << "0.1";
+    QTest::newRow("parse 44 digits below half") << "parse" << "0.1234564999999999999999999999999999999999999" << ""
+                                                << 0 << C << "0.123456";
+    QTest::newRow("parse 44 digits above half") << "parse" << "0.1234565000000000000000000000000000000000001" << ""
+                                                << 0 << C << "0.123457";
+    QTest::newRow("parse half-even to even down") << "parse" << "0.1234565" << "" << 0 << C << "0.123456";
+    QTest::newRow("parse half-even to even up") << "parse" << "0.1234575" << "" << 0 << C << "0.123458";
+    QTest::newRow("parse half of the last place") << "parse" << "5e-7" << "" << 0 << C << "0";
+    QTest::newRow("parse 1.5e-6") << "parse" << "1.5e-6" << "" << 0 << C << "0.000002";
+    QTest::newRow("parse 1000 zeros then 1") << "parse" << QStringLiteral("0.") + QString(1000, u'0') + u'1'
+                                             << "" << 0 << C << "0";
+    QTest::newRow("parse 30 leading zeros") << "parse" << QString(30, u'0') + QStringLiteral("42.5") << "" << 0 << C
+                                            << "42.5";
+    QTest::newRow("parse largest") << "parse" << "9223372036854.775807" << "" << 0 << C << "9223372036854.775807";
+    QTest::newRow("parse smallest") << "parse" << "-9223372036854.775808" << "" << 0 << C << "-9223372036854.775808";
+    QTest::newRow("parse past largest") << "parse" << "9223372036854.775808" << "" << 0 << C << "overflow";
+    QTest::newRow("parse rounds past largest") << "parse" << "9223372036854.7758075" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 1e12") << "parse" << "1e12" << "" << 0 << C << "1000000000000";
+    QTest::newRow("parse 1e13") << "parse" << "1e13" << "" << 0 << C << "overflow";
+    QTest::newRow("parse 1e+3") << "parse" << "1E+3" << "" << 0 << C << "1000";
+    QTest::newRow("parse 1e") << "parse" << "1e" << "" << 0 << C << "invalid";
+    QTest::newRow("parse 1e+") << "parse" << "1e+" << "" << 0 << C << "invalid";
+    QTest::newRow("parse e5") << "parse" << "e5" << "" << 0 << C << "invalid";
+    QTest::newRow("parse 1.2.3") << "parse" << "1.2.3" << "" << 0 << C << "invalid";
+    QTest::newRow("parse 1e5x") << "parse" << "1e5x" << "" << 0 << C << "invalid";
+    QTest::newRow("negate smallest") << "sub" << "0" << "-9223372036854.775808" << 0 << C << "overflow";
+    QTest::newRow("round smallest") << "round" << "-9223372036854.775808" << "" << 6 << C << "-9223372036854.775808";
+    QTest::newRow("round largest to whole") << "round" << "9223372036854.775807" << "" << 0 << C << "overflow";
     QTest::newRow("fixed pads") << "fixed" << "2.5" << "" << 2 << C << "2.50";
     QTest::newRow("fixed negative") << "fixed" << "-0.05" << "" << 2 << C << "-0.05";
 
@@ -152,6 +191,32 @@ void TstDecimal::ratioRoundsOnceAtTheEnd()
     QCOMPARE(net.round(2, Decimal::HalfEven).toString(), QStringLiteral("149.62"));
     QVERIFY_THROWS_EXCEPTION(EDecimalOverflow,
                              (DecimalRatio(Decimal::fromInt(9000000)) * Decimal::fromInt(9000000)).round(0, Decimal::Truncate));
+}
+
+void TstDecimal::ratiosNearTheLimitsRound()
+{
+    const Decimal max = Decimal::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const Decimal min = Decimal::fromRaw(std::numeric_limits<std::int64_t>::min());
+    // (max / (max - 1))^2 is 1 plus about 2e-19: numerator and denominator near 2^126.
+    const DecimalRatio nearOne = DecimalRatio(max) / DecimalRatio(max - Decimal::fromRaw(1));
+    const DecimalRatio squared = nearOne * nearOne;
+    for (const Decimal::Rounding mode : {Decimal::Commercial, Decimal::HalfEven, Decimal::Truncate}) {
+        QCOMPARE(squared.round(6, mode), Decimal::fromInt(1));
+        QCOMPARE(squared.round(0, mode), Decimal::fromInt(1));
+        QCOMPARE((nearOne / nearOne).round(6, mode), Decimal::fromInt(1));
+        // 1 minus about 2e-19: only truncation stays below 1.
+        QCOMPARE((DecimalRatio(Decimal::fromInt(1)) / squared).round(6, mode),
+                 mode == Decimal::Truncate ? Decimal::parse(u"0.999999") : Decimal::fromInt(1));
+    }
+    // The range's own ends round to themselves, one past them overflows.
+    QCOMPARE(DecimalRatio(max).round(6, Decimal::Commercial), max);
+    QCOMPARE(DecimalRatio(min).round(6, Decimal::Commercial), min);
+    QCOMPARE((DecimalRatio(min) * nearOne / nearOne).round(6, Decimal::HalfEven), min);
+    QVERIFY_THROWS_EXCEPTION(EDecimalOverflow, (DecimalRatio(min) * -1).round(6, Decimal::Commercial));
+    QVERIFY_THROWS_EXCEPTION(EDecimalOverflow, (DecimalRatio(max) * squared).round(6, Decimal::Truncate));
+    // -(2^126) / 3 * 2: rounding of a numerator at the edge of the 128-bit range.
+    QCOMPARE((DecimalRatio(min) / 3 * 2).round(2, Decimal::Commercial).toString(), QStringLiteral("-6148914691236.52"));
+    QCOMPARE(Decimal::fromRaw(1).div(Decimal::fromInt(3), 6, Decimal::Commercial), Decimal());
 }
 
 QTEST_GUILESS_MAIN(TstDecimal)

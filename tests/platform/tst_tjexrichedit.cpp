@@ -21,6 +21,7 @@ private slots:
     void actionsHaveCaptionsAndShortcuts_data();
     void actionsHaveCaptionsAndShortcuts();
     void actionsFollowTheFocusedEditor();
+    void currentEditorDestroyedLeavesNoTarget();
     void fontAndColourActionsUseTheChoosers();
     void readOnlyEditorDisablesEditing();
 };
@@ -208,6 +209,33 @@ void TestTJEXRichEdit::actionsFollowTheFocusedEditor()
     delete second;
     first->setFocus();
     QCOMPARE(actions.editor(), first);
+}
+
+// The editor the actions work on goes away while it has the focus (a dialog
+// closes): the actions let go of it without treating the half-destroyed widget
+// as an editor, and take the next one that gets the focus.
+void TestTJEXRichEdit::currentEditorDestroyedLeavesNoTarget()
+{
+    QWidget window;
+    auto* first = new TJEXRichEdit(&window);
+    auto* second = new TJEXRichEdit(&window);
+    second->setPlainText(QStringLiteral("zwei"));
+    TJEXRichEditActions actions;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    second->setFocus();
+    QTRY_COMPARE(actions.editor(), second);
+    actions.RVSelectAll->trigger();
+    QVERIFY(actions.RVCut->isEnabled());
+    delete second;
+    QCOMPARE(actions.editor(), nullptr);
+    QVERIFY(!actions.RVCut->isEnabled());
+    QVERIFY(!actions.RVBold->isEnabled());
+
+    first->setFocus();
+    QTRY_COMPARE(actions.editor(), first);
+    QVERIFY(actions.RVBold->isEnabled());
 }
 
 void TestTJEXRichEdit::fontAndColourActionsUseTheChoosers()

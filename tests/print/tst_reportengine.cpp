@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -152,6 +153,17 @@ void TestReportEngine::valueFormats_data()
     QTest::newRow("running stamp 0 minutes") << QVariant(0) << ReportFormat::Minutes << "00:00";
     QTest::newRow("61 minutes") << QVariant(61) << ReportFormat::Minutes << "01:01";
     QTest::newRow("over 99 hours") << QVariant(6001) << ReportFormat::Minutes << "100:01";
+    QTest::newRow("DOUBLE minutes round") << QVariant(90.6) << ReportFormat::Minutes << "01:31";
+    QTest::newRow("DECIMAL text minutes") << QVariant("-90.0000") << ReportFormat::Minutes << "-01:30";
+    QTest::newRow("smallest BIGINT") << QVariant(std::numeric_limits<qint64>::min()) << ReportFormat::Minutes
+                                     << "-153722867280912930:08";
+    QTest::newRow("DOUBLE 1e30 is an error") << QVariant(1e30) << ReportFormat::Minutes << "#Fehler";
+    QTest::newRow("DOUBLE -1e30 is an error") << QVariant(-1e30) << ReportFormat::Minutes << "#Fehler";
+    QTest::newRow("NaN is an error") << QVariant(std::numeric_limits<double>::quiet_NaN()) << ReportFormat::Minutes
+                                     << "#Fehler";
+    QTest::newRow("inf is an error") << QVariant(std::numeric_limits<double>::infinity()) << ReportFormat::Minutes
+                                     << "#Fehler";
+    QTest::newRow("text is an error") << QVariant("abc") << ReportFormat::Minutes << "#Fehler";
     QTest::newRow("decimal text") << QVariant("1234.5") << ReportFormat::Decimal2 << "1.234,50";
     QTest::newRow("decimal rounds half up") << QVariant("0.005") << ReportFormat::Decimal2 << "0,01";
     QTest::newRow("negative decimal") << QVariant("-1234567.891") << ReportFormat::Decimal2 << "-1.234.567,89";

@@ -2,6 +2,7 @@
 #include "print/engine/ReportLayout.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -39,10 +40,30 @@ QString groupThousands(const QString& digits)
 
 }  // namespace
 
+// Whole minutes of a column value: integers as they are, other numbers
+// (DOUBLE, DECIMAL text) rounded; nothing for a value that is no finite number
+// within the 64-bit range (1e30, NaN, inf, "abc").
+std::optional<qint64> ReportValueFormat::minutesOf(const QVariant& value)
+{
+    bool ok = false;
+    if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float) {
+        const qint64 whole = value.toLongLong(&ok);
+        if (ok)
+            return whole;
+    }
+    const double number = value.toDouble(&ok);
+    // 2^63 is exact as a double: anything strictly inside converts without overflow.
+    constexpr double limit = 9223372036854775808.0;
+    if (!ok || !std::isfinite(number) || number >= limit || number <= -limit)
+        return std::nullopt;
+    return qint64(std::llround(number));
+}
+
 QString ReportValueFormat::minutesText(qint64 minutes)
 {
     const QString sign = minutes < 0 ? QStringLiteral("-") : QString();
-    const qint64 m = qAbs(minutes);
+    // Unsigned, so the smallest value has its magnitude too.
+    const quint64 m = minutes < 0 ? quint64(0) - quint64(minutes) : quint64(minutes);
     return sign + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
@@ -59,7 +80,10 @@ QString ReportValueFormat::decimal2Text(const Decimal& number)
 QString ReportValueFormat::text(const QVariant& value, const QString& format)
 {
     if (!value.isValid() || value.isNull()) return {};
-    if (format == ReportFormat::Minutes) return minutesText(value.toLongLong());
+    if (format == ReportFormat::Minutes) {
+        const std::optional<qint64> minutes = minutesOf(value);
+        return minutes ? minutesText(*minutes) : QString::fromUtf8(InvalidMinutesText);
+    }
     if (format == ReportFormat::Decimal2) return decimal2Text(asDecimal(value));
     if (format == ReportFormat::Date || format == ReportFormat::DateTime || format == ReportFormat::Time) {
         const QDateTime dt = asDateTime(value);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Turns a field value into the text a report prints, by the column's format
 // (ReportFormat): German dates, two decimals with a decimal comma, minutes as
@@ -13,6 +14,9 @@ class ReportValueFormat {
 public:
     static QString text(const QVariant& value, const QString& format);
 
+    // What a minutes column shows for a value that is no number of minutes.
+    static constexpr const char* InvalidMinutesText = "#Fehler";
+    static std::optional<qint64> minutesOf(const QVariant& value);
     // Minutes as "hh:mm" (hours grow past two digits when needed); negative keeps its sign.
     static QString minutesText(qint64 minutes);
     // A number with two decimals, rounded commercially: 1234.5 -> "1.234,50", -0.005 -> "-0,01".

@@ -23,6 +23,8 @@
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXAppIcons.h"
+#include "workspace/TJEXCalendarController.h"
+#include "workspace/TTodoListController.h"
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"

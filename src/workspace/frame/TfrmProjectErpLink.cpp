@@ -107,7 +107,8 @@ void TfrmProject::BuildErpLinkControls()
     }
     btnDeleteAddress = linkButton(QStringLiteral("Adresse entfernen"), "btnDeleteAddress", KundatGB);
     btnDeleteAddress->setToolTip(QStringLiteral("Adresse aus dem Projekt löschen"));
-    KundatGB->layout()->addItem(form);
+    // Added as a child layout, so its caption labels become children of the group.
+    static_cast<QBoxLayout*>(KundatGB->layout())->addLayout(form);
     KundatGB->layout()->addWidget(btnDeleteAddress);
 }
 
