@@ -372,6 +372,7 @@ bool TJEXProjectErpLink::AssignCustomer(int addressId)
         addressId = PickAddress ? PickAddress() : 0;
     if (addressId <= 0)
         return false;
+    m_typedCustomerRow = -1;  // the chosen address replaces what was typed
     auto query = DM.GetQuery();
     query->setSql(QStringLiteral("SELECT * FROM ADRESSEN WHERE REC_ID = :REC_ID"));
     query->bind(QStringLiteral("REC_ID"), addressId);
@@ -408,7 +409,10 @@ void TJEXProjectErpLink::CustomerNumberEntered(const QString& number)
         return;
     FInCustomerExit = true;
     const auto done = qScopeGuard([this] { FInCustomerExit = false; });
-    if (number.isEmpty() || number == Record.LastCustomerNo)
+    // A number typed in another row never reaches this one.
+    const bool typedElsewhere = m_typedCustomerRow >= 0 && !KeepsTypedCustomer();
+    m_typedCustomerRow = -1;
+    if (typedElsewhere || number.isEmpty() || number == Record.LastCustomerNo)
         return;
     auto query = DM.GetQuery();
     query->setSql(QStringLiteral("SELECT REC_ID, KUNNUM1 FROM ADRESSEN WHERE KUNNUM1= :KNDNR"));
@@ -423,6 +427,19 @@ void TJEXProjectErpLink::CustomerNumberEntered(const QString& number)
     AssignCustomer(NoReference);
 }
 
+void TJEXProjectErpLink::CustomerTyped()
+{
+    m_typedCustomerRow = Query.isOpen() ? ProjectId() : -1;
+}
+
+bool TJEXProjectErpLink::KeepsTypedCustomer()
+{
+    if (m_typedCustomerRow >= 0 && Query.isOpen() && m_typedCustomerRow == ProjectId())
+        return true;
+    m_typedCustomerRow = -1;
+    return false;
+}
+
 void TJEXProjectErpLink::RemoveCustomer()
 {
     if (!CanEdit())
@@ -434,6 +451,7 @@ void TJEXProjectErpLink::RemoveCustomer()
     }
     if (dialog.Question(QString::fromUtf8(RemoveAddressText)) != TGUXButtonId::Yes || !EnterEdit())
         return;
+    m_typedCustomerRow = -1;
     Query.setValue(QStringLiteral("ADDR_ID"), NoReference);
     for (const auto& pair : CustomerColumns)
         Query.setValue(QString::fromLatin1(pair.second), QVariant());

@@ -69,6 +69,13 @@ public:
     // ClearTypedNumber is called before the picker opens.
     void CustomerNumberEntered(const QString& number);
     std::function<void()> ClearTypedNumber;
+    // The customer edit shows the current row's number after every change of
+    // the row; a number the user is typing belongs to the row it is typed in
+    // and stays shown only while that row is current.
+    void CustomerTyped();
+    // True while the edit shows a number typed in the current row; false
+    // (the typed number is forgotten) once another row is current.
+    bool KeepsTypedCustomer();
     void RemoveCustomer();
 
     static const char* const ClosedRefreshText;
@@ -105,4 +112,5 @@ private:
     TJEXDataSet& Query;
     int FRecordSource = -1;
     bool FInCustomerExit = false;
+    int m_typedCustomerRow = -1;  // ZP_ID of the row the customer number is typed in (0: a new one)
 };

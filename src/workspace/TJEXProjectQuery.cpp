@@ -37,8 +37,8 @@ QString TJEXProjectQuery::SelectSql()
 
 QString TJEXProjectQuery::RefreshSql()
 {
-    return QStringLiteral("SELECT J.VRENUM, ZP.*, ") + projectStempel() + JournalJoin
-           + QStringLiteral(" WHERE  ZP.ZP_ID = :ZP_ID");
+    // The whole list row: a saved customer or document shows in the list at once.
+    return SelectSql() + QStringLiteral(" WHERE ZP.ZP_ID = :ZP_ID");
 }
 
 TJEXProjectListConditions TJEXProjectQuery::Conditions(const TJEXProjectListOptions& options)

@@ -26,7 +26,7 @@ struct TJEXProjectListConditions {
 class TJEXProjectQuery {
 public:
     static QString SelectSql();
-    // Re-reads one row after a save; the other joined values keep what the last open read.
+    // Re-reads one row after a save with every column the list shows (customer name, document).
     static QString RefreshSql();
     static TJEXProjectListConditions Conditions(const TJEXProjectListOptions& options);
     // "%" + the text without leading and trailing blanks and control characters + "%";

@@ -23,6 +23,7 @@ const char* const TJEXProjectRecord::DeleteOpenedText =
 const char* const TJEXProjectRecord::PlanEndBeforeStartText =
     "Das geplante Ende darf nicht vor dem geplanten Start liegen!";
 const char* const TJEXProjectRecord::ReopenText = "Das Projekt ist abgeschlossen. Soll es wieder geöffnet werden?";
+const char* const TJEXProjectRecord::SaveChangesText = "Sollen die Änderungen gespeichert werden?";
 
 namespace {
 
@@ -187,6 +188,30 @@ void TJEXProjectRecord::Cancel()
 {
     if (Query.isEditing())
         Query.cancel();
+}
+
+bool TJEXProjectRecord::ConfirmWindowClose()
+{
+    if (!Query.isOpen() || !Query.isEditing())
+        return true;
+    if (!Query.isModified()) {
+        Cancel();
+        return true;
+    }
+    switch (DM.Dialog->QuestionCancel(QString::fromUtf8(SaveChangesText))) {
+    case TGUXButtonId::Yes:
+        try {
+            return Save();
+        } catch (const EDatabaseError& error) {
+            DM.ShowDatabaseError(error);
+            return false;
+        }
+    case TGUXButtonId::No:
+        Cancel();
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- status ------------------------------------------------------------------------------------

@@ -39,6 +39,11 @@ public:
     bool Save();
     // Cancels a row being edited.
     void Cancel();
+    // The window is about to close: changes of the row not yet saved are
+    // saved ("Ja": the normal save with its checks), thrown away ("Nein") or
+    // keep the window open ("Abbrechen"), as the user answers; a row without
+    // changes is left without a question. True when the window may close.
+    bool ConfirmWindowClose();
 
     enum class Outcome { Unchanged, Refused, Changed, ChangedToList };
     Outcome ChangeStatus(int newStatus);         // project page
@@ -62,6 +67,7 @@ public:
     static const char* const DeleteOpenedText;
     static const char* const ReopenText;
     static const char* const PlanEndBeforeStartText;
+    static const char* const SaveChangesText;
 
 private:
     void SetUpHandlers();

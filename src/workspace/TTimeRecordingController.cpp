@@ -127,7 +127,10 @@ void TTimeRecordingController::ShowAlreadyEnded()
 
 TJEXLastTime TTimeRecordingController::StopTime()
 {
-    const TJEXLastTime t = GetRunningTime();
+    // The stamp this window shows as running is the one to end, also while the
+    // user has further open stamps (from another workstation); without one the
+    // user's single open stamp is.
+    const TJEXLastTime t = m_started.id > 0 ? m_started : GetRunningTime();
     if (t.id <= 0) {
         ForgetRunningTime();
         ShowAlreadyEnded();

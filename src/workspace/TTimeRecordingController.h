@@ -102,10 +102,12 @@ public:
     // A task about to get a stamp: status 0 becomes 20, an empty START now.
     void PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
 
-    // Ends the user's running stamp by key while it is still open, also when
-    // the list does not show it. Returns the ended stamp, or none after telling
-    // the user "Dieser Zeitstempel wurde bereits beendet!" (no open stamp,
-    // several, or another session ended it first).
+    // Ends the running stamp of this session by key while it is still open,
+    // also when the list does not show it and when the user has further open
+    // stamps; without a running stamp of this session, the user's one open
+    // stamp. Returns the ended stamp, or none after telling the user "Dieser
+    // Zeitstempel wurde bereits beendet!" (no stamp to end, several without
+    // one of this session, or another session ended it first).
     TJEXLastTime StopTime();
 
     static bool CanStart(TDM1& dm);  // the insert right of the time stamps module

@@ -23,6 +23,7 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TfrmAddress.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/TProjectListPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -61,6 +62,8 @@ private slots:
     void typedCustomerNumber();
     void longTownIsCutAndCreationKept();
     void customerBlockShowsThePlaceOnOneLine();
+    void customerNumberStaysWithItsRow();
+    void savedCustomerShowsInTheListAtOnce();
     void removeCustomer();
     void withoutEditRightNothingChanges();
     void billingEntry_data();
@@ -531,6 +534,66 @@ void TstErpLink::customerBlockShowsThePlaceOnOneLine()
     QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("AT"), QStringLiteral("1010"), QStringLiteral("Wien")),
              QStringLiteral("AT 1010 Wien"));
     QCOMPARE(TJEXCustomerInfo::PlaceLine(QString(), QString(), QStringLiteral("Berlin")), QStringLiteral("Berlin"));
+}
+
+// The customer picked in one project stays there: after the status bar's link
+// leads to another project with the focus still in "Kunde", the edit shows that
+// project's customer, and leaving it and going to the list writes nothing there.
+void TstErpLink::customerNumberStaysWithItsRow()
+{
+    exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, NAME, PROJEKTNUMMER) VALUES (1, 0, 'Zweites', '000008')");
+    const int second = scalar("SELECT MAX(ZP_ID) FROM ZEITEN_PROJEKT").toInt();
+    exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", second}});
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ERSTELLT) VALUES (:ID, 1, 'P', NOW(), NOW())",
+         {{"ID", second}});
+    openWindow();
+    openProject(m_project);
+    QLineEdit* customer = m_window->findChild<QLineEdit*>(QStringLiteral("CustomerEdit"));
+    m_window->activateWindow();
+    customer->setFocus();
+    QTRY_VERIFY(customer->hasFocus());
+
+    m_pickAnswer = 501;
+    QTest::keyClick(customer, Qt::Key_F3);
+    QCOMPARE(customer->text(), QStringLiteral("70001"));
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70001"));
+    QVERIFY(customer->hasFocus());
+
+    // The link of the running stamp, clicked where its text is.
+    QLabel* panel = m_window->StatusPanel[3];
+    QVERIFY(panel->text().contains(QLatin1String("000008")));
+    for (int x = panel->width() - 2; x > 0 && m_window->CurrentProjectId() != second; x -= 3)
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(x, panel->height() / 2));
+    QCOMPARE(m_window->CurrentProjectId(), second);
+    QVERIFY(customer->hasFocus());
+    QCOMPARE(customer->text(), QString());
+
+    QTest::keyClick(customer, Qt::Key_Tab);
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnToList")), Qt::LeftButton);
+    QCOMPARE(m_picks, 1);
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QCOMPARE(column("ADDR_ID", second).toInt(), -1);
+    QVERIFY(column("KUN_NUM", second).isNull());
+    QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70001"));
+}
+
+// After "Speichern" the list shows the stored customer without a refresh (F5).
+void TstErpLink::savedCustomerShowsInTheListAtOnce()
+{
+    openProject(m_project);
+    QLineEdit* customer = m_window->findChild<QLineEdit*>(QStringLiteral("CustomerEdit"));
+    m_window->activateWindow();
+    customer->setFocus();
+    m_pickAnswer = 501;
+    QTest::keyClick(customer, Qt::Key_F3);
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QCOMPARE(column("KUN_NAME1", m_project).toString(), QStringLiteral("Krause"));
+    QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnToList")), Qt::LeftButton);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    TDBJEXGrid* grid = m_window->pProjectList->grid();
+    QCOMPARE(grid->GetValue(QStringLiteral("KUN_NAME"), grid->Row(), QString()), QStringLiteral("Krause Bau"));
+    QCOMPARE(grid->GetValue(QStringLiteral("NAME"), grid->Row(), QString()), QStringLiteral("Bestand"));
 }
 
 void TstErpLink::removeCustomer()

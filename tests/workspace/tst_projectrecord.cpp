@@ -45,6 +45,10 @@ private slots:
     void closeConfirmation_data();
     void closeConfirmation();
     void reopenOnTheArchivePage();
+    void archivePageShowsNameAndCustomer();
+    void closingWithUnsavedChangesAsks_data();
+    void closingWithUnsavedChangesAsks();
+    void closingWithoutChangesAsksNothing();
     void statusChangeRefusedWhileAStampRuns();
     void softDeleteMarksProjectTasksAndStamps();
     void softDeleteWithRefusedLockChangesNothing();
@@ -364,6 +368,76 @@ void TstProjectRecord::reopenOnTheArchivePage()
     // Active again: it opens on the project page.
     QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
     QCOMPARE(m_script.count(), 2);
+}
+
+void TstProjectRecord::archivePageShowsNameAndCustomer()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET STATUS=1, KUN_NUM='10003', KUN_NAME1='Bäckerei Krause', "
+         "KUN_NAME2='Inh. Anna Krause' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    m_window->UpdateProjectQuery();
+    QVERIFY(m_window->SetCurrentProject(m_project));
+    QTest::mouseClick(m_window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
+    auto* name = m_window->pArchive->findChild<QLineEdit*>(QStringLiteral("edArchivName"));
+    auto* customer = m_window->pArchive->findChild<QLineEdit*>(QStringLiteral("edArchivCustomer"));
+    QVERIFY(name && customer);
+    QVERIFY(name->isVisible() && customer->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Bestand"));
+    QCOMPARE(customer->text(), QStringLiteral("10003 Bäckerei Krause Inh. Anna Krause"));
+    // Shown only: typing changes neither the field nor the project.
+    QVERIFY(name->isReadOnly() && customer->isReadOnly());
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("xy"));
+    QCOMPARE(name->text(), QStringLiteral("Bestand"));
+    QVERIFY(!m_window->qryProjects->isEditing());
+}
+
+void TstProjectRecord::closingWithUnsavedChangesAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Ja saves") << int(TGUXButtonId::Yes) << "Neuer Name" << true << "Neuer Name";
+    QTest::newRow("Nein discards") << int(TGUXButtonId::No) << "Neuer Name" << true << "Bestand";
+    QTest::newRow("Abbrechen stays") << int(TGUXButtonId::Cancel) << "Neuer Name" << false << "Bestand";
+    QTest::newRow("Ja with an empty name stays") << int(TGUXButtonId::Yes) << "" << false << "Bestand";
+}
+
+// "Datei -> Beenden" or closing the window otherwise with a changed project.
+void TstProjectRecord::closingWithUnsavedChangesAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, typed);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    openProject(m_project);
+    auto* edit = m_window->pProjectDetails->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QVERIFY(m_window->qryProjects->isEditing());
+    m_script.answer(answer);
+    m_window->close();
+    QVERIFY(m_script.count() >= 1);
+    QCOMPARE(m_script.requests().first().content, QStringLiteral("Sollen die Änderungen gespeichert werden?"));
+    QCOMPARE(m_window->isVisible(), !closed);
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(), stored);
+    if (!closed) {
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(m_window->qryProjects->isEditing());
+        if (typed.isEmpty())
+            QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::EmptyNameText));
+    }
+}
+
+void TstProjectRecord::closingWithoutChangesAsksNothing()
+{
+    openProject(m_project);
+    m_window->close();
+    QCOMPARE(m_script.count(), 0);
+    QVERIFY(!m_window->isVisible());
 }
 
 void TstProjectRecord::statusChangeRefusedWhileAStampRuns()

@@ -36,7 +36,7 @@ private slots:
     void runningStampsOfTheUser();
     void actualStartIsSetOnce();
     void stopAfterAnotherSessionEndedIt();
-    void stopWithSeveralOpenStampsEndsNone();
+    void stopWithSeveralOpenStampsEndsTheRunningOne();
     void refusedInsertStartsNothing();
     void lostConnectionIsReported();
     void listFollowsStartAndStop_data();
@@ -290,11 +290,23 @@ void TstTimeRecording::stopAfterAnotherSessionEndedIt()
     QCOMPARE(stampValue(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
 }
 
-void TstTimeRecording::stopWithSeveralOpenStampsEndsNone()
+void TstTimeRecording::stopWithSeveralOpenStampsEndsTheRunningOne()
 {
-    m_clock->StartTime(request(m_project));
-    m_clock->StartTime(request(m_project));
+    const TJEXLastTime first = m_clock->StartTime(request(m_project));
+    const TJEXLastTime second = m_clock->StartTime(request(m_project));
     QCOMPARE(m_clock->GetRunningTime().id, TJEXLastTime::Several);
+    // The session's running stamp is the second: that one ends, the other stays open.
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 45)));
+    QCOMPARE(m_clock->StopTime(), second);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(stampValue(second.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 45)));
+    QVERIFY(stampValue(first.id, "ENDE").isNull());
+    QCOMPARE(m_clock->Started(), TJEXLastTime{});
+
+    // Taken over at a start with two open stamps, none is this session's: none ends.
+    m_clock->StartTime(request(m_project));
+    m_clock->ReadRunningTime();
+    QCOMPARE(m_clock->Started().id, TJEXLastTime::Several);
     QCOMPARE(m_clock->StopTime(), TJEXLastTime{});
     QCOMPARE(m_script.last().content, QStringLiteral("Dieser Zeitstempel wurde bereits beendet!"));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);

@@ -3,6 +3,7 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
+#include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -43,6 +44,8 @@ private slots:
     void cleanup();
     void stampOfAKilledProgramIsTakenOver();
     void startAndStopFromTheWindow();
+    void firstStartKeepsTheTypedProjectName();
+    void stopEndsTheShownStampBesideOtherOpenOnes();
     void refusedInsertLeavesTheWindowIdle();
     void lostConnectionWhileStoppingKeepsItRunning();
     void viewMenuAndLabels();
@@ -220,6 +223,67 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 90);
     QCOMPARE(m_script.count(), 0);
     window->close();
+}
+
+// The first start writes the project's actual start: a name typed just before
+// is saved first, not thrown away by re-reading the row.
+void TstTimeWindow::firstStartKeepsTheTypedProjectName()
+{
+    const int project = newProject(QStringLiteral("N-1"));
+    auto window = signIn();
+    window->SetCurrentProject(project);
+    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    auto* name = window->pProjectDetails->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Neuer Name"));
+    QVERIFY(window->qryProjects->isEditing());
+
+    auto* start = window->pProjectDetails->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    QVERIFY(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QVERIFY(window->Started().id > 0);
+    const QVariantMap key{{QStringLiteral("P"), project}};
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"), key).toString(),
+             QStringLiteral("Neuer Name"));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"), key)
+                 .toDateTime(),
+             QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QCOMPARE(name->text(), QStringLiteral("Neuer Name"));
+    QVERIFY(!window->qryProjects->isEditing());
+}
+
+// Two stamps left open on other workstations: the one started here is the one
+// the window shows running, and its stop ends exactly that one.
+void TstTimeWindow::stopEndsTheShownStampBesideOtherOpenOnes()
+{
+    const int project = newProject(QStringLiteral("S-1"));
+    for (int i = 0; i < 2; ++i)
+        SqlQuery::execute(m_other,
+                          QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ERSTELLT) "
+                                         "VALUES (:P, 1, 'P', '2026-03-01 08:00:00', NOW())"),
+                          {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    QCOMPARE(window->Started().id, TJEXLastTime::Several);
+    showProjectTimes(*window, project);
+    auto* start = window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    QVERIFY(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    const TJEXLastTime started = window->Started();
+    QVERIFY(started.id > 0);
+    QCOMPARE(image(start), 11);
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    closeEditorWhenShown();
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    QCOMPARE(m_editorMinutes, QStringLiteral("45 min."));
+    QCOMPARE(stamp(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);
+    QCOMPARE(window->Started(), TJEXLastTime{});
+    QCOMPARE(image(start), 10);
 }
 
 void TstTimeWindow::refusedInsertLeavesTheWindowIdle()

@@ -144,6 +144,10 @@ void TfrmProject::EnsurePages()
 TfrmProject::~TfrmProject()
 {
     disconnect(m_focusWatch);
+    // Closing while the children go takes the focus out of the customer edit:
+    // its exit handler must not run on the half-destroyed window.
+    if (CustomerEdit)
+        disconnect(CustomerEdit, nullptr, this, nullptr);
     delete FStyle;
     if (frmProject == this)
         frmProject = nullptr;
@@ -870,6 +874,10 @@ void TfrmProject::miDeleteUserLocksClick()
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
+    if (!FLogout && HasPages() && !Record->ConfirmWindowClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -162,6 +162,7 @@ void TfrmProject::ConnectErpLink()
     connect(CustomerButton, &QAction::triggered, this, [this] { CustomerEditClick(); });
     connect(CustomerEdit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(CustomerEdit, &QLineEdit::editingFinished, this, [this] { CustomerEditExit(); });
+    connect(CustomerEdit, &QLineEdit::textEdited, this, [this] { ErpLink->CustomerTyped(); });
     connect(btnDeleteAddress, &QAbstractButton::clicked, this, [this] { btnDeleteAddressClick(); });
     connect(btnFinish, &QAbstractButton::clicked, this, [this] { btnFinishClick(); });
     connect(btnPrintArchiv, &QAbstractButton::clicked, this, [this] { btnPrintProject2Click(); });
@@ -192,7 +193,7 @@ void TfrmProject::ShowErpLinkState()
                                    ? QStringLiteral("geändert %1 von %2")
                                          .arg(changed.toString(QStringLiteral("dd.MM.yyyy hh:mm")), text("GEAEND_NAME"))
                                    : QString());
-    if (!CustomerEdit->hasFocus())
+    if (!ErpLink->KeepsTypedCustomer())
         CustomerEdit->setText(text("KUN_NUM"));
     for (int i = 0; i < CustomerLabels.size(); ++i)
         CustomerLabels[i]->setText(QLatin1String(CustomerFields[i].second) == QLatin1String("KUN_ORT")

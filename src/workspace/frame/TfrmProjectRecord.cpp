@@ -23,10 +23,12 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TfrmTextComponent.h"
+#include "workspace/project/TArchiveProjectFields.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
@@ -175,6 +177,7 @@ void TfrmProject::BuildArchiveFields(QWidget* tools, QVBoxLayout* left)
     Progress2->setFixedWidth(120);
     panel->addControlRight(Progress2);
 
+    left->addWidget(new TArchiveProjectFields(*qryProjects, pArchive));
     auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), pArchive);
     description->setObjectName(QStringLiteral("grpArchivDescription"));
     auto* column = new QVBoxLayout(description);
@@ -241,7 +244,7 @@ void TfrmProject::ShowRowValues()
     const auto text = [this, hasRow](const char* field) {
         return hasRow ? qryProjects->value(QString::fromLatin1(field)).toString() : QString();
     };
-    if (!CustomerEdit->hasFocus())
+    if (!ErpLink || !ErpLink->KeepsTypedCustomer())
         CustomerEdit->setText(text("KUN_NUM"));
     Receipt->setText((text("VRENUM") + QLatin1Char(' ') + text("BELEGART")).trimmed());
     rvArchivDescription->setPlainText(hasRow ? TJEXRichEditBinding::plainTextOf(qryProjects->value(QStringLiteral("BESCHREIBUNG")))

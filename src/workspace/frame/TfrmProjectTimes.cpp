@@ -32,6 +32,7 @@ void TfrmProject::BuildTimeGroups()
             RefreshTodos();
     };
     connect(Times, &TTimeList::sumChanged, StatusPanel[1], &QLabel::setText);
+    Times->SavePendingProject = [this] { return SaveProject(); };
 
     // The running stamp's text is wider than the panel's designed 122 pixels:
     // the last panel takes the rest of the bar.

@@ -343,9 +343,20 @@ bool TTimeList::TimeActionBlocked()
     return ProjectOutOfDate() || TimesOutOfDate();
 }
 
+// A start writes the project's actual start into its row: the user's pending
+// edit of the project is saved first, as entering the times group does.
+bool TTimeList::PendingProjectSaved()
+{
+    if (!m_projects.qryProjects.isEditing() || !SavePendingProject)
+        return true;
+    return SavePendingProject();
+}
+
 void TTimeList::btnStartTimeClick()
 {
     m_dm.RunReported([&] {
+        if (m_startProject->property("ImageIndex").toInt() == TimeStartImage && !PendingProjectSaved())
+            return;
         if (TimeActionBlocked())
             return;
         if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
@@ -360,6 +371,8 @@ void TTimeList::btnStartTimeClick()
 void TTimeList::btnStartTodoTimeClick()
 {
     m_dm.RunReported([&] {
+        if (m_startTodo->property("ImageIndex").toInt() == TimeStartImage && !PendingProjectSaved())
+            return;
         const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
         if (ProjectOutOfDate())
             return;

@@ -57,6 +57,9 @@ public:
     std::function<TTimeTodo()> CurrentTodo;
     std::function<bool(int projectId, int todoId)> TodosChanged;
     std::function<void()> RefreshTodos;
+    // Saves the project row being edited or entered (the window's save with its
+    // checks); false when it was refused.
+    std::function<bool()> SavePendingProject;
 
     void UpdateTimeQuery();
     void UpdateTimeButtons();
@@ -103,6 +106,7 @@ private:
     bool ProjectOutOfDate();
     bool TimesOutOfDate();
     bool TimeActionBlocked();
+    bool PendingProjectSaved();
     void StartTime(const QString& type, int posId);
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
     static void SetTimeButtonImage(TGUXToolbutton* button, int image);
