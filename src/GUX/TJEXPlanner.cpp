@@ -3,12 +3,16 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -19,6 +23,10 @@ constexpr int DayHeaderHeight = 40;     // day view: the date above the resource
 constexpr int MonthDayLabelHeight = 16;
 constexpr int BarHeight = 18;
 constexpr int LaneGap = 2;
+constexpr int LaneStep = BarHeight + LaneGap;
+constexpr int WeekLanePadding = 4;      // above the first lane of the week
+constexpr int TimeLineLanePadding = 2;  // above the first lane of a time-line row
+constexpr int MinTimeLineRowHeight = BarHeight + 6;
 constexpr int TimeLineLabelWidth = 110;
 constexpr int HourGutterWidth = 44;
 constexpr int EdgeWidth = 5;            // the grip of an item's end
@@ -73,6 +81,13 @@ TJEXPlanner::TJEXPlanner(QWidget* parent) : QWidget(parent), m_date(TJEXClock::t
     connect(m_next, &QToolButton::clicked, this, &TJEXPlanner::showNext);
     connect(m_today, &QToolButton::clicked, this, [this] { setDate(TJEXClock::today()); });
     updateNavigation();
+    m_rowScroll = new QScrollBar(Qt::Vertical, this);
+    m_rowScroll->setObjectName(QStringLiteral("sbPlannerRows"));
+    m_rowScroll->hide();
+    connect(m_rowScroll, &QScrollBar::valueChanged, this, [this] {
+        layOut();
+        update();
+    });
 }
 
 // ---- properties -------------------------------------------------------------------------------
@@ -81,8 +96,14 @@ void TJEXPlanner::setView(TJEXPlannerView view)
 {
     m_view = view;
     m_drag.reset();
+    {
+        // Another view starts at its top.
+        const QSignalBlocker quiet(m_rowScroll);
+        m_rowScroll->setValue(0);
+    }
     layOut();
     update();
+    emit periodChanged();
 }
 
 void TJEXPlanner::setTitle(const QString& html)
@@ -108,11 +129,12 @@ void TJEXPlanner::setResources(const QList<TJEXPlannerResource>& resources)
 
 void TJEXPlanner::setDate(const QDate& date)
 {
-    if (!date.isValid())
+    if (!date.isValid() || date == m_date)
         return;
     m_date = date;
     layOut();
     update();
+    emit periodChanged();
 }
 
 QDate TJEXPlanner::firstDay() const
@@ -169,8 +191,14 @@ void TJEXPlanner::updateNavigation()
 
 QRect TJEXPlanner::gridRect() const
 {
+    return gridArea(m_scrolls);
+}
+
+QRect TJEXPlanner::gridArea(bool scrollBarShown) const
+{
     const int header = m_view == TJEXPlannerView::Day ? DayHeaderHeight : ColumnHeaderHeight;
-    return rect().adjusted(0, HeaderHeight + header, -1, -1);
+    const int scrollBar = scrollBarShown ? m_rowScroll->sizeHint().width() : 0;
+    return rect().adjusted(0, HeaderHeight + header, -1 - scrollBar, -1);
 }
 
 int TJEXPlanner::resourceColumn(int resource) const
@@ -189,33 +217,29 @@ int TJEXPlanner::dayColumnCount() const
 
 void TJEXPlanner::layOut()
 {
-    buildBands();
     m_segments.clear();
+    m_overflows.clear();
     const QList<TJEXPlannerItem> shown = shownItems();
+    buildBands(shown);
+    sizeBands();
     if (m_view == TJEXPlannerView::Day)
         placeBlocks(shown);
     else
-        placeBars(shown);
+        placeBars();
 }
 
-void TJEXPlanner::buildBands()
+// The strips of the view with their bars in lanes; sizes come after.
+void TJEXPlanner::buildBands(const QList<TJEXPlannerItem>& shown)
 {
     m_bands.clear();
-    const QRect grid = gridRect();
-    if (grid.width() <= 0 || grid.height() <= 0)
-        return;
     const QDate first = firstDay();
     switch (m_view) {
-    case TJEXPlannerView::Month: {
-        const int rowHeight = grid.height() / 6;
-        for (int week = 0; week < 6; ++week) {
-            const QRect area(grid.left(), grid.top() + week * rowHeight, grid.width(), rowHeight);
-            m_bands.append({area, area.adjusted(0, MonthDayLabelHeight, 0, 0), first.addDays(7 * week), 7});
-        }
+    case TJEXPlannerView::Month:
+        for (int week = 0; week < 6; ++week)
+            m_bands.append({first.addDays(7 * week), 7});
         break;
-    }
     case TJEXPlannerView::Week:
-        m_bands.append({grid, grid.adjusted(0, 4, 0, 0), first, 7});
+        m_bands.append({first, 7});
         break;
     case TJEXPlannerView::TimeLine: {
         // One row per resource when the items carry resources; otherwise one row for all.
@@ -223,17 +247,110 @@ void TJEXPlanner::buildBands()
                                  && std::any_of(m_items.cbegin(), m_items.cend(),
                                                 [](const TJEXPlannerItem& item) { return item.resource >= 0; });
         const int rows = perResource ? int(m_resources.size()) : 1;
-        const int rowHeight = std::max(BarHeight + 6, grid.height() / rows);
-        for (int row = 0; row < rows; ++row) {
-            const QRect area(grid.left() + TimeLineLabelWidth, grid.top() + row * rowHeight,
-                             grid.width() - TimeLineLabelWidth, rowHeight);
-            m_bands.append({area, area.adjusted(0, 2, 0, 0), first, TimeLineDays, row, perResource});
-        }
+        for (int row = 0; row < rows; ++row)
+            m_bands.append({first, TimeLineDays, row, perResource});
         break;
     }
     case TJEXPlannerView::Day:
-        break;
+        return;
     }
+    for (Band& band : m_bands)
+        assignLanes(band, shown);
+}
+
+// Each item of the band in the first lane free at its start.
+void TJEXPlanner::assignLanes(Band& band, const QList<TJEXPlannerItem>& shown) const
+{
+    const QDate last = band.first.addDays(band.days - 1);
+    QList<QDate> laneEnds;
+    for (const TJEXPlannerItem& item : shown) {
+        const QDate itemEnd = endDate(item);
+        if (item.start.date() > last || itemEnd < band.first)
+            continue;
+        if (band.filtered && resourceColumn(item.resource) != band.resource)
+            continue;
+        const QDate from = std::max(item.start.date(), band.first);
+        const QDate to = std::min(itemEnd, last);
+        int lane = 0;
+        while (lane < laneEnds.size() && laneEnds.at(lane) >= from)
+            ++lane;
+        if (lane == laneEnds.size())
+            laneEnds.append(to);
+        else
+            laneEnds[lane] = to;
+        band.bars.append({item.key, from, to, lane, to == itemEnd, item.subject, itemColor(item)});
+    }
+    band.laneCount = int(laneEnds.size());
+}
+
+// Room above the first lane: the month's day numbers, a small gap elsewhere.
+int TJEXPlanner::bandTopPadding() const
+{
+    switch (m_view) {
+    case TJEXPlannerView::Month: return MonthDayLabelHeight;
+    case TJEXPlannerView::Week: return WeekLanePadding;
+    default: break;
+    }
+    return TimeLineLanePadding;
+}
+
+// The month keeps six equal weeks (what does not fit is marked); the week and
+// the time-line rows take at least the room shown and grow with their lanes.
+QList<int> TJEXPlanner::bandHeights(int visibleHeight) const
+{
+    QList<int> heights;
+    const auto needed = [this](const Band& band) { return bandTopPadding() + 1 + band.laneCount * LaneStep; };
+    for (const Band& band : m_bands) {
+        switch (m_view) {
+        case TJEXPlannerView::Month: heights.append(visibleHeight / 6); break;
+        case TJEXPlannerView::Week: heights.append(std::max(visibleHeight, needed(band))); break;
+        default: {
+            const int shared = visibleHeight / std::max<int>(1, int(m_bands.size()));
+            heights.append(std::max({MinTimeLineRowHeight, shared, needed(band)}));
+            break;
+        }
+        }
+    }
+    return heights;
+}
+
+void TJEXPlanner::sizeBands()
+{
+    const QList<int> heights = bandHeights(std::max(0, gridArea(false).height()));
+    int content = 0;
+    for (int height : heights)
+        content += height;
+    updateScrollBar(content);
+    const QRect grid = gridRect();
+    if (grid.width() <= 0 || grid.height() <= 0) {
+        m_bands.clear();
+        return;
+    }
+    const int labelWidth = m_view == TJEXPlannerView::TimeLine ? TimeLineLabelWidth : 0;
+    int top = grid.top() - (m_scrolls ? m_rowScroll->value() : 0);
+    for (int i = 0; i < m_bands.size(); ++i) {
+        Band& band = m_bands[i];
+        band.area = QRect(grid.left() + labelWidth, top, grid.width() - labelWidth, heights.at(i));
+        band.lanes = band.area.adjusted(0, bandTopPadding(), 0, 0);
+        top += heights.at(i);
+    }
+}
+
+// The scroll bar shows while the rows are taller than the room for them.
+void TJEXPlanner::updateScrollBar(int contentHeight)
+{
+    const QRect visible = gridArea(false);
+    const int hidden = contentHeight - visible.height();
+    m_scrolls = m_view != TJEXPlannerView::Day && visible.height() > 0 && hidden > 0;
+    const QSignalBlocker quiet(m_rowScroll);
+    m_rowScroll->setRange(0, m_scrolls ? hidden : 0);
+    m_rowScroll->setSingleStep(LaneStep);
+    m_rowScroll->setPageStep(std::max(LaneStep, visible.height()));
+    if (m_scrolls) {
+        const int width = m_rowScroll->sizeHint().width();
+        m_rowScroll->setGeometry(visible.right() + 1 - width, visible.top(), width, visible.height());
+    }
+    m_rowScroll->setVisible(m_scrolls);
 }
 
 QList<TJEXPlannerItem> TJEXPlanner::shownItems() const
@@ -255,36 +372,51 @@ QList<TJEXPlannerItem> TJEXPlanner::shownItems() const
     return shown;
 }
 
-// Bars over the days of each band, in the first lane free at their start.
-void TJEXPlanner::placeBars(const QList<TJEXPlannerItem>& shown)
+// The bars of each band in their lanes; a bar whose lane lies below the band
+// counts on each of its days as hidden there.
+void TJEXPlanner::placeBars()
 {
     for (const Band& band : m_bands) {
         const int dayWidth = band.area.width() / band.days;
-        const QDate last = band.first.addDays(band.days - 1);
-        QList<QDate> laneEnds;
-        for (const TJEXPlannerItem& item : shown) {
-            const QDate itemEnd = endDate(item);
-            if (item.start.date() > last || itemEnd < band.first)
+        for (const Bar& bar : band.bars) {
+            const int top = band.lanes.top() + 2 + bar.lane * LaneStep;
+            if (top + BarHeight > band.lanes.bottom()) {
+                hideBar(band, bar);
                 continue;
-            if (band.filtered && resourceColumn(item.resource) != band.resource)
-                continue;
-            const QDate from = std::max(item.start.date(), band.first);
-            const QDate to = std::min(itemEnd, last);
-            int lane = 0;
-            while (lane < laneEnds.size() && laneEnds.at(lane) >= from)
-                ++lane;
-            if (lane == laneEnds.size())
-                laneEnds.append(to);
-            else
-                laneEnds[lane] = to;
-            const int top = band.lanes.top() + 2 + lane * (BarHeight + LaneGap);
-            if (top + BarHeight > band.lanes.bottom())
-                continue;  // no room left in this strip
-            const int left = band.area.left() + int(band.first.daysTo(from)) * dayWidth + 2;
-            const int right = band.area.left() + int(band.first.daysTo(to) + 1) * dayWidth - 3;
-            m_segments.append({item.key, QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), to == itemEnd,
-                               item.subject, itemColor(item)});
+            }
+            const int left = band.area.left() + int(band.first.daysTo(bar.from)) * dayWidth + 2;
+            const int right = band.area.left() + int(band.first.daysTo(bar.to) + 1) * dayWidth - 3;
+            m_segments.append({bar.key, QRect(QPoint(left, top), QPoint(right, top + BarHeight - 1)), bar.holdsEnd,
+                               bar.subject, bar.fill});
         }
+    }
+    placeOverflowMarkers();
+}
+
+void TJEXPlanner::hideBar(const Band& band, const Bar& bar)
+{
+    for (QDate day = bar.from; day <= bar.to; day = day.addDays(1)) {
+        auto found = std::find_if(m_overflows.begin(), m_overflows.end(),
+                                  [&day](const Overflow& overflow) { return overflow.day == day; });
+        if (found == m_overflows.end()) {
+            const int dayWidth = band.area.width() / band.days;
+            const QRect cell(band.area.left() + int(band.first.daysTo(day)) * dayWidth, band.area.top(), dayWidth,
+                             band.area.height());
+            m_overflows.append({day, cell, QRect(), {}});
+            found = m_overflows.end() - 1;
+        }
+        found->keys.append(bar.key);
+    }
+}
+
+// "+n" at the right of the day's number.
+void TJEXPlanner::placeOverflowMarkers()
+{
+    const QFontMetrics metrics(smallFont());
+    for (Overflow& overflow : m_overflows) {
+        const int width = metrics.horizontalAdvance(QStringLiteral("+%1").arg(overflow.keys.size())) + 8;
+        overflow.marker = QRect(overflow.cell.right() - width - 1, overflow.cell.top() + 2, width,
+                                MonthDayLabelHeight - 3);
     }
 }
 
@@ -361,6 +493,33 @@ QList<QRect> TJEXPlanner::itemRects(int key) const
     return rects;
 }
 
+QList<int> TJEXPlanner::hiddenItems(const QDate& day) const
+{
+    for (const Overflow& overflow : m_overflows) {
+        if (overflow.day == day)
+            return overflow.keys;
+    }
+    return {};
+}
+
+QRect TJEXPlanner::overflowRect(const QDate& day) const
+{
+    for (const Overflow& overflow : m_overflows) {
+        if (overflow.day == day)
+            return overflow.marker;
+    }
+    return {};
+}
+
+const TJEXPlanner::Overflow* TJEXPlanner::overflowAt(const QPoint& point) const
+{
+    for (const Overflow& overflow : m_overflows) {
+        if (overflow.cell.contains(point))
+            return &overflow;
+    }
+    return nullptr;
+}
+
 // ---- dragging ----------------------------------------------------------------------------------
 
 qint64 TJEXPlanner::slotSeconds() const
@@ -378,6 +537,8 @@ std::optional<qint64> TJEXPlanner::slotAt(const QPoint& point) const
         const qint64 slot = qint64(point.y() - grid.top()) * DaySlotsPerDay / std::max(1, grid.height());
         return m_date.toJulianDay() * DaySlotsPerDay + std::min<qint64>(slot, DaySlotsPerDay - 1);
     }
+    if (!gridRect().contains(point))
+        return std::nullopt;  // a row scrolled out of sight
     for (const Band& band : m_bands) {
         if (!band.area.contains(point))
             continue;
@@ -413,6 +574,8 @@ const TJEXPlannerItem* TJEXPlanner::itemByKey(int key) const
 
 const TJEXPlanner::Segment* TJEXPlanner::segmentAt(const QPoint& point) const
 {
+    if (!gridRect().contains(point))
+        return nullptr;
     for (const Segment& segment : m_segments) {
         if (segment.rect.contains(point))
             return &segment;
@@ -479,25 +642,65 @@ void TJEXPlanner::mouseReleaseEvent(QMouseEvent* event)
         emit itemChanged(drag.key, changed->start, changed->end);
 }
 
+// Opening an item is no edit: read-only planners report it too.
+void TJEXPlanner::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const Segment* segment = event->button() == Qt::LeftButton ? segmentAt(event->position().toPoint()) : nullptr;
+    if (!segment)
+        return QWidget::mouseDoubleClickEvent(event);
+    m_drag.reset();
+    emit itemDoubleClicked(segment->key);
+}
+
+void TJEXPlanner::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrolls)
+        return QWidget::wheelEvent(event);
+    QCoreApplication::sendEvent(m_rowScroll, event);
+}
+
 bool TJEXPlanner::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const Segment* segment = segmentAt(help->pos());
         const TJEXPlannerItem* item = segment ? itemByKey(segment->key) : nullptr;
-        if (!item) {
+        const Overflow* overflow = segment || !gridRect().contains(help->pos()) ? nullptr : overflowAt(help->pos());
+        if (item)
+            QToolTip::showText(help->globalPos(), itemToolTip(*item), this);
+        else if (overflow)
+            QToolTip::showText(help->globalPos(), overflowToolTip(*overflow), this);
+        else
             QToolTip::hideText();
-            return true;
-        }
-        const QString format = QStringLiteral("dd.MM.yyyy hh:mm");
-        QString text = item->subject + QLatin1Char('\n') + item->start.toString(format) + QStringLiteral(" - ")
-                       + item->end.toString(format);
-        if (!item->notes.trimmed().isEmpty())
-            text += QLatin1Char('\n') + item->notes.trimmed().left(300);
-        QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
     return QWidget::event(event);
+}
+
+QString TJEXPlanner::itemToolTip(const TJEXPlannerItem& item) const
+{
+    const QString format = QStringLiteral("dd.MM.yyyy hh:mm");
+    QString text = item.subject + QLatin1Char('\n') + item.start.toString(format) + QStringLiteral(" - ")
+                   + item.end.toString(format);
+    if (!item.notes.trimmed().isEmpty())
+        text += QLatin1Char('\n') + item.notes.trimmed().left(300);
+    return text;
+}
+
+// The items the cell has no room for, one a line with their days.
+QString TJEXPlanner::overflowToolTip(const Overflow& overflow) const
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    QStringList lines;
+    lines.append(QStringLiteral("%1 weitere am %2 %3:")
+                     .arg(overflow.keys.size())
+                     .arg(weekDayName(overflow.day), overflow.day.toString(format)));
+    for (int key : overflow.keys) {
+        if (const TJEXPlannerItem* item = itemByKey(key))
+            lines.append(QStringLiteral("%1 (%2 - %3)")
+                             .arg(item->subject, item->start.toString(format), std::max(item->start, item->end).toString(format)));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TJEXPlanner::resizeEvent(QResizeEvent* event)
@@ -521,11 +724,23 @@ void TJEXPlanner::paintEvent(QPaintEvent*)
     painter.restore();
     painter.setPen(palette().mid().color());
     painter.drawLine(0, HeaderHeight - 1, width(), HeaderHeight - 1);
-    if (m_view == TJEXPlannerView::Day)
+    if (m_view == TJEXPlannerView::Day) {
         paintDayGrid(painter);
-    else
-        paintBands(painter);
+        paintSegments(painter);
+        return;
+    }
+    paintBands(painter);
+    // Rows scrolled up pass under the column heads.
+    painter.setClipRect(gridRect());
     paintSegments(painter);
+    paintOverflowMarkers(painter);
+}
+
+QFont TJEXPlanner::smallFont() const
+{
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    return small;
 }
 
 void TJEXPlanner::paintBands(QPainter& painter) const
@@ -535,9 +750,7 @@ void TJEXPlanner::paintBands(QPainter& painter) const
     const QColor text = palette().text().color();
     const QColor todayFill = todayColor();
     const QColor weekendFill = weekendColor();
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    painter.setFont(small);
+    painter.setFont(smallFont());
     // Column heads over the first band: week days, with dates where one band holds the period.
     if (!m_bands.isEmpty()) {
         const Band& head = m_bands.first();
@@ -554,6 +767,8 @@ void TJEXPlanner::paintBands(QPainter& painter) const
             painter.drawText(cell, Qt::AlignCenter, caption);
         }
     }
+    painter.save();
+    painter.setClipRect(gridRect());
     for (const Band& band : m_bands) {
         const int dayWidth = band.area.width() / band.days;
         for (int i = 0; i < band.days; ++i) {
@@ -582,6 +797,7 @@ void TJEXPlanner::paintBands(QPainter& painter) const
                                  m_resources.at(band.resource).name);
         }
     }
+    painter.restore();
     painter.setFont(font());
 }
 
@@ -666,4 +882,24 @@ void TJEXPlanner::paintSegments(QPainter& painter) const
                          painter.fontMetrics().elidedText(segment.subject, Qt::ElideRight, text.width()));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// The number of bars a month cell has no room for, on the highlight so it reads in both styles.
+void TJEXPlanner::paintOverflowMarkers(QPainter& painter) const
+{
+    if (m_overflows.isEmpty())
+        return;
+    QFont font = smallFont();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const Overflow& overflow : m_overflows) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().highlight());
+        painter.drawRoundedRect(overflow.marker, 4, 4);
+        painter.setPen(palette().highlightedText().color());
+        painter.drawText(overflow.marker, Qt::AlignCenter, QStringLiteral("+%1").arg(overflow.keys.size()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(this->font());
 }

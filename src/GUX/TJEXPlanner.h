@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QScrollBar;
 class QTextDocument;
 class QToolButton;
 
@@ -16,6 +17,9 @@ class QToolButton;
 // its end by dragging its last edge; the planner then reports the new times
 // through itemChanged and keeps showing its items as they were given: the
 // owner decides, and hands over the new items when the change was accepted.
+// A double click on an item is reported too. Where the month's day cells have
+// no room for every bar, a cell shows "+n" and lists the others on hover;
+// the week and the time line grow with their bars and scroll (bar and wheel).
 // The planner knows nothing of where its items come from.
 class TJEXPlanner : public QWidget {
     Q_OBJECT
@@ -47,12 +51,21 @@ public:
     // empty when not shown.
     QRect dayRect(const QDate& day) const;
     QList<QRect> itemRects(int key) const;
+    // The items a day cell has no room for (month view), and where its "+n" sits.
+    QList<int> hiddenItems(const QDate& day) const;
+    QRect overflowRect(const QDate& day) const;
+    // The visible part of the rows (below the headers, left of the scroll bar).
+    QRect gridRect() const;
 
     QSize sizeHint() const override { return {700, 480}; }
 
 signals:
     // The user dragged an item to new times (moved, or its end changed).
     void itemChanged(int key, const QDateTime& start, const QDateTime& end);
+    // The user double-clicked an item.
+    void itemDoubleClicked(int key);
+    // The shown period changed (another view, date or page).
+    void periodChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,17 +73,38 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // An item's piece on a band: the days it covers there and its lane.
+    struct Bar {
+        int key = 0;
+        QDate from;
+        QDate to;
+        int lane = 0;
+        bool holdsEnd = false;
+        QString subject;
+        QColor fill;
+    };
     // A run of consecutive days painted as one horizontal strip; bars lie in lanes on it.
     struct Band {
-        QRect area;          // the whole strip (hit testing)
-        QRect lanes;         // where bars are drawn
         QDate first;
         int days = 0;
         int resource = -1;   // only items of this resource; -1 all
         bool filtered = false;
+        QRect area;          // the whole strip (hit testing)
+        QRect lanes;         // where bars are drawn
+        QList<Bar> bars;
+        int laneCount = 0;
+    };
+    // A day cell of the month that cannot show all its bars.
+    struct Overflow {
+        QDate day;
+        QRect cell;
+        QRect marker;        // the "+n"
+        QList<int> keys;     // the items not drawn in the cell
     };
     // A painted piece of an item.
     // What painting needs of the item is taken at layout, not looked up per paint.
@@ -88,10 +122,21 @@ private:
         qint64 delta = 0;
     };
 
-    QRect gridRect() const;
+    QRect gridArea(bool scrollBarShown) const;
     void layOut();
-    void buildBands();
-    void placeBars(const QList<TJEXPlannerItem>& shown);
+    void buildBands(const QList<TJEXPlannerItem>& shown);
+    void assignLanes(Band& band, const QList<TJEXPlannerItem>& shown) const;
+    int bandTopPadding() const;
+    QList<int> bandHeights(int visibleHeight) const;
+    void sizeBands();
+    void updateScrollBar(int contentHeight);
+    void placeBars();
+    void hideBar(const Band& band, const Bar& bar);
+    void placeOverflowMarkers();
+    const Overflow* overflowAt(const QPoint& point) const;
+    QString overflowToolTip(const Overflow& overflow) const;
+    QString itemToolTip(const TJEXPlannerItem& item) const;
+    QFont smallFont() const;
     void placeBlocks(const QList<TJEXPlannerItem>& shown);
     QList<TJEXPlannerItem> shownItems() const;
     std::optional<TJEXPlannerItem> changedItem(const TJEXPlannerItem& item, const Drag& drag) const;
@@ -105,6 +150,7 @@ private:
     void paintBands(QPainter& painter) const;
     void paintDayGrid(QPainter& painter) const;
     void paintSegments(QPainter& painter) const;
+    void paintOverflowMarkers(QPainter& painter) const;
     QColor itemColor(const TJEXPlannerItem& item) const;
     QColor todayColor() const;
     QColor weekendColor() const;
@@ -119,6 +165,9 @@ private:
     bool m_readOnly = false;
     QList<Band> m_bands;
     QList<Segment> m_segments;
+    QList<Overflow> m_overflows;
+    QScrollBar* m_rowScroll = nullptr;  // the rows of the week and the time line
+    bool m_scrolls = false;
     std::optional<Drag> m_drag;
     QToolButton* m_previous = nullptr;
     QToolButton* m_today = nullptr;

@@ -6,11 +6,35 @@
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString KeyField = QStringLiteral("ZP_ID");
 const QString StartField = QStringLiteral("PLAN_START");
 const QString EndField = QStringLiteral("PLAN_ENDE");
+
+// German names, not the system's: the rest of the program speaks German too.
+const char* const MonthNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+                                  "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+const char* const DayNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+
+QString monthName(const QDate& day)
+{
+    return QString::fromUtf8(MonthNames[day.month() - 1]);
+}
+
+QString dayName(const QDate& day)
+{
+    return QString::fromUtf8(DayNames[day.dayOfWeek() - 1]);
+}
+
+// "14.12.–20.12.2026", or with both years when the days lie in two.
+QString dayRange(const QDate& from, const QDate& to)
+{
+    const QString firstFormat = from.year() == to.year() ? QStringLiteral("dd.MM.") : QStringLiteral("dd.MM.yyyy");
+    return from.toString(firstFormat) + QStringLiteral("–") + to.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 }  // namespace
 
@@ -36,7 +60,33 @@ TJEXCalendarController::ViewChoice TJEXCalendarController::Change(int tag)
     if (choice.keepsSource)
         choice.source = m_source;
     m_source = choice.source;
+    m_choice = choice;
     return choice;
+}
+
+QString TJEXCalendarController::Title(const QDate& date, const QDate& firstDay, int dayCount) const
+{
+    const QString period = PeriodText(m_choice.view, date, firstDay, dayCount);
+    return period.isEmpty() ? m_choice.title : m_choice.title + QLatin1Char(' ') + period;
+}
+
+QString TJEXCalendarController::PeriodText(TJEXPlannerView view, const QDate& date, const QDate& firstDay, int dayCount)
+{
+    if (!date.isValid() || !firstDay.isValid())
+        return {};
+    const QDate lastDay = firstDay.addDays(std::max(1, dayCount) - 1);
+    switch (view) {
+    case TJEXPlannerView::Month: return monthName(date) + QLatin1Char(' ') + QString::number(date.year());
+    case TJEXPlannerView::Week:
+        return QStringLiteral("KW %1 – %2").arg(firstDay.weekNumber()).arg(dayRange(firstDay, lastDay));
+    case TJEXPlannerView::Day: return dayName(date) + QStringLiteral(", ") + date.toString(QStringLiteral("dd.MM.yyyy"));
+    case TJEXPlannerView::TimeLine:
+        return QStringLiteral("KW %1 bis %2 – %3")
+            .arg(firstDay.weekNumber())
+            .arg(lastDay.weekNumber())
+            .arg(dayRange(firstDay, lastDay));
+    }
+    return {};
 }
 
 QList<TJEXPlannerItem> TJEXCalendarController::Items() const

@@ -36,6 +36,13 @@ public:
     ViewChoice Change(int tag);
     Source source() const { return m_source; }
 
+    // The planner's title for the last choice over the period it shows (the
+    // planner's date, first day and number of days), in German whatever the
+    // system's language: "<b>Monatsübersicht</b> Dezember 2026",
+    // "<b>Wochenübersicht</b> KW 51 – 14.12.–20.12.2026".
+    QString Title(const QDate& date, const QDate& firstDay, int dayCount) const;
+    static QString PeriodText(TJEXPlannerView view, const QDate& date, const QDate& firstDay, int dayCount);
+
     // One item per row of the project list with both planned dates.
     QList<TJEXPlannerItem> Items() const;
     static QList<TJEXPlannerItem> ItemsFromRows(const TJEXDataSet& projects, bool withResource);
@@ -56,4 +63,5 @@ private:
     TJEXDataSet& Projects;
     TJEXProjectRecord& Record;
     Source m_source = Source::Month;
+    ViewChoice m_choice = Choice(0);
 };

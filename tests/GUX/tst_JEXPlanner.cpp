@@ -4,7 +4,12 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
 
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 
 // The painted planner: where its items lie and what dragging them reports,
@@ -20,6 +25,12 @@ private slots:
     void nothingReported_data();
     void nothingReported();
     void timeLineRowsFollowTheResources();
+    void monthCellsMarkWhatTheyCannotShow_data();
+    void monthCellsMarkWhatTheyCannotShow();
+    void everyRowCanBeScrolledTo_data();
+    void everyRowCanBeScrolledTo();
+    void doubleClickReportsTheItem_data();
+    void doubleClickReportsTheItem();
 
 private:
     void setUp(TJEXPlanner& planner, TJEXPlannerView view, int resource = 1);
@@ -140,6 +151,196 @@ void TstJEXPlanner::timeLineRowsFollowTheResources()
     QVERIFY(planner.itemRects(7).first().top() < planner.dayRect(QDate(2026, 3, 10)).center().y());
     QCOMPARE(planner.dayCount(), 28);
     QCOMPARE(planner.firstDay(), QDate(2026, 3, 9));
+}
+
+namespace {
+
+// The hint the planner shows where the mouse rests.
+QString toolTipAt(TJEXPlanner& planner, const QPoint& point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, planner.mapToGlobal(point));
+    QApplication::sendEvent(&planner, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+void wheelDown(QWidget& widget, const QPoint& point)
+{
+    QWheelEvent wheel(QPointF(point), QPointF(widget.mapToGlobal(point)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+// Drags the scroll bar's handle to its lowest place.
+void dragHandleToTheEnd(QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    mouseDrag(bar, handle.center(), QPoint(handle.center().x(), bar.height() + handle.height()));
+}
+
+}  // namespace
+
+// Overlapping bars over 10 to 12 March in a month cell with room for three.
+void TstJEXPlanner::monthCellsMarkWhatTheyCannotShow_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("hidden");
+    QTest::newRow("two") << 2 << 0;
+    QTest::newRow("three, the cell full") << 3 << 0;
+    QTest::newRow("four") << 4 << 1;
+    QTest::newRow("six") << 6 << 3;
+}
+
+void TstJEXPlanner::monthCellsMarkWhatTheyCannotShow()
+{
+    QFETCH(int, count);
+    QFETCH(int, hidden);
+    TJEXPlanner planner;
+    setUp(planner, TJEXPlannerView::Month);
+    QList<TJEXPlannerItem> items;
+    for (int i = 1; i <= count; ++i)
+        items.append({i, at(10, 8 + i), at(12, 17), QStringLiteral("Projekt %1").arg(i), QString(), 1});
+    planner.setItems(items);
+
+    QSet<int> drawn;
+    for (int key = 1; key <= count; ++key) {
+        if (!planner.itemRects(key).isEmpty())
+            drawn.insert(key);
+    }
+    QCOMPARE(drawn.size(), count - hidden);
+    for (int day = 10; day <= 12; ++day) {
+        const QDate date(2026, 3, day);
+        const QList<int> notDrawn = planner.hiddenItems(date);
+        QCOMPARE(notDrawn.size(), hidden);
+        // Each item is drawn or counted in the mark, never lost, never both.
+        for (int key : notDrawn)
+            QVERIFY(!drawn.contains(key));
+        QCOMPARE(planner.overflowRect(date).isEmpty(), hidden == 0);
+        if (hidden == 0)
+            continue;
+        QVERIFY(planner.dayRect(date).contains(planner.overflowRect(date)));
+        // Hovering the mark lists the items not drawn, with their days.
+        const QString tip = toolTipAt(planner, planner.overflowRect(date).center());
+        const QString weekDay = QStringList{QStringLiteral("Di"), QStringLiteral("Mi"), QStringLiteral("Do")}.at(day - 10);
+        QVERIFY2(tip.startsWith(QStringLiteral("%1 weitere am %2 %3.03.2026:\n").arg(hidden).arg(weekDay).arg(day)),
+                 qPrintable(tip));
+        for (int key : notDrawn)
+            QVERIFY2(tip.contains(QStringLiteral("Projekt %1 (10.03.2026 - 12.03.2026)").arg(key)), qPrintable(tip));
+        QCOMPARE(tip.count(QLatin1Char('\n')), hidden);
+    }
+    // Days without hidden bars carry no mark.
+    QVERIFY(planner.hiddenItems(QDate(2026, 3, 13)).isEmpty());
+    QVERIFY(planner.overflowRect(QDate(2026, 3, 13)).isEmpty());
+    QToolTip::hideText();
+}
+
+// The rows of the time line (one per employee) and the lanes of a crowded
+// week grow below the planner: the scroll bar or the wheel brings the last one up.
+void TstJEXPlanner::everyRowCanBeScrolledTo_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("time line, wheel") << int(TJEXPlannerView::TimeLine) << true;
+    QTest::newRow("time line, scroll bar") << int(TJEXPlannerView::TimeLine) << false;
+    QTest::newRow("week, wheel") << int(TJEXPlannerView::Week) << true;
+    QTest::newRow("week, scroll bar") << int(TJEXPlannerView::Week) << false;
+}
+
+void TstJEXPlanner::everyRowCanBeScrolledTo()
+{
+    QFETCH(int, view);
+    QFETCH(bool, wheel);
+    const bool timeLine = TJEXPlannerView(view) == TJEXPlannerView::TimeLine;
+    // 32 employees with a project each, or 40 projects on one day of the week.
+    const int count = timeLine ? 32 : 40;
+    TJEXPlanner planner;
+    planner.resize(900, 600);
+    QList<TJEXPlannerResource> staff;
+    QList<TJEXPlannerItem> items;
+    for (int i = 1; i <= count; ++i) {
+        staff.append({i, QStringLiteral("Mitarbeiter %1").arg(i)});
+        items.append({i, at(10, 8), at(10, 10), QStringLiteral("Projekt %1").arg(i), QString(), timeLine ? i : -1});
+    }
+    planner.setResources(staff);
+    planner.setView(TJEXPlannerView(view));
+    planner.setDate(QDate(2026, 3, 10));
+    planner.setItems(items);
+    planner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&planner));
+    auto* bar = planner.findChild<QScrollBar*>(QStringLiteral("sbPlannerRows"));
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 0);
+    // Every item is laid out; the last one lies below what the planner shows.
+    for (int key = 1; key <= count; ++key)
+        QCOMPARE(planner.itemRects(key).size(), 1);
+    const QRect grid = planner.gridRect();
+    QVERIFY(planner.itemRects(count).first().top() > grid.bottom());
+    QVERIFY(grid.contains(planner.itemRects(1).first()));
+
+    if (wheel) {
+        for (int turn = 0; turn < 100 && bar->value() < bar->maximum(); ++turn)
+            wheelDown(planner, grid.center());
+    } else {
+        dragHandleToTheEnd(*bar);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    const QRect last = planner.itemRects(count).first();
+    QVERIFY2(grid.contains(last), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(last.x()).arg(last.y()).arg(last.width()).arg(last.height())));
+    QVERIFY(planner.itemRects(1).first().bottom() < grid.top());
+    // The last item answers the mouse where it now shows.
+    QSignalSpy changed(&planner, &TJEXPlanner::itemChanged);
+    const int dayWidth = planner.dayRect(QDate(2026, 3, 11)).left() - planner.dayRect(QDate(2026, 3, 10)).left();
+    mouseDrag(planner, last.center(), last.center() + QPoint(2 * dayWidth, 0));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toInt(), count);
+    QCOMPARE(changed.first().at(1).toDateTime(), at(12, 8));
+    // A planner that shows all its rows has no scroll bar.
+    planner.setItems(items.mid(0, 2));
+    planner.setResources(staff.mid(0, 2));
+    QVERIFY(!bar->isVisible());
+    QVERIFY(grid.contains(planner.itemRects(2).first()));
+}
+
+void TstJEXPlanner::doubleClickReportsTheItem_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("month") << int(TJEXPlannerView::Month) << false;
+    QTest::newRow("week, read-only") << int(TJEXPlannerView::Week) << true;
+    QTest::newRow("day") << int(TJEXPlannerView::Day) << false;
+    QTest::newRow("time line") << int(TJEXPlannerView::TimeLine) << false;
+}
+
+void TstJEXPlanner::doubleClickReportsTheItem()
+{
+    QFETCH(int, view);
+    QFETCH(bool, readOnly);
+    TJEXPlanner planner;
+    setUp(planner, TJEXPlannerView(view));
+    planner.setReadOnly(readOnly);
+    planner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&planner));
+    QSignalSpy opened(&planner, &TJEXPlanner::itemDoubleClicked);
+    QSignalSpy changed(&planner, &TJEXPlanner::itemChanged);
+    // Beside the item nothing is reported.
+    QTest::mouseDClick(&planner, Qt::LeftButton, {}, planner.dayRect(QDate(2026, 3, 10)).isEmpty()
+                                                         ? QPoint(planner.width() - 5, planner.height() - 5)
+                                                         : planner.dayRect(QDate(2026, 3, 12)).bottomRight() - QPoint(3, 3));
+    QCOMPARE(opened.size(), 0);
+    QTest::mouseDClick(&planner, Qt::LeftButton, {}, planner.itemRects(7).first().center());
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(0).toInt(), 7);
+    QCOMPARE(changed.size(), 0);
 }
 
 QTEST_MAIN(TstJEXPlanner)

@@ -20,6 +20,8 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QtTest>
 
 // The calendar page of the main window: which projects the planner shows,
@@ -45,6 +47,10 @@ private slots:
     void foreignLockSnapsBack();
     void changedMeanwhileShowsTheServersDates();
     void withoutEditRightNothingMoves();
+    void titleNamesThePeriod_data();
+    void titleNamesThePeriod();
+    void doubleClickOpensTheProject_data();
+    void doubleClickOpensTheProject();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -227,13 +233,16 @@ void TstCalendar::viewButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("view");
-    QTest::newRow("month") << QStringLiteral("btnMonthPlanner") << QStringLiteral("<b>Monatsübersicht</b>")
+    // Today is Monday, 2 March 2026.
+    QTest::newRow("month") << QStringLiteral("btnMonthPlanner") << QStringLiteral("<b>Monatsübersicht</b> März 2026")
                            << int(TJEXPlannerView::Month);
-    QTest::newRow("week") << QStringLiteral("btnWeekPlanner") << QStringLiteral("<b>Wochenübersicht</b>")
+    QTest::newRow("week") << QStringLiteral("btnWeekPlanner")
+                          << QStringLiteral("<b>Wochenübersicht</b> KW 10 – 02.03.–08.03.2026")
                           << int(TJEXPlannerView::Week);
-    QTest::newRow("day") << QStringLiteral("btnDayPlanner") << QStringLiteral("<b>Tagesübersicht</b>")
+    QTest::newRow("day") << QStringLiteral("btnDayPlanner") << QStringLiteral("<b>Tagesübersicht</b> Montag, 02.03.2026")
                          << int(TJEXPlannerView::Day);
-    QTest::newRow("time line") << QStringLiteral("btnPlanner") << QStringLiteral("<b>Planungsübersicht</b>")
+    QTest::newRow("time line") << QStringLiteral("btnPlanner")
+                               << QStringLiteral("<b>Planungsübersicht</b> KW 10 bis 13 – 02.03.–29.03.2026")
                                << int(TJEXPlannerView::TimeLine);
 }
 
@@ -400,6 +409,113 @@ void TstCalendar::withoutEditRightNothingMoves()
     QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
     QVERIFY(lockIsFree(id));
     QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+namespace {
+
+// The title as the planner shows it.
+QString shownTitle(const TJEXPlanner& planner)
+{
+    QTextDocument document;
+    document.setHtml(planner.title());
+    return document.toPlainText();
+}
+
+}  // namespace
+
+// The title names the month, the week or the day shown, in German even on an
+// English system, and follows the planner's ◀/▶.
+void TstCalendar::titleNamesThePeriod_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("pages");  // ▶ clicks, ◀ when negative
+    QTest::addColumn<QString>("title");
+    const QDate march(2026, 3, 2);
+    const QDate december(2026, 12, 14);
+    const QDate newYearsEve(2026, 12, 31);
+    QTest::newRow("month") << december << QStringLiteral("btnMonthPlanner") << 0
+                           << QStringLiteral("Monatsübersicht Dezember 2026");
+    QTest::newRow("month, two on") << march << QStringLiteral("btnMonthPlanner") << 2
+                                   << QStringLiteral("Monatsübersicht Mai 2026");
+    QTest::newRow("month, into the new year") << december << QStringLiteral("btnMonthPlanner") << 1
+                                              << QStringLiteral("Monatsübersicht Januar 2027");
+    QTest::newRow("week") << december << QStringLiteral("btnWeekPlanner") << 0
+                          << QStringLiteral("Wochenübersicht KW 51 – 14.12.–20.12.2026");
+    QTest::newRow("week over the new year") << newYearsEve << QStringLiteral("btnWeekPlanner") << 0
+                                            << QStringLiteral("Wochenübersicht KW 53 – 28.12.2026–03.01.2027");
+    QTest::newRow("week, one on") << newYearsEve << QStringLiteral("btnWeekPlanner") << 1
+                                  << QStringLiteral("Wochenübersicht KW 1 – 04.01.–10.01.2027");
+    QTest::newRow("day") << december << QStringLiteral("btnDayPlanner") << 0
+                         << QStringLiteral("Tagesübersicht Montag, 14.12.2026");
+    QTest::newRow("day, one back") << december << QStringLiteral("btnDayPlanner") << -1
+                                   << QStringLiteral("Tagesübersicht Sonntag, 13.12.2026");
+    QTest::newRow("time line") << december << QStringLiteral("btnPlanner") << 0
+                               << QStringLiteral("Planungsübersicht KW 51 bis 1 – 14.12.2026–10.01.2027");
+}
+
+void TstCalendar::titleNamesThePeriod()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, button);
+    QFETCH(int, pages);
+    QFETCH(QString, title);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TJEXClock::setNow(TJEXWallClock::fromFields(today, QTime(9, 0)));
+    auto window = signIn();
+    QTest::mouseClick(window->btnCalendar, Qt::LeftButton);
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
+    QVERIFY(planner.isVisible());
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(button), Qt::LeftButton);
+    auto* page = planner.findChild<QToolButton*>(pages < 0 ? QStringLiteral("btnPlannerPrevious")
+                                                           : QStringLiteral("btnPlannerNext"));
+    for (int i = 0; i < std::abs(pages); ++i)
+        QTest::mouseClick(page, Qt::LeftButton);
+    QCOMPARE(shownTitle(planner), title);
+    // "Heute" brings today's period back.
+    QTest::mouseClick(planner.findChild<QToolButton*>(QStringLiteral("btnPlannerToday")), Qt::LeftButton);
+    QCOMPARE(planner.date(), today);
+    if (pages == 0)
+        QCOMPARE(shownTitle(planner), title);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    window->close();
+}
+
+// A double click on a project's bar makes it the current project and shows its page.
+void TstCalendar::doubleClickOpensTheProject_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("month") << QStringLiteral("btnMonthPlanner");
+    QTest::newRow("week") << QStringLiteral("btnWeekPlanner");
+    QTest::newRow("day") << QStringLiteral("btnDayPlanner");
+    QTest::newRow("time line") << QStringLiteral("btnPlanner");
+}
+
+void TstCalendar::doubleClickOpensTheProject()
+{
+    QFETCH(QString, button);
+    // Both planned for today (2 March), so every view shows them.
+    const int first = newProject(QStringLiteral("Erstes Projekt"), at(2, 8), at(3, 17));
+    const int second = newProject(QStringLiteral("Zweites Projekt"), at(2, 10), at(4, 12));
+    auto window = signIn();
+    QTest::mouseClick(window->btnCalendar, Qt::LeftButton);
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pCalendar")));
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(button), Qt::LeftButton);
+    TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
+    // The one that is not current yet.
+    const int target = window->CurrentProjectId() == first ? second : first;
+    const QString name = target == first ? QStringLiteral("Erstes Projekt") : QStringLiteral("Zweites Projekt");
+    QCOMPARE(planner.itemRects(target).size(), 1);
+    QTest::mouseDClick(&planner, Qt::LeftButton, {}, planner.itemRects(target).first().center());
+
+    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectDetails")));
+    QCOMPARE(window->CurrentProjectId(), target);
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("edDescription"))->text(), name);
+    QCOMPARE(window->dtPlanStart->date(), (target == first ? at(2, 8) : at(2, 10)).date());
+    QCOMPARE(m_script.count(), 0);
+    // Nothing was moved by the clicks.
+    QCOMPARE(field(target, QStringLiteral("PLAN_START")).toDateTime(), target == first ? at(2, 8) : at(2, 10));
     window->close();
 }
 

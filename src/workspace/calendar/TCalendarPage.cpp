@@ -76,6 +76,8 @@ void TCalendarPage::ensureBuilt()
     // Made while the page may already be shown: shown now, not later from the event loop.
     m_group->show();
     connect(m_planner, &TJEXPlanner::itemChanged, this, &TCalendarPage::plannerItemChanged);
+    connect(m_planner, &TJEXPlanner::periodChanged, this, &TCalendarPage::showTitle);
+    connect(m_planner, &TJEXPlanner::itemDoubleClicked, this, &TCalendarPage::openProject);
 }
 
 // One of the four view buttons: down one at a time (one button group).
@@ -109,10 +111,27 @@ void TCalendarPage::ChangeCalendar(TGUXToolbutton* button)
     ensureBuilt();
     button->setDown(true);
     const TJEXCalendarController::ViewChoice choice = m_controller->Change(button->property("Tag").toInt());
-    m_planner->setTitle(choice.title);
     m_planner->setView(choice.view);
+    showTitle();
     m_pager->setCurrentWidget(m_monthPage);
     showItems();
+}
+
+// The view's name with the period shown, again after every page through time.
+void TCalendarPage::showTitle()
+{
+    m_planner->setTitle(m_controller->Title(m_planner->date(), m_planner->firstDay(), m_planner->dayCount()));
+}
+
+// The project becomes the current one of the window, whose page is then asked for.
+void TCalendarPage::openProject(int projectId)
+{
+    try {
+        if (m_projects.Locate(projectId) && m_projects.CurrentProjectId() == projectId)
+            emit pageRequested(TWorkspacePage::Project);
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
 }
 
 // The planner starts on today once per sign-in; later openings keep the day the user went to.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/TWorkspacePage.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -15,7 +17,8 @@ class TJEXProjectController;
 class TJEXProjectRecord;
 
 // The calendar page: the listed projects by their planned dates in a planner,
-// the staff as its resources, four view buttons. It builds its controls when
+// the staff as its resources, four view buttons; the title names the shown
+// period, a double click opens the project. It builds its controls when
 // first shown; the view choices, the items and the writing of dragged dates
 // live in TJEXCalendarController.
 class TCalendarPage : public QWidget {
@@ -38,6 +41,8 @@ public:
 signals:
     // A dragged project was saved with its new planned dates.
     void projectSaved();
+    // A double-clicked project became current: its page is asked for.
+    void pageRequested(TWorkspacePage page);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +51,8 @@ private:
     TGUXToolbutton* viewButton(const QString& caption, const char* name, int tag);
     void showToday();
     void showItems();
+    void showTitle();
+    void openProject(int projectId);
     void plannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
 
     TDM1& m_dm;

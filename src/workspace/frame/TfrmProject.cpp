@@ -131,6 +131,7 @@ void TfrmProject::EnsurePages()
     ConnectProjectList();
     ConnectProjectRecord();
     connect(pCalendar, &TCalendarPage::projectSaved, this, [this] { ProjectSaved(); });
+    connect(pCalendar, &TCalendarPage::pageRequested, this, &TfrmProject::ShowPage);
     ConnectInfoButtons();
     BuildTimeGroups();
     BuildTodoGroups();

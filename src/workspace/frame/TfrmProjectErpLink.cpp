@@ -100,6 +100,9 @@ void TfrmProject::BuildErpLinkControls()
 
     // The customer data group: the copied address, read-only, and its remove button.
     auto* form = new QFormLayout;
+    // Read-only lines set close together, so the lists above keep their rows at 1280x800.
+    form->setVerticalSpacing(0);
+    form->setContentsMargins(0, 0, 0, 0);
     for (const auto& [caption, column] : CustomerFields) {
         QLabel* value = infoLabel(column, KundatGB);
         CustomerLabels.append(value);

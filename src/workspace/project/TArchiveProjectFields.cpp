@@ -2,7 +2,7 @@
 
 #include "platform/TJEXDataSet.h"
 
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,20 +16,27 @@ QLineEdit* shownField(const char* name, QWidget* parent)
     return edit;
 }
 
+void addCaptioned(QHBoxLayout* row, const QString& caption, QLineEdit* field, int stretch)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    row->addWidget(label);
+    row->addWidget(field, stretch);
+}
+
 }  // namespace
 
 TArchiveProjectFields::TArchiveProjectFields(TJEXDataSet& projects, QWidget* parent)
     : QWidget(parent), m_projects(projects)
 {
     setObjectName(QStringLiteral("pnlArchivProject"));
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
+    // One line for both: the archive page must still fit a 1280x800 window.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
     edArchivName = shownField("edArchivName", this);
     edArchivCustomer = shownField("edArchivCustomer", this);
-    form->addRow(QStringLiteral("Projektname"), edArchivName);
-    form->addRow(QStringLiteral("Kunde"), edArchivCustomer);
-    for (QLineEdit* edit : {edArchivName, edArchivCustomer})
-        static_cast<QLabel*>(form->labelForField(edit))->setBuddy(edit);
+    addCaptioned(row, QStringLiteral("Projektname"), edArchivName, 3);
+    addCaptioned(row, QStringLiteral("Kunde"), edArchivCustomer, 2);
 
     connect(&m_projects, &TJEXDataSet::currentRowChanged, this, [this] { ShowRow(); });
     connect(&m_projects, &TJEXDataSet::rowValuesChanged, this, [this](int row) {
