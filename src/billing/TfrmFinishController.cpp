@@ -28,6 +28,8 @@ QString abrechnungTypText(const QVariant& value)
 
 }  // namespace
 
+const char* const TfrmFinishController::RunningText = "Läuft noch";
+
 TfrmFinishController::TfrmFinishController(TDM1& dm) : m_dm(dm), m_qryTime(std::make_unique<TJEXDataSet>(dm.Connection()))
 {
     TJEXDataSet& q = *m_qryTime;
@@ -60,6 +62,12 @@ TfrmFinishController::TfrmFinishController(TDM1& dm) : m_dm(dm), m_qryTime(std::
     q.onCalcFields = [](TJEXDataSet& d) {
         const QVariant begin = d.field(QStringLiteral("BEGINN")).value();
         const QVariant end = d.field(QStringLiteral("ENDE")).value();
+        // A running stamp has no span yet: no minutes, and the type column says why it cannot be ticked.
+        if (!begin.isNull() && end.isNull()) {
+            d.setValue(QStringLiteral("SUMME"), QVariant());
+            d.setValue(QStringLiteral("CALC_ABRECHNUNG_TYP"), QString::fromUtf8(RunningText));
+            return;
+        }
         qint64 minutes = 0;
         if (!begin.isNull() && !end.isNull()) {
             // Wall-clock minutes as stored, untouched by daylight-saving changes.

@@ -24,6 +24,8 @@ struct FinishProjectHeader {
 // the data module; nothing escapes to the event loop.
 class TfrmFinishController {
 public:
+    // Shown for a stamp without end in place of its billing type.
+    static const char* const RunningText;
     explicit TfrmFinishController(TDM1& dm);
     ~TfrmFinishController();
 

@@ -125,8 +125,12 @@ void TstFinishDialog::listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable()
         const bool running = q.value(row, q.fieldIndex("ZS_ID")).toInt() == 2;
         QCOMPARE(m_form->Controller().grdTimeCanEditCell(row, "ABRECHNEN"), !running);
         QVERIFY(!m_form->Controller().grdTimeCanEditCell(row, "BEGINN"));
+        const int column = q.fieldIndex("SUMME");
         if (!running)
-            QVERIFY(q.value(row, q.fieldIndex("SUMME")).toInt() > 0);
+            QVERIFY(q.value(row, column).toInt() > 0);
+        // A running stamp shows no minutes (not a misleading 0) and says that it is running.
+        QCOMPARE(q.displayText(row, column).isEmpty(), running);
+        QCOMPARE(q.displayText(row, q.fieldIndex("CALC_ABRECHNUNG_TYP")) == QStringLiteral("Läuft noch"), running);
     }
     QVERIFY(m_form->btnSimple->isHidden());
     QVERIFY(!m_form->AllesBerechnet());
