@@ -7,6 +7,7 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
 #include "remote/TJEXTeamviewer.h"
+#include "ui/TGUXDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -468,13 +469,15 @@ void TstE2E::quitWithAnUnsavedProjectName()
         if (action->text().remove(QLatin1Char('&')) == QLatin1String("Beenden"))
             quit = action;
     QVERIFY(quit);
+    // The window asks before the edit is lost; "Ja" saves it through the normal save.
+    m_script.answer(int(TGUXButtonId::Yes));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(quit).center());
     QTRY_VERIFY(!mainWindow()->isVisible());
 
+    QCOMPARE(m_script.contents(), QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});
+    QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toString(),
+             QStringLiteral("Interne Dokumentation 2027"));
     QCOMPARE(scalar("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toInt(), 0);
-    qInfo().noquote() << "stored name after quitting with an unsaved edit:"
-                      << scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toString()
-                      << "| questions asked:" << m_script.contents();
 }
 
 QTEST_MAIN(TstE2E)
