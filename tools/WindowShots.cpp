@@ -142,7 +142,7 @@ bool shootSignedInWindows(const StyleShot& shot)
     bool signedIn = false;
     {
         TfrmProject window(*DM1);
-        window.resize(1400, 1000);
+        window.resize(1280, 800);  // the window's default size, where a user first sees it
         window.show();
         signedIn = waitFor([&] { return window.qryProjects->isOpen() || window.Logout(); }) && !window.Logout();
         if (signedIn)
