@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,21 +99,27 @@ void TfrmProject::BuildErpLinkControls()
     fields->addWidget(ReceiptToolPanel, row, 1, 1, 3);
     fields->addWidget(ReceiptPanel, row + 1, 1, 1, 3);
 
-    // The customer data group: the copied address, read-only, and its remove button.
-    auto* form = new QFormLayout;
-    // Read-only lines set close together, so the lists above keep their rows at 1280x800.
+    // The customer data group: the copied address, read-only, and its remove button,
+    // two caption/value pairs per line so the lists above keep their rows at 1280x800.
+    auto* form = new QGridLayout;
     form->setVerticalSpacing(0);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    int cell = 0;
     for (const auto& [caption, column] : CustomerFields) {
         QLabel* value = infoLabel(column, KundatGB);
         CustomerLabels.append(value);
-        form->addRow(QString::fromUtf8(caption), value);
+        form->addWidget(new QLabel(QString::fromUtf8(caption), KundatGB), cell / 2, (cell % 2) * 2);
+        form->addWidget(value, cell / 2, (cell % 2) * 2 + 1);
+        ++cell;
     }
     btnDeleteAddress = linkButton(QStringLiteral("Adresse entfernen"), "btnDeleteAddress", KundatGB);
     btnDeleteAddress->setToolTip(QStringLiteral("Adresse aus dem Projekt löschen"));
+    // Beside the last line when it has room there, else on a line of its own.
+    form->addWidget(btnDeleteAddress, cell / 2, cell % 2 ? 2 : 0, 1, 2, Qt::AlignLeft);
     // Added as a child layout, so its caption labels become children of the group.
     static_cast<QBoxLayout*>(KundatGB->layout())->addLayout(form);
-    KundatGB->layout()->addWidget(btnDeleteAddress);
 }
 
 void TfrmProject::ConnectErpLink()
