@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoClientList.h"
+#include "WindowDriver.h"
 
 #include "data/TDM1.h"
 #include "workspace/frame/TfrmProject.h"
@@ -19,7 +20,7 @@ inline std::unique_ptr<TfrmProject> showSignedInAsDemo(TDM1& dm)
     rememberSignIn(*dm.Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     auto window = std::make_unique<TfrmProject>(dm);
     window->show();
-    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    [&] { QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo")); }();
     return window;
 }
 

@@ -1,8 +1,7 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 
-#include "GUX/TGUXButton.h"
-#include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
@@ -51,7 +50,7 @@ void TstAccessibility::init()
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->resize(1280, 800);
     m_window->show();
-    QTRY_VERIFY(m_window->qryProjects->isOpen());
+    QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     QTRY_VERIFY(m_window->CurrentProjectId() > 0);
     m_script.clear();
 }
@@ -105,12 +104,12 @@ void TstAccessibility::pressActionClicksTheButton()
     QAccessibleInterface* list = accessibleOf(m_window.get(), QStringLiteral("btnProjectList"));
     QAccessibleInterface* details = accessibleOf(m_window.get(), QStringLiteral("btnProjectDetails"));
     QVERIFY(list && details);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
     QVERIFY(list->state().checked);
     QVERIFY(!details->state().checked);
 
     details->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QTRY_COMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     QVERIFY(details->state().checked);
     QVERIFY(!list->state().checked);
 
@@ -118,7 +117,7 @@ void TstAccessibility::pressActionClicksTheButton()
     QAccessibleInterface* toList = accessibleOf(m_window.get(), QStringLiteral("btnToList"));
     QVERIFY(toList);
     toList->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QTRY_COMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
     QVERIFY(!toList->state().checked);
     QVERIFY(!toList->state().pressed);
 }
@@ -139,8 +138,8 @@ void TstAccessibility::fieldsCarryTheirCaption()
 {
     QFETCH(QString, objectName);
     QFETCH(QString, name);
-    QTest::mouseClick(m_window->btnProjectDetails, Qt::LeftButton);
-    QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QVERIFY(win::click(m_window.get(), "btnProjectDetails"));
+    QTRY_COMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     QAccessibleInterface* field = accessibleOf(m_window.get(), objectName);
     QVERIFY2(field, qPrintable(objectName));
     // The caption is the field's label; a combo box is named by its choice and labelled by the caption.

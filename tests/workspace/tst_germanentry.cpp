@@ -1,9 +1,7 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 
-#include "GUX/TGUXButton.h"
-#include "GUX/TGUXToolbutton.h"
-#include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -75,8 +73,8 @@ void TstGermanEntry::cleanup()
 
 void TstGermanEntry::openProjectPage()
 {
-    QTest::mouseClick(m_window->btnProjectDetails, Qt::LeftButton);
-    QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QVERIFY(win::click(m_window.get(), "btnProjectDetails"));
+    QTRY_COMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
 }
 
 void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved_data()
@@ -92,6 +90,7 @@ void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved()
     QFETCH(QString, field);
     QFETCH(QString, column);
     openProjectPage();
+    QVERIFY(!QTest::currentTestFailed());
     auto* picker = m_window->findChild<QDateTimeEdit*>(field);
     QVERIFY(picker);
     QCOMPARE(picker->text().trimmed(), QString());  // empty field
@@ -103,8 +102,8 @@ void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved()
     QTest::keyClick(picker, Qt::Key_Tab);  // leaving the field keeps the date
     QCOMPARE(picker->text(), QStringLiteral("20.12.2026"));
 
-    QTest::mouseClick(m_window->btnToList, Qt::LeftButton);  // saves the project
-    QTRY_COMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
+    QVERIFY(win::click(m_window.get(), "btnToList"));  // saves the project
+    QTRY_COMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT DATE(%1) FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID").arg(column),
                     {{"ID", m_project}})
@@ -115,6 +114,7 @@ void TstGermanEntry::dateTypedIntoEmptyFieldIsSaved()
 void TstGermanEntry::calendarOfEmptyFieldOpensAtToday()
 {
     openProjectPage();
+    QVERIFY(!QTest::currentTestFailed());
     auto* picker = m_window->findChild<QDateTimeEdit*>(QStringLiteral("dtPlanStart"));
     QVERIFY(picker);
     // The drop-down arrow sits at the right end of the field.
@@ -135,7 +135,7 @@ void TstGermanEntry::calendarOfEmptyFieldOpensAtToday()
 void TstGermanEntry::sumOfTimesWithDecimalComma()
 {
     openProjectPage();
-    QTRY_COMPARE(m_window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90,5 min. (01:30 Std.)"));
+    QTRY_COMPARE(win::statusText(m_window.get(), 1), QStringLiteral("Gesamtzeit: 90,5 min. (01:30 Std.)"));
 }
 
 QTEST_MAIN(TstGermanEntry)

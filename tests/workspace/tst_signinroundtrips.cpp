@@ -1,5 +1,6 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 #include "LatencyRelay.h"
 #include "SqlStatementLog.h"
 
@@ -112,7 +113,7 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     const QStringList statements = SqlStatementLog::during([&] {
         signer.start(10);
         window->show();
-        QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+        QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
         QTest::qWait(50);
         roundTrips = m_relay->roundTrips();
     });
