@@ -1,4 +1,5 @@
 #include "SignedInWindow.h"
+#include "WindowDriver.h"
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -108,15 +109,16 @@ int TstMainWindow::userRows(const QString& user)
 void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
 {
     auto window = signIn("demo", "demo");
-    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
     QVERIFY(!window->Logout());
     QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
-    QVERIFY(window->miProjectList->isChecked());
-    QVERIFY(!window->miProjectDetails->isChecked());
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
+    QVERIFY(win::child<QAction>(window.get(), "miProjectList")->isChecked());
+    QVERIFY(!win::child<QAction>(window.get(), "miProjectDetails")->isChecked());
     QVERIFY(!window->findChild<QWidget*>(QStringLiteral("grpListTodo"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pProjectList"))));
-    QVERIFY(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->isVisibleTo(window->pProjectDetails));
-    QCOMPARE(window->ProjectFilter(), 99);
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->isVisibleTo(win::child(window.get(), "pProjectDetails")));
+    // The filter menu offers all projects.
+    QVERIFY(win::child<QAction>(window.get(), "miAllProjects")->isChecked());
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(userRows("demo"), 0);
 
@@ -212,9 +214,10 @@ void TstMainWindow::firstShowSetsUpTheOneColumnChooser()
     };
     QCOMPARE(choosers(), 0);
     auto window = signIn("demo", "demo");
-    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+    QTRY_VERIFY(!win::statusText(window.get(), 0).isEmpty());
     QCOMPARE(choosers(), 1);
-    window->InitGrids();
+    // The first-show sequence once more (it sets the grids up again).
+    window->FormShow();
     QCOMPARE(choosers(), 1);
 
     // It belongs to the main window and opens centred on it.
@@ -245,31 +248,37 @@ void TstMainWindow::openCounterFollowsThePages()
 {
     SqlQuery::execute(m_other, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=2 WHERE ZP_ID=:ID", {{"ID", m_project}});
     auto window = signIn("demo", "demo");
-    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+    QTRY_VERIFY(!win::statusText(window.get(), 0).isEmpty());
+    QTRY_VERIFY(win::gridRows(window.get(), "grdProjects") > 0);
 
     // Without a project (a search that finds nothing) the list stays.
-    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(QStringLiteral("kein solches Projekt"));
-    window->UpdateProjectQuery();
-    window->ChangePage(window->btnProjectDetails);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    auto* search = win::child<QLineEdit>(window.get(), "edSuche");
+    QVERIFY(search);
+    search->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(search, QStringLiteral("kein solches Projekt"));
+    QTRY_COMPARE(win::gridRows(window.get(), "grdProjects"), 0);
+    QTest::mouseClick(win::child(window.get(), "btnProjectDetails"), Qt::LeftButton);
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
     QCOMPARE(counter(m_project), 2);
 
-    window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->clear();
-    window->UpdateProjectQuery();
-    QVERIFY(window->SetCurrentProject(m_project));
-    window->ChangePage(window->btnProjectDetails);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
-    QCOMPARE(window->MenuButton(), window->btnProjectDetails);
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Delete);
+    QTRY_VERIFY(win::gridRows(window.get(), "grdProjects") > 0);
+    QVERIFY(win::clickProject(window.get(), m_project));
+    QVERIFY(win::click(window.get(), "btnProjectDetails"));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
+    QVERIFY(win::child<QAbstractButton>(window.get(), "btnProjectDetails")->isChecked());
+    QVERIFY(!win::child<QAbstractButton>(window.get(), "btnProjectList")->isChecked());
     QCOMPARE(counter(m_project), 3);
-    window->ChangePage(window->miProjectDetails);
+    QVERIFY(win::choose(window.get(), "miProjectDetails"));
     QCOMPARE(counter(m_project), 3);
 
-    window->ChangePage(window->btnProjectList);
-    window->ChangePage(window->miProjectList);
+    QVERIFY(win::click(window.get(), "btnProjectList"));
+    QVERIFY(win::choose(window.get(), "miProjectList"));
     QCOMPARE(counter(m_project), 2);
 
     // Closing on the project page lowers the counter once more.
-    window->ChangePage(window->btnProjectDetails);
+    QVERIFY(win::click(window.get(), "btnProjectDetails"));
     QCOMPARE(counter(m_project), 3);
     window->close();
     QCOMPARE(counter(m_project), 2);
@@ -280,10 +289,10 @@ void TstMainWindow::deleteUserLocksAsksFirst()
 {
     SqlQuery::execute(m_other, "UPDATE ZEITEN_PROJEKT SET ZAEHLER=4");
     auto window = signIn("demo", "demo");
-    QTRY_VERIFY(!window->StatusPanel[0]->text().isEmpty());
+    QTRY_VERIFY(!win::statusText(window.get(), 0).isEmpty());
 
     m_script.answer(TGUXButtonId::Cancel);
-    window->miDeleteUserLocks->trigger();
+    QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Extras"), QStringLiteral("Nutzersperre löschen")));
     QCOMPARE(m_script.last().content,
              QStringLiteral("Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer "
                             "mit dem Programm arbeitet. Ansonsten kann es zu Fehler im Programm kommen!"));
@@ -291,7 +300,7 @@ void TstMainWindow::deleteUserLocksAsksFirst()
     QCOMPARE(counter(m_project), 4);
 
     m_script.answer(TGUXButtonId::OK);
-    window->miDeleteUserLocks->trigger();
+    QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Extras"), QStringLiteral("Nutzersperre löschen")));
     QCOMPARE(counter(m_project), 0);
     window->close();
 }
@@ -334,7 +343,7 @@ void TstMainWindow::refusedSilentSignInQueryOpensTheForm()
 void TstMainWindow::failedSettingsReadAtFirstShowIsReported()
 {
     auto window = signIn("demo", "demo");
-    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
     QCOMPARE(m_script.count(), 0);
 
     // The first-show sequence once more, without signing in, on a lost connection.
@@ -352,7 +361,7 @@ void TstMainWindow::failedSettingsReadAtFirstShowIsReported()
 void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
 {
     auto window = signIn("demo", "demo");
-    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
     TDBJEXGrid grid;
     grid.AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
     const int ek = grid.AddColumn(QStringLiteral("EK_PREIS"), QStringLiteral("EK"), 70, 10);
@@ -372,7 +381,7 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
         form->btnLogin->click();
     });
     signer.start(20);
-    window->miChangeClient->trigger();
+    QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel")));
     signer.stop();
     QVERIFY(users.isEmpty());
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("demo"));
@@ -387,9 +396,9 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
                               "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
                       {{"K", key}});
     auto window = signIn("demo", "demo");
-    QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo"));
+    QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
     window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
-    window->ProjectPager->setCurrentWidget(window->pProjectDetails);
+    QTRY_VERIFY(win::openProject(window.get(), m_project));
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 150);
 
