@@ -1,4 +1,5 @@
 #include "SignedInWindow.h"
+#include "WindowDriver.h"
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -67,6 +68,10 @@ private:
     template <class Dialog>
     void whenShown(std::function<void(Dialog&)> work);
     int rowOf(TDBJEXGrid* grid, const QString& subject);
+    // Clicks the task's row in the task grid of the project page.
+    static bool clickTask(QWidget* window, const QString& subject);
+    // In the due-task list: a double click on the task's row.
+    static void doubleClickDueTask(TfrmTodoDueDate& due, const QString& subject);
     QStringList subjects(TJEXDataSet& q);
     QVariant todoValue(const QString& subject, const QString& column);
 
@@ -161,6 +166,23 @@ int TstTodoWindow::rowOf(TDBJEXGrid* grid, const QString& subject)
     return 0;
 }
 
+bool TstTodoWindow::clickTask(QWidget* window, const QString& subject)
+{
+    return win::clickRowOf(window, "grdTodo", "BETREFF", subject);
+}
+
+void TstTodoWindow::doubleClickDueTask(TfrmTodoDueDate& due, const QString& subject)
+{
+    TDBJEXGrid* grid = due.grdTodoDueDate;
+    int row = 0;
+    while (row < grid->RecordCount() && grid->GetValue(QStringLiteral("BETREFF"), row + 1, "") != subject)
+        ++row;
+    const QModelIndex cell = grid->model()->index(row, grid->ColumnOfField(QStringLiteral("BETREFF")));
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
 QStringList TstTodoWindow::subjects(TJEXDataSet& q)
 {
     QStringList result;
@@ -180,7 +202,7 @@ void TstTodoWindow::taskGridShowsPicturesAndHints()
 {
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), (QStringList{"offen", "in Arbeit", "fertig"}));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: Alle Aufgaben"));
@@ -234,7 +256,7 @@ void TstTodoWindow::viewMenuChangesListAndLabel()
     QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"offen"});
 
     item("miAllTodo")->trigger();
-    window->miNoFinishTodo->trigger();
+    QVERIFY(win::choose(window.get(), "miNoFinishTodo"));
     QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), (QStringList{"offen", "in Arbeit"}));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTodoView"))->text(), QStringLiteral("Ansicht: Alle Aufgaben, ohne Erledigte"));
     // Both switches are kept for the user.
@@ -272,7 +294,7 @@ void TstTodoWindow::addEditAndDeleteATask()
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     const int row = rowOf(grid, QStringLiteral("Server neu starten"));
     QVERIFY(row > 0);
-    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(row - 1);
+    QVERIFY(clickTask(window.get(), QStringLiteral("Server neu starten")));
     whenShown<TfrmTodo>([](TfrmTodo& editor) {
         QCOMPARE(editor.cbPriority->itemIcon(2).pixmap(16).toImage(),
                  TJEXProjectImages::PriorityImages()->icon(2).pixmap(16).toImage());
@@ -288,7 +310,7 @@ void TstTodoWindow::addEditAndDeleteATask()
              window->findChild<TTodoList*>(QStringLiteral("TodoList"))->priorityImages()->pixmap(2).toImage());
 
     // Deleted after the question: marked, gone from the list.
-    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(edited - 1);
+    QVERIFY(clickTask(window.get(), QStringLiteral("Server neu starten")));
     m_script.answer(TGUXButtonId::Yes);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
     QCOMPARE(m_script.count(), 1);
@@ -301,7 +323,7 @@ void TstTodoWindow::addEditAndDeleteATask()
 void TstTodoWindow::dueTasksJumpToTheirProject()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pnlListTools"))));
     QStringList listed;
     whenShown<TfrmTodoDueDate>([&listed](TfrmTodoDueDate& due) {
@@ -313,20 +335,13 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
                          + q.value(row, q.fieldIndex(QStringLiteral("BETREFF"))).toString();
             return s;
         }();
-        TDBJEXGrid* grid = due.grdTodoDueDate;
-        int row = 0;
-        while (row < grid->RecordCount() && grid->GetValue(QStringLiteral("BETREFF"), row + 1, "") != "beim Nachbarn")
-            ++row;
-        const QModelIndex cell = grid->model()->index(row, grid->ColumnOfField(QStringLiteral("BETREFF")));
-        const QPoint at = grid->visualRect(cell).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        doubleClickDueTask(due, QStringLiteral("beim Nachbarn"));
     });
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(listed, (QStringList{"Aufgabenprojekt/offen", "Nachbarprojekt/beim Nachbarn"}));
     QCOMPARE(window->CurrentProjectId(), m_otherProject);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), QStringList{"beim Nachbarn"});
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_script.count(), 0);
@@ -339,19 +354,12 @@ void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
 {
     auto window = showSignedInAsDemo(*m_dm);
     QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("edSuche")), QStringLiteral("Aufgabenprojekt"));
-    QTRY_COMPARE(window->qryProjects->rowCount(), 1);
+    QTRY_COMPARE(win::gridRows(window.get(), "grdProjects"), 1);
     const int shown = window->CurrentProjectId();
     QCOMPARE(shown, m_project);
     bool stayedOpen = false;
     whenShown<TfrmTodoDueDate>([&stayedOpen](TfrmTodoDueDate& due) {
-        TDBJEXGrid* grid = due.grdTodoDueDate;
-        int row = 0;
-        while (row < grid->RecordCount() && grid->GetValue(QStringLiteral("BETREFF"), row + 1, "") != "beim Nachbarn")
-            ++row;
-        const QModelIndex cell = grid->model()->index(row, grid->ColumnOfField(QStringLiteral("BETREFF")));
-        const QPoint at = grid->visualRect(cell).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        doubleClickDueTask(due, QStringLiteral("beim Nachbarn"));
         stayedOpen = due.isVisible();
         due.btnClose->click();
     });
@@ -361,7 +369,7 @@ void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
     QCOMPARE(m_script.last().content,
              QStringLiteral("Das Projekt ist in der aktuellen Liste nicht sichtbar (Filter oder Suche)."));
     QCOMPARE(window->CurrentProjectId(), shown);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
     window->close();
 }
 
@@ -427,7 +435,7 @@ void TstTodoWindow::descriptionHeightFollowsItsSplitter()
     QVERIFY(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->geometry().bottom() < window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->geometry().top());
     QCOMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->toPlainText(), QString());
 
-    dragHandle(window->splTodoDescription, -25);
+    dragHandle(win::child<QSplitter>(window.get(), "splTodoDescription"), -25);
     QCOMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->height(), 165);
     window->close();
     const auto stored = [this, &key](const char* name) {
@@ -456,14 +464,14 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
     auto window = showSignedInAsDemo(*m_dm);
     m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
     window->Jumpto(m_project);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
 
-    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
+    QVERIFY(clickTask(window.get(), QStringLiteral("offen")));
     m_script.answer(TGUXButtonId::Yes);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
     QCOMPARE(m_script.count(), 1);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
     QVERIFY(!subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("offen")));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZA_ID > 0")).toInt(),
@@ -483,15 +491,15 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     addStamp(empty, -1, QStringLiteral("2026-06-09 12:00"), QStringLiteral("2026-06-09 12:10"));
     auto window = showSignedInAsDemo(*m_dm);
     window->Jumpto(m_project);
-    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("offen")) - 1);
+    QVERIFY(clickTask(window.get(), QStringLiteral("offen")));
     window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
 
-    window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().moveTo(rowOf(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo")), QStringLiteral("in Arbeit")) - 1);
+    QVERIFY(clickTask(window.get(), QStringLiteral("in Arbeit")));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
 
-    window->ChangePage(window->btnProjectList);
+    QVERIFY(win::click(window.get(), "btnProjectList"));
     window->Jumpto(empty);
     QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
