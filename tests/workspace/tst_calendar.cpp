@@ -1,6 +1,7 @@
 #include "DemoClientTest.h"
 #include "MouseDrag.h"
 #include "SignedInWindow.h"
+#include "WindowDriver.h"
 
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXPageControl.h"
@@ -103,8 +104,8 @@ std::unique_ptr<TfrmProject> TstCalendar::signIn()
 
 void TstCalendar::showCalendar(TfrmProject& window)
 {
-    window.ChangePage(window.btnCalendar);
-    QCOMPARE(window.ProjectPager->currentWidget(), window.findChild<QWidget*>(QStringLiteral("pCalendar")));
+    QVERIFY(win::click(&window, "btnCalendar"));
+    QCOMPARE(win::currentPage(&window), QStringLiteral("pCalendar"));
     QVERIFY(window.findChild<TJEXPlanner*>(QStringLiteral("Planner"))->isVisible());
 }
 
@@ -173,7 +174,7 @@ void TstCalendar::calendarButtonFollowsTheSetting()
     else
         QSettings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo")).remove(QStringLiteral("Workspace/ShowCalendar"));
     auto window = signIn();
-    QCOMPARE(window->btnCalendar->isVisible(), visible);
+    QCOMPARE(win::child(window.get(), "btnCalendar")->isVisible(), visible);
     window->close();
 }
 
@@ -210,12 +211,15 @@ void TstCalendar::itemsOnlyForListedRowsWithBothDates()
     QFETCH(bool, shown);
     const int id = newProject(QStringLiteral("Kalenderprojekt"), start, end, status, deleted);
     auto window = signIn();
-    window->FilterProject(filter);
-    {
-        const QSignalBlocker quiet(window->findChild<QLineEdit*>(QStringLiteral("edSuche")));
-        window->findChild<QLineEdit*>(QStringLiteral("edSuche"))->setText(search);
-    }
-    window->UpdateProjectQuery();
+    // The user chooses the filter and types the search; the list follows.
+    const char* filterItem = filter == 99 ? "miAllProjects" : filter == 0 ? "miActiveProjects" : "miPausProjects";
+    QVERIFY(win::choose(window.get(), filterItem));
+    auto* searchField = win::child<QLineEdit>(window.get(), "edSuche");
+    QVERIFY(searchField);
+    QTest::keyClicks(searchField, search);
+    const bool listed = !deleted && (filter == 99 || filter == status)
+        && (search.isEmpty() || QStringLiteral("Kalenderprojekt").contains(search));
+    QTRY_COMPARE(win::gridRows(window.get(), "grdProjects"), listed ? 1 : 0);
     showCalendar(*window);
     QCOMPARE(itemKeys(*window), shown ? QList<int>{id} : QList<int>{});
     if (shown) {
@@ -270,7 +274,7 @@ void TstCalendar::pageChangeShowsTheMonthAgain()
     auto window = signIn();
     showCalendar(*window);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->click();
-    window->ChangePage(window->btnProjectList);
+    QVERIFY(win::click(window.get(), "btnProjectList"));
     showCalendar(*window);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->view(), TJEXPlannerView::Month);
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnMonthPlanner"))->Down());
@@ -335,16 +339,16 @@ void TstCalendar::dragWritesThePlannedDates()
     // Saved through the project's edit hook, which also lets the lock go.
     QCOMPARE(field(id, QStringLiteral("GEAENDERT_VON")).toString(), QStringLiteral("Dora Demo"));
     QVERIFY(lockIsFree(id));
-    QVERIFY(!window->qryProjects->isEditing());
+    QVERIFY(!win::child(window.get(), "btnSave")->isEnabled());  // the project is not left in edit
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(planner.items().first().start, start);
     QCOMPARE(planner.items().first().end, end);
 
     // The project page shows the new dates.
-    window->ChangePage(window->btnProjectDetails);
+    QVERIFY(win::click(window.get(), "btnProjectDetails"));
     QCOMPARE(window->CurrentProjectId(), id);
-    QCOMPARE(window->dtPlanStart->date(), start.date());
-    QCOMPARE(window->dtPlanEnd->date(), end.date());
+    QCOMPARE(win::child<QDateTimeEdit>(window.get(), "dtPlanStart")->date(), start.date());
+    QCOMPARE(win::child<QDateTimeEdit>(window.get(), "dtPlanEnd")->date(), end.date());
     window->close();
 }
 
@@ -371,7 +375,7 @@ void TstCalendar::foreignLockSnapsBack()
     QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
     QCOMPARE(field(id, QStringLiteral("PLAN_ENDE")).toDateTime(), at(12, 17));
     QVERIFY(field(id, QStringLiteral("GEAENDERT_VON")).isNull());
-    QVERIFY(!window->qryProjects->isEditing());
+    QVERIFY(!win::child(window.get(), "btnSave")->isEnabled());  // the project is not left in edit
     SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
     QVERIFY(lockIsFree(id));
     window->close();
@@ -464,7 +468,7 @@ void TstCalendar::titleNamesThePeriod()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TJEXClock::setNow(TJEXWallClock::fromFields(today, QTime(9, 0)));
     auto window = signIn();
-    QTest::mouseClick(window->btnCalendar, Qt::LeftButton);
+    QVERIFY(win::click(window.get(), "btnCalendar"));
     TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     QVERIFY(planner.isVisible());
     QTest::mouseClick(window->findChild<TGUXToolbutton*>(button), Qt::LeftButton);
@@ -499,8 +503,8 @@ void TstCalendar::doubleClickOpensTheProject()
     const int first = newProject(QStringLiteral("Erstes Projekt"), at(2, 8), at(3, 17));
     const int second = newProject(QStringLiteral("Zweites Projekt"), at(2, 10), at(4, 12));
     auto window = signIn();
-    QTest::mouseClick(window->btnCalendar, Qt::LeftButton);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pCalendar")));
+    QVERIFY(win::click(window.get(), "btnCalendar"));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pCalendar"));
     QTest::mouseClick(window->findChild<TGUXToolbutton*>(button), Qt::LeftButton);
     TJEXPlanner& planner = *window->findChild<TJEXPlanner*>(QStringLiteral("Planner"));
     // The one that is not current yet.
@@ -509,10 +513,10 @@ void TstCalendar::doubleClickOpensTheProject()
     QCOMPARE(planner.itemRects(target).size(), 1);
     QTest::mouseDClick(&planner, Qt::LeftButton, {}, planner.itemRects(target).first().center());
 
-    QCOMPARE(window->ProjectPager->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pProjectDetails")));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     QCOMPARE(window->CurrentProjectId(), target);
     QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("edDescription"))->text(), name);
-    QCOMPARE(window->dtPlanStart->date(), (target == first ? at(2, 8) : at(2, 10)).date());
+    QCOMPARE(win::child<QDateTimeEdit>(window.get(), "dtPlanStart")->date(), (target == first ? at(2, 8) : at(2, 10)).date());
     QCOMPARE(m_script.count(), 0);
     // Nothing was moved by the clicks.
     QCOMPARE(field(target, QStringLiteral("PLAN_START")).toDateTime(), target == first ? at(2, 8) : at(2, 10));
