@@ -1,5 +1,6 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
@@ -21,6 +22,8 @@
 #include "workspace/todos/TTodoList.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
@@ -55,6 +58,8 @@ private:
     void newTask(int id, int project, bool deleted = false);
     // Signs in, shows deleted rows and makes the task the current row of the task list.
     std::unique_ptr<TfrmProject> showTask(int project, int task);
+    // The task menu's assignment of the current task, the target project clicked in the picker.
+    bool assignTaskTo(TfrmProject& window, int target);
     QVariant field(const QString& table, const QString& key, int id, const QString& column);
 
 };
@@ -84,7 +89,7 @@ std::unique_ptr<TfrmProject> TstRowMoves::signIn()
     auto window = std::make_unique<TfrmProject>(*m_dm);
     new TdmMenu(*m_dm, *window);
     window->show();
-    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
+    [&] { QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo")); }();
     return window;
 }
 
@@ -126,10 +131,30 @@ void TstRowMoves::newTask(int id, int project, bool deleted)
 std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
 {
     auto window = signIn();
-    window->miShowDeleteProjects->trigger();
-    if (!window->SetCurrentProject(project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
+    if (!win::choose(window.get(), "miShowDeleteProjects") || !window->SetCurrentProject(project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
         return nullptr;
     return window;
+}
+
+bool TstRowMoves::assignTaskTo(TfrmProject& window, int target)
+{
+    auto* menu = window.findChild<TdmMenu*>();
+    if (!menu || !menu->miTodoGridAssign->isEnabled())
+        return false;
+    bool picked = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* picker = qobject_cast<TfrmAssignProject*>(QApplication::activeModalWidget());
+        if (!picker || !picker->isVisible())
+            return;
+        answer.stop();
+        picked = win::clickRowOf(picker, "grdProjects", "ZP_ID", target);
+        QTest::mouseClick(picker->btnAssign, Qt::LeftButton);
+    });
+    answer.start(20);
+    menu->miTodoGridAssign->trigger();
+    answer.stop();
+    return picked;
 }
 
 QVariant TstRowMoves::field(const QString& table, const QString& key, int id, const QString& column)
@@ -198,7 +223,6 @@ void TstRowMoves::stampMovesThroughTheMenu()
     const int stampId = newStamp(source, 5, 9, QStringLiteral("A"));
     auto window = signIn();
     window->SetCurrentProject(source);
-    window->UpdateTimeQuery();
     auto* menu = window->findChild<TdmMenu*>();
     QVERIFY(menu);
     QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu(), menu->pmTimeGrid);
@@ -236,16 +260,9 @@ void TstRowMoves::taskMovesWithAllItsStamps()
     const int kept = newStamp(source, 5, 9, QStringLiteral("A"));
     const int deleted = newStamp(source, 5, 9, QStringLiteral("A"), true);
     const int other = newStamp(source, -1, 9, QStringLiteral("P"));
-    auto window = signIn();
-    window->CurrentTodo = [] {
-        TTimeTodo todo;
-        todo.id = 5;
-        return todo;
-    };
-    int refreshed = 0;
-    window->RefreshTodos = [&] { ++refreshed; };
-    window->SetCurrentProject(source);
-    window->AssignTodoToProject(target);
+    auto window = showTask(source, 5);
+    QVERIFY(window);
+    QVERIFY(assignTaskTo(*window, target));
     for (int stamp : {kept, deleted}) {
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZP_ID")).toInt(), target);
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("POS_ID")).toInt(), -1);
@@ -257,7 +274,8 @@ void TstRowMoves::taskMovesWithAllItsStamps()
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("ZP_ID")).toInt(), target);
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("POS_ID")).toInt(), -1);
     QCOMPARE(field(QStringLiteral("ZEITEN_AUFGABEN"), QStringLiteral("ZA_ID"), 5, QStringLiteral("VORGANG_ID")).toInt(), -1);
-    QCOMPARE(refreshed, 1);
+    // The task list reloaded: the task left the project.
+    QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
     window->close();
 }
 
@@ -268,17 +286,13 @@ void TstRowMoves::refusedTaskUpdateLeavesTheStamps()
     SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) VALUES (5, :P, 'x')"),
                       {{QStringLiteral("P"), source}});
     const int stamp = newStamp(source, 5, 9, QStringLiteral("A"));
-    auto window = signIn();
-    window->CurrentTodo = [] {
-        TTimeTodo todo;
-        todo.id = 5;
-        return todo;
-    };
+    auto window = showTask(source, 5);
+    QVERIFY(window);
     const QString db = m_db.databaseName();
     m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_task_move BEFORE UPDATE ON %1.ZEITEN_AUFGABEN FOR EACH ROW "
                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Aufgabe gesperrt'")
                     .arg(db));
-    window->AssignTodoToProject(target);
+    QVERIFY(assignTaskTo(*window, target));
     m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_task_move").arg(db));
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QLatin1String("Aufgabe gesperrt")), qPrintable(m_script.last().content));
@@ -396,15 +410,14 @@ void TstRowMoves::restore()
     // A deleted task's stamp was deleted with it.
     const int stamp = newStamp(id, todo ? 5 : -1, -1, QLatin1String(todo ? "A" : "P"), !project);
     auto window = signIn();
-    window->miShowDeleteProjects->trigger();
+    QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
     QVERIFY(window->SetCurrentProject(id));
-    window->UpdateTimeQuery();
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
     auto* menu = window->findChild<TdmMenu*>();
     QAction* item = project ? menu->miProjectRestore : todo ? menu->miTodoRestore : menu->miTimeGridRestore;
     project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
     QVERIFY(item->isEnabled());
-    const QString sumBefore = window->StatusPanel[1]->text();
+    const QString sumBefore = win::statusText(window.get(), 1);
     // "No" changes nothing.
     m_script.answer(TGUXButtonId::No);
     item->trigger();
@@ -421,7 +434,7 @@ void TstRowMoves::restore()
     QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 0);
     if (project) {
         QCOMPARE(window->CurrentProjectId(), id);
-        QCOMPARE(window->qryProjects->value(QStringLiteral("DEL_FLAG")).toInt(), 0);
+        QCOMPARE(win::gridValue(window.get(), "grdProjects", "ZP_ID", id, "DEL_FLAG").toInt(), 0);
         QVERIFY(!m_dm->IsUsedLock(12010, id));  // the lock was given back
     } else if (todo) {
         // The task's stamps stay deleted; the list shows the task restored and the menu follows.
@@ -432,7 +445,7 @@ void TstRowMoves::restore()
         QVERIFY(menu->miTodoGridAssign->isEnabled());
     } else {
         // The restored stamp counts in the sum again.
-        QVERIFY(window->StatusPanel[1]->text() != sumBefore);
+        QVERIFY(win::statusText(window.get(), 1) != sumBefore);
         QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
         QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
     }
@@ -443,7 +456,7 @@ void TstRowMoves::projectLockedElsewhereIsNotRestored()
 {
     const int id = newProject(QStringLiteral("P-1"), 1, 0, true);
     auto window = signIn();
-    window->miShowDeleteProjects->trigger();
+    QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
     QVERIFY(window->SetCurrentProject(id));
     QVERIFY(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"),
                              {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
@@ -477,7 +490,6 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     const auto scalar = [&](const char* sql) { return SqlQuery::scalar(db, QString::fromUtf8(sql)); };
 
     QVERIFY(window->SetCurrentProject(1));
-    window->UpdateTimeQuery();
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), 3));
     menu->UpdateTimeItems();
     QVERIFY(menu->miTimeGridAssign->isEnabled());
@@ -495,9 +507,8 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     QCOMPARE(scalar("SELECT CONCAT(ZP_ID,'/',ZA_ID,'/',TYP) FROM ZEITEN_STEMPEL WHERE ZS_ID=3").toString(),
              QStringLiteral("3/-1/P"));
 
-    window->miShowDeleteProjects->trigger();
+    QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
     QVERIFY(window->SetCurrentProject(1));
-    window->UpdateTimeQuery();
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"),
                                     scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
     menu->UpdateTimeItems();
@@ -510,7 +521,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     menu->miTodoRestore->trigger();
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();
     QVERIFY(window->SetCurrentProject(deletedProject));
-    QVERIFY(!window->btnArchivInfo->isEnabled());  // deleted: no customer information
+    QVERIFY(!win::child(window.get(), "btnArchivInfo")->isEnabled());  // deleted: no customer information
     menu->UpdateProjectItems();
     m_script.answer(TGUXButtonId::Yes);
     menu->miProjectRestore->trigger();
@@ -524,7 +535,8 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
 
     // "Kunden/Beleg Info" opens the current project's customer and documents;
     // a project without customer or a deleted one offers no information.
-    const auto openInfo = [&](int project, TGUXToolbutton* button) {
+    const auto openInfo = [&](int project, const char* buttonName) {
+        auto* button = win::child<TGUXToolbutton>(window.get(), buttonName);
         QStringList seen;
         if (!window->SetCurrentProject(project) || !button->isEnabled())
             return seen;
@@ -540,18 +552,18 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
                             + documents.value(row, documents.fieldIndex(QStringLiteral("BELEGART"))).toString();
             info->btnClose->click();
         });
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
         return seen;
     };
-    QCOMPARE(openInfo(1, window->btnInfo),
+    QCOMPARE(openInfo(1, "btnInfo"),
              (QStringList{QStringLiteral("Müller Maschinenbau GmbH"), QStringLiteral("0711 445566 / 0711 445568"),
                           QStringLiteral("AU-10042 Auftrag offen")}));
-    QCOMPARE(openInfo(4, window->btnArchivInfo),
+    QCOMPARE(openInfo(4, "btnArchivInfo"),
              (QStringList{QStringLiteral("Müller Maschinenbau GmbH"), QStringLiteral("0711 445566 / 0711 445568"),
                           QStringLiteral("RE-20188 Rechnung abgeschlossen")}));
     QVERIFY(window->SetCurrentProject(3));  // no customer
-    QVERIFY(!window->btnInfo->isEnabled());
-    QVERIFY(!window->btnArchivInfo->isEnabled());
+    QVERIFY(!win::child(window.get(), "btnInfo")->isEnabled());
+    QVERIFY(!win::child(window.get(), "btnArchivInfo")->isEnabled());
     QCOMPARE(m_script.count(), 3);
     window->close();
     db.close();
