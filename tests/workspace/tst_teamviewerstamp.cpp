@@ -1,4 +1,5 @@
 #include "DemoClientList.h"
+#include "WindowDriver.h"
 #include "TestDatabase.h"
 
 #include "GUX/TGUXToolbutton.h"
@@ -87,7 +88,7 @@ void TstTeamviewerStamp::initTestCase()
             }
             connections->btnReadTVClick();
             connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
-            connections->btnApplyClick();
+            connections->btnApply->click();
         } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
             editor->btnSaveClick();
         }
@@ -131,10 +132,11 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     auto window = std::make_unique<TfrmProject>(*m_dm);
     frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
     window->show();
-    [&] { QTRY_COMPARE(window->StatusPanel[0]->text(), QStringLiteral("Dora Demo")); }();
-    window->SetCurrentProject(m_project);
-    window->UpdateTimeQuery();
-    window->qryTimeAfterScroll();
+    [&] {
+        QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
+        // The user picks the project in the list.
+        QTRY_VERIFY(win::clickProject(window.get(), m_project));
+    }();
     return window;
 }
 
@@ -278,10 +280,10 @@ void TstTeamviewerStamp::overlapWithAnotherStampIsAsked()
         if (auto* connections = qobject_cast<TfrmTeamviewer*>(modal)) {
             connections->btnReadTVClick();
             connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
-            connections->btnApplyClick();
+            connections->btnApply->click();
         } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
             if (editorVisits++ == 0) {
-                editor->btnSaveClick();
+                QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
                 editorStayed = editor->isVisible();
             } else {
                 editor->done(QDialog::Rejected);
