@@ -1,4 +1,5 @@
 #include "SignedInWindow.h"
+#include "WindowDriver.h"
 #include "DemoClientTest.h"
 
 #include "GUX/TDBJEXGrid.h"
@@ -58,8 +59,10 @@ private slots:
 
 private:
     std::unique_ptr<TfrmProject> signIn();
-    // Makes the project the window's current one, with its stamps and start buttons.
+    // Opens the project's page (its row clicked in the list), with its stamps and start buttons.
     static void showProjectTimes(TfrmProject& window, int project);
+    // The newest open stamp of the signed-in user as the database holds it (0: none).
+    int openStamp();
     int newProject(const QString& number);
     QVariant stamp(int id, const QString& column);
     // Answers the stamp editor the next stop or add opens: notes its minutes and closes it.
@@ -105,9 +108,15 @@ std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 
 void TstTimeWindow::showProjectTimes(TfrmProject& window, int project)
 {
-    window.SetCurrentProject(project);
-    window.UpdateTimeQuery();
-    window.UpdateTimeButtons();
+    QVERIFY(win::openProject(&window, project));
+    QCOMPARE(window.CurrentProjectId(), project);
+}
+
+int TstTimeWindow::openStamp()
+{
+    return SqlQuery::scalar(m_other, QStringLiteral("SELECT COALESCE(MAX(ZS_ID), 0) FROM ZEITEN_STEMPEL "
+                                                    "WHERE MA_ID=1 AND ENDE IS NULL"))
+        .toInt();
 }
 
 int TstTimeWindow::newProject(const QString& number)
@@ -148,8 +157,10 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
     auto window = signIn();
-    QCOMPARE(window->Started(), (TJEXLastTime{id, project, QStringLiteral("000042"), QStringLiteral("P")}));
-    QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral(">000042</a> läuft")));
+    QCOMPARE(openStamp(), id);
+    QCOMPARE(stamp(id, "ZP_ID").toInt(), project);
+    QCOMPARE(stamp(id, "TYP").toString(), QStringLiteral("P"));
+    QVERIFY(win::statusText(window.get(), 3).contains(QStringLiteral(">000042</a> läuft")));
     QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     showProjectTimes(*window, project);
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
@@ -162,8 +173,8 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     QCOMPARE(stamp(id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 80);
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT_STD")).toString(), QStringLiteral("01:20"));
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 80 min. (01:20 Std.)"));
-    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 80 min. (01:20 Std.)"));
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
     QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(m_script.count(), 0);
@@ -175,25 +186,23 @@ void TstTimeWindow::startAndStopFromTheWindow()
     const int here = newProject(QStringLiteral("W-1"));
     const int there = newProject(QStringLiteral("W-2"));
     auto window = signIn();
-    window->SetCurrentProject(here);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, here);
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
 
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
-    const TJEXLastTime started = window->Started();
-    QVERIFY(started.id > 0);
-    QCOMPARE(started.pid, here);
-    QCOMPARE(stamp(started.id, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-    QVERIFY(window->StatusPanel[3]->text().contains(QStringLiteral("<a href=\"W-1\">W-1</a> läuft")));
+    const int started = openStamp();
+    QVERIFY(started > 0);
+    QCOMPARE(stamp(started, "ZP_ID").toInt(), here);
+    QCOMPARE(stamp(started, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QVERIFY(win::statusText(window.get(), 3).contains(QStringLiteral("<a href=\"W-1\">W-1</a> läuft")));
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
     QCOMPARE(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->toolTip(), QStringLiteral("Projekt Zeiterfassung stoppen"));
     // The list shows the running stamp as its current row.
     QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
-    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZS_ID")).toInt(), started.id);
+    QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZS_ID")).toInt(), started);
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ENDE")).isNull());
-    QVERIFY(!window->btnStartTodoTime->isEnabled());
+    QVERIFY(!win::child(window.get(), "btnStartTodoTime")->isEnabled());
     QVERIFY(window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
                               {{QStringLiteral("P"), here}})
@@ -201,12 +210,9 @@ void TstTimeWindow::startAndStopFromTheWindow()
              QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
 
     // Another project: nothing to start or stop there.
-    window->SetCurrentProject(there);
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, there);
     QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
-    window->SetCurrentProject(here);
-    window->UpdateTimeQuery();
-    window->UpdateTimeButtons();
+    showProjectTimes(*window, here);
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
 
@@ -214,11 +220,11 @@ void TstTimeWindow::startAndStopFromTheWindow()
     closeEditorWhenShown();
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QCOMPARE(m_editorMinutes, QStringLiteral("90 min."));
-    QCOMPARE(stamp(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
-    QCOMPARE(window->Started(), TJEXLastTime{});
-    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QCOMPARE(stamp(started, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(openStamp(), 0);
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 90);
     QCOMPARE(m_script.count(), 0);
@@ -233,18 +239,19 @@ void TstTimeWindow::firstStartKeepsTheTypedProjectName()
     auto window = signIn();
     window->SetCurrentProject(project);
     QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
-    QCOMPARE(window->ProjectPager->currentWidget(), window->pProjectDetails);
-    auto* name = window->pProjectDetails->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
+    QWidget* page = win::child(window.get(), "pProjectDetails");
+    auto* name = page->findChild<QLineEdit*>(QStringLiteral("edDescription"));
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Neuer Name"));
-    QVERIFY(window->qryProjects->isEditing());
+    QVERIFY(page->findChild<TGUXToolbutton*>(QStringLiteral("btnSave"))->isEnabled());  // in edit
 
-    auto* start = window->pProjectDetails->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    auto* start = page->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
     QVERIFY(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
-    QVERIFY(window->Started().id > 0);
+    QVERIFY(openStamp() > 0);
     const QVariantMap key{{QStringLiteral("P"), project}};
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"), key).toString(),
              QStringLiteral("Neuer Name"));
@@ -252,7 +259,7 @@ void TstTimeWindow::firstStartKeepsTheTypedProjectName()
                  .toDateTime(),
              QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     QCOMPARE(name->text(), QStringLiteral("Neuer Name"));
-    QVERIFY(!window->qryProjects->isEditing());
+    QVERIFY(!page->findChild<TGUXToolbutton*>(QStringLiteral("btnSave"))->isEnabled());  // saved
 }
 
 // Two stamps left open on other workstations: the one started here is the one
@@ -266,13 +273,15 @@ void TstTimeWindow::stopEndsTheShownStampBesideOtherOpenOnes()
                                          "VALUES (:P, 1, 'P', '2026-03-01 08:00:00', NOW())"),
                           {{QStringLiteral("P"), project}});
     auto window = signIn();
-    QCOMPARE(window->Started().id, TJEXLastTime::Several);
+    // Several open stamps: the window shows none of them running.
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     showProjectTimes(*window, project);
     auto* start = window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
     QVERIFY(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
-    const TJEXLastTime started = window->Started();
-    QVERIFY(started.id > 0);
+    const int started = openStamp();
+    QVERIFY(started > 0);
+    QVERIFY(win::statusText(window.get(), 3).contains(QStringLiteral(">S-1</a> läuft")));
     QCOMPARE(image(start), 11);
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
@@ -280,9 +289,9 @@ void TstTimeWindow::stopEndsTheShownStampBesideOtherOpenOnes()
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
     QCOMPARE(m_editorMinutes, QStringLiteral("45 min."));
-    QCOMPARE(stamp(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    QCOMPARE(stamp(started, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);
-    QCOMPARE(window->Started(), TJEXLastTime{});
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QCOMPARE(image(start), 10);
 }
 
@@ -299,9 +308,9 @@ void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
     m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_window_stamp").arg(db));
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QLatin1String("Zeitstempel abgelehnt")), qPrintable(m_script.last().content));
-    QCOMPARE(window->Started(), TJEXLastTime{});
+    QCOMPARE(openStamp(), 0);
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
-    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 0);
     window->close();
@@ -313,18 +322,18 @@ void TstTimeWindow::lostConnectionWhileStoppingKeepsItRunning()
     auto window = signIn();
     showProjectTimes(*window, project);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
-    const TJEXLastTime started = window->Started();
-    QVERIFY(started.id > 0);
+    const int started = openStamp();
+    QVERIFY(started > 0);
     const qint64 session = SqlQuery::scalar(m_dm->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
     SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(session));
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
              qPrintable(m_script.last().content));
-    QCOMPARE(window->Started(), started);
-    QVERIFY(window->StatusPanel[3]->text().contains(QLatin1String("W-4")));
+    QCOMPARE(openStamp(), started);
+    QVERIFY(win::statusText(window.get(), 3).contains(QLatin1String("W-4")));
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 11);
-    QVERIFY(stamp(started.id, "ENDE").isNull());
+    QVERIFY(stamp(started, "ENDE").isNull());
     window->close();
 }
 
@@ -340,14 +349,7 @@ void TstTimeWindow::viewMenuAndLabels()
                                      "(:P, -1, 1, 'P', '2026-03-01 11:00', '2026-03-01 11:15', 0, NOW())"),
                       {{QStringLiteral("P"), project}});
     auto window = signIn();
-    window->CurrentTodo = [] {
-        TTimeTodo todo;
-        todo.id = 901;
-        todo.listHasRows = true;
-        return todo;
-    };
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
+    showProjectTimes(*window, project);  // its one task is the task list's current row
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 3);
     QVERIFY(window->findChild<QAction*>(QStringLiteral("miAllTimes"))->isChecked());
@@ -356,12 +358,12 @@ void TstTimeWindow::viewMenuAndLabels()
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeViewArchiv"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
-    window->miNoInvoiceTime->trigger();
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+    QVERIFY(win::choose(window.get(), "miNoInvoiceTime"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Aufgabenzeiten, ohne abgerechnete"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
-    QCOMPARE(window->StatusPanel[1]->text(), QStringLiteral("Gesamtzeit: 60 min. (01:00 Std.)"));
-    QVERIFY(window->findChild<QMenu*>(QStringLiteral("pmTimeView"))->actions().contains(window->miNoInvoiceTime));
+    QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 60 min. (01:00 Std.)"));
+    QVERIFY(window->findChild<QMenu*>(QStringLiteral("pmTimeView"))->actions().contains(win::child<QAction>(window.get(), "miNoInvoiceTime")));
     // A comment stored as RTF shows as its plain text, in the cell and in its hint.
     SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:K WHERE ZP_ID=:P"),
                       {{QStringLiteral("K"), QStringLiteral("{\\rtf1\\ansi Server gepr\\'fcft\\par}")},
@@ -392,18 +394,18 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
     auto window = signIn();
     showProjectTimes(*window, project);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
-    QVERIFY(window->Started().id > 0);
-    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().last();  // the ended stamp, not the running one
-    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->btnDelTimeClick();
+    QVERIFY(openStamp() > 0);
+    const int ended = SqlQuery::scalar(m_other, QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ENDE IS NOT NULL")).toInt();
+    QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", ended));  // the ended stamp, not the running one
+    QVERIFY(win::click(window.get(), "btnDelTime"));
     QCOMPARE(m_script.last().content, QStringLiteral("Löschen nicht möglich. Es läuft noch ein Zeitstempel!"));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE DEL_FLAG=0")).toInt(), 2);
 
     closeEditorWhenShown();
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
     m_script.answer(TGUXButtonId::Yes);
-    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().last();
-    const int ended = window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZS_ID")).toInt();
-    window->findChild<TTimeList*>(QStringLiteral("TimeList"))->btnDelTimeClick();
+    QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", ended));
+    QVERIFY(win::click(window.get(), "btnDelTime"));
     QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
     QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
     window->close();
@@ -415,8 +417,8 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     auto window = signIn();
     showProjectTimes(*window, project);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
-    const TJEXLastTime started = window->Started();
-    QVERIFY(started.id > 0);
+    const int started = openStamp();
+    QVERIFY(started > 0);
     // Theo Test signs in (the form shows twice: the password was not saved).
     int forms = 0;
     QTimer signer;
@@ -430,14 +432,13 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
         form->btnLogin->click();
     });
     signer.start(20);
-    window->miChangeClient->trigger();
+    QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel")));
     signer.stop();
     QCOMPARE(forms, 2);
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
-    QCOMPARE(window->Started(), TJEXLastTime{});
-    QVERIFY(window->StatusPanel[3]->text().isEmpty());
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());
-    QVERIFY(stamp(started.id, "ENDE").isNull());  // Dora's stamp runs on for her next start
+    QVERIFY(stamp(started, "ENDE").isNull());  // Dora's stamp runs on for her next start
     window->close();
 }
 
@@ -466,31 +467,29 @@ void TstTimeWindow::printMenuReachesThePrintDialog()
                                      "ERSTELLT) VALUES (:P, -1, 1, 'P', '2026-03-01 08:00', '2026-03-01 09:00', 0, NOW())"),
                       {{QStringLiteral("P"), project}});
     const int stampId = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+    // The project's one task is the task list's current row.
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) VALUES (77, :P, 'x')"),
+                      {{QStringLiteral("P"), project}});
     auto window = signIn();
-    window->CurrentTodo = [] {
-        TTimeTodo todo;
-        todo.id = 77;
-        return todo;
-    };
-    window->SetCurrentProject(project);
-    window->UpdateTimeQuery();
+    showProjectTimes(*window, project);
     // Without a print dialog the buttons stay off.
     QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
     RecordingPrintDialog print;
     IJEXPrintDialog::setInstance(&print);
-    window->qryTimeAfterScroll();
+    win::pressKey(window.get(), Qt::Key_F5);  // "Aktualisieren": the buttons are set up anew
+    QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", stampId));
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTimeArchiv"))->isEnabled());
     QCOMPARE(window->findChild<QMenu*>(QStringLiteral("pmPrintTime"))->actions().size(), 2);
     window->findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
-    window->miNoInvoiceTime->setChecked(true);
+    QVERIFY(win::choose(window.get(), "miNoInvoiceTime"));
     window->findChild<QAction*>(QStringLiteral("MenuItem2"))->trigger();
     QCOMPARE(print.calls, QStringList({QStringLiteral("time %1").arg(stampId),
                                        QStringLiteral("list %1 1 77 1").arg(project)}));
     // No stamp: nothing to print.
     SqlQuery::execute(m_other, QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
-    window->UpdateTimeQuery();
-    window->qryTimeAfterScroll();
+    win::pressKey(window.get(), Qt::Key_F5);  // "Aktualisieren"
+    QCOMPARE(win::gridRows(window.get(), "grdTime"), 0);
     QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTime"))->isEnabled());
     IJEXPrintDialog::setInstance(nullptr);
     window->close();
@@ -534,33 +533,24 @@ void TstTimeWindow::startingOnATask()
                                 {{QStringLiteral("T"), todo}});
     };
     auto window = signIn();
-    // What the task list will hand over for its current row.
-    window->CurrentTodo = [&] {
-        TTimeTodo current;
-        current.id = todo;
-        current.status = todoValue(QStringLiteral("STATUS")).toInt();
-        current.startIsNull = todoValue(QStringLiteral("START")).isNull();
-        current.posId = 77;
-        current.listHasRows = true;
-        return current;
-    };
-    showProjectTimes(*window, project);
-    QVERIFY(window->btnStartTodoTime->isEnabled());
+    showProjectTimes(*window, project);  // the project's one task is the task list's current row
+    auto* startTodo = win::child<TGUXToolbutton>(window.get(), "btnStartTodoTime");
+    QVERIFY(startTodo->isEnabled());
     if (answer)
         m_script.answer(answer);
-    window->btnStartTodoTime->click();
+    QTest::mouseClick(startTodo, Qt::LeftButton);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_script.last().content, message);
-    QCOMPARE(window->Started().id > 0, started);
+    QCOMPARE(openStamp() > 0, started);
     QCOMPARE(todoValue(QStringLiteral("STATUS")).toInt(), statusAfter);
     QCOMPARE(todoValue(QStringLiteral("START")).toDateTime(),
              startAfter.isEmpty() ? QDateTime() : TJEXWallClock::fromText(startAfter));
     if (started) {
-        QCOMPARE(window->Started().typ, QStringLiteral("A"));
-        QCOMPARE(stamp(window->Started().id, "ZA_ID").toInt(), todo);
-        QCOMPARE(stamp(window->Started().id, "POS_ID").toInt(), 77);
-        QCOMPARE(image(window->btnStartTodoTime), 11);
+        QCOMPARE(stamp(openStamp(), "TYP").toString(), QStringLiteral("A"));
+        QCOMPARE(stamp(openStamp(), "ZA_ID").toInt(), todo);
+        QCOMPARE(stamp(openStamp(), "POS_ID").toInt(), 77);
+        QCOMPARE(image(startTodo), 11);
         QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
     }
     window->close();
