@@ -1,5 +1,6 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
@@ -83,10 +84,25 @@ private:
     void storeSettings(bool dueDateAsBegin, const QString& descriptionArticle, bool setDueTodo,
                        const QString& invoiceArticle);
     void openProject(int projectId);
-    void linkTo(int projectId, int documentId, int kind);
+    // The project linked to the document; "Abrechnen" (2) opens it on the archive page.
+    void linkTo(int projectId, int documentId, int kind, int status = 2);
     int addTask(int projectId, int documentId);
     int addStamp(int projectId, bool billed);
-    TJEXProjectErpLink& link() { return *m_window->ErpLink; }
+    TJEXProjectErpLink& link() { return *m_window->findChild<TJEXProjectErpLink*>(); }
+    // The project page's widgets by name.
+    template <class T = QWidget>
+    T* field(const char* name) const
+    {
+        return win::child<T>(win::child(m_window.get(), "pProjectDetails"), name);
+    }
+    // The customer number typed into "Kunde" and confirmed with Return.
+    void typeCustomer(const QString& number);
+    // "Speichern" when the project is in edit; the save button goes off once it is stored.
+    void saveIfEditing();
+    // "Aktualisieren" (F5): the lists read what the server holds now.
+    void refresh() { win::pressKey(m_window.get(), Qt::Key_F5); }
+    // A click on "Abrechnen" of the archive page; true when the billing dialog opened (it is closed again).
+    bool clickFinish();
     // A selection that imports one task of the document for the project it is asked for.
     void scriptSelection(int documentId, int kind, int addrId, const QString& project = {}, QDate due = {});
 
@@ -143,7 +159,7 @@ void TstErpLink::openWindow(bool scripted)
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->show();
-    QTRY_VERIFY(m_window->qryProjects->isOpen());
+    QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();
     if (!scripted)
         return;
@@ -165,15 +181,54 @@ void TstErpLink::cleanup()
 
 void TstErpLink::openProject(int projectId)
 {
-    QVERIFY(m_window->SetCurrentProject(projectId));
-    m_window->ChangePage(m_window->btnProjectDetails);
+    QVERIFY(win::openProject(m_window.get(), projectId));
 }
 
-void TstErpLink::linkTo(int projectId, int documentId, int kind)
+void TstErpLink::typeCustomer(const QString& number)
 {
-    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=:Q, ADDR_ID=501, KUN_NUM='70001', STATUS=2 WHERE ZP_ID=:ID",
-         {{"D", documentId}, {"Q", kind}, {"ID", projectId}});
-    m_window->Projects->ReloadLists();
+    QLineEdit* customer = field<QLineEdit>("CustomerEdit");
+    QVERIFY(customer && customer->isEnabled());
+    QApplication::setActiveWindow(m_window.get());
+    customer->setFocus(Qt::MouseFocusReason);
+    customer->selectAll();
+    QTest::keyClicks(customer, number);
+    QTest::keyClick(customer, Qt::Key_Return);
+}
+
+void TstErpLink::saveIfEditing()
+{
+    QWidget* save = field("btnSave");
+    QVERIFY(save);
+    if (!save->isEnabled())
+        return;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+}
+
+bool TstErpLink::clickFinish()
+{
+    auto* finish = win::child<TGUXToolbutton>(win::child(m_window.get(), "pArchive"), "btnFinish");
+    if (!finish)
+        return false;
+    bool shown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* billing = qobject_cast<TfrmFinish*>(QApplication::activeModalWidget())) {
+            shown = true;
+            billing->reject();
+        }
+    });
+    watch.start(20);
+    QTest::mouseClick(finish, Qt::LeftButton);
+    watch.stop();
+    return shown;
+}
+
+void TstErpLink::linkTo(int projectId, int documentId, int kind, int status)
+{
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=:Q, ADDR_ID=501, KUN_NUM='70001', STATUS=:S WHERE ZP_ID=:ID",
+         {{"D", documentId}, {"Q", kind}, {"S", status}, {"ID", projectId}});
+    refresh();
 }
 
 int TstErpLink::addTask(int projectId, int documentId)
@@ -228,10 +283,13 @@ void TstErpLink::linkNewProject()
 {
     QFETCH(QString, projectText);
     QFETCH(QString, name);
-    m_window->btnAddProjectClick();
-    QVERIFY(m_window->qryProjects->state() == TJEXDataSetState::Insert);
+    QVERIFY(win::click(m_window.get(), "btnAddProject"));
+    // A new, empty project being entered on the project page.
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    QVERIFY(field<QLineEdit>("edDescription")->text().isEmpty());
+    QVERIFY(field("btnSave")->isEnabled());
     scriptSelection(m_order, 18, 501, projectText);
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
     QCOMPARE(m_requests.size(), 1);
     const int id = m_requests.first().projectId;
@@ -243,11 +301,11 @@ void TstErpLink::linkNewProject()
     QCOMPARE(column("KUN_NAME1", id).toString(), QStringLiteral("Krause"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", id}}).toInt(), 1);
     QCOMPARE(m_window->CurrentProjectId(), id);
-    QVERIFY(!m_window->qryProjects->isEditing());
-    QVERIFY(m_window->ReceiptToolPanel->isVisibleTo(m_window.get()));
-    QCOMPARE(m_window->lblReceiptKind->text(), QStringLiteral("Auftrag"));
-    QCOMPARE(m_window->CustomerEdit->text(), QStringLiteral("70001"));
-    QVERIFY(!m_window->CustomerEdit->isEnabled());
+    QVERIFY(!field("btnSave")->isEnabled());  // stored, not in edit
+    QVERIFY(field("ReceiptToolPanel")->isVisibleTo(m_window.get()));
+    QCOMPARE(field<QLabel>("lblReceiptKind")->text(), QStringLiteral("Auftrag"));
+    QCOMPARE(field<QLineEdit>("CustomerEdit")->text(), QStringLiteral("70001"));
+    QVERIFY(!field("CustomerEdit")->isEnabled());
     // The lock was released at the post.
     QVERIFY(!m_dm->IsUsedLock(12010, id));
 }
@@ -274,11 +332,11 @@ void TstErpLink::linkKeepsNameDescriptionAndPlanStart()
     QFETCH(QDate, expected);
     if (planSet)
         exec("UPDATE ZEITEN_PROJEKT SET PLAN_START='2026-01-02 00:00:00' WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->Projects->ReloadLists();
+    refresh();
     openProject(m_project);
     storeSettings(setting, QString(), !setting, QString());
     scriptSelection(m_order, 18, 0, QStringLiteral("Krause Umbau"), dueSet ? QDate(2026, 5, 4) : QDate());
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(m_requests.first().addrId, -1);
     QCOMPARE(column("NAME", m_project).toString(), QStringLiteral("Bestand"));
@@ -300,13 +358,13 @@ void TstErpLink::cancelledOrEmptySelectionChangesNothing()
         choice.foreignKey = 0;
         return choice;
     };
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
-    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(!field("btnSave")->isEnabled());
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
     // A document without a customer (-1) opens the picker; its cancel keeps the customer.
     scriptSelection(m_order, 18, -1);
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QCOMPARE(m_picks, 1);
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
     QCOMPARE(column("ADDR_ID", m_project).toInt(), -1);
@@ -320,14 +378,14 @@ void TstErpLink::refusedUpdateIsReportedAndRelinkingImportsNothingTwice()
     exec("CREATE TRIGGER erplink_refuse BEFORE UPDATE ON ZEITEN_PROJEKT FOR EACH ROW "
          "BEGIN IF NEW.VORGANG_ID > 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
     scriptSelection(m_order, 18, 501);
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     exec("DROP TRIGGER erplink_refuse");
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QStringLiteral("refused")), qPrintable(m_script.last().content));
-    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(!field("btnSave")->isEnabled());
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
 }
@@ -339,11 +397,11 @@ void TstErpLink::closedMeanwhileNeedsTwoAttempts()
     linkTo(m_project, m_order, 18);
     exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
     openProject(m_project);
-    QVERIFY(!link().CheckReceipt());
+    QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("zwischenzeitlich abgeschlossn worden")));
     QCOMPARE(column("QUELLE", m_project).toInt(), 8);
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
-    QVERIFY(!link().CheckReceipt());
+    QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("Sie müssen einen neuen Vorgang zuweisen!")));
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
     QCOMPARE(column("QUELLE", m_project).toInt(), -1);
@@ -359,9 +417,9 @@ void TstErpLink::vanishedDocumentResetsProjectTasksAndStamps()
     const int billed = addStamp(m_project, true);
     exec("DELETE FROM JOURNAL WHERE REC_ID=:ID", {{"ID", m_order}});
     openProject(m_project);
-    QVERIFY(!link().CheckReceipt());
+    QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("nicht mehr verfügbar")));
-    QCOMPARE(link().RecordSource(), -1);
+    QCOMPARE(column("QUELLE", m_project).toInt(), -1);
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
     QCOMPARE(column("STATUS", m_project).toInt(), 2);  // the status stays
     QCOMPARE(scalar("SELECT VORGANG_ID FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), -1);
@@ -371,18 +429,18 @@ void TstErpLink::vanishedDocumentResetsProjectTasksAndStamps()
 
 void TstErpLink::refreshRefusedOnClosedDocument()
 {
-    linkTo(m_project, m_order, 8);
+    linkTo(m_project, m_order, 8, 0);
     exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
     openProject(m_project);
     scriptSelection(m_order, 8, 501);
-    m_window->btnRefreshReceiptClick();
+    QVERIFY(win::click(m_window.get(), "btnRefreshReceipt"));
     QCOMPARE(m_requests.size(), 0);
     QVERIFY(m_script.last().content.contains(QStringLiteral("Aktuallisieren nicht möglich!")));
     // An open order: the selection is fixed on it and its new positions become tasks.
     exec("UPDATE JOURNAL SET QUELLE=18 WHERE REC_ID=:ID", {{"ID", m_order}});
-    linkTo(m_project, m_order, 18);
+    linkTo(m_project, m_order, 18, 0);
     openProject(m_project);
-    m_window->btnRefreshReceiptClick();
+    QVERIFY(win::click(m_window.get(), "btnRefreshReceipt"));
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(m_requests.first().journalId, m_order);
     QCOMPARE(m_requests.first().source, 18);
@@ -414,7 +472,7 @@ void TstErpLink::removeReceipt()
     QFETCH(bool, removed);
     QFETCH(int, tasksLeft);
     QFETCH(int, projectStamps);
-    linkTo(m_project, m_order, 18);
+    linkTo(m_project, m_order, 18, 0);
     const int task = addTask(m_project, m_order);
     exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
          "VALUES (:ID, :T, 1, 5, 'A', NOW(), NOW(), :B, 0, NOW())",
@@ -424,7 +482,7 @@ void TstErpLink::removeReceipt()
         m_script.answer(TGUXButtonId::Cancel);
     else
         m_script.answerCaption(answer);
-    m_window->btnRemoveReceiptClick();
+    QVERIFY(win::click(m_window.get(), "btnRemoveReceipt"));
     QCOMPARE(m_script.count(), 1);
     if (billed) {
         QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::BilledRemoveText));
@@ -444,24 +502,24 @@ void TstErpLink::removeReceipt()
 
 void TstErpLink::lockHeldElsewhereRemovesNothing()
 {
-    linkTo(m_project, m_order, 18);
+    linkTo(m_project, m_order, 18, 0);
     addTask(m_project, m_order);
     openProject(m_project);
     QSqlDatabase other = m_db.connect(QStringLiteral("erplink_other"));
     const QString lockName = m_dm->LockName(12010, m_project);
     QCOMPARE(SqlQuery::scalar(other, "SELECT GET_LOCK(:N, 0)", {{"N", lockName}}).toInt(), 1);
     m_script.answerCaption(QStringLiteral("Mit Aufgaben"));
-    m_window->btnRemoveReceiptClick();
+    QVERIFY(win::click(m_window.get(), "btnRemoveReceipt"));
     QVERIFY(m_script.contents().join(QLatin1Char('\n')).contains(QStringLiteral("Ein anderer Nutzer bearbeitet")));
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID AND DEL_FLAG=0", {{"ID", m_project}}).toInt(), 1);
     // Nor is anything imported while the lock is held elsewhere.
     exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, QUELLE=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->Projects->ReloadLists();
+    refresh();
     openWindow();
     openProject(m_project);
     scriptSelection(m_order, 18, 501);
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     QCOMPARE(m_requests.size(), 0);
     QCOMPARE(column("VORGANG_ID", m_project).toInt(), -1);
     SqlQuery::scalar(other, "SELECT RELEASE_LOCK(:N)", {{"N", lockName}});
@@ -488,28 +546,27 @@ void TstErpLink::typedCustomerNumber()
     QFETCH(int, addrId);
     openProject(m_project);
     m_pickAnswer = pickAnswer;
-    m_window->CustomerEdit->setFocus();
-    m_window->CustomerEdit->setText(number);
-    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    typeCustomer(number);
     QCOMPARE(m_picks, picks);
-    if (m_window->qryProjects->isEditing())
-        QVERIFY(m_window->SaveProject());
+    saveIfEditing();
     QCOMPARE(column("ADDR_ID", m_project).toInt(), addrId);
+    QLineEdit* customer = field<QLineEdit>("CustomerEdit");
     if (picks == 1 && addrId < 0)
-        QVERIFY(m_window->CustomerEdit->text().isEmpty());
+        QVERIFY(customer->text().isEmpty());
     // The number shown now is the last one: leaving the edit again asks nothing.
-    m_window->CustomerEditExit();
+    customer->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(customer, Qt::Key_Tab);
     QCOMPARE(m_picks, picks);
 }
 
 void TstErpLink::longTownIsCutAndCreationKept()
 {
     exec("UPDATE ZEITEN_PROJEKT SET ERSTELLT='2025-01-01 08:00:00', ERSTELLT_VON='Alt' WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->Projects->ReloadLists();
+    refresh();
     openProject(m_project);
     m_pickAnswer = 502;
-    m_window->CustomerEditClick();
-    QVERIFY(m_window->SaveProject());
+    QVERIFY(win::choose(m_window.get(), "CustomerButton"));
+    saveIfEditing();
     QCOMPARE(column("KUN_ORT", m_project).toString(), QString(100, QLatin1Char('x')));
     QCOMPARE(column("ERSTELLT_VON", m_project).toString(), QStringLiteral("Alt"));
     QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70002"));
@@ -520,15 +577,15 @@ void TstErpLink::longTownIsCutAndCreationKept()
 void TstErpLink::customerBlockShowsThePlaceOnOneLine()
 {
     openProject(m_project);
-    m_window->CustomerEdit->setFocus();
-    m_window->CustomerEdit->setText(QStringLiteral("70001"));
-    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
-    QVERIFY(m_window->SaveProject());
-    auto* place = m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_ORT"));
+    typeCustomer(QStringLiteral("70001"));
+    saveIfEditing();
+    auto* customerData = field("KundatGB");
+    QVERIFY(customerData);
+    auto* place = customerData->findChild<QLabel*>(QStringLiteral("KUN_ORT"));
     QVERIFY(place);
     QCOMPARE(place->text(), QStringLiteral("D 12345 Kleinstadt"));
-    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_PLZ")));
-    QVERIFY(!m_window->KundatGB->findChild<QLabel*>(QStringLiteral("KUN_LAND")));
+    QVERIFY(!customerData->findChild<QLabel*>(QStringLiteral("KUN_PLZ")));
+    QVERIFY(!customerData->findChild<QLabel*>(QStringLiteral("KUN_LAND")));
     QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("DE"), QStringLiteral("70173"), QStringLiteral("Stuttgart")),
              QStringLiteral("D 70173 Stuttgart"));
     QCOMPARE(TJEXCustomerInfo::PlaceLine(QStringLiteral("AT"), QStringLiteral("1010"), QStringLiteral("Wien")),
@@ -561,7 +618,8 @@ void TstErpLink::customerNumberStaysWithItsRow()
     QVERIFY(customer->hasFocus());
 
     // The link of the running stamp, clicked where its text is.
-    QLabel* panel = m_window->StatusPanel[3];
+    auto* panel = win::child<QLabel>(m_window.get(), "StatusPanel3");
+    QVERIFY(panel);
     QVERIFY(panel->text().contains(QLatin1String("000008")));
     for (int x = panel->width() - 2; x > 0 && m_window->CurrentProjectId() != second; x -= 3)
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(x, panel->height() / 2));
@@ -590,24 +648,24 @@ void TstErpLink::savedCustomerShowsInTheListAtOnce()
     QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
     QCOMPARE(column("KUN_NAME1", m_project).toString(), QStringLiteral("Krause"));
     QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnToList")), Qt::LeftButton);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectList);
-    TDBJEXGrid* grid = m_window->pProjectList->grid();
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
+    auto* grid = win::child<TDBJEXGrid>(m_window.get(), "grdProjects");
     QCOMPARE(grid->GetValue(QStringLiteral("KUN_NAME"), grid->Row(), QString()), QStringLiteral("Krause Bau"));
     QCOMPARE(grid->GetValue(QStringLiteral("NAME"), grid->Row(), QString()), QStringLiteral("Bestand"));
 }
 
 void TstErpLink::removeCustomer()
 {
-    linkTo(m_project, m_order, 18);
+    linkTo(m_project, m_order, 18, 0);
     openProject(m_project);
-    m_window->btnDeleteAddressClick();
+    QVERIFY(win::click(m_window.get(), "btnDeleteAddress"));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::AddressLinkedText));
     QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
     exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, QUELLE=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->Projects->ReloadLists();
+    refresh();
     openProject(m_project);
     m_script.answer(TGUXButtonId::Yes);
-    m_window->btnDeleteAddressClick();
+    QVERIFY(win::click(m_window.get(), "btnDeleteAddress"));
     QVERIFY2(m_script.count() == 2, qPrintable(m_script.contents().join(QLatin1Char('|'))));
     QCOMPARE(column("ADDR_ID", m_project).toInt(), -1);
     QVERIFY(column("KUN_NUM", m_project).isNull());
@@ -620,19 +678,22 @@ void TstErpLink::withoutEditRightNothingChanges()
     addStamp(m_project, false);
     openWindow();
     openProject(m_project);
-    QVERIFY(!m_window->Projects->Rights().canEdit);
-    bool billingShown = false;
-    link().ShowFinish = [&billingShown](int) { return billingShown = true; };
-    m_window->btnFinishClick();
-    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->Projects->ReloadLists();
-    m_window->btnDeleteAddressClick();
+    const bool billingShown = clickFinish();
     QVERIFY(!billingShown);
-    QCOMPARE(m_script.count(), 2);
-    for (const TGUXDialogRequest& request : m_script.requests())
-        QCOMPARE(request.content, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText));
-    QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText));
     QCOMPARE(column("STATUS", m_project).toInt(), 2);
+    // Without a document, on the project page: the customer's remove button stays off.
+    exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, STATUS=0 WHERE ZP_ID=:ID", {{"ID", m_project}});
+    refresh();
+    openProject(m_project);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    QWidget* removeAddress = field("btnDeleteAddress");
+    QVERIFY(removeAddress->isVisible());
+    QVERIFY(!removeAddress->isEnabled());
+    QTest::mouseClick(removeAddress, Qt::LeftButton);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
 }
 
 // ---- billing entry ---------------------------------------------------------------------------------------
@@ -675,7 +736,7 @@ void TstErpLink::billingEntry()
     };
     if (answer)
         m_script.answer(answer);
-    m_window->btnFinishClick();
+    QVERIFY(win::click(m_window.get(), "btnFinish"));
     QCOMPARE(billedProject, m_project);
     QCOMPARE(m_script.count(), questions);
     QCOMPARE(column("STATUS", m_project).toInt(), status);
@@ -683,7 +744,7 @@ void TstErpLink::billingEntry()
     QCOMPARE(column("FORTSCHRITT", m_project).toInt() == 100, closed);
     QCOMPARE(column("IST_ENDE", m_project).toDateTime(), closed ? TJEXClock::now() : QDateTime());
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID", {{"ID", task}}).toInt(), closed ? 60 : 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget() == m_window->findChild<QWidget*>(QStringLiteral("pProjectList")), listPage);
+    QCOMPARE(win::currentPage(m_window.get()) == QStringLiteral("pProjectList"), listPage);
     QVERIFY(!m_dm->IsUsedLock(12010, m_project));
 }
 
@@ -695,9 +756,9 @@ void TstErpLink::billingReachedByMouseFromTheStatus()
     exec("UPDATE ZEITEN_PROJEKT SET VORGANG_ID=:D, QUELLE=18, ADDR_ID=501, KUN_NUM='70001' WHERE ZP_ID=:ID",
          {{"D", m_order}, {"ID", m_project}});
     addStamp(m_project, false);
-    m_window->Projects->ReloadLists();
+    refresh();
     openProject(m_project);
-    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
 
     auto* status = m_window->findChild<QComboBox*>(QStringLiteral("cbStatus"));
     QVERIFY(status && status->isVisible() && status->isEnabled());
@@ -707,7 +768,7 @@ void TstErpLink::billingReachedByMouseFromTheStatus()
     const QRect toBill = items->visualRect(items->model()->index(2, 0));
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, toBill.center());
     QTRY_COMPARE(column("STATUS", m_project).toInt(), 2);
-    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pArchive"));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pArchive"));
 
     auto* finish = m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnFinish"));
     QVERIFY(finish);
@@ -770,17 +831,14 @@ void TstErpLink::linkThroughTheRealSelectionAndPicker()
 
     openProject(m_project);
     // A customer number nobody has opens the picker; the user takes Krause.
-    m_window->CustomerEdit->setFocus();
-    m_window->CustomerEdit->setText(QStringLiteral("79999"));
-    QTest::keyClick(m_window->CustomerEdit, Qt::Key_Return);
+    typeCustomer(QStringLiteral("79999"));
     QVERIFY(addressFound);
-    if (m_window->qryProjects->isEditing())
-        QVERIFY(m_window->SaveProject());
+    saveIfEditing();
     QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
     QCOMPARE(column("KUN_NAME1", m_project).toString(), QStringLiteral("Krause"));
 
     // The customer's order, its second position ticked and taken over.
-    m_window->selectProcess();
+    QVERIFY(win::choose(m_window.get(), "ReceiptButton"));
     user.stop();
     QCOMPARE(positionsListed, 2);
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
