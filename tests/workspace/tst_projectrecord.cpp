@@ -1,5 +1,6 @@
 #include "DemoClientList.h"
 #include "DemoClientTest.h"
+#include "WindowDriver.h"
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
@@ -17,6 +18,7 @@
 #include "workspace/frame/TfrmProject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QTimeZone>
@@ -58,7 +60,19 @@ private slots:
 
 private:
     void openProject(int projectId);
+    // The project page's (or, with the archive, that page's) widgets by name.
+    template <class T = QWidget>
+    T* field(const char* name, const char* page = "pProjectDetails") const
+    {
+        return win::child<T>(win::child(m_window.get(), page), name);
+    }
+    // "Speichern": true when the project was stored (the button goes off).
+    bool save();
+    // "Aktualisieren" (F5).
+    void refresh() { win::pressKey(m_window.get(), Qt::Key_F5); }
     void typeName(const QString& text);
+    // A date typed into the picker as it reads (tabbed into it); Tab leaves the field.
+    void typeDate(QDateTimeEdit* picker, const QString& text);
     int addTask(int projectId, int status);
     int addStamp(int projectId, bool running);
 
@@ -82,7 +96,7 @@ void TstProjectRecord::init()
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
     m_window->show();
-    QTRY_VERIFY(m_window->qryProjects->isOpen());
+    QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();
 }
 
@@ -95,17 +109,33 @@ void TstProjectRecord::cleanup()
 
 void TstProjectRecord::openProject(int projectId)
 {
-    QVERIFY(m_window->SetCurrentProject(projectId));
-    m_window->ChangePage(m_window->btnProjectDetails);
+    QVERIFY(win::openProject(m_window.get(), projectId));
 }
 
 // The user replaces the whole name (one edit, as a paste does).
 void TstProjectRecord::typeName(const QString& text)
 {
-    if (!m_window->edDescription->isEnabled())
+    auto* name = field<QLineEdit>("edDescription");
+    if (!name->isEnabled())
         return;
-    m_window->edDescription->setText(text);
-    emit m_window->edDescription->textEdited(text);
+    win::pasteInto(name, text);
+}
+
+void TstProjectRecord::typeDate(QDateTimeEdit* picker, const QString& text)
+{
+    QApplication::setActiveWindow(m_window.get());
+    picker->setFocus(Qt::TabFocusReason);  // tabbed into: the day part is selected
+    QTest::keyClicks(picker, text);
+    QTest::keyClick(picker, Qt::Key_Tab);
+}
+
+bool TstProjectRecord::save()
+{
+    QWidget* button = field("btnSave");
+    if (!button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return !button->isEnabled();
 }
 
 int TstProjectRecord::addTask(int projectId, int status)
@@ -128,13 +158,14 @@ int TstProjectRecord::addStamp(int projectId, bool running)
 void TstProjectRecord::newProjectDrawsNumberAndWritesRightsRow()
 {
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
-    m_window->btnAddProjectClick();
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
-    QVERIFY(m_window->edDescription->isEnabled());
+    QVERIFY(win::click(m_window.get(), "btnAddProject"));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    QVERIFY(field("edDescription")->isEnabled());
     typeName(QStringLiteral("Neues Netzwerk"));
-    m_window->cbPriorChange(2);  // kept in the unsaved row
-    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Insert);
-    QVERIFY(m_window->SaveProject());
+    QVERIFY(win::chooseEntry(field<QComboBox>("cbPriority"), 2));  // kept in the unsaved row
+    QVERIFY(field("btnSave")->isEnabled());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT").toInt(), 1);  // not stored yet
+    QVERIFY(save());
     QCOMPARE(m_script.count(), 0);
 
     const int id = m_window->CurrentProjectId();
@@ -150,9 +181,11 @@ void TstProjectRecord::newProjectDrawsNumberAndWritesRightsRow()
     QCOMPARE(scalar("SELECT CONCAT(MA_ID,'/',RECHTE_PROJEKT,'/',RECHTE_AUFGABEN,'/',RECHTE_ZEITSTEMPEL) "
                     "FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toString(),
              QStringLiteral("1/57539/24590/24590"));
-    QCOMPARE(m_window->qryProjects->value("PROJEKTNUMMER").toString(), QStringLiteral("000041"));
-    QVERIFY(!m_window->Projects->FIsNewRecord);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QCOMPARE(win::gridValue(m_window.get(), "grdProjects", "ZP_ID", id, "PROJEKTNUMMER").toString(),
+             QStringLiteral("000041"));
+    // A stored project now: its task tools follow their own rules.
+    QTRY_VERIFY(field("btnAddTodo")->isEnabled());
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
 }
 
 // A project still being entered has no stamps or tasks: their tools stay off
@@ -163,7 +196,7 @@ void TstProjectRecord::newProjectHasNoTimeOrTaskToolsUntilSaved()
     const auto tool = [page](const char* name) { return page->findChild<TGUXToolbutton*>(QString::fromLatin1(name)); };
     const char* const tools[] = {"btnStartTime", "btnAddTime", "btnStartTodoTime", "btnAddTodo"};
     QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddProject")), Qt::LeftButton);
-    QCOMPARE(m_window->ProjectPager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     for (const char* name : tools)
         QVERIFY2(tool(name)->isVisible() && !tool(name)->isEnabled(), name);
 
@@ -180,19 +213,19 @@ void TstProjectRecord::newProjectHasNoTimeOrTaskToolsUntilSaved()
 
 void TstProjectRecord::emptyNameIsRefused()
 {
-    m_window->btnAddProjectClick();
-    QVERIFY(!m_window->SaveProject());
+    QVERIFY(win::click(m_window.get(), "btnAddProject"));
+    QVERIFY(!save());
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Der Projektname darf nicht leer sein."));
-    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Insert);
-    QVERIFY(m_window->edDescription->property("ErrorMark").toBool());
+    QVERIFY(field("btnSave")->isEnabled());  // the new row is still being entered
+    QVERIFY(field("edDescription")->property("ErrorMark").toBool());
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT").toInt(), 1);
 
     // Back to the list with an empty name: the new row goes without a question.
-    m_window->ChangePage(m_window->btnProjectList);
+    QVERIFY(win::click(m_window.get(), "btnProjectList"));
     QCOMPARE(m_script.count(), 1);
-    QCOMPARE(m_window->qryProjects->state(), TJEXDataSetState::Browse);
-    QVERIFY(!m_window->edDescription->property("ErrorMark").toBool());
+    QVERIFY(!field("btnSave")->isEnabled());
+    QVERIFY(!field("edDescription")->property("ErrorMark").toBool());
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT").toInt(), 1);
 }
 
@@ -205,19 +238,19 @@ void TstProjectRecord::lockHeldElsewhereRefusesTheEdit()
     typeName(QStringLiteral("Fremd bearbeitet"));
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::LockedText));
-    QVERIFY(!m_window->qryProjects->isEditing());
-    QCOMPARE(m_window->edDescription->text(), QStringLiteral("Bestand"));
+    QVERIFY(!field("btnSave")->isEnabled());  // not in edit
+    QCOMPARE(field<QLineEdit>("edDescription")->text(), QStringLiteral("Bestand"));
     QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
              QStringLiteral("Bestand"));
 
-    QVERIFY(!m_window->edDescription->isEnabled());
+    QVERIFY(!field("edDescription")->isEnabled());
 
     // Once the other program let go, editing works (after opening the project again).
     SqlQuery::scalar(other, "SELECT RELEASE_LOCK(:L)", {{"L", lock}});
     openProject(m_project);
     typeName(QStringLiteral("Selbst bearbeitet"));
-    QVERIFY(m_window->qryProjects->isEditing());
-    QVERIFY(m_window->SaveProject());
+    QVERIFY(field("btnSave")->isEnabled());  // in edit
+    QVERIFY(save());
     QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
              QStringLiteral("Selbst bearbeitet"));
     other.close();
@@ -229,7 +262,7 @@ void TstProjectRecord::savingReleasesTheLock()
     for (const QString& name : {QStringLiteral("Erste"), QStringLiteral("Zweite")}) {
         typeName(name);
         QVERIFY(m_dm->GetLockSession(12010, m_project) > 0);
-        QVERIFY(m_window->SaveProject());
+        QVERIFY(save());
         QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
     }
     QCOMPARE(scalar("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
@@ -244,16 +277,17 @@ void TstProjectRecord::changeByOthersIsNoticedAtEditing()
     exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER+1, INFO_1='anders' WHERE ZP_ID=:ID", {{"ID", m_project}});
     typeName(QStringLiteral("Meins"));
     QCOMPARE(m_script.count(), 0);
-    QVERIFY(m_window->qryProjects->isEditing());
-    m_window->qryProjects->cancel();
+    QVERIFY(field("btnSave")->isEnabled());  // in edit
+    QVERIFY(save());
+    QCOMPARE(m_script.count(), 0);
 
     exec("UPDATE ZEITEN_PROJEKT SET NAME='Von anderen' WHERE ZP_ID=:ID", {{"ID", m_project}});
-    QTest::keyClick(m_window->edDescription, Qt::Key_X);
+    QTest::keyClick(field("edDescription"), Qt::Key_X);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
              QStringLiteral("Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen"));
-    QVERIFY(!m_window->qryProjects->isEditing());
-    QCOMPARE(m_window->edDescription->text(), QStringLiteral("Von anderen"));
+    QVERIFY(!field("btnSave")->isEnabled());
+    QCOMPARE(field<QLineEdit>("edDescription")->text(), QStringLiteral("Von anderen"));
 }
 
 // Another session saves the additional information and leaves the change
@@ -265,7 +299,7 @@ void TstProjectRecord::infoSavedByAnotherSessionIsKept()
     exec("UPDATE ZEITEN_PROJEKT SET INFO_1='von A', INFO_2='auch von A' WHERE ZP_ID=:ID", {{"ID", m_project}});
     typeName(QStringLiteral("Von B"));
     QCOMPARE(m_script.count(), 0);
-    QVERIFY(m_window->SaveProject());
+    QVERIFY(save());
     QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
              QStringLiteral("Von B"));
     QCOMPARE(scalar("SELECT INFO_1 FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
@@ -279,18 +313,20 @@ void TstProjectRecord::infoSavedByAnotherSessionIsKept()
 void TstProjectRecord::planEndBeforeStartIsRefused()
 {
     openProject(m_project);
-    m_window->dtPlanStart->setDateTime(QDateTime(QDate(2026, 12, 20), QTime(0, 0), Qt::UTC));
-    m_window->dtPlanEnd->setDateTime(QDateTime(QDate(2026, 12, 15), QTime(0, 0), Qt::UTC));
-    QVERIFY(m_window->qryProjects->isEditing());
-    QVERIFY(!m_window->SaveProject());
+    auto* start = field<QDateTimeEdit>("dtPlanStart");
+    auto* end = field<QDateTimeEdit>("dtPlanEnd");
+    typeDate(start, QStringLiteral("20.12.2026"));
+    typeDate(end, QStringLiteral("15.12.2026"));
+    QVERIFY(field("btnSave")->isEnabled());  // in edit
+    QVERIFY(!save());
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Das geplante Ende darf nicht vor dem geplanten Start liegen!"));
-    QVERIFY(m_window->qryProjects->isEditing());
+    QVERIFY(field("btnSave")->isEnabled());  // still in edit
     QVERIFY(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).isNull());
-    QCOMPARE(m_window->dtPlanEnd->date(), QDate(2026, 12, 15));  // the user's input stays
+    QCOMPARE(end->date(), QDate(2026, 12, 15));  // the user's input stays
 
-    m_window->dtPlanEnd->setDateTime(QDateTime(QDate(2026, 12, 22), QTime(0, 0), Qt::UTC));
-    QVERIFY(m_window->SaveProject());
+    typeDate(end, QStringLiteral("22.12.2026"));
+    QVERIFY(save());
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(scalar("SELECT DATE(PLAN_ENDE) FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDate(),
              QDate(2026, 12, 22));
@@ -333,7 +369,7 @@ void TstProjectRecord::closeConfirmation()
     openProject(m_project);
     if (answer)
         m_script.answer(answer);
-    m_window->cbStatusChange(3);
+    QVERIFY(win::chooseEntry(field<QComboBox>("cbStatus"), 3));
     QCOMPARE(m_script.count(), question.isEmpty() ? 0 : 1);
     if (!question.isEmpty())
         QCOMPARE(m_script.last().content, question);
@@ -341,32 +377,33 @@ void TstProjectRecord::closeConfirmation()
     if (status == 3) {
         QCOMPARE(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toDateTime(),
                  QDateTime(QDate(2026, 5, 6), QTime(17, 0)));
-        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+        QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
     } else {
-        QCOMPARE(m_window->cbStatus->currentIndex(), 0);
-        QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+        QCOMPARE(field<QComboBox>("cbStatus")->currentIndex(), 0);
+        QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     }
 }
 
 void TstProjectRecord::reopenOnTheArchivePage()
 {
     exec("UPDATE ZEITEN_PROJEKT SET STATUS=3, IST_ENDE=NOW() WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->UpdateProjectQuery();
+    refresh();
     openProject(m_project);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
-    QVERIFY(m_window->cbStatusArchiv->isEnabled());
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pArchive"));
+    auto* status = field<QComboBox>("cbStatusArchiv", "pArchive");
+    QVERIFY(status->isEnabled());
 
     m_script.answer(TGUXButtonId::No);
-    m_window->cbStatusArchivChange(0);
+    QVERIFY(win::chooseEntry(status, 0));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::ReopenText));
-    QCOMPARE(m_window->cbStatusArchiv->currentIndex(), 3);
+    QCOMPARE(status->currentIndex(), 3);
 
     m_script.answer(TGUXButtonId::Yes);
-    m_window->cbStatusArchivChange(0);
+    QVERIFY(win::chooseEntry(status, 0));
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
     QVERIFY(scalar("SELECT IST_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).isNull());
     // Active again: it opens on the project page.
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     QCOMPARE(m_script.count(), 2);
 }
 
@@ -374,12 +411,12 @@ void TstProjectRecord::archivePageShowsNameAndCustomer()
 {
     exec("UPDATE ZEITEN_PROJEKT SET STATUS=1, KUN_NUM='10003', KUN_NAME1='Bäckerei Krause', "
          "KUN_NAME2='Inh. Anna Krause' WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->UpdateProjectQuery();
+    refresh();
     QVERIFY(m_window->SetCurrentProject(m_project));
     QTest::mouseClick(m_window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
-    auto* name = m_window->pArchive->findChild<QLineEdit*>(QStringLiteral("edArchivName"));
-    auto* customer = m_window->pArchive->findChild<QLineEdit*>(QStringLiteral("edArchivCustomer"));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pArchive"));
+    auto* name = field<QLineEdit>("edArchivName", "pArchive");
+    auto* customer = field<QLineEdit>("edArchivCustomer", "pArchive");
     QVERIFY(name && customer);
     QVERIFY(name->isVisible() && customer->isVisible());
     QCOMPARE(name->text(), QStringLiteral("Bestand"));
@@ -389,7 +426,7 @@ void TstProjectRecord::archivePageShowsNameAndCustomer()
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("xy"));
     QCOMPARE(name->text(), QStringLiteral("Bestand"));
-    QVERIFY(!m_window->qryProjects->isEditing());
+    QVERIFY(!field("btnSave")->isEnabled());  // the project is not in edit
 }
 
 void TstProjectRecord::closingWithUnsavedChangesAsks_data()
@@ -412,12 +449,12 @@ void TstProjectRecord::closingWithUnsavedChangesAsks()
     QFETCH(bool, closed);
     QFETCH(QString, stored);
     openProject(m_project);
-    auto* edit = m_window->pProjectDetails->findChild<QLineEdit*>(QStringLiteral("edDescription"));
+    auto* edit = field<QLineEdit>("edDescription");
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, typed);
-    QVERIFY(m_window->qryProjects->isEditing());
+    QVERIFY(field("btnSave")->isEnabled());  // in edit
     m_script.answer(answer);
     m_window->close();
     QVERIFY(m_script.count() >= 1);
@@ -426,7 +463,7 @@ void TstProjectRecord::closingWithUnsavedChangesAsks()
     QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(), stored);
     if (!closed) {
         QCOMPARE(edit->text(), typed);
-        QVERIFY(m_window->qryProjects->isEditing());
+        QVERIFY(field("btnSave")->isEnabled());  // still in edit
         if (typed.isEmpty())
             QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::EmptyNameText));
     }
@@ -444,10 +481,9 @@ void TstProjectRecord::statusChangeRefusedWhileAStampRuns()
 {
     addStamp(m_project, true);
     openProject(m_project);
-    m_window->cbStatus->setCurrentIndex(2);
-    m_window->cbStatusChange(2);
+    QVERIFY(win::chooseEntry(field<QComboBox>("cbStatus"), 2));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::StatusRunningText));
-    QCOMPARE(m_window->cbStatus->currentIndex(), 0);
+    QCOMPARE(field<QComboBox>("cbStatus")->currentIndex(), 0);
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
 }
 
@@ -457,7 +493,7 @@ void TstProjectRecord::softDeleteMarksProjectTasksAndStamps()
     const int stamp = addStamp(m_project, false);
     openProject(m_project);
     m_script.answer(TGUXButtonId::Yes);
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Soll dieses Projekt wirklich gelöscht werden?"));
     const QVariantMap key{{"ID", m_project}};
@@ -471,7 +507,7 @@ void TstProjectRecord::softDeleteMarksProjectTasksAndStamps()
     QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", stamp}}).toString(),
              QStringLiteral("1/4"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", key).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
     QCOMPARE(m_window->CurrentProjectId(), 0);  // deleted projects are not listed
     QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);
 }
@@ -484,12 +520,12 @@ void TstProjectRecord::softDeleteWithRefusedLockChangesNothing()
     QCOMPARE(SqlQuery::scalar(other, "SELECT GET_LOCK(:L,0)", {{"L", lock}}).toInt(), 1);
     openProject(m_project);
     m_script.answer(TGUXButtonId::Yes);
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::LockedText));
     QCOMPARE(scalar("SELECT SUM(DEL_FLAG) FROM ZEITEN_AUFGABEN").toInt(), 0);
     QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER").toInt(), 1);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pProjectDetails);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
     other.close();
 }
 
@@ -497,14 +533,14 @@ void TstProjectRecord::hardDeleteIsAllOrNothing()
 {
     addTask(m_project, 20);
     addStamp(m_project, false);
-    m_window->Record->SoftDelete = [] { return false; };
+    m_dm->Clients->GlobalSettings().edit().deleteProject = false;  // deleting removes the rows
     const QString trigger = m_db.databaseName() + QStringLiteral(".REFUSE_PROJECT_DELETE");
     m_db.runSql(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2.ZEITEN_PROJEKT FOR EACH ROW "
                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
                     .arg(trigger, m_db.databaseName()));
     openProject(m_project);
     m_script.answer(TGUXButtonId::Yes);
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     m_db.runSql(QStringLiteral("DROP TRIGGER %1").arg(trigger));
     QCOMPARE(m_script.count(), 2);
     QVERIFY(m_script.requests().at(0).content.endsWith(QStringLiteral("ACHTUNG! Das Projekt wird unwideruflich gelöscht!")));
@@ -513,22 +549,22 @@ void TstProjectRecord::hardDeleteIsAllOrNothing()
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 1);
 
     m_script.answer(TGUXButtonId::Yes);
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->findChild<QWidget*>(QStringLiteral("pProjectList")));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
 }
 
 void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()
 {
     openProject(m_project);  // this window counts 1
     exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER+1 WHERE ZP_ID=:ID", {{"ID", m_project}});
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::DeleteOpenedText));
     exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER=ZAEHLER-1 WHERE ZP_ID=:ID", {{"ID", m_project}});
 
     addStamp(m_project, true);
-    m_window->btnDeleteClick(false);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectRecord::DeleteRunningText));
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE DEL_FLAG=0").toInt(), 1);
@@ -538,8 +574,7 @@ void TstProjectRecord::listShowsPicturesHintsAndColours()
 {
     exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, STATUS, PRIORITAET, DEL_FLAG, NAME, FORTSCHRITT, VORGANG_ID) VALUES "
          "(1, 3, 2, 0, 'Geschlossen', 100, 5), (1, 0, 0, 1, 'Weg', 10, -1)");
-    m_window->miShowDeleteProjects->setChecked(true);
-    m_window->miShowDeleteProjectsClick();
+    QVERIFY(win::choose(m_window.get(), "miShowDeleteProjects"));
     TDBJEXGrid* grid = m_window->findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"));
     QCOMPARE(grid->RecordCount(), 3);
     const int status = grid->ColumnOfField("STATUS");
@@ -565,11 +600,10 @@ void TstProjectRecord::listShowsPicturesHintsAndColours()
     QVERIFY(!grid->CanEditCell(closed, grid->ColumnOfField("NAME")));
 
     // A deleted project opens on the archive page, marked deleted.
-    QVERIFY(m_window->SetCurrentProject(scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE NAME='Weg'").toInt()));
-    m_window->ChangePage(m_window->btnProjectDetails);
-    QCOMPARE(m_window->ProjectPager->currentWidget(), m_window->pArchive);
-    QCOMPARE(m_window->lblStatus->text(), QStringLiteral(" ** GELÖSCHT **"));
-    QVERIFY(!m_window->cbStatusArchiv->isEnabled());
+    QVERIFY(win::openProject(m_window.get(), scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE NAME='Weg'").toInt()));
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pArchive"));
+    QCOMPARE(win::child<QLabel>(m_window.get(), "lblStatus")->text(), QStringLiteral(" ** GELÖSCHT **"));
+    QVERIFY(!field("cbStatusArchiv", "pArchive")->isEnabled());
 }
 
 QTEST_MAIN(TstProjectRecord)
