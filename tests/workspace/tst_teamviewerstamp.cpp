@@ -52,6 +52,8 @@ private:
     // Answers the modal windows as they come: the list reads and takes the
     // first row (or closes), the stamp editor saves.
     void answerModals(bool takeConnection);
+    // In the connection list: "Auslesen", then a click on the first connection's name.
+    static void readAndPickFirst(TfrmTeamviewer& connections);
 
     TestDatabase m_db;
     QSqlDatabase m_other;
@@ -86,11 +88,10 @@ void TstTeamviewerStamp::initTestCase()
                 connections->btnClose->click();
                 return;
             }
-            connections->btnReadTVClick();
-            connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
-            connections->btnApply->click();
+            readAndPickFirst(*connections);
+            QTest::mouseClick(connections->btnApply, Qt::LeftButton);
         } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
-            editor->btnSaveClick();
+            QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
         }
     });
 }
@@ -138,6 +139,14 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
         QTRY_VERIFY(win::clickProject(window.get(), m_project));
     }();
     return window;
+}
+
+void TstTeamviewerStamp::readAndPickFirst(TfrmTeamviewer& connections)
+{
+    QTest::mouseClick(connections.findChild<QAbstractButton*>(QStringLiteral("btnReadTV")), Qt::LeftButton);
+    QTableWidget* grid = connections.grdTeamviewer;
+    if (QTableWidgetItem* name = grid->item(0, TJEXTeamviewerController::ColName))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(name).center());
 }
 
 int TstTeamviewerStamp::stampCount()
@@ -224,13 +233,12 @@ void TstTeamviewerStamp::aSessionIsTakenOverOnce()
         if (!connections)
             return;
         list.stop();
-        connections->btnReadTVClick();
-        connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
+        readAndPickFirst(*connections);
         taken = connections->RowTaken(0);
         mark = connections->grdTeamviewer->item(0, TJEXTeamviewerController::ColFixed)->text();
-        connections->btnApply->click();
+        QTest::mouseClick(connections->btnApply, Qt::LeftButton);
         stayedOpen = connections->isVisible();
-        connections->btnClose->click();
+        QTest::mouseClick(connections->btnClose, Qt::LeftButton);
     });
     list.start(20);
     window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
@@ -278,9 +286,8 @@ void TstTeamviewerStamp::overlapWithAnotherStampIsAsked()
     connect(&modals, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* connections = qobject_cast<TfrmTeamviewer*>(modal)) {
-            connections->btnReadTVClick();
-            connections->grdTeamviewer->setCurrentCell(0, TJEXTeamviewerController::ColName);
-            connections->btnApply->click();
+            readAndPickFirst(*connections);
+            QTest::mouseClick(connections->btnApply, Qt::LeftButton);
         } else if (auto* editor = qobject_cast<TfrmTime*>(modal)) {
             if (editorVisits++ == 0) {
                 QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
