@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +61,14 @@ private:
     std::unique_ptr<TfrmProject> showTask(int project, int task);
     // The task menu's assignment of the current task, the target project clicked in the picker.
     bool assignTaskTo(TfrmProject& window, int target);
+    // A right click on the grid opens its menu; the entry is taken with Enter when
+    // the menu offers it (take), else the menu is closed. True when it was offered.
+    static bool gridMenuEntry(QWidget* window, const char* grid, const char* entry, bool take = true);
+    // Answers the next project picker: notes its headline and the projects it
+    // offers, clicks the target's row and "Zuordnen".
+    void answerPicker(int target, QString* headline = nullptr, QList<int>* offered = nullptr);
+
+    QTimer m_pickerWatch;
     QVariant field(const QString& table, const QString& key, int id, const QString& column);
 
 };
@@ -79,6 +88,7 @@ void TstRowMoves::init()
 
 void TstRowMoves::cleanup()
 {
+    m_pickerWatch.stop();
     closeDataModule();
     TJEXClock::reset();
 }
@@ -138,23 +148,59 @@ std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
 
 bool TstRowMoves::assignTaskTo(TfrmProject& window, int target)
 {
-    auto* menu = window.findChild<TdmMenu*>();
-    if (!menu || !menu->miTodoGridAssign->isEnabled())
+    QList<int> offered;
+    answerPicker(target, nullptr, &offered);
+    const bool chosen = gridMenuEntry(&window, "grdTodo", "miTodoGridAssign");
+    m_pickerWatch.stop();
+    return chosen && offered.contains(target);
+}
+
+bool TstRowMoves::gridMenuEntry(QWidget* window, const char* grid, const char* entry, bool take)
+{
+    auto* view = win::child<TDBJEXGrid>(window, grid);
+    if (!view)
         return false;
-    bool picked = false;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
+    const QPoint at = view->viewport()->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rightClick);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup)
+        return false;
+    QAction* action = nullptr;
+    for (QAction* each : popup->actions())
+        if (each->objectName() == QLatin1String(entry))
+            action = each;
+    const bool offered = action && action->isEnabled();
+    if (offered && take) {
+        popup->setActiveAction(action);
+        QTest::keyClick(popup, Qt::Key_Return);
+    } else {
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+    return offered;
+}
+
+void TstRowMoves::answerPicker(int target, QString* headline, QList<int>* offered)
+{
+    m_pickerWatch.disconnect();
+    connect(&m_pickerWatch, &QTimer::timeout, this, [this, target, headline, offered] {
         auto* picker = qobject_cast<TfrmAssignProject*>(QApplication::activeModalWidget());
         if (!picker || !picker->isVisible())
             return;
-        answer.stop();
-        picked = win::clickRowOf(picker, "grdProjects", "ZP_ID", target);
+        m_pickerWatch.stop();
+        if (headline)
+            *headline = picker->pnlMain->Headline();
+        auto* grid = win::child<TDBJEXGrid>(picker, "grdProjects");
+        if (offered && grid && grid->DataSet()) {
+            const TJEXDataSet& rows = *grid->DataSet();
+            for (int row = 0; row < rows.rowCount(); ++row)
+                *offered << rows.value(row, rows.fieldIndex(QStringLiteral("ZP_ID"))).toInt();
+        }
+        win::clickRowOf(picker, "grdProjects", "ZP_ID", target);
         QTest::mouseClick(picker->btnAssign, Qt::LeftButton);
     });
-    answer.start(20);
-    menu->miTodoGridAssign->trigger();
-    answer.stop();
-    return picked;
+    m_pickerWatch.start(20);
 }
 
 QVariant TstRowMoves::field(const QString& table, const QString& key, int id, const QString& column)
@@ -223,21 +269,12 @@ void TstRowMoves::stampMovesThroughTheMenu()
     const int stampId = newStamp(source, 5, 9, QStringLiteral("A"));
     auto window = signIn();
     window->SetCurrentProject(source);
-    auto* menu = window->findChild<TdmMenu*>();
-    QVERIFY(menu);
-    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu(), menu->pmTimeGrid);
-    menu->UpdateTimeItems();
-    QVERIFY(menu->miTimeGridAssign->isEnabled());
-    QVERIFY(!menu->miTimeGridRestore->isEnabled());
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu()->objectName(),
+             QStringLiteral("pmTimeGrid"));
+    QVERIFY(!gridMenuEntry(window.get(), "grdTime", "miTimeGridRestore", false));
     QString headline;
-    menu->ExecPicker = [&](TfrmAssignProject& picker) {
-        headline = picker.pnlMain->Headline();
-        picker.FormShow();
-        picker.qryProjects->locate(QStringLiteral("ZP_ID"), target);
-        picker.btnAssign->click();
-        return picker.result();
-    };
-    menu->miTimeGridAssign->trigger();
+    answerPicker(target, &headline);
+    QVERIFY(gridMenuEntry(window.get(), "grdTime", "miTimeGridAssign"));
     QCOMPARE(headline, QStringLiteral("Zeit zum Projekt zuordnen"));
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("ZP_ID")).toInt(), target);
     QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stampId, QStringLiteral("ZA_ID")).toInt(), -1);
@@ -339,11 +376,11 @@ void TstRowMoves::todoMenuItems()
     // The menu follows the list as it scrolls: start on the other task.
     auto window = showTask(project, 6);
     QVERIFY(window);
-    auto* menu = window->findChild<TdmMenu*>();
-    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->PopupMenu(), menu->pmTodoGrid);
+    QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->PopupMenu()->objectName(),
+             QStringLiteral("pmTodoGrid"));
     QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
-    QCOMPARE(menu->miTodoRestore->isEnabled(), restore);
-    QCOMPARE(menu->miTodoGridAssign->isEnabled(), assign);
+    QCOMPARE(gridMenuEntry(window.get(), "grdTodo", "miTodoRestore", false), restore);
+    QCOMPARE(gridMenuEntry(window.get(), "grdTodo", "miTodoGridAssign", false), assign);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -357,21 +394,13 @@ void TstRowMoves::taskMovesThroughTheMenu()
     const int deleted = newStamp(source, 5, 9, QStringLiteral("A"), true);
     auto window = showTask(source, 5);
     QVERIFY(window);
-    auto* menu = window->findChild<TdmMenu*>();
-    QVERIFY(menu->miTodoGridAssign->isEnabled());
     QString headline;
-    int offeredSource = -1;
-    menu->ExecPicker = [&](TfrmAssignProject& picker) {
-        headline = picker.pnlMain->Headline();
-        picker.FormShow();
-        offeredSource = picker.qryProjects->locate(QStringLiteral("ZP_ID"), source);
-        picker.qryProjects->locate(QStringLiteral("ZP_ID"), target);
-        picker.btnAssign->click();
-        return picker.result();
-    };
-    menu->miTodoGridAssign->trigger();
+    QList<int> offered;
+    answerPicker(target, &headline, &offered);
+    QVERIFY(gridMenuEntry(window.get(), "grdTodo", "miTodoGridAssign"));
     QCOMPARE(headline, QStringLiteral("Aufgabe mit Zeiten zum Projekt zuordnen"));
-    QCOMPARE(offeredSource, 0);
+    QVERIFY(offered.contains(target));
+    QVERIFY(!offered.contains(source));
     for (int stamp : {kept, deleted}) {
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("ZP_ID")).toInt(), target);
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("POS_ID")).toInt(), -1);
@@ -383,7 +412,7 @@ void TstRowMoves::taskMovesThroughTheMenu()
     // Both lists reloaded: the task and its stamps left the project.
     QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 0);
-    QVERIFY(!menu->miTodoGridAssign->isEnabled());
+    QVERIFY(!gridMenuEntry(window.get(), "grdTodo", "miTodoGridAssign", false));
     QCOMPARE(m_script.count(), 0);
     window->close();
 }
@@ -413,14 +442,12 @@ void TstRowMoves::restore()
     QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
     QVERIFY(window->SetCurrentProject(id));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
-    auto* menu = window->findChild<TdmMenu*>();
-    QAction* item = project ? menu->miProjectRestore : todo ? menu->miTodoRestore : menu->miTimeGridRestore;
-    project ? menu->UpdateProjectItems() : menu->UpdateTimeItems();
-    QVERIFY(item->isEnabled());
+    const char* grid = project ? "grdProjects" : todo ? "grdTodo" : "grdTime";
+    const char* item = project ? "miProjectRestore" : todo ? "miTodoRestore" : "miTimeGridRestore";
     const QString sumBefore = win::statusText(window.get(), 1);
     // "No" changes nothing.
     m_script.answer(TGUXButtonId::No);
-    item->trigger();
+    QVERIFY(gridMenuEntry(window.get(), grid, item));
     QCOMPARE(m_script.last().content, question);
     const QString table = project ? QStringLiteral("ZEITEN_PROJEKT")
                           : todo  ? QStringLiteral("ZEITEN_AUFGABEN")
@@ -429,7 +456,7 @@ void TstRowMoves::restore()
     const int row = project ? id : todo ? 5 : stamp;
     QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 1);
     m_script.answer(TGUXButtonId::Yes);
-    item->trigger();
+    QVERIFY(gridMenuEntry(window.get(), grid, item));
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(field(table, key, row, QStringLiteral("DEL_FLAG")).toInt(), 0);
     if (project) {
@@ -441,8 +468,8 @@ void TstRowMoves::restore()
         QCOMPARE(field(QStringLiteral("ZEITEN_STEMPEL"), QStringLiteral("ZS_ID"), stamp, QStringLiteral("DEL_FLAG")).toInt(), 1);
         QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), 5));
         QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().value(QStringLiteral("DEL_FLAG")).toInt(), 0);
-        QVERIFY(!menu->miTodoRestore->isEnabled());
-        QVERIFY(menu->miTodoGridAssign->isEnabled());
+        QVERIFY(!gridMenuEntry(window.get(), "grdTodo", "miTodoRestore", false));
+        QVERIFY(gridMenuEntry(window.get(), "grdTodo", "miTodoGridAssign", false));
     } else {
         // The restored stamp counts in the sum again.
         QVERIFY(win::statusText(window.get(), 1) != sumBefore);
@@ -462,9 +489,7 @@ void TstRowMoves::projectLockedElsewhereIsNotRestored()
                              {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
                 .toInt() == 1);
     m_script.answer(TGUXButtonId::Yes);
-    auto* menu = window->findChild<TdmMenu*>();
-    menu->UpdateProjectItems();
-    menu->miProjectRestore->trigger();
+    QVERIFY(gridMenuEntry(window.get(), "grdProjects", "miProjectRestore"));
     SqlQuery::scalar(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(m_script.last().content,
@@ -486,23 +511,13 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), dir.path()));
     TJEXClock::reset();  // the demo's dates are relative to the day it was loaded
     auto window = signIn();
-    auto* menu = window->findChild<TdmMenu*>();
     const auto scalar = [&](const char* sql) { return SqlQuery::scalar(db, QString::fromUtf8(sql)); };
 
     QVERIFY(window->SetCurrentProject(1));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), 3));
-    menu->UpdateTimeItems();
-    QVERIFY(menu->miTimeGridAssign->isEnabled());
     QList<int> offered;
-    menu->ExecPicker = [&](TfrmAssignProject& picker) {
-        picker.FormShow();
-        for (int row = 0; row < picker.qryProjects->rowCount(); ++row)
-            offered << picker.qryProjects->value(row, picker.qryProjects->fieldIndex(QStringLiteral("ZP_ID"))).toInt();
-        picker.qryProjects->locate(QStringLiteral("ZP_ID"), 3);
-        picker.btnAssign->click();
-        return picker.result();
-    };
-    menu->miTimeGridAssign->trigger();
+    answerPicker(3, nullptr, &offered);
+    QVERIFY(gridMenuEntry(window.get(), "grdTime", "miTimeGridAssign"));
     QCOMPARE(offered, QList<int>{3});
     QCOMPARE(scalar("SELECT CONCAT(ZP_ID,'/',ZA_ID,'/',TYP) FROM ZEITEN_STEMPEL WHERE ZS_ID=3").toString(),
              QStringLiteral("3/-1/P"));
@@ -511,20 +526,18 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     QVERIFY(window->SetCurrentProject(1));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"),
                                     scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
-    menu->UpdateTimeItems();
     m_script.answer(TGUXButtonId::Yes);
-    menu->miTimeGridRestore->trigger();
+    QVERIFY(gridMenuEntry(window.get(), "grdTime", "miTimeGridRestore"));
     const int deletedTask =
         scalar("SELECT ZA_ID FROM ZEITEN_AUFGABEN WHERE BETREFF='Alte Druckerwarteschlange entfernen'").toInt();
     QVERIFY(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), deletedTask));
     m_script.answer(TGUXButtonId::Yes);
-    menu->miTodoRestore->trigger();
+    QVERIFY(gridMenuEntry(window.get(), "grdTodo", "miTodoRestore"));
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();
     QVERIFY(window->SetCurrentProject(deletedProject));
     QVERIFY(!win::child(window.get(), "btnArchivInfo")->isEnabled());  // deleted: no customer information
-    menu->UpdateProjectItems();
     m_script.answer(TGUXButtonId::Yes);
-    menu->miProjectRestore->trigger();
+    QVERIFY(gridMenuEntry(window.get(), "grdProjects", "miProjectRestore"));
     QCOMPARE(m_script.count(), 3);
     QCOMPARE(scalar("SELECT SUM(DEL_FLAG) FROM ZEITEN_STEMPEL WHERE ZP_ID=1").toInt(), 0);
     QCOMPARE(SqlQuery::scalar(db, QStringLiteral("SELECT DEL_FLAG FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID"),
