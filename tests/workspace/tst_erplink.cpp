@@ -94,7 +94,7 @@ private:
     template <class T = QWidget>
     T* field(const char* name) const
     {
-        return win::child<T>(win::child(m_window.get(), "pProjectDetails"), name);
+        return win::onPage<T>(m_window.get(), "pProjectDetails", name);
     }
     // The customer number typed into "Kunde" and confirmed with Return.
     void typeCustomer(const QString& number);
@@ -216,15 +216,13 @@ void TstErpLink::saveIfEditing()
 {
     QWidget* save = field("btnSave");
     QVERIFY(save);
-    if (!save->isEnabled())
-        return;
-    QTest::mouseClick(save, Qt::LeftButton);
-    QVERIFY(!save->isEnabled());
+    if (save->isEnabled())
+        QVERIFY(win::saveProject(m_window.get()));
 }
 
 bool TstErpLink::clickFinish()
 {
-    auto* finish = win::child<TGUXToolbutton>(win::child(m_window.get(), "pArchive"), "btnFinish");
+    auto* finish = win::onPage<TGUXToolbutton>(m_window.get(), "pArchive", "btnFinish");
     if (!finish)
         return false;
     bool shown = false;
