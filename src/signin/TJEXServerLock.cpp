@@ -11,12 +11,12 @@ namespace {
 const QString kPerDatabaseNameSql = QStringLiteral(
     "SELECT N AS LOCKNAME, GET_LOCK(N, :TIMEOUT) AS LOCKVAR "
     "FROM (SELECT LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64) AS N) AS L");
-const QString kTrySql = QStringLiteral("SELECT GET_LOCK(:LOCK,0) As LOCKVAR");
-const QString kReleaseSql = QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR");
-const QString kHolderSql = QStringLiteral("SELECT IS_USED_LOCK(:LOCK) = CONNECTION_ID() As LOCKVAR");
 
-bool isOne(const QVariant& answer)
+// The server's answer to one lock function on the name: true for 1 (not for
+// 0 or NULL).
+bool answersOne(const QSqlDatabase& db, const QString& sql, const QString& name)
 {
+    const QVariant answer = SqlQuery::scalar(db, sql, {{QStringLiteral("LOCK"), name}});
     return !answer.isNull() && answer.toInt() == 1;
 }
 }  // namespace
@@ -31,14 +31,14 @@ TJEXServerLock::TJEXServerLock(const QSqlDatabase& db, const QString& name, cons
     q.bind(QStringLiteral("TIMEOUT"), timeoutSeconds);
     q.exec();
     m_name = q.asString(QStringLiteral("LOCKNAME"));
-    m_held = !q.eof() && isOne(q.value(QStringLiteral("LOCKVAR")));
+    m_held = !q.eof() && !q.isNull(QStringLiteral("LOCKVAR")) && q.asInt(QStringLiteral("LOCKVAR")) == 1;
     if (!m_held)
         throw EDatabaseError(busyText);
 }
 
 TJEXServerLock::TJEXServerLock(const QSqlDatabase& db, const QString& exactName) : m_db(db), m_name(exactName)
 {
-    m_held = isOne(SqlQuery::scalar(m_db, kTrySql, {{QStringLiteral("LOCK"), m_name}}));
+    m_held = answersOne(m_db, QStringLiteral("SELECT GET_LOCK(:LOCK,0) As LOCKVAR"), m_name);
 }
 
 TJEXServerLock TJEXServerLock::tryTake(const QSqlDatabase& db, const QString& exactName)
@@ -69,7 +69,8 @@ TJEXServerLock& TJEXServerLock::operator=(TJEXServerLock&& other) noexcept
 
 bool TJEXServerLock::isHeldOnServer() const
 {
-    return m_held && isOne(SqlQuery::scalar(m_db, kHolderSql, {{QStringLiteral("LOCK"), m_name}}));
+    return m_held
+           && answersOne(m_db, QStringLiteral("SELECT IS_USED_LOCK(:LOCK) = CONNECTION_ID() As LOCKVAR"), m_name);
 }
 
 bool TJEXServerLock::release()
@@ -77,7 +78,7 @@ bool TJEXServerLock::release()
     if (!m_held)
         return false;
     m_held = false;
-    return isOne(SqlQuery::scalar(m_db, kReleaseSql, {{QStringLiteral("LOCK"), m_name}}));
+    return answersOne(m_db, QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR"), m_name);
 }
 
 void TJEXServerLock::releaseQuietly() noexcept
