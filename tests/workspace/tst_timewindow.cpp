@@ -545,6 +545,8 @@ void TstTimeWindow::startingOnATask()
         return current;
     };
     showProjectTimes(*window, project);
+    // The task's start button sits in the project page's task pane.
+    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
     QVERIFY(window->btnStartTodoTime->isEnabled());
     if (answer)
         m_script.answer(answer);
