@@ -50,12 +50,7 @@ const char* orNull(const QByteArray& text)
 }
 }  // namespace
 
-MariaDbDriver::MariaDbDriver(QObject* parent) : QSqlDriver(parent)
-{
-    // The client library's global set-up, once per process, before any thread uses it.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mysql_library_init(0, nullptr, nullptr); });
-}
+MariaDbDriver::MariaDbDriver(QObject* parent) : QSqlDriver(parent) {}
 
 MariaDbDriver::~MariaDbDriver()
 {
@@ -82,6 +77,10 @@ bool MariaDbDriver::open(const QString& db, const QString& user, const QString& 
 {
     if (isOpen())
         close();
+    // The client library's global set-up (TLS included), once per process, at
+    // the first connect rather than at start-up where the connection is only named.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mysql_library_init(0, nullptr, nullptr); });
     m_mysql = mysql_init(nullptr);
     if (!m_mysql) {
         setLastError(QSqlError(QStringLiteral("Unable to allocate a MYSQL object"), QString(), QSqlError::ConnectionError));
