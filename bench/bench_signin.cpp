@@ -4,8 +4,8 @@
 // Then the start of the real program to its sign-in form shown against a bare
 // Qt program that connects once and shows one dialog (bench/bare_start):
 // headless, and under an X display (xvfb-run) until the X server mapped the
-// sign-in form. Medians of 5 after a discarded first. Run it under a running
-// test server, e.g.
+// sign-in form. Medians of 5 (process starts: 11) after a discarded first.
+// Run it under a running test server, e.g.
 //   cd build && ctest -R mariadb_start
 //   TEMPALO_TEST_DB_DIR=$PWD/testdb xvfb-run -a -s '-screen 0 1280x800x24' bench/bench_signin
 //   ctest -R mariadb_stop
@@ -30,6 +30,8 @@
 
 namespace {
 constexpr int kRuns = 5;
+// Process starts vary more on a busy machine: more of them, alternating.
+constexpr int kStartRuns = 11;
 const QString kMonitor = QStringLiteral("bench_monitor");
 
 struct SignIn {
@@ -158,7 +160,7 @@ struct StartFigures {
 void printRatio(QTextStream& out, const QString& title, const StartFigures& f)
 {
     const double program = median(f.program), bare = median(f.bare);
-    out << title << ", medians of " << kRuns << ":\n";
+    out << title << ", medians of " << kStartRuns << ":\n";
     out << QStringLiteral("  program %1 ms   bare Qt program (one connection, one dialog) %2 ms   ratio %3 (target <= 1.5)\n")
                .arg(program, 0, 'f', 1)
                .arg(bare, 0, 'f', 1)
@@ -199,7 +201,7 @@ void headlessStart(const TestDatabase& db, const QString& homePath, QTextStream&
     const QProcessEnvironment env = startEnvironment(homePath, QStringLiteral("offscreen"));
     const QStringList bareArgs{db.host(), QString::number(db.port()), db.user(), db.password(), db.databaseName()};
     StartFigures f;
-    for (int run = 0; run <= kRuns; ++run) {
+    for (int run = 0; run <= kStartRuns; ++run) {
         const double started = timeUntil(program, {}, env, QStringLiteral("Keine Mandanten vorhanden!"));
         const double bare = timeUntil(QStringLiteral(BARE_START_EXE), bareArgs, env, QStringLiteral("shown"));
         if (run == 0)
@@ -226,7 +228,7 @@ void realWindowStart(const TestDatabase& db, const QString& homePath, QTextStrea
     const QProcessEnvironment env = startEnvironment(homePath, QStringLiteral("xcb"));
     const QStringList bareArgs{db.host(), QString::number(db.port()), db.user(), db.password(), db.databaseName()};
     StartFigures f;
-    for (int run = 0; run <= kRuns; ++run) {
+    for (int run = 0; run <= kStartRuns; ++run) {
         const double started = timeUntilMapped(watch, program, {}, env, QStringLiteral("Benutzer anmelden"));
         const double bare = timeUntilMapped(watch, QStringLiteral(BARE_START_EXE), bareArgs, env, QStringLiteral("Bare start"));
         if (run == 0)
