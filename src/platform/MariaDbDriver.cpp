@@ -111,6 +111,15 @@ bool MariaDbDriver::open(const QString& db, const QString& user, const QString& 
         setOpenError(true);
         return false;
     }
+    // Servers before 5.5.3 know no utf8mb4 and fall back to their own
+    // character set at log-in; they get utf8 asked for (one round trip, only there).
+    if (mysql_get_server_version(m_mysql) < 50503 && mysql_set_character_set(m_mysql, "utf8") != 0) {
+        setLastError(lastServerError(QStringLiteral("Unable to set the character set"), QSqlError::ConnectionError));
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+        setOpenError(true);
+        return false;
+    }
     setOpen(true);
     setOpenError(false);
     return true;
