@@ -74,7 +74,10 @@ public:
     // row as TimesChanged compares it, and instead of counting every stamp of
     // the project, the stamps in the view that are newer than the newest one
     // the list holds (found through the project's index in a few steps).
-    // Same messages and result as TimesChanged.
+    // Same messages and result as TimesChanged. Neither start nor stop reads
+    // the list's other rows; a change to one of them (billed, moved, deleted
+    // while this window does not have the project open) shows at the next
+    // add or edit, whose check still counts, and at every full read.
     bool TimesChangedBeforeClock(int projectId, int timeId);
     // The highest ZS_ID the list holds (0 when it is empty).
     qint64 NewestListedStamp() const { return m_newestListed; }
