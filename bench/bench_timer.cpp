@@ -284,8 +284,9 @@ int main(int argc, char** argv)
                    .arg(stopValue, 7, 'f', 2)
                    .arg(afterValue, 7, 'f', 2);
     };
-    // The change check before each start and stop counts the project's stamps
-    // in the view; without an index on (ZP_ID, DEL_FLAG) the server reads each one.
+    // The change check before each start and stop compares the current row and
+    // looks for stamps newer than the newest listed one through the index on
+    // ZP_ID; its time must not grow with the project's stamps.
     std::vector<double> checkMs;
     for (const QString& statement : std::as_const(bigStartStatements)) {
         if (!statement.contains(QLatin1String("COUNT(ZS_ID)")))

@@ -419,9 +419,6 @@ void TJEXDataSet::readResult(QSqlQuery& q)
         wanted[size_t(i)] = storedTypeId(m_fields[size_t(i)]->kind);
     m_rows.clear();
     m_store.clear();
-    const int size = q.size();
-    if (size > 0)
-        m_rows.reserve(size_t(size));
     while (q.next()) {
         Row row;
         row.values.reserve(total);
@@ -1018,8 +1015,7 @@ void TJEXDataSet::sortRows()
         }
         return false;
     });
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
+    std::deque<Row> sorted;
     int newCurrent = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == m_current)

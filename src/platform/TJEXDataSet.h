@@ -70,6 +70,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -292,7 +293,9 @@ private:
     QStringList m_calcOrder;              // calculated fields in the order added
     int m_dataFieldCount = 0;
 
-    mutable std::vector<Row> m_rows;
+    // A deque: a row added, moved or taken out near either end (a new stamp
+    // at the top of a newest-first list) shifts only the rows on that side.
+    mutable std::deque<Row> m_rows;
     TJEXRowStore m_store;                 // the texts of the open result (MariaDB)
     int m_current = -1;
     bool m_bof = true;

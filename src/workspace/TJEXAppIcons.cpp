@@ -32,12 +32,15 @@ QIcon clockIcon(const QColor& face, const QColor& hands)
 
 }  // namespace
 
+// Painted once: the blink swaps them every second and every stop restores the first.
 QIcon TJEXAppIcons::Icon1()
 {
-    return clockIcon(Qt::white, QColor(0x1F, 0x3A, 0x5F));
+    static const QIcon icon = clockIcon(Qt::white, QColor(0x1F, 0x3A, 0x5F));
+    return icon;
 }
 
 QIcon TJEXAppIcons::Icon2()
 {
-    return clockIcon(QColor(0x2E, 0x9B, 0x3E), Qt::white);
+    static const QIcon icon = clockIcon(QColor(0x2E, 0x9B, 0x3E), Qt::white);
+    return icon;
 }

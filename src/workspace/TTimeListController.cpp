@@ -8,6 +8,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* const TTimeListController::TimeSql =
@@ -49,6 +50,11 @@ TTimeListController::TTimeListController(TDM1& dm)
 {
     SetupTimeQuery();
     SetupSumQuery();
+    // The newest stamp the list holds, for the check before a start or stop.
+    QObject::connect(m_time.get(), &TJEXDataSet::resetDone, m_time.get(), [this] { NoteListedStamps(); });
+    QObject::connect(m_time.get(), &TJEXDataSet::rowInserted, m_time.get(), [this](int row) { NoteListedStamp(row); });
+    QObject::connect(m_time.get(), &TJEXDataSet::rowValuesChanged, m_time.get(),
+                     [this](int row) { NoteListedStamp(row); });
 }
 
 TTimeListController::~TTimeListController() = default;
@@ -209,6 +215,18 @@ QString TTimeListController::CurrentStempel() const
     return m_time->isOpen() && !m_time->isEmpty() ? m_time->value(QStringLiteral("STEMPEL")).toString() : QString();
 }
 
+namespace {
+
+QString enclosedAnd(const QStringList& conditions)
+{
+    QStringList enclosed;
+    for (const QString& condition : conditions)
+        enclosed << QLatin1Char('(') + condition + QLatin1Char(')');
+    return enclosed.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
 bool TTimeListController::TimesChanged(int projectId, int timeId)
 {
     const TTimeViewConditions c = TTimeViewConditions::build(m_options);
@@ -225,45 +243,106 @@ bool TTimeListController::TimesChanged(int projectId, int timeId)
         where << QStringLiteral("ZS_ID=:ZS_ID");
     }
     where << c.check;
-    QStringList enclosed;
-    for (const QString& condition : where)
-        enclosed << QLatin1Char('(') + condition + QLatin1Char(')');
     auto q = m_dm.GetQuery();
-    q->setSql(sql + QStringLiteral(" WHERE ") + enclosed.join(QStringLiteral(" AND ")));
+    q->setSql(sql + QStringLiteral(" WHERE ") + enclosedAnd(where));
     q->bind(QStringLiteral("ZP_ID"), projectId);
     if (timeId > 0)
         q->bind(QStringLiteral("ZS_ID"), timeId);
     if (c.bindsTodo)
         q->bind(QStringLiteral("ZA_ID"), m_options.todoId);
     q->exec();
-
-    TGUXDialog& dialog = *m_dm.Dialog;
     const int shown = m_time->isOpen() ? m_time->rowCount() : 0;
-    if (q->isEmpty()) {
-        if (shown == 0)
+    if (q->isEmpty())
+        return ReportChange(timeId > 0, shown == 0, true, false, QString(), false);
+    return ReportChange(timeId > 0, shown == 0, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
+                        timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
+                        q->asInt(QStringLiteral("ANZ")) != shown);
+}
+
+bool TTimeListController::TimesChangedBeforeClock(int projectId, int timeId)
+{
+    // What the count of TimesChanged notices of another session's work before
+    // a start or stop is mostly its new stamps. They carry keys above every
+    // key the list holds (auto increment), so the project's index on ZP_ID
+    // (with the primary key inside) finds them without reading the project's
+    // other stamps; the view's conditions then apply to those few rows only.
+    // The current row is compared by its hash as always.
+    const TTimeViewConditions c = TTimeViewConditions::build(m_options);
+    QStringList newer{QStringLiteral("ZP_ID=:ZP_ID"), QStringLiteral("ZS_ID > :NEUESTER")};
+    newer << c.check;
+    const QString newerCount = QStringLiteral("SELECT COUNT(ZS_ID) FROM ZEITEN_STEMPEL WHERE ") + enclosedAnd(newer);
+    QString sql;
+    if (timeId <= 0) {
+        // An empty list holds no key: every stamp in the view is new to it.
+        sql = QStringLiteral("SELECT (%1) AS NEU").arg(newerCount);
+    } else {
+        QStringList where{QStringLiteral("ZS_ID=:ZS_ID")};
+        where << c.check;
+        sql = QStringLiteral("SELECT DEL_FLAG, %1 AS STEMPEL, (%2) AS NEU FROM ZEITEN_STEMPEL WHERE %3")
+                  .arg(TJEXOwnTables::StempelExpression(TJEXOwnTables::Table::Times, QString()), newerCount,
+                       enclosedAnd(where));
+    }
+    auto q = m_dm.GetQuery();
+    q->setSql(sql);
+    q->bind(QStringLiteral("ZP_ID"), projectId);
+    q->bind(QStringLiteral("NEUESTER"), m_time->isOpen() ? m_newestListed : 0);
+    if (timeId > 0)
+        q->bind(QStringLiteral("ZS_ID"), timeId);
+    if (c.bindsTodo)
+        q->bind(QStringLiteral("ZA_ID"), m_options.todoId);
+    q->exec();
+    const bool listEmpty = !m_time->isOpen() || m_time->isEmpty();
+    if (q->isEmpty())
+        return ReportChange(timeId > 0, listEmpty, true, false, QString(), false);
+    return ReportChange(timeId > 0, listEmpty, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
+                        timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
+                        q->asInt(QStringLiteral("NEU")) > 0);
+}
+
+bool TTimeListController::ReportChange(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted,
+                                       const QString& stempel, bool countDiffers)
+{
+    TGUXDialog& dialog = *m_dm.Dialog;
+    if (rowMissing) {
+        if (listEmpty)
             return false;
         dialog.Error(QStringLiteral("Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!"));
         return true;
     }
-    const int count = q->asInt(QStringLiteral("ANZ"));
-    if (timeId <= 0) {
-        if (count == shown)
+    if (!rowForm) {
+        if (!countDiffers)
             return false;
         dialog.Warning(QStringLiteral("Die Zeitstempel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
         return true;
     }
-    if (q->asBool(QStringLiteral("DEL_FLAG")))
+    if (rowDeleted)
         return false;
-    const QString stempel = q->asString(QStringLiteral("STEMPEL"));
     if (!stempel.isEmpty() && stempel != CurrentStempel()) {
         dialog.Warning(QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen"));
         return true;
     }
-    if (count != shown) {
+    if (countDiffers) {
         dialog.Warning(QStringLiteral("Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
         return true;
     }
     return false;
+}
+
+void TTimeListController::NoteListedStamps()
+{
+    m_newestListed = 0;
+    if (!m_time->isOpen())
+        return;
+    const int key = m_time->fieldIndex(QStringLiteral("ZS_ID"));
+    for (int row = 0, rows = m_time->rowCount(); row < rows; ++row)
+        m_newestListed = std::max(m_newestListed, m_time->value(row, key).toLongLong());
+}
+
+void TTimeListController::NoteListedStamp(int row)
+{
+    const int key = m_time->fieldIndex(QStringLiteral("ZS_ID"));
+    if (key >= 0 && row >= 0 && row < m_time->rowCount())
+        m_newestListed = std::max(m_newestListed, m_time->value(row, key).toLongLong());
 }
 
 bool TTimeListController::HasBilledTimes(int projectId)

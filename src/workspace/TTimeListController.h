@@ -70,6 +70,17 @@ public:
 
     // True when the list is out of date; the user has been told.
     bool TimesChanged(int projectId, int timeId);
+    // The check before a start or stop, for a list of any length: the current
+    // row as TimesChanged compares it, and instead of counting every stamp of
+    // the project, the stamps in the view that are newer than the newest one
+    // the list holds (found through the project's index in a few steps).
+    // Same messages and result as TimesChanged. Neither start nor stop reads
+    // the list's other rows; a change to one of them (billed, moved, deleted
+    // while this window does not have the project open) shows at the next
+    // add or edit, whose check still counts, and at every full read.
+    bool TimesChangedBeforeClock(int projectId, int timeId);
+    // The highest ZS_ID the list holds (0 when it is empty).
+    qint64 NewestListedStamp() const { return m_newestListed; }
     bool HasBilledTimes(int projectId);
     bool CheckOpenTimes(int projectId);
 
@@ -96,6 +107,10 @@ private:
     void BindParams(TJEXDataSet& ds) const;
     QString CurrentStempel() const;
     void AddToSum(int timeId);
+    void NoteListedStamps();
+    void NoteListedStamp(int row);
+    bool ReportChange(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted, const QString& stempel,
+                      bool countDiffers);
 
     TDM1& m_dm;
     std::unique_ptr<TJEXDataSet> m_time;
@@ -106,4 +121,5 @@ private:
     QString m_newType = QStringLiteral("P");
     int m_newTodoId = -1;
     int m_newPosId = -1;
+    qint64 m_newestListed = 0;  // kept with the list's rows: read, added or changed
 };

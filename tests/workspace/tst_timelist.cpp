@@ -197,38 +197,51 @@ void TstTimeList::runningStampShowsNoDuration()
 
 void TstTimeList::changesOfOtherSessions_data()
 {
+    QTest::addColumn<bool>("beforeClock");  // the check before a start or stop
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("onRow");
     QTest::addColumn<QString>("otherSql");
+    QTest::addColumn<bool>("listTakesItUp");  // the list shows the changed stamp itself (its own start)
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QString>("message");
     const QString added = QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) "
                                          "VALUES (:P, %1, 2, 'P', NOW(), NOW(), NOW())");
     const QString countText = QStringLiteral("Die Zeitstempel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen");
-    QTest::newRow("nothing") << 1 << true << QString() << false << QString();
-    QTest::newRow("added, no current row") << 1 << false << added.arg(-1) << true << countText;
-    QTest::newRow("added, row form") << 1 << true << added.arg(-1) << true
-                                     << "Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen";
-    QTest::newRow("comment changed")
-        << 1 << true << QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR='anders' WHERE ZS_ID=:S") << true
-        << "Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen";
-    QTest::newRow("plain twin changed")
-        << 1 << true << QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR_PLAINTEXT='x' WHERE ZS_ID=:S") << false
-        << QString();
-    QTest::newRow("removed") << 1 << true << QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZS_ID=:S") << true
-                             << "Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!";
-    QTest::newRow("soft-deleted") << 1 << true << QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZS_ID=:S")
-                                  << true << "Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!";
-    QTest::newRow("other task's stamp, task view") << 3 << true << added.arg(302) << false << QString();
-    QTest::newRow("this task's stamp, task view") << 3 << true << added.arg(301) << true
-                                                  << "Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen";
+    const QString rowCountText =
+        QStringLiteral("Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen");
+    const QString goneText = QStringLiteral("Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!");
+    for (const bool clock : {false, true}) {
+        const auto row = [clock](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(clock ? "clock" : "full", QLatin1String(name))))
+                << clock;
+        };
+        row("nothing") << 1 << true << QString() << false << false << QString();
+        row("added, no current row") << 1 << false << added.arg(-1) << false << true << countText;
+        row("added, row form") << 1 << true << added.arg(-1) << false << true << rowCountText;
+        row("added and shown by the list") << 1 << true << added.arg(-1) << true << false << QString();
+        row("added, hidden by the view") << 2 << true << added.arg(301) << false << false << QString();
+        row("comment changed") << 1 << true << QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR='anders' WHERE ZS_ID=:S")
+                               << false << true
+                               << "Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen";
+        row("plain twin changed") << 1 << true
+                                  << QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR_PLAINTEXT='x' WHERE ZS_ID=:S")
+                                  << false << false << QString();
+        row("removed") << 1 << true << QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZS_ID=:S") << false << true
+                       << goneText;
+        row("soft-deleted") << 1 << true << QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZS_ID=:S") << false
+                            << true << goneText;
+        row("other task's stamp, task view") << 3 << true << added.arg(302) << false << false << QString();
+        row("this task's stamp, task view") << 3 << true << added.arg(301) << false << true << rowCountText;
+    }
 }
 
 void TstTimeList::changesOfOtherSessions()
 {
+    QFETCH(bool, beforeClock);
     QFETCH(int, view);
     QFETCH(bool, onRow);
     QFETCH(QString, otherSql);
+    QFETCH(bool, listTakesItUp);
     QFETCH(bool, changed);
     QFETCH(QString, message);
     const int project = newProject(QStringLiteral("Prüfung"));
@@ -244,7 +257,15 @@ void TstTimeList::changesOfOtherSessions()
     if (!otherSql.isEmpty())
         exec(QString(otherSql).replace(QLatin1String(":P"), QString::number(project))
                  .replace(QLatin1String(":S"), QString::number(stamp)));
-    QCOMPARE(m_list->TimesChanged(project, onRow ? stamp : 0), changed);
+    if (listTakesItUp) {
+        const int newest = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+        m_list->StampStarted(newest);
+        QCOMPARE(m_list->qryTime().rowCount(), 2);
+    }
+    const int current = m_list->qryTime().value(QStringLiteral("ZS_ID")).toInt();
+    const int timeId = onRow ? current : 0;
+    QCOMPARE(beforeClock ? m_list->TimesChangedBeforeClock(project, timeId) : m_list->TimesChanged(project, timeId),
+             changed);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_script.last().content, message);

@@ -47,6 +47,8 @@ private slots:
     void startAndStopFromTheWindow();
     void firstStartKeepsTheTypedProjectName();
     void stopEndsTheShownStampBesideOtherOpenOnes();
+    void anotherSessionsChangeHoldsStartAndStop_data();
+    void anotherSessionsChangeHoldsStartAndStop();
     void refusedInsertLeavesTheWindowIdle();
     void lostConnectionWhileStoppingKeepsItRunning();
     void viewMenuAndLabels();
@@ -293,6 +295,85 @@ void TstTimeWindow::stopEndsTheShownStampBesideOtherOpenOnes()
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);
     QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QCOMPARE(image(start), 10);
+}
+
+void TstTimeWindow::anotherSessionsChangeHoldsStartAndStop_data()
+{
+    QTest::addColumn<bool>("whileRunning");  // the change comes before the stop, not the start
+    QTest::addColumn<bool>("listEmpty");
+    QTest::addColumn<QString>("otherSql");
+    QTest::addColumn<QString>("message");
+    const QString added = QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) "
+                                         "VALUES (:P, 2, 'P', '2026-03-02 07:00:00', '2026-03-02 07:30:00', NOW())");
+    const QString comment = QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR='von anderswo' WHERE ZS_ID=:S");
+    const QString count = QStringLiteral("Die Zeitstempel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen");
+    const QString rowCount = QStringLiteral("Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen");
+    const QString row = QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen");
+    QTest::newRow("stamp added, empty list, start") << false << true << added << count;
+    QTest::newRow("stamp added, start") << false << false << added << rowCount;
+    QTest::newRow("stamp added, stop") << true << false << added << rowCount;
+    QTest::newRow("current stamp changed, start") << false << false << comment << row;
+    QTest::newRow("running stamp changed, stop") << true << false << comment << row;
+}
+
+// Another session adds a stamp to the project or changes the current one: the
+// next start or stop tells so, reloads the list and leaves the clock as it
+// was; the next click then acts.
+void TstTimeWindow::anotherSessionsChangeHoldsStartAndStop()
+{
+    QFETCH(bool, whileRunning);
+    QFETCH(bool, listEmpty);
+    QFETCH(QString, otherSql);
+    QFETCH(QString, message);
+    const int project = newProject(QStringLiteral("A-1"));
+    if (!listEmpty)
+        SqlQuery::execute(m_other,
+                          QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) "
+                                         "VALUES (:P, 1, 'P', '2026-03-01 08:00:00', '2026-03-01 09:00:00', NOW())"),
+                          {{QStringLiteral("P"), project}});
+    auto window = signIn();
+    showProjectTimes(*window, project);
+    auto* start = window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    auto* grid = window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"));
+    auto& stamps = window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime();
+    if (whileRunning) {
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(window->Started().id > 0);
+    }
+    const int shown = grid->model()->rowCount();
+    const int current = stamps.isEmpty() ? 0 : stamps.value(QStringLiteral("ZS_ID")).toInt();
+    SqlQuery::execute(m_other, QString(otherSql)
+                                   .replace(QLatin1String(":P"), QString::number(project))
+                                   .replace(QLatin1String(":S"), QString::number(current)));
+    const int stampsBefore = SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt();
+    const int openBefore =
+        SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt();
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+    closeEditorWhenShown();
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, message);
+    // Nothing started or ended; the list shows what the database holds now.
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), stampsBefore);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(),
+             openBefore);
+    QVERIFY(m_editorMinutes.isEmpty());
+    QCOMPARE(image(start), whileRunning ? 11 : 10);
+    const bool added = otherSql.startsWith(QLatin1String("INSERT"));
+    QCOMPARE(grid->model()->rowCount(), shown + (added ? 1 : 0));
+    if (!added)
+        QCOMPARE(stamps.value(QStringLiteral("KOMMENTAR")).toString(), QStringLiteral("von anderswo"));
+
+    // The reloaded list is current: the next click acts.
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(image(start), whileRunning ? 10 : 11);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(),
+             openBefore + (whileRunning ? -1 : 1));
+    if (whileRunning)
+        QCOMPARE(m_editorMinutes, QStringLiteral("30 min."));
+    window->close();
 }
 
 void TstTimeWindow::refusedInsertLeavesTheWindowIdle()

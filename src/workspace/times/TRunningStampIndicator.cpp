@@ -94,8 +94,10 @@ void TRunningStampIndicator::showRunning()
 void TRunningStampIndicator::stopAnimation()
 {
     m_playTimer->stop();
+    // Every widget of the window hears of a new icon: only when the blink left the other one.
+    if (m_playFrame != 1)
+        m_window.setWindowIcon(TJEXAppIcons::Icon1());
     m_playFrame = 1;
-    m_window.setWindowIcon(TJEXAppIcons::Icon1());
     setTrayAnimate(false);
     if (m_trayIcon) {
         m_trayIcon->setVisible(false);

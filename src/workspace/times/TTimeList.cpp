@@ -330,17 +330,20 @@ bool TTimeList::ProjectOutOfDate()
     return true;
 }
 
-bool TTimeList::TimesOutOfDate()
+bool TTimeList::TimesOutOfDate(TimeCheck check)
 {
-    if (!TimesChanged(m_projects.CurrentProjectId(), CurrentTimeId()))
+    const int project = m_projects.CurrentProjectId();
+    const bool changed = check == TimeCheck::BeforeClock ? m_times->TimesChangedBeforeClock(project, CurrentTimeId())
+                                                         : TimesChanged(project, CurrentTimeId());
+    if (!changed)
         return false;
     qryTime().refresh();
     return true;
 }
 
-bool TTimeList::TimeActionBlocked()
+bool TTimeList::TimeActionBlocked(TimeCheck check)
 {
-    return ProjectOutOfDate() || TimesOutOfDate();
+    return ProjectOutOfDate() || TimesOutOfDate(check);
 }
 
 // A start writes the project's actual start into its row: the user's pending
@@ -357,7 +360,7 @@ void TTimeList::btnStartTimeClick()
     m_dm.RunReported([&] {
         if (m_startProject->property("ImageIndex").toInt() == TimeStartImage && !PendingProjectSaved())
             return;
-        if (TimeActionBlocked())
+        if (TimeActionBlocked(TimeCheck::BeforeClock))
             return;
         if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
             StartTime(QStringLiteral("P"), -1);
@@ -380,7 +383,7 @@ void TTimeList::btnStartTodoTimeClick()
             m_projects.ReloadLists();
             return;
         }
-        if (TimesOutOfDate())
+        if (TimesOutOfDate(TimeCheck::BeforeClock))
             return;
         if (m_startTodo->property("ImageIndex").toInt() != TimeStartImage) {
             m_startTodo->setToolTip(QStringLiteral("Aufgabe Zeiterfassung starten"));

@@ -104,8 +104,11 @@ signals:
 private:
     TTimeProject CurrentTimeProject();
     bool ProjectOutOfDate();
-    bool TimesOutOfDate();
-    bool TimeActionBlocked();
+    // Adding and editing count the view's stamps; a start or stop looks for
+    // new ones and the current row (TTimeListController::TimesChangedBeforeClock).
+    enum class TimeCheck { Full, BeforeClock };
+    bool TimesOutOfDate(TimeCheck check = TimeCheck::Full);
+    bool TimeActionBlocked(TimeCheck check = TimeCheck::Full);
     bool PendingProjectSaved();
     void StartTime(const QString& type, int posId);
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
