@@ -29,6 +29,7 @@
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -175,7 +176,7 @@ public:
     {
         Flow flow;
         // Back on the list with another row current, as before a user's choice.
-        frmProject->btnProjectList->click();
+        frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectList"))->click();
         frmProject->SetCurrentProject(firstOtherProject(projectId));
         QElapsedTimer quiet;
         quiet.start();
@@ -189,7 +190,7 @@ public:
             paint.arm();
             timer.start();
             frmProject->SetCurrentProject(projectId);
-            frmProject->btnProjectDetails->click();
+            frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();
             serveUntil([&] { return paint.painted(); });
             flow.ms = double(timer.nsecsElapsed()) / 1e6;
             flow.roundTrips = relay.roundTrips();
