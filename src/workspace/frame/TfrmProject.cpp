@@ -223,8 +223,8 @@ void TfrmProject::attachGridMenus()
 void TfrmProject::buildRunningStamp()
 {
     m_runningStamp = new TRunningStampIndicator(*this, *m_statusPanels[3], m_times->recording());
-    connect(m_runningStamp, &TRunningStampIndicator::stopRequested, this, &TfrmProject::miTrayStopTimeClick);
-    connect(m_runningStamp, &TRunningStampIndicator::showRequested, this, &TfrmProject::StatusBarAnchorClick);
+    connect(m_runningStamp, &TRunningStampIndicator::stopRequested, this, [this] { showRunningProject(true); });
+    connect(m_runningStamp, &TRunningStampIndicator::showRequested, this, [this] { showRunningProject(false); });
 }
 
 // ---- Creation, first show, sign-in --------------------------------------------------------------
@@ -544,40 +544,28 @@ bool TfrmProject::HasRunningTime(int projectId)
 
 // ---- Tray and status bar ------------------------------------------------------------------------
 
-bool TfrmProject::comeToTheFront()
+// From the tray or the status bar: the window comes to the front with the
+// running stamp's project, unless the project being edited must be saved first.
+void TfrmProject::showRunningProject(bool stopIt)
 {
     if (m_projects->qryProjects.isEditing()) {
         DM.Dialog->setErrorType(TGUXErrorType::etFatal);
         DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
-        return false;
+        return;
     }
     showNormal();
     raise();
     activateWindow();
-    return true;
-}
-
-void TfrmProject::miTrayStopTimeClick()
-{
-    if (!comeToTheFront())
-        return;
-    SetCurrentProject(m_times->recording().Started().pid);
-    m_pager->setCurrentWidget(m_projectPage);
-    DM.RunReported([this] { m_times->StopTime(); });
-}
-
-// The running stamp's project, not the link's text, is shown.
-void TfrmProject::StatusBarAnchorClick()
-{
-    if (!comeToTheFront())
-        return;
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
     m_pager->setCurrentWidget(m_projectPage);
-    m_header->markPage(TWorkspacePage::Project);
-    DM.RunReported([this] {
-        m_times->UpdateTimeQuery();
-        m_times->UpdateTimeButtons();
+    DM.RunReported([this, stopIt] {
+        if (stopIt) {
+            m_times->StopTime();
+        } else {
+            m_times->UpdateTimeQuery();
+            m_times->UpdateTimeButtons();
+        }
     });
 }
 

@@ -81,8 +81,6 @@ private:
     void btnAddProjectClick();
     void Aktualisieren1Click();
     void miChangeClientClick();
-    void miTrayStopTimeClick();
-    void StatusBarAnchorClick();
 
     void buildMenus();
     QMenu* buildViewMenu();
@@ -99,9 +97,7 @@ private:
     void checkOpenedProject();
     void showCurrentRow();
     void projectSaved();
-    // From the tray or the status bar: the window comes to the front, unless
-    // the project being edited must be saved first (then false, with the reason).
-    bool comeToTheFront();
+    void showRunningProject(bool stopIt);
     void releaseShownProject();
     void saveLayoutValues();
 
