@@ -132,6 +132,9 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
     shootProjectDialogs(window, shot);
     window.SetCurrentProject(ArchivedProject);
     showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive"), shot);
+    // A project in status "Abrechnen" opens on the archive page too, with billing enabled.
+    window.SetCurrentProject(BillableProject);
+    showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive_billing"), shot);
     if (named<QWidget>(window, "btnCalendar")->isVisible()) {
         showPage(window, TWorkspacePage::Calendar, QStringLiteral("main_calendar"), shot);
         // The time line: one row per employee.
