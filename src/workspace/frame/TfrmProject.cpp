@@ -27,8 +27,8 @@
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectFilterMenu.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/project/TProjectPages.h"
 #include "workspace/project/TProjectPage.h"
-#include "workspace/project/TTimeTodoLink.h"
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
@@ -78,7 +78,6 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     m_noFinishTodo = userState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
     m_times = new TTimeList(dm, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
     m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
-    m_link = new TTimeTodoLink(dm, *m_projects, *m_times, *m_todos, this);
     // The pages come after the sign-in (EnsurePages): nobody sees them before.
     buildStatusBar();
     resize(1280, 800);
@@ -101,10 +100,7 @@ void TfrmProject::EnsurePages()
     m_pager->setObjectName(QStringLiteral("ProjectPager"));
     m_pager->setHideAllTabs(true);
     buildPages();
-    connectPages();
-    connectTwinPanes();
     buildRunningStamp();
-    attachGridMenus();
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_pager, 1);
     m_pager->show();
     emit pagesBuilt();
@@ -119,10 +115,10 @@ void TfrmProject::buildMenus()
     connect(menus, &TWorkspaceMenus::closeRequested, this, &QWidget::close);
     connect(menus, &TWorkspaceMenus::globalSettingsClosed, this, [this] {
         if (HasPages())
-            m_projectPage->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
+            m_pages->project()->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
     });
     connect(menus, &TWorkspaceMenus::richTextDefaultsChanged, this, [this] {
-        if (HasPages() && m_projectPage->descriptionEmpty())
+        if (HasPages() && m_pages->project()->descriptionEmpty())
             applyRichTextFont();
     });
     menuBar()->insertMenu(menus->extrasMenu(), buildViewMenu());
@@ -172,52 +168,38 @@ void TfrmProject::buildStatusBar()
 
 void TfrmProject::buildPages()
 {
-    m_listPage = new TProjectListPage(DM, *m_projects, *m_todos);
-    m_projectPage = new TProjectPage(DM, *m_projects, *m_times, *m_todos);
-    m_calendarPage = new TCalendarPage(DM, *m_projects, m_projectPage->record());
-    m_archivePage = new TArchivePage(DM, *m_projects, m_projectPage->record(), m_projectPage->erpLink(), *m_times,
-                                     *m_todos);
-    m_pager->addTab(m_listPage, QStringLiteral("Auswahl"));
-    m_pager->addTab(m_projectPage, QStringLiteral("Projekt"));
+    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, this);
+    m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
+    m_pager->addTab(m_pages->list(), QStringLiteral("Auswahl"));
+    m_pager->addTab(m_pages->project(), QStringLiteral("Projekt"));
     m_pager->addTab(m_calendarPage, QStringLiteral("Kalender"));
-    m_pager->addTab(m_archivePage, QStringLiteral("Archiv"));
+    m_pager->addTab(m_pages->archive(), QStringLiteral("Archiv"));
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
+    connectPages();
 }
 
+// Pages ask for pages and report saves; the grid menus get the lists and the page grids.
 void TfrmProject::connectPages()
 {
     m_projects->ShowListPage = [this] { ShowPage(TWorkspacePage::List); };
     m_projects->ShowArchivePage = [this] {
-        m_pager->setCurrentWidget(m_archivePage);
+        m_pager->setCurrentWidget(m_pages->archive());
         ProjectPagerChange();
     };
-    connect(m_projects, &TJEXProjectController::currentRowEvaluated, this, &TfrmProject::showCurrentRow);
-    connect(m_listPage, &TProjectListPage::pageRequested, this, &TfrmProject::ShowPage);
-    connect(m_listPage, &TProjectListPage::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
-    connect(m_filter, &TProjectFilterMenu::filterShown, m_listPage, &TProjectListPage::setFilter);
-    connect(m_projectPage, &TProjectPage::pageRequested, this, &TfrmProject::ShowPage);
-    connect(m_projectPage, &TProjectPage::projectSaved, this, &TfrmProject::projectSaved);
-    connect(m_archivePage, &TArchivePage::pageRequested, this, &TfrmProject::ShowPage);
-    connect(m_archivePage, &TArchivePage::projectSaved, this, &TfrmProject::projectSaved);
+    connect(m_pages, &TProjectPages::pageRequested, this, &TfrmProject::ShowPage);
+    connect(m_pages, &TProjectPages::rowShown, m_header, &TWorkspaceHeader::showRow);
+    connect(m_pages, &TProjectPages::projectSaved, this, [this] {
+        if (m_pager->currentWidget() == m_pages->project() || m_pager->currentWidget() == m_pages->archive())
+            showProjectPage();
+    });
+    connect(m_pages->list(), &TProjectListPage::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
+    connect(m_filter, &TProjectFilterMenu::filterShown, m_pages->list(), &TProjectListPage::setFilter);
     connect(m_calendarPage, &TCalendarPage::pageRequested, this, &TfrmProject::ShowPage);
-    connect(m_calendarPage, &TCalendarPage::projectSaved, this, &TfrmProject::projectSaved);
+    connect(m_calendarPage, &TCalendarPage::projectSaved, m_pages, &TProjectPages::afterSave);
     connect(m_todos, &TTodoList::jumpRequested, this, &TfrmProject::Jumpto);
-}
-
-// The project and the archive page show their task pane and time group alike.
-void TfrmProject::connectTwinPanes()
-{
-    connect(m_projectPage, &TProjectPage::todoPaneToggled, m_archivePage, &TArchivePage::setTodoPaneShown);
-    connect(m_archivePage, &TArchivePage::todoPaneToggled, m_projectPage, &TProjectPage::setTodoPaneShown);
-    connect(m_projectPage, &TProjectPage::timeExpandedChanged, m_archivePage, &TArchivePage::setTimeExpanded);
-    connect(m_archivePage, &TArchivePage::timeExpandedChanged, m_projectPage, &TProjectPage::setTimeExpanded);
-}
-
-void TfrmProject::attachGridMenus()
-{
     if (auto* menus = findChild<TdmMenu*>(QString(), Qt::FindDirectChildrenOnly))
-        menus->Attach({m_projects, m_times, m_todos, m_projectPage->timePane()->grid(),
-                       m_projectPage->todoPane()->grid(), m_listPage->grid()});
+        menus->Attach({m_projects, m_times, m_todos, m_pages->project()->timePane()->grid(),
+                       m_pages->project()->todoPane()->grid(), m_pages->list()->grid()});
 }
 
 void TfrmProject::buildRunningStamp()
@@ -309,22 +291,10 @@ void TfrmProject::InitGrids()
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser(this);
     // The stored layouts of the window's grids come with one statement.
-    if (DM.GridHelper && connected) {
-        try {
-            DM.GridHelper->PrefetchLayouts(
-                {m_listPage->grid()->RegistryKey(), m_projectPage->timePane()->grid()->RegistryKey(),
-                 m_archivePage->timePane()->grid()->RegistryKey(), m_projectPage->todoPane()->grid()->RegistryKey(),
-                 m_archivePage->todoPane()->grid()->RegistryKey()});
-        } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
-        }
-    }
-    if (DM.GridHelper)
-        m_listPage->initGrid(*DM.GridHelper);
-    m_projectPage->initGrids(helper, connected);
-    m_archivePage->initGrids(helper, connected);
-    m_listPage->todoPane()->initGrid(helper, connected);
-    m_link->connectTimeEditor();
+    if (DM.GridHelper && connected)
+        DM.RunReported([this] { DM.GridHelper->PrefetchLayouts(m_pages->layoutKeys()); });
+    m_pages->initGrids(helper, DM.GridHelper != nullptr, connected);
+    m_pages->connectTimeEditor();
     if (DM.GridHelper)
         DM.GridHelper->ForgetPrefetchedLayouts();
 }
@@ -345,7 +315,7 @@ void TfrmProject::LoadSettings()
     const TJEXUserValues& user = clients.UserSettings().values();
     // The calendar stays reachable only where the program setting asks for it.
     m_header->setCalendarShown(ProgramSettings::showCalendar());
-    m_pager->setCurrentWidget(m_listPage);
+    m_pager->setCurrentWidget(m_pages->list());
     m_listItem->setChecked(true);
     ProjectPagerChange();
     m_filter->load(user);
@@ -356,10 +326,8 @@ void TfrmProject::LoadSettings()
     m_statusPanels[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
     m_times->recording().ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
-    m_listPage->setTasksShown(user.listTodo);
-    m_projectPage->loadLayout(user);
-    m_archivePage->loadLayout(user);
-    m_projectPage->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
+    m_pages->loadLayout(user);
+    m_pages->project()->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
     DM.RichTextFont = user.richTextFont;
     DM.RichTextSize = user.richTextSize;
     DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
@@ -379,7 +347,7 @@ void TfrmProject::applyStyle()
 void TfrmProject::applyRichTextFont()
 {
     if (HasPages())
-        m_projectPage->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
+        m_pages->project()->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
 }
 
 void TfrmProject::changeEvent(QEvent* event)
@@ -397,7 +365,7 @@ void TfrmProject::ShowPage(TWorkspacePage page)
         return;
     switch (page) {
     case TWorkspacePage::List:
-        m_pager->setCurrentWidget(m_listPage);
+        m_pager->setCurrentWidget(m_pages->list());
         m_listItem->setChecked(true);
         break;
     case TWorkspacePage::Project: showProjectPage(); return;
@@ -418,7 +386,7 @@ void TfrmProject::showProjectPage()
         ProjectPagerChange();
         return;
     }
-    m_pager->setCurrentWidget(m_archiveOpens ? static_cast<QWidget*>(m_archivePage) : m_projectPage);
+    m_pager->setCurrentWidget(m_pages->opensOnArchive() ? static_cast<QWidget*>(m_pages->archive()) : m_pages->project());
     m_projectItem->setChecked(true);
     checkOpenedProject();
     ProjectPagerChange();
@@ -427,7 +395,7 @@ void TfrmProject::showProjectPage()
 void TfrmProject::ProjectPagerChange()
 {
     QWidget* page = m_pager->currentWidget();
-    m_projectPage->saveBeforeLeaving(page == m_listPage);
+    m_pages->project()->saveBeforeLeaving(page == m_pages->list());
     try {
         countOpenProject(page);
         if (page == m_calendarPage)
@@ -435,8 +403,8 @@ void TfrmProject::ProjectPagerChange()
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    m_filterMenu->menuAction()->setVisible(page == m_listPage);
-    if (page == m_listPage)
+    m_filterMenu->menuAction()->setVisible(page == m_pages->list());
+    if (page == m_pages->list())
         m_header->markPage(TWorkspacePage::List);
     else
         m_header->markPage(page == m_calendarPage ? TWorkspacePage::Calendar : TWorkspacePage::Project);
@@ -445,10 +413,10 @@ void TfrmProject::ProjectPagerChange()
 // The project shown on its page counts as opened by this window; the list lets it go.
 void TfrmProject::countOpenProject(QWidget* page)
 {
-    if (page == m_listPage && m_projectOpen) {
+    if (page == m_pages->list() && m_projectOpen) {
         m_projectOpen = false;
         DM.UpdateProjectCount(m_openProjectId, -1);
-    } else if ((page == m_projectPage || page == m_archivePage) && !m_projectOpen) {
+    } else if ((page == m_pages->project() || page == m_pages->archive()) && !m_projectOpen) {
         const int projectId = CurrentProjectId();
         if (m_projects->qryProjects.isOpen() && projectId > 0) {
             DM.UpdateProjectCount(projectId, 1);
@@ -466,7 +434,7 @@ void TfrmProject::checkOpenedProject()
         if (m_projects->ProjectChanged(CurrentProjectId())) {
             m_projects->ReloadLists();
         } else {
-            showCurrentRow();
+            m_pages->showCurrentRow();
             emit m_projects->todoReloadRequested();
         }
     } catch (const EDatabaseError& error) {
@@ -474,37 +442,12 @@ void TfrmProject::checkOpenedProject()
     }
 }
 
-void TfrmProject::showCurrentRow()
-{
-    const TJEXProjectRowState row = m_projects->CurrentRowState();
-    const TJEXProjectEnables e = ProjectRowEnables(row, m_projects->Rights());
-    m_header->showRow(row, e.projectDetails);
-    m_archiveOpens = e.detailsTag != 0;
-    m_listPage->setAddEnabled(m_projects->Rights().canInsert);
-    m_projectPage->showRow(e);
-    m_archivePage->showRow(e);
-    m_listPage->setPrintEnabled(e.printList);
-}
-
-// After a save the row is evaluated again and, on the project or archive
-// page, the project is opened again (the page follows its new status).
-void TfrmProject::projectSaved()
-{
-    showCurrentRow();
-    m_archiveOpens = m_projects->qryProjects.value(QStringLiteral("STATUS")).toInt() > 0;
-    QWidget* page = m_pager->currentWidget();
-    if (page == m_projectPage || page == m_archivePage)
-        showProjectPage();
-    m_projectPage->setEditable(m_projects->Rights().canEdit);
-}
-
 void TfrmProject::btnAddProjectClick()
 {
-    if (!m_projectPage->addProject())
+    if (!m_pages->addProject())
         return;
-    m_archiveOpens = false;
     showProjectPage();
-    m_projectPage->focusName();
+    m_pages->project()->focusName();
 }
 
 void TfrmProject::Aktualisieren1Click()
@@ -558,7 +501,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     activateWindow();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
-    m_pager->setCurrentWidget(m_projectPage);
+    m_pager->setCurrentWidget(m_pages->project());
     DM.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->StopTime();
@@ -614,7 +557,7 @@ void TfrmProject::miChangeClientClick()
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
-    if (!m_logout && HasPages() && !m_projectPage->record().ConfirmWindowClose()) {
+    if (!m_logout && HasPages() && !m_pages->project()->record().ConfirmWindowClose()) {
         event->ignore();
         return;
     }
@@ -636,9 +579,6 @@ void TfrmProject::FormClose()
 void TfrmProject::saveLayoutValues()
 {
     TJEXUserSettings& settings = DM.Clients->UserSettings();
-    TJEXUserValues& values = settings.edit();
-    values.listTodo = m_listPage->tasksShown();
-    m_projectPage->storeLayout(values);
-    m_archivePage->storeLayout(values);
+    m_pages->storeLayout(settings.edit());
     settings.store(TJEXUserSettings::WindowLayout);
 }

@@ -8,18 +8,15 @@
 class QAction;
 class QLabel;
 class QMenu;
-class TArchivePage;
 class TCalendarPage;
 class TDM1;
 class TGUXPageControl;
 class TJEXProjectController;
 class TJEXVisualStyle;
 class TProjectFilterMenu;
-class TProjectListPage;
-class TProjectPage;
+class TProjectPages;
 class TRunningStampIndicator;
 class TTimeList;
-class TTimeTodoLink;
 class TTodoList;
 class TWorkspaceHeader;
 
@@ -56,7 +53,7 @@ public:
 
     // The pages with their connections, made once after the first sign-in.
     void EnsurePages();
-    bool HasPages() const { return m_listPage != nullptr; }
+    bool HasPages() const { return m_pages != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
     // A page's or a button's request for a page.
@@ -87,16 +84,12 @@ private:
     void buildStatusBar();
     void buildPages();
     void connectPages();
-    void connectTwinPanes();
-    void attachGridMenus();
     void buildRunningStamp();
     void applyStyle();
     void applyRichTextFont();
     void showProjectPage();
     void countOpenProject(QWidget* page);
     void checkOpenedProject();
-    void showCurrentRow();
-    void projectSaved();
     void showRunningProject(bool stopIt);
     void releaseShownProject();
     void saveLayoutValues();
@@ -105,12 +98,9 @@ private:
     TJEXProjectController* m_projects = nullptr;
     TTimeList* m_times = nullptr;
     TTodoList* m_todos = nullptr;
-    TTimeTodoLink* m_link = nullptr;
     TWorkspaceHeader* m_header = nullptr;
     TGUXPageControl* m_pager = nullptr;
-    TProjectListPage* m_listPage = nullptr;
-    TProjectPage* m_projectPage = nullptr;
-    TArchivePage* m_archivePage = nullptr;
+    TProjectPages* m_pages = nullptr;  // list, project and archive page
     TCalendarPage* m_calendarPage = nullptr;
     QMenu* m_filterMenu = nullptr;
     TProjectFilterMenu* m_filter = nullptr;
@@ -126,7 +116,6 @@ private:
     bool m_signInSwitched = false;  // set by the client/user switch until its grids are set up
     bool m_projectOpen = false;
     int m_openProjectId = 0;      // the project whose open counter this window raised
-    bool m_archiveOpens = false;  // the current project opens on the archive page
 };
 
 extern TfrmProject* frmProject;
