@@ -173,7 +173,11 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     }
     if (!tablesAreTransactional())
         return Outcome::NotTransactional;
-    if (!m_dm.Lock(module, context.documentId)) {
+    // Held to the end of the run; every way out before the commit gives it
+    // back with the lock object (a failing release there must not hide the
+    // first error: a lost connection frees the lock anyway).
+    TJEXServerLock documentLock = m_dm.Lock(module, context.documentId);
+    if (!documentLock) {
         m_message = QStringLiteral("Der Vorgang ist zur Zeit von einem anderen Benutzer gesperrt.\n"
                                    "Abrechnen nicht möglich!");
         return Outcome::Locked;
@@ -183,7 +187,6 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
         billInTransaction(context);
     } catch (const Refusal& refusal) {
         // Rolled back by the transaction guard: nothing was written.
-        m_dm.ReleaseLock(module, context.documentId);
         m_billed.clear();
         m_positions.clear();
         m_leftIds.clear();
@@ -191,12 +194,6 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
         m_message = refusal.message;
         return Outcome::Refused;
     } catch (...) {
-        // The first error is the one to report; a failing release (say, on a
-        // lost connection, which frees the lock anyway) must not hide it.
-        try {
-            m_dm.ReleaseLock(module, context.documentId);
-        } catch (...) {
-        }
         m_billed.clear();
         m_positions.clear();
         m_leftIds.clear();
@@ -206,7 +203,7 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     // The billing is committed: a failure from here on must not read as a failed billing.
     try {
         reach(Checkpoint::AfterCommit);
-        m_dm.ReleaseLock(module, context.documentId);
+        documentLock.release();
     } catch (const EDatabaseError& e) {
         qCWarning(lcBilling).noquote() << "Abrechnung von Projekt" << projectId << "geschrieben, Freigabe der Sperre"
                                        << module << context.documentId << "fehlgeschlagen:" << e.message();

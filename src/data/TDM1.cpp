@@ -124,13 +124,11 @@ bool TDM1::LockStatement(const QString& sql, int ModulId, int RecordId, QVariant
     return oneRow;
 }
 
-bool TDM1::Lock(int ModulId, int RecordId)
+TJEXServerLock TDM1::Lock(int ModulId, int RecordId)
 {
     if (RecordId <= 0)
-        return false;  // a new, unsaved row has nothing to lock
-    QVariant v;
-    return LockStatement(QStringLiteral("SELECT GET_LOCK(:LOCK,0) As LOCKVAR"), ModulId, RecordId, &v)
-           && !v.isNull() && v.toInt() == 1;
+        return {};  // a new, unsaved row has nothing to lock
+    return TJEXServerLock::tryTake(qryLock->database(), LockName(ModulId, RecordId));
 }
 
 bool TDM1::ReleaseLock(int ModulId, int RecordId)

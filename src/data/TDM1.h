@@ -5,6 +5,7 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditStyle.h"
+#include "signin/TJEXServerLock.h"
 
 #include <QColor>
 #include <QObject>
@@ -63,7 +64,12 @@ public:
     // ---- record locks ------------------------------------------------------------
     // "<database>_MOD_<module>_RECID_<id>"; taken with a zero timeout.
     QString LockName(int ModulId, int RecordId) const;
-    bool Lock(int ModulId, int RecordId);
+    // The record's lock, held for as long as the returned object lives (or
+    // until its release()); empty when another session holds it or the record
+    // is not saved yet (RecordId <= 0).
+    [[nodiscard]] TJEXServerLock Lock(int ModulId, int RecordId);
+    // Releases the lock by its name, whoever in this session took it: true
+    // when the server released it (false: held by another session, or by none).
     bool ReleaseLock(int ModulId, int RecordId);
     bool IsUsedLock(int ModulId, int RecordId);
     int GetLockSession(int ModulId, int RecordId);

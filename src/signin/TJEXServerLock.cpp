@@ -3,28 +3,89 @@
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 
+#include <utility>
+
 namespace {
 // Lock names are server-wide: the database name keeps clients apart. The
 // server allows 64 characters.
-const QString kLockName = QStringLiteral("LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64)");
+const QString kPerDatabaseNameSql = QStringLiteral(
+    "SELECT N AS LOCKNAME, GET_LOCK(N, :TIMEOUT) AS LOCKVAR "
+    "FROM (SELECT LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64) AS N) AS L");
+
+// The server's answer to one lock function on the name: true for 1 (not for
+// 0 or NULL).
+bool answersOne(const QSqlDatabase& db, const QString& sql, const QString& name)
+{
+    const QVariant answer = SqlQuery::scalar(db, sql, {{QStringLiteral("LOCK"), name}});
+    return !answer.isNull() && answer.toInt() == 1;
+}
 }  // namespace
 
 TJEXServerLock::TJEXServerLock(const QSqlDatabase& db, const QString& name, const QString& busyText,
                                int timeoutSeconds)
-    : m_db(db), m_name(name)
+    : m_db(db)
 {
-    const QVariant got = SqlQuery::scalar(m_db, QStringLiteral("SELECT GET_LOCK(%1, :TIMEOUT)").arg(kLockName),
-                                          {{QStringLiteral("NAME"), m_name}, {QStringLiteral("TIMEOUT"), timeoutSeconds}});
-    if (got.isNull() || got.toInt() != 1)
+    SqlQuery q(m_db);
+    q.setSql(kPerDatabaseNameSql);
+    q.bind(QStringLiteral("NAME"), name);
+    q.bind(QStringLiteral("TIMEOUT"), timeoutSeconds);
+    q.exec();
+    m_name = q.asString(QStringLiteral("LOCKNAME"));
+    m_held = !q.eof() && !q.isNull(QStringLiteral("LOCKVAR")) && q.asInt(QStringLiteral("LOCKVAR")) == 1;
+    if (!m_held)
         throw EDatabaseError(busyText);
+}
+
+TJEXServerLock::TJEXServerLock(const QSqlDatabase& db, const QString& exactName) : m_db(db), m_name(exactName)
+{
+    m_held = answersOne(m_db, QStringLiteral("SELECT GET_LOCK(:LOCK,0) As LOCKVAR"), m_name);
+}
+
+TJEXServerLock TJEXServerLock::tryTake(const QSqlDatabase& db, const QString& exactName)
+{
+    return TJEXServerLock(db, exactName);
 }
 
 TJEXServerLock::~TJEXServerLock()
 {
+    releaseQuietly();
+}
+
+TJEXServerLock::TJEXServerLock(TJEXServerLock&& other) noexcept
+    : m_db(std::move(other.m_db)), m_name(std::move(other.m_name)), m_held(std::exchange(other.m_held, false))
+{
+}
+
+TJEXServerLock& TJEXServerLock::operator=(TJEXServerLock&& other) noexcept
+{
+    if (this != &other) {
+        releaseQuietly();
+        m_db = std::move(other.m_db);
+        m_name = std::move(other.m_name);
+        m_held = std::exchange(other.m_held, false);
+    }
+    return *this;
+}
+
+bool TJEXServerLock::isHeldOnServer() const
+{
+    return m_held
+           && answersOne(m_db, QStringLiteral("SELECT IS_USED_LOCK(:LOCK) = CONNECTION_ID() As LOCKVAR"), m_name);
+}
+
+bool TJEXServerLock::release()
+{
+    if (!m_held)
+        return false;
+    m_held = false;
+    return answersOne(m_db, QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR"), m_name);
+}
+
+void TJEXServerLock::releaseQuietly() noexcept
+{
     try {
-        SqlQuery::scalar(m_db, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(kLockName),
-                         {{QStringLiteral("NAME"), m_name}});
-    } catch (const EDatabaseError&) {
+        release();
+    } catch (...) {
         // A lost connection has released the lock already.
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "workspace/TJEXProjectRecord.h"
-#include "workspace/TJEXTimeCodes.h"
 
 #include <algorithm>
 
@@ -153,16 +152,16 @@ bool TJEXCalendarController::MoveItem(int projectId, const QDateTime& start, con
         if (Record.Save())
             return true;
     } catch (const EDatabaseError&) {
-        Abandon(projectId);
+        Abandon();
         throw;
     }
-    Abandon(projectId);
+    Abandon();
     return false;
 }
 
 // A refused or failed save: the row returns to what the list read and the lock goes.
-void TJEXCalendarController::Abandon(int projectId)
+void TJEXCalendarController::Abandon()
 {
     Record.Cancel();
-    DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, projectId);
+    Record.ReleaseEditLock();
 }

@@ -57,7 +57,7 @@ public:
     bool MoveItem(int projectId, const QDateTime& start, const QDateTime& end);
 
 private:
-    void Abandon(int projectId);
+    void Abandon();
 
     TDM1& DM;
     TJEXDataSet& Projects;

@@ -1,7 +1,10 @@
 #include "workspace/TJEXListParts.h"
 
 #include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
+
+#include <QLabel>
 
 TGUXToolbutton* TJEXListParts::toolButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
 {
@@ -9,6 +12,21 @@ TGUXToolbutton* TJEXListParts::toolButton(const QString& caption, const char* na
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     return button;
+}
+
+TJEXListTools TJEXListParts::listTools(QWidget* parent, const TJEXListToolNames& names, QMenu* viewMenu,
+                                       QMenu* printMenu)
+{
+    TJEXListTools tools;
+    tools.panel = new TGUXPanel(parent);
+    tools.viewLabel = new QLabel(tools.panel);
+    tools.viewLabel->setObjectName(QString::fromLatin1(names.viewLabel));
+    tools.view = toolButton(QStringLiteral("Ansicht"), names.viewButton, QString::fromUtf8(names.viewHint), tools.panel);
+    tools.view->setDropDownMenu(viewMenu);
+    tools.print =
+        toolButton(QStringLiteral("Drucken"), names.printButton, QString::fromUtf8(names.printHint), tools.panel);
+    tools.print->setDropDownMenu(printMenu);
+    return tools;
 }
 
 TDBJEXGrid* TJEXListParts::listGrid(QWidget* parent, const char* name, const char* layoutKey)

@@ -111,10 +111,9 @@ bool TJEXProjectErpLink::Save()
 void TJEXProjectErpLink::CancelEdit()
 {
     const bool existing = Query.state() == TJEXDataSetState::Edit;
-    const int projectId = ProjectId();
     Record.Cancel();
     if (existing)
-        DM.ReleaseLock(ModuleProjects, projectId);
+        Record.ReleaseEditLock();
 }
 
 bool TJEXProjectErpLink::CanEdit() const

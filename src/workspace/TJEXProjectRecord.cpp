@@ -90,16 +90,18 @@ void TJEXProjectRecord::BeforeEdit()
         List.ReloadLists();
         throw EAbort();
     }
-    if (FSessionId != 0 && DM.GetLockSession(ModuleProjects, id) == FSessionId)
+    // Still ours from an edit left without saving: taking it again would
+    // count it twice on the server and one save would not free it.
+    if (m_editLock.name() == DM.LockName(ModuleProjects, id) && m_editLock.isHeldOnServer())
         return;
-    if (!DM.Lock(ModuleProjects, id)) {
+    m_editLock.release();  // another project's, or released by its name elsewhere
+    m_editLock = DM.Lock(ModuleProjects, id);
+    if (!m_editLock) {
         DM.Dialog->Error(QString::fromUtf8(LockedText));
-        FSessionId = -99;
         if (LockRefused)
             LockRefused();
         throw EAbort();
     }
-    FSessionId = DM.GetLockSession(ModuleProjects, id);
 }
 
 // The calendar draws a bar from the planned start to the planned end; an
@@ -155,7 +157,7 @@ void TJEXProjectRecord::AfterPost()
         sql->bind(QStringLiteral("MA_ID"), Query.value(QStringLiteral("MA_ID")));
         sql->exec();
     }
-    DM.ReleaseLock(ModuleProjects, id);
+    m_editLock.release();
 }
 
 bool TJEXProjectRecord::Save()
@@ -188,6 +190,11 @@ void TJEXProjectRecord::Cancel()
 {
     if (Query.isEditing())
         Query.cancel();
+}
+
+void TJEXProjectRecord::ReleaseEditLock()
+{
+    m_editLock.release();
 }
 
 bool TJEXProjectRecord::ConfirmWindowClose()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signin/TJEXServerLock.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -19,7 +21,6 @@ public:
     TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent = nullptr);
 
     // ---- state of the window ------------------------------------------------------------
-    int FSessionId = 0;          // connection that holds our project lock; 0 none yet, -99 refused
     bool FromReceipt = false;    // a document is being linked: an empty name is accepted once
     QString LastCustomerNo;
 
@@ -37,8 +38,11 @@ public:
     // Saves the row if it is being edited (number, rights row and row in one transaction);
     // false when the save was refused (its message was shown).
     bool Save();
-    // Cancels a row being edited.
+    // Cancels a row being edited. The project lock stays until ReleaseEditLock
+    // (the window keeps it while the project is shown).
     void Cancel();
+    // Gives the project lock back (leaving the project, an abandoned edit).
+    void ReleaseEditLock();
     // The window is about to close: changes of the row not yet saved are
     // saved ("Ja": the normal save with its checks), thrown away ("Nein") or
     // keep the window open ("Abbrechen"), as the user answers; a row without
@@ -88,4 +92,5 @@ private:
     TDM1& DM;
     TJEXProjectController& List;
     TJEXDataSet& Query;
+    TJEXServerLock m_editLock;  // the project lock, from the first edit to the save
 };

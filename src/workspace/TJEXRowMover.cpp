@@ -5,6 +5,7 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXTransaction.h"
+#include "signin/TJEXServerLock.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -91,23 +92,11 @@ bool TJEXRowMover::Restore(Kind kind, int id)
         return true;
     }
     // The project's record lock guards the write against a user editing it elsewhere.
-    if (!DM.Lock(TJEXTimeCodes::ModuleProjects, id)) {
+    const TJEXServerLock projectLock = DM.Lock(TJEXTimeCodes::ModuleProjects, id);
+    if (!projectLock) {
         DM.Dialog->Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
         return false;
     }
-    struct Release {
-        TDM1& dm;
-        int id;
-        // A destructor must not throw: while a failed write unwinds that would end
-        // the program. A lost connection frees the lock with it.
-        ~Release()
-        {
-            try {
-                dm.ReleaseLock(TJEXTimeCodes::ModuleProjects, id);
-            } catch (const EDatabaseError&) {
-            }
-        }
-    } release{DM, id};
     RestoreRow(kind, id);
     return true;
 }

@@ -193,24 +193,20 @@ void TTimeEditorController::FormShow()
     const int stamp = m_time->isOpen() ? m_time->value(QStringLiteral("ZS_ID")).toInt() : 0;
     if (stamp <= 0)
         return;
-    if (m_dm.Lock(TJEXTimeCodes::ModuleTimes, stamp)) {
-        m_lockedStamp = stamp;
+    m_stampLock = m_dm.Lock(TJEXTimeCodes::ModuleTimes, stamp);
+    if (m_stampLock)
         return;
-    }
     m_dm.Dialog->Warning(QString::fromUtf8(LockedText));
     m_state = LockedState;
 }
 
 void TTimeEditorController::FormClose()
 {
-    const int stamp = m_lockedStamp;
-    m_lockedStamp = 0;
     m_canEdit = m_canEditTime = m_canEditProgress = m_canEditProjectProgress = false;
     m_project->close();
     m_todo->close();
     m_time->close();
-    if (stamp > 0)
-        m_dm.ReleaseLock(TJEXTimeCodes::ModuleTimes, stamp);
+    m_stampLock.release();
 }
 
 bool TTimeEditorController::IsBilled() const

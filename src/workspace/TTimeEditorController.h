@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/BillingEngine.h"
+#include "signin/TJEXServerLock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -122,7 +123,7 @@ private:
     bool m_canEditProgress = false;
     bool m_canEditProjectProgress = false;
     bool m_readOnlyByRight = false;
-    int m_lockedStamp = 0;
+    TJEXServerLock m_stampLock;  // the stamp's lock while the editor has it open
     QString m_timeError;
     QString m_timeText;
 };

@@ -64,7 +64,7 @@ void TTodoEditorController::FormShow()
     m_right = m_dm.Clients->CanEdit(TJEXTimeCodes::ModuleTodos, 0);
     m_canEdit = m_right && !m_isArchiv;
     m_lockFailed = false;
-    m_lockedTodo = 0;
+    m_todoLock = TJEXServerLock();
     if (m_mode == TTodoMode::tmAdd) {
         q.setSql(QStringLiteral("SELECT * FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ZP_ID"));
         q.setParam(QStringLiteral("ZP_ID"), m_projectId);
@@ -85,10 +85,9 @@ void TTodoEditorController::FormShow()
     const int id = q.value(QStringLiteral("ZA_ID")).toInt();
     if (id <= 0 || !m_canEdit)
         return;
-    if (m_dm.Lock(TJEXTimeCodes::ModuleTodos, id)) {
-        m_lockedTodo = id;
+    m_todoLock = m_dm.Lock(TJEXTimeCodes::ModuleTodos, id);
+    if (m_todoLock)
         return;
-    }
     m_lockFailed = true;
     m_canEdit = false;
     m_dm.Dialog->Warning(QString::fromUtf8(LockedText));
@@ -96,11 +95,7 @@ void TTodoEditorController::FormShow()
 
 void TTodoEditorController::FormClose()
 {
-    if (m_lockedTodo > 0) {
-        const int id = m_lockedTodo;
-        m_lockedTodo = 0;
-        m_dm.ReleaseLock(TJEXTimeCodes::ModuleTodos, id);
-    }
+    m_todoLock.release();
     if (m_todo->isEditing())
         m_todo->cancel();
     m_todo->close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signin/TJEXServerLock.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -96,5 +98,5 @@ private:
     bool m_canEdit = false;     // right and lock
     bool m_right = false;       // the edit right of module 12020
     bool m_lockFailed = false;
-    int m_lockedTodo = 0;       // the task whose lock this opening holds
+    TJEXServerLock m_todoLock;  // the task's lock while this opening holds it
 };

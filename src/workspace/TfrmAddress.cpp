@@ -191,6 +191,7 @@ QWidget* TfrmAddress::buildListPage()
     connect(btnFilter, &QAbstractButton::clicked, this, runNow);
 
     grdAddress = new TDBJEXGrid(page);
+    grdAddress->setObjectName(QStringLiteral("grdAddress"));
     grdAddress->setRegistryKey(QStringLiteral("ZEITEN_PROJEKT_ADRESSE"));
     grdAddress->AddColumn(QStringLiteral("KUN_LIEFSPERRE"), QStringLiteral("LS"), 30);
     grdAddress->AddColumn(QStringLiteral("KUNDENGRUPPE"), QStringLiteral("KG"), 40);

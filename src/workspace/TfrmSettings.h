@@ -21,9 +21,10 @@ class TGUXToolbutton;
 class TJEXClients;
 
 // The settings every user of the client shares, stored in the ERP's REGISTRY
-// under "ZEITEN_STEMPEL". The form lives for the whole run and is the live
-// settings object: other forms ask its getters, which read the controls, so
-// values edited in the dialog act at once even when not saved.
+// under "ZEITEN_STEMPEL". The form lives for the whole run. When it closes,
+// what it shows goes into the typed global settings, so values edited in the
+// dialog act at once even when not saved; other forms read those, never this
+// form.
 class TfrmSettings : public QDialog {
     Q_OBJECT
 

@@ -262,13 +262,6 @@ void TfrmUserSettings::btnTestTVClick()
     }
 }
 
-bool TfrmUserSettings::MinimizeOnTimeStart() const { return cbMinimizeOnTimestart->isChecked(); }
-bool TfrmUserSettings::ShowTimeOnTodoClick() const { return cbShowTimeOnTodoClick->isChecked(); }
-bool TfrmUserSettings::TodoTo100Percent() const { return cbTodoTo100Percent->isChecked(); }
-bool TfrmUserSettings::SetSubjectToBody() const { return cbSetSubjectToBody->isChecked(); }
-QString TfrmUserSettings::TeamviewerToken() const { return tvAccessToken->text(); }
-QString TfrmUserSettings::TeamviewerUser() const { return tvUsername->text(); }
-bool TfrmUserSettings::UseTeamviewer() const { return gbTV->isChecked(); }
 QString TfrmUserSettings::RichTextFontName() const { return btnRichtext->font().family(); }
 int TfrmUserSettings::RichTextFontSize() const { return btnRichtext->font().pointSize(); }
 TColor TfrmUserSettings::RichTextColor() const { return FontDialog->Color(); }

@@ -18,8 +18,9 @@ class TJEXFontDialog;
 
 // The signed-in user's own settings (per-user values under "ZEITEN_STEMPEL"):
 // behaviour switches, the remote-support access, the default font of new
-// rich texts and the dark style. Lives for the whole run; other forms read
-// its getters as the current settings.
+// rich texts and the dark style. Lives for the whole run. What it shows goes
+// into the typed user settings when it closes, saved or not; other forms read
+// those, never this form.
 class TfrmUserSettings : public QDialog {
     Q_OBJECT
 
@@ -34,19 +35,12 @@ public:
     // caller has just read them).
     void LoadSettings(bool readStored = true);
 
-    bool MinimizeOnTimeStart() const;
-    bool ShowTimeOnTodoClick() const;
-    bool TodoTo100Percent() const;
-    bool SetSubjectToBody() const;
-    QString TeamviewerToken() const;
-    QString TeamviewerUser() const;
-    bool UseTeamviewer() const;
+    // The rich-text default the form shows (btnRichtext and the font dialog).
     QString RichTextFontName() const;
     int RichTextFontSize() const;
     TColor RichTextColor() const;
     // Puts a font into the font dialog and onto btnRichtext.
     void SetRichTextFont(const QString& name, int size, TColor color);
-    void TakeControlValues();
 
     static const char* const DarkStyleName;     // "JEX Dark"
     static const char* const DefaultStyleName;  // "Windows"
@@ -83,6 +77,7 @@ private:
     bool FSizeFixed = false;
     void BuildLayout();
     bool IsDarkStyleActive() const;
+    void TakeControlValues();
 
     TJEXClients* FClients = nullptr;
     bool FDarkTheme = false;

@@ -28,6 +28,7 @@ private slots:
     void lockHeldElsewhere();
     void lostConnectionLeavesNothing_data();
     void lostConnectionLeavesNothing();
+    void serverErrorGivesTheLockBack();
     void tablesWithoutTransactionsAreRefused();
     void unsavedSettingsStayInEffect();
     void moneyColumns_data();
@@ -379,6 +380,34 @@ void TstBillingEngine::lostConnectionLeavesNothing()
     // Nothing reconnected behind our back.
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, SqlQuery::scalar(m_dm->Connection(), "SELECT 1"));
     m_test.connect(QStringLiteral("billingengine"));
+}
+
+// A statement the server refuses mid-run (the session lives on): the run is
+// rolled back and the document lock is free again at once, for any session.
+void TstBillingEngine::serverErrorGivesTheLockBack()
+{
+    stamp(1, "P", -1, -1, 60, true);
+    const QString before = snapshot();
+    m_test.runSql(QStringLiteral("CREATE TRIGGER `%1`.fail_position BEFORE INSERT ON `%1`.JOURNALPOS FOR EACH ROW "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Beleg gesperrt';")
+                      .arg(m_test.databaseName()));
+    BillingEngine engine(*m_dm);
+    bool failed = false;
+    try {
+        engine.Run(1);
+    } catch (const EDatabaseError& e) {
+        failed = true;
+        QVERIFY2(!e.isConnectionLost(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("Beleg gesperrt"), qPrintable(e.message()));
+    }
+    m_test.runSql(QStringLiteral("DROP TRIGGER `%1`.fail_position;").arg(m_test.databaseName()));
+    QVERIFY(failed);
+    QCOMPARE(snapshot(), before);
+    const QString name = m_dm->LockName(2020, 1);
+    QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", name}}).toInt(), 1);
+    // Not counted twice in the run's session either: one later run takes and frees it.
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", name}}).toInt(), 1);
 }
 
 void TstBillingEngine::tablesWithoutTransactionsAreRefused()

@@ -89,29 +89,35 @@ void TstDM1::locksBetweenTwoSessions()
     const int firstSession = SqlQuery::scalar(m_db, "SELECT CONNECTION_ID()").toInt();
     QCOMPARE(m_dm->GetLockSession(12010, 7), -1);
     QVERIFY(!m_dm->IsUsedLock(12010, 7));
-    QVERIFY(m_dm->Lock(12010, 7));
-    QVERIFY(!m_other->Lock(12010, 7));            // held elsewhere: refused at once
-    QVERIFY(m_other->Lock(12020, 7));             // another module is another lock
+    TJEXServerLock mine = m_dm->Lock(12010, 7);
+    QVERIFY(mine.isHeld());
+    QCOMPARE(mine.name(), m_dm->LockName(12010, 7));
+    QVERIFY(!m_other->Lock(12010, 7).isHeld());   // held elsewhere: refused at once
+    TJEXServerLock otherModule = m_other->Lock(12020, 7);
+    QVERIFY(otherModule.isHeld());                // another module is another lock
     QCOMPARE(m_other->GetLockSession(12010, 7), firstSession);
     QCOMPARE(m_dm->GetLockSession(12010, 7), firstSession);
     QVERIFY(m_other->IsUsedLock(12010, 7));
     QVERIFY(!m_other->ReleaseLock(12010, 7));     // not the holder
-    QVERIFY(m_dm->ReleaseLock(12010, 7));
-    QVERIFY(m_other->Lock(12010, 7));
+    QVERIFY(mine.release());
+    TJEXServerLock theirs = m_other->Lock(12010, 7);
+    QVERIFY(theirs.isHeld());
     QVERIFY(!m_dm->ReleaseLock(12030, 99));       // never taken
-    QVERIFY(m_other->ReleaseLock(12010, 7));
-    QVERIFY(m_other->ReleaseLock(12020, 7));
+    QVERIFY(m_other->ReleaseLock(12010, 7));      // by its name, as older code does
+    QVERIFY(!theirs.release());                   // so the object has nothing left to free
+    QVERIFY(otherModule.release());
     QCOMPARE(m_dm->GetLockSession(12010, 7), -1);
+    QCOMPARE(m_dm->GetLockSession(12020, 7), -1);
 }
 
 void TstDM1::recordIdZeroSendsNothing()
 {
     // A module whose connection was never opened: any statement would throw.
     TDM1 closed(nullptr, QStringLiteral("dm1_never_opened"));
-    QVERIFY(!closed.Lock(12010, 0));
-    QVERIFY(!closed.Lock(12010, -3));
+    QVERIFY(!closed.Lock(12010, 0).isHeld());
+    QVERIFY(!closed.Lock(12010, -3).isHeld());
     QVERIFY(closed.qryLock->sql().isEmpty());
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, closed.Lock(12010, 5));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)closed.Lock(12010, 5));
     TGUXDialog::setInstance(m_dm->Dialog.get());
 }
 
@@ -119,11 +125,12 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
 {
     TDM1 victim(nullptr, QStringLiteral("dm1_victim"));
     m_test.connect(QStringLiteral("dm1_victim"));
-    QVERIFY(victim.Lock(12010, 42));
+    TJEXServerLock held = victim.Lock(12010, 42);
+    QVERIFY(held.isHeld());
     const int session = SqlQuery::scalar(victim.Connection(), "SELECT CONNECTION_ID()").toInt();
     exec(QStringLiteral("KILL %1").arg(session));
     try {
-        victim.Lock(12010, 43);
+        const TJEXServerLock lost = victim.Lock(12010, 43);
         QFAIL("no error on a lost connection");
     } catch (const EDatabaseError& e) {
         QVERIFY2(e.isConnectionLost(), qPrintable(QString::number(e.nativeCode()) + " " + e.message()));
@@ -132,7 +139,7 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     QCOMPARE(m_script.count(), 1);
     QVERIFY(m_script.last().content.startsWith("Die Verbindung zur Datenbank ist unterbrochen."));
     // Nothing reconnected behind the program's back: the lock went with the session.
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, victim.Lock(12010, 42));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)victim.Lock(12010, 42));
     // (The server frees it once the killed thread has wound down.)
     QTRY_COMPARE_WITH_TIMEOUT(m_dm->GetLockSession(12010, 42), -1, 10000);
     TGUXDialog::setInstance(m_dm->Dialog.get());

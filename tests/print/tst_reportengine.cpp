@@ -7,6 +7,8 @@
 #include "print/engine/ReportPaginator.h"
 #include "print/engine/ReportValueFormat.h"
 
+#include "ReportFixture.h"
+
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,37 +17,17 @@
 
 namespace {
 
-ReportColumn column(const QString& field, const QString& header, double width = 0, const QString& format = {},
-                    ReportAggregate aggregate = ReportAggregate::None)
-{
-    ReportColumn c;
-    c.field = field;
-    c.header = header;
-    c.width = width;
-    c.format = format;
-    c.aggregate = aggregate;
-    return c;
-}
+using ReportFixture::addCompany;
+using ReportFixture::column;
 
 ReportLayout stampLayout()
 {
-    ReportLayout layout;
-    layout.title = QStringLiteral("Zeitstempelliste");
-    ReportSection table;
-    table.pipeline = "Zeitstempel";
-    table.columns = {column("BEGINN", "Beginn", 30, ReportFormat::DateTime),
-                     column("KOMMENTAR", "Kommentar"),
-                     column("ZEIT_MIN", "Minuten", 20, {}, ReportAggregate::Sum),
-                     column("ZEIT_STD", "Dauer", 20)};
-    table.columns[2].alignment = ReportAlignment::Right;
-    layout.sections = {table};
+    ReportLayout layout = ReportFixture::stampLayout({column("BEGINN", "Beginn", 30, ReportFormat::DateTime),
+                                                      column("KOMMENTAR", "Kommentar"),
+                                                      column("ZEIT_MIN", "Minuten", 20, {}, ReportAggregate::Sum),
+                                                      column("ZEIT_STD", "Dauer", 20)});
+    layout.sections[0].columns[2].alignment = ReportAlignment::Right;
     return layout;
-}
-
-void addCompany(ReportMemoryData& data)
-{
-    data.setPipeline("Firma", {{"NAME1", "Name"}, {"STRASSE", "Straße"}, {"PLZ", "PLZ"}, {"ORT", "Ort"}});
-    data.appendRow("Firma", {"Muster GmbH", "Hauptstr. 1", "12345", "Musterstadt"});
 }
 
 ReportMemoryData stampData(int rows, const QString& comment = QStringLiteral("Kommentar"))

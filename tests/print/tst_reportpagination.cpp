@@ -8,37 +8,26 @@
 #include "print/engine/ReportPaginator.h"
 #include "print/engine/ReportTextBox.h"
 
+#include "ReportFixture.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
 namespace {
 
-ReportColumn column(const QString& field, const QString& header, double width = 0)
-{
-    ReportColumn c;
-    c.field = field;
-    c.header = header;
-    c.width = width;
-    return c;
-}
+using ReportFixture::column;
 
 ReportLayout stampLayout()
 {
-    ReportLayout layout;
-    layout.title = QStringLiteral("Zeitstempelliste");
-    ReportSection table;
-    table.pipeline = "Zeitstempel";
-    table.columns = {column("BEGINN", "Beginn", 30), column("KOMMENTAR", "Kommentar"), column("ZEIT_MIN", "Minuten", 20)};
-    layout.sections = {table};
-    return layout;
+    return ReportFixture::stampLayout(
+        {column("BEGINN", "Beginn", 30), column("KOMMENTAR", "Kommentar"), column("ZEIT_MIN", "Minuten", 20)});
 }
 
 ReportMemoryData stampData(const QList<QString>& comments)
 {
     ReportMemoryData data;
-    data.setPipeline("Firma", {{"NAME1", "Name"}, {"STRASSE", "Straße"}, {"PLZ", "PLZ"}, {"ORT", "Ort"}});
-    data.appendRow("Firma", {"Muster GmbH", "Hauptstr. 1", "12345", "Musterstadt"});
+    ReportFixture::addCompany(data);
     data.setPipeline("Zeitstempel", {{"BEGINN", "Beginn"}, {"KOMMENTAR", "Kommentar"}, {"ZEIT_MIN", "Minuten"}});
     for (const QString& comment : comments) data.appendRow("Zeitstempel", {"02.03.2026", comment, 30});
     return data;

@@ -27,6 +27,24 @@ T* child(const QObject* window, const char* name)
     return window->findChild<T*>(QString::fromLatin1(name));
 }
 
+// A widget of the page of the name ("pProjectDetails", "pArchive", ...).
+template <class T = QWidget>
+T* onPage(const QObject* window, const char* page, const char* name)
+{
+    const QWidget* pageWidget = child<QWidget>(window, page);
+    return pageWidget ? child<T>(pageWidget, name) : nullptr;
+}
+
+// "Speichern" of the project page: true when the project was stored (the button goes off).
+inline bool saveProject(const QObject* window)
+{
+    auto* save = onPage<QWidget>(window, "pProjectDetails", "btnSave");
+    if (!save || !save->isVisible() || !save->isEnabled())
+        return false;
+    QTest::mouseClick(save, Qt::LeftButton);
+    return !save->isEnabled();
+}
+
 inline QString statusText(const QWidget* window, int panel)
 {
     const auto* label = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));

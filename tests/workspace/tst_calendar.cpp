@@ -258,8 +258,8 @@ void TstCalendar::viewButtons()
     auto window = signIn();
     showCalendar(*window);
     // Another view first, so each row sees its button take over.
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner"))->click();
-    window->findChild<TGUXToolbutton*>(button)->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(button), Qt::LeftButton);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->title(), title);
     QCOMPARE(int(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->view()), view);
     QCOMPARE(window->findChild<TGUXPageControl*>(QStringLiteral("CalendarPager"))->currentWidget(), window->findChild<QWidget*>(QStringLiteral("pMonth")));
@@ -273,7 +273,7 @@ void TstCalendar::pageChangeShowsTheMonthAgain()
 {
     auto window = signIn();
     showCalendar(*window);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner")), Qt::LeftButton);
     QVERIFY(win::click(window.get(), "btnProjectList"));
     showCalendar(*window);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->view(), TJEXPlannerView::Month);
@@ -291,17 +291,17 @@ void TstCalendar::timeLineKeepsThePreviousItems()
     auto window = signIn();
     showCalendar(*window);
     // The week shows every project on one row; the month and day views by owner.
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnWeekPlanner")), Qt::LeftButton);
     const QList<TJEXPlannerItem> week = window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items();
     QCOMPARE(week.size(), 1);
     QCOMPARE(week.first().resource, -1);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner")), Qt::LeftButton);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items(), week);
 
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnDayPlanner")), Qt::LeftButton);
     const QList<TJEXPlannerItem> day = window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items();
     QCOMPARE(day.first().resource, 1);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner")), Qt::LeftButton);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items(), day);
     QCOMPARE(window->findChild<TJEXPlanner*>(QStringLiteral("Planner"))->items().first().key, id);
     window->close();

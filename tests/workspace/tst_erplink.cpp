@@ -37,9 +37,10 @@
 
 // The main window's ties to the ERP: linking, refreshing and removing a
 // document, the checks before billing and the billing entry, the project's
-// customer. Most cases script the document selection, the address picker and
-// the billing dialog through the controller's hooks; one links through the
-// real selection and picker with the stored settings. Messages through the presenter.
+// customer. The address picker is the program's own, answered with clicks and
+// keys; most cases script the document selection and the billing dialog
+// through the controller's hooks; one links through the real selection with
+// the stored settings. Messages through the presenter.
 class TstErpLink : public DemoClientTest {
     Q_OBJECT
 
@@ -93,7 +94,7 @@ private:
     template <class T = QWidget>
     T* field(const char* name) const
     {
-        return win::child<T>(win::child(m_window.get(), "pProjectDetails"), name);
+        return win::onPage<T>(m_window.get(), "pProjectDetails", name);
     }
     // The customer number typed into "Kunde" and confirmed with Return.
     void typeCustomer(const QString& number);
@@ -110,8 +111,9 @@ private:
     int m_project = 0;
     int m_order = 0;
     QList<TJEXProcessRequest> m_requests;
-    int m_picks = 0;
-    int m_pickAnswer = 0;
+    int m_picks = 0;       // how often the address picker opened
+    int m_pickAnswer = 0;  // the address the user takes there (0: closes it with Esc)
+    QTimer m_addressWatch;
 };
 
 void TstErpLink::initTestCase()
@@ -154,24 +156,39 @@ void TstErpLink::storeSettings(bool dueDateAsBegin, const QString& descriptionAr
 
 void TstErpLink::openWindow(bool scripted)
 {
+    m_addressWatch.stop();
+    frmAddress = nullptr;
     m_window.reset();
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
+    // The program's address picker, made at start-up; it goes with the window.
+    frmAddress = new TfrmAddress(*m_dm, m_window.get());
     m_window->show();
     QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();
     if (!scripted)
         return;
-    link().PickAddress = [this] {
+    // The user in the address picker: the row of the address clicked and taken with F12, or Esc.
+    m_addressWatch.disconnect();
+    connect(&m_addressWatch, &QTimer::timeout, this, [this] {
+        auto* address = qobject_cast<TfrmAddress*>(QApplication::activeModalWidget());
+        if (!address || !address->isVisible())
+            return;
         ++m_picks;
-        return m_pickAnswer;
-    };
+        if (m_pickAnswer > 0 && win::clickRowOf(address, "grdAddress", "REC_ID", m_pickAnswer))
+            QTest::keyClick(address->edFilter, Qt::Key_F12);
+        else
+            QTest::keyClick(address->edFilter, Qt::Key_Escape);
+    });
+    m_addressWatch.start(20);
     link().SelectProcess = [](const TJEXProcessRequest&) { return TJEXProcessChoice(); };
 }
 
 void TstErpLink::cleanup()
 {
+    m_addressWatch.stop();
+    frmAddress = nullptr;
     m_window.reset();
     if (m_dm)
         storeSettings(false, QString(), false, QString());
@@ -199,15 +216,13 @@ void TstErpLink::saveIfEditing()
 {
     QWidget* save = field("btnSave");
     QVERIFY(save);
-    if (!save->isEnabled())
-        return;
-    QTest::mouseClick(save, Qt::LeftButton);
-    QVERIFY(!save->isEnabled());
+    if (save->isEnabled())
+        QVERIFY(win::saveProject(m_window.get()));
 }
 
 bool TstErpLink::clickFinish()
 {
-    auto* finish = win::child<TGUXToolbutton>(win::child(m_window.get(), "pArchive"), "btnFinish");
+    auto* finish = win::onPage<TGUXToolbutton>(m_window.get(), "pArchive", "btnFinish");
     if (!finish)
         return false;
     bool shown = false;
@@ -612,6 +627,8 @@ void TstErpLink::customerNumberStaysWithItsRow()
 
     m_pickAnswer = 501;
     QTest::keyClick(customer, Qt::Key_F3);
+    // The picker closed: the main window is the active one again (as a window manager makes it).
+    QApplication::setActiveWindow(m_window.get());
     QCOMPARE(customer->text(), QStringLiteral("70001"));
     QTest::mouseClick(m_window->findChild<TGUXToolbutton*>(QStringLiteral("btnSave")), Qt::LeftButton);
     QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70001"));
@@ -803,9 +820,6 @@ void TstErpLink::linkThroughTheRealSelectionAndPicker()
          "(801, 18, :D, 1, 'F', 'BESCHR', 'Umbau des Lagers', 0), (802, 18, :D, 2, 'L', 'STD', 'Montage', 2)",
          {{"D", m_order}});
     openWindow(false);
-    TfrmAddress picker(*m_dm, m_window.get());
-    frmAddress = &picker;
-    const auto noPicker = qScopeGuard([] { frmAddress = nullptr; });
 
     bool addressFound = false;
     int positionsListed = 0;
@@ -813,7 +827,7 @@ void TstErpLink::linkThroughTheRealSelectionAndPicker()
     connect(&user, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* address = qobject_cast<TfrmAddress*>(modal)) {
-            addressFound = address->Controller().qryAddress.locate("REC_ID", 501);
+            addressFound = win::clickRowOf(address, "grdAddress", "REC_ID", 501);
             QTest::keyClick(address->edFilter, Qt::Key_F12);
         } else if (auto* selection = qobject_cast<TfrmSelectProcess*>(modal)) {
             TJEXDataSet& positions = selection->Controller().qryOrderPos;

@@ -9,6 +9,7 @@
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/TProjectListPage.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -126,8 +127,16 @@ void TstGermanEntry::calendarOfEmptyFieldOpensAtToday()
     QCOMPARE(calendar->monthShown(), 12);
     QCOMPARE(calendar->locale().language(), QLocale::German);
     QCOMPARE(calendar->locale().standaloneMonthName(12), QStringLiteral("Dezember"));
-    // Picking a day fills the field.
-    emit calendar->clicked(QDate(2026, 12, 15));
+    // Picking a day fills the field: a click on the 15th (it stands once in the month's middle rows).
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    QVERIFY(days);
+    QModelIndex fifteenth;
+    for (int row = 2; row < days->model()->rowCount() - 2 && !fifteenth.isValid(); ++row)
+        for (int column = 0; column < days->model()->columnCount(); ++column)
+            if (days->model()->index(row, column).data().toString() == QLatin1String("15"))
+                fifteenth = days->model()->index(row, column);
+    QVERIFY(fifteenth.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(fifteenth).center());
     QCOMPARE(picker->date(), QDate(2026, 12, 15));
     calendar->window()->hide();
 }

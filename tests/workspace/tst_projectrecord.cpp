@@ -64,10 +64,9 @@ private:
     template <class T = QWidget>
     T* field(const char* name, const char* page = "pProjectDetails") const
     {
-        return win::child<T>(win::child(m_window.get(), page), name);
+        return win::onPage<T>(m_window.get(), page, name);
     }
-    // "Speichern": true when the project was stored (the button goes off).
-    bool save();
+    bool save() { return win::saveProject(m_window.get()); }
     // "Aktualisieren" (F5).
     void refresh() { win::pressKey(m_window.get(), Qt::Key_F5); }
     void typeName(const QString& text);
@@ -127,15 +126,6 @@ void TstProjectRecord::typeDate(QDateTimeEdit* picker, const QString& text)
     picker->setFocus(Qt::TabFocusReason);  // tabbed into: the day part is selected
     QTest::keyClicks(picker, text);
     QTest::keyClick(picker, Qt::Key_Tab);
-}
-
-bool TstProjectRecord::save()
-{
-    QWidget* button = field("btnSave");
-    if (!button->isEnabled())
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return !button->isEnabled();
 }
 
 int TstProjectRecord::addTask(int projectId, int status)

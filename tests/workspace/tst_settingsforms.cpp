@@ -367,8 +367,8 @@ void TstSettingsForms::userDefaultsWithoutValues()
     for (QCheckBox* box : {form.cbMinimizeOnTimestart, form.cbShowTimeOnTodoClick, form.cbTodoTo100Percent,
                            form.cbSetSubjectToBody, form.chkDarkTheme})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
-    QVERIFY(!form.UseTeamviewer());
-    QVERIFY(form.TeamviewerToken().isEmpty() && form.TeamviewerUser().isEmpty());
+    QVERIFY(!form.gbTV->isChecked());
+    QVERIFY(form.tvAccessToken->text().isEmpty() && form.tvUsername->text().isEmpty());
     QCOMPARE(form.tvAccessToken->echoMode(), QLineEdit::Password);
     QCOMPARE(form.RichTextFontName(), QStringLiteral("Segoe UI"));
     QCOMPARE(form.RichTextFontSize(), 9);
@@ -422,10 +422,10 @@ void TstSettingsForms::userSaveWritesRowsAndRoundTrips()
     TfrmUserSettings again;
     again.setClients(m_clients.get());
     again.show();
-    QVERIFY(again.ShowTimeOnTodoClick());
-    QVERIFY(again.UseTeamviewer());
-    QCOMPARE(again.TeamviewerToken(), QStringLiteral("123-abc"));
-    QCOMPARE(again.TeamviewerUser(), QStringLiteral("Dora"));
+    QVERIFY(again.cbShowTimeOnTodoClick->isChecked());
+    QVERIFY(again.gbTV->isChecked());
+    QCOMPARE(again.tvAccessToken->text(), QStringLiteral("123-abc"));
+    QCOMPARE(again.tvUsername->text(), QStringLiteral("Dora"));
     QCOMPARE(again.RichTextFontName(), QStringLiteral("Courier New"));
     QCOMPARE(again.RichTextColor(), TColor(0x0000FF));
     QCOMPARE(m_script.count(), 0);
@@ -440,10 +440,10 @@ void TstSettingsForms::userSettingsOfAnotherUserStayApart()
     TfrmUserSettings form;
     form.setClients(m_clients.get());
     form.LoadSettings();
-    QVERIFY(!form.TodoTo100Percent());
+    QVERIFY(!form.cbTodoTo100Percent->isChecked());
     m_clients->Settings.ActiveUser = QStringLiteral("demo");
     form.LoadSettings();
-    QVERIFY(form.TodoTo100Percent());
+    QVERIFY(form.cbTodoTo100Percent->isChecked());
     QCOMPARE(form.RichTextColor(), clWindowText);
 }
 

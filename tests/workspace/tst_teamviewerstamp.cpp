@@ -135,8 +135,8 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     window->show();
     [&] {
         QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
-        // The user picks the project in the list.
-        QTRY_VERIFY(win::clickProject(window.get(), m_project));
+        // The user opens the project's page from the list.
+        QTRY_VERIFY(win::openProject(window.get(), m_project));
     }();
     return window;
 }
@@ -165,7 +165,7 @@ void TstTeamviewerStamp::connectionBecomesAStamp()
                       R"("notes":"{\\rtf1 Drucker}"}]})");
     m_take = true;
     m_modals.start(20);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer")), Qt::LeftButton);
     m_modals.stop();
 
     QCOMPARE(stampCount(), 1);
@@ -189,7 +189,7 @@ void TstTeamviewerStamp::closingTheListCreatesNothing()
     auto window = signIn();
     m_take = false;
     m_modals.start(20);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer")), Qt::LeftButton);
     m_modals.stop();
     QCOMPARE(frmTeamviewer->result(), TfrmTeamviewer::ResultClose);
     QCOMPARE(stampCount(), 0);
@@ -241,7 +241,7 @@ void TstTeamviewerStamp::aSessionIsTakenOverOnce()
         QTest::mouseClick(connections->btnClose, Qt::LeftButton);
     });
     list.start(20);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer")), Qt::LeftButton);
     list.stop();
     QVERIFY(taken);
     QCOMPARE(mark, QStringLiteral("\u2713"));
@@ -298,7 +298,7 @@ void TstTeamviewerStamp::overlapWithAnotherStampIsAsked()
         }
     });
     modals.start(20);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTeamviewer")), Qt::LeftButton);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     modals.stop();
     QCOMPARE(m_script.count(), answer != 0 ? 1 : 0);

@@ -235,7 +235,8 @@ void TstTimeEditor::endBeforeBeginKeepsTheDialogOpen()
 void TstTimeEditor::lockHeldElsewhereMakesItReadOnly()
 {
     const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
-    QVERIFY(m_reader->dm().Lock(12030, stamp));
+    TJEXServerLock elsewhere = m_reader->dm().Lock(12030, stamp);
+    QVERIFY(elsewhere.isHeld());
     TfrmTime form(m_session->dm());
     QVERIFY(openForm(form, stamp));
     QCOMPARE(m_script.count(), 1);
@@ -250,9 +251,10 @@ void TstTimeEditor::lockHeldElsewhereMakesItReadOnly()
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(form.Controller().qryTime().isOpen(), true);  // nothing saved, nothing closed
     form.done(QDialog::Accepted);
-    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));  // still the other session's
-    QVERIFY(m_reader->dm().Lock(12030, stamp));
-    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));
+    QVERIFY(elsewhere.release());  // still the other session's
+    TJEXServerLock again = m_reader->dm().Lock(12030, stamp);
+    QVERIFY(again.isHeld());
+    QVERIFY(again.release());
 }
 
 void TstTimeEditor::ownLockIsHeldUntilClosing()
@@ -260,10 +262,11 @@ void TstTimeEditor::ownLockIsHeldUntilClosing()
     const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
     open(*m_editor, stamp);
     QCOMPARE(m_editor->ProjectState(), 0);
-    QVERIFY(!m_reader->dm().Lock(12030, stamp));
+    QVERIFY(!m_reader->dm().Lock(12030, stamp).isHeld());
     m_editor->FormClose();
-    QVERIFY(m_reader->dm().Lock(12030, stamp));
-    QVERIFY(m_reader->dm().ReleaseLock(12030, stamp));
+    TJEXServerLock after = m_reader->dm().Lock(12030, stamp);
+    QVERIFY(after.isHeld());
+    QVERIFY(after.release());
 }
 
 void TstTimeEditor::runningStampShowsNowAsItsEnd()

@@ -168,7 +168,7 @@ void TstTimeWindow::stampOfAKilledProgramIsTakenOver()
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("BEGINN")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
 
     closeEditorWhenShown();
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     QCOMPARE(m_editorMinutes, QStringLiteral("80 min."));
     QCOMPARE(stamp(id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 80);
@@ -190,7 +190,7 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QCOMPARE(image(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))), 10);
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
 
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     const int started = openStamp();
     QVERIFY(started > 0);
     QCOMPARE(stamp(started, "ZP_ID").toInt(), here);
@@ -218,7 +218,7 @@ void TstTimeWindow::startAndStopFromTheWindow()
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     closeEditorWhenShown();
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     QCOMPARE(m_editorMinutes, QStringLiteral("90 min."));
     QCOMPARE(stamp(started, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     QCOMPARE(openStamp(), 0);
@@ -304,7 +304,7 @@ void TstTimeWindow::refusedInsertLeavesTheWindowIdle()
     m_db.runSql(QStringLiteral("CREATE TRIGGER %1.refuse_window_stamp BEFORE INSERT ON %1.ZEITEN_STEMPEL FOR EACH ROW "
                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Zeitstempel abgelehnt'")
                     .arg(db));
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     m_db.runSql(QStringLiteral("DROP TRIGGER %1.refuse_window_stamp").arg(db));
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QLatin1String("Zeitstempel abgelehnt")), qPrintable(m_script.last().content));
@@ -321,12 +321,12 @@ void TstTimeWindow::lostConnectionWhileStoppingKeepsItRunning()
     const int project = newProject(QStringLiteral("W-4"));
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     const int started = openStamp();
     QVERIFY(started > 0);
     const qint64 session = SqlQuery::scalar(m_dm->Connection(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
     SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(session));
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.startsWith(QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.")),
              qPrintable(m_script.last().content));
@@ -393,7 +393,7 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
                       {{QStringLiteral("P"), project}});
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     QVERIFY(openStamp() > 0);
     const int ended = SqlQuery::scalar(m_other, QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ENDE IS NOT NULL")).toInt();
     QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", ended));  // the ended stamp, not the running one
@@ -402,7 +402,7 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE DEL_FLAG=0")).toInt(), 2);
 
     closeEditorWhenShown();
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     m_script.answer(TGUXButtonId::Yes);
     QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", ended));
     QVERIFY(win::click(window.get(), "btnDelTime"));
@@ -416,7 +416,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     const int project = newProject(QStringLiteral("W-8"));
     auto window = signIn();
     showProjectTimes(*window, project);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     const int started = openStamp();
     QVERIFY(started > 0);
     // Theo Test signs in (the form shows twice: the password was not saved).

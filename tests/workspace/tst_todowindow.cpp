@@ -280,9 +280,9 @@ void TstTodoWindow::addEditAndDeleteATask()
         QTest::keyClick(editor.dtTodoDue, Qt::Key_T);
         for (int day = 0; day < 3; ++day)
             QTest::keyClick(editor.dtTodoDue, Qt::Key_Plus);
-        editor.btnSave->click();
+        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
     });
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo")), Qt::LeftButton);
     QVERIFY(!m_modalWatch.isActive());
     QVERIFY(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()).contains(QStringLiteral("Server neu starten")));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DATE(FAELLIG)")).toDate(), QDate(2026, 6, 13));
@@ -298,11 +298,10 @@ void TstTodoWindow::addEditAndDeleteATask()
     whenShown<TfrmTodo>([](TfrmTodo& editor) {
         QCOMPARE(editor.cbPriority->itemIcon(2).pixmap(16).toImage(),
                  TJEXProjectImages::PriorityImages()->icon(2).pixmap(16).toImage());
-        editor.cbPriority->setCurrentIndex(2);
-        emit editor.cbPriority->activated(2);
+        QVERIFY(win::chooseEntry(editor.cbPriority, 2));
         QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
     });
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTodo"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTodo")), Qt::LeftButton);
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("PRIORITAET")).toInt(), 2);
     const int edited = rowOf(grid, QStringLiteral("Server neu starten"));
@@ -312,7 +311,7 @@ void TstTodoWindow::addEditAndDeleteATask()
     // Deleted after the question: marked, gone from the list.
     QVERIFY(clickTask(window.get(), QStringLiteral("Server neu starten")));
     m_script.answer(TGUXButtonId::Yes);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo")), Qt::LeftButton);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Soll diese Aufgabe wirklich gelöscht werden?"));
     QCOMPARE(todoValue(QStringLiteral("Server neu starten"), QStringLiteral("DEL_FLAG")).toInt(), 1);
@@ -337,7 +336,7 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
         }();
         doubleClickDueTask(due, QStringLiteral("beim Nachbarn"));
     });
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue")), Qt::LeftButton);
     QVERIFY(!m_modalWatch.isActive());
     QCOMPARE(listed, (QStringList{"Aufgabenprojekt/offen", "Nachbarprojekt/beim Nachbarn"}));
     QCOMPARE(window->CurrentProjectId(), m_otherProject);
@@ -361,9 +360,9 @@ void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
     whenShown<TfrmTodoDueDate>([&stayedOpen](TfrmTodoDueDate& due) {
         doubleClickDueTask(due, QStringLiteral("beim Nachbarn"));
         stayedOpen = due.isVisible();
-        due.btnClose->click();
+        QTest::mouseClick(due.btnClose, Qt::LeftButton);
     });
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue")), Qt::LeftButton);
     QVERIFY(stayedOpen);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
@@ -469,7 +468,7 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
 
     QVERIFY(clickTask(window.get(), QStringLiteral("offen")));
     m_script.answer(TGUXButtonId::Yes);
-    window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo"))->click();
+    QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo")), Qt::LeftButton);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 30 min. (00:30 Std.)"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);

@@ -30,43 +30,41 @@ TTimePane::TTimePane(TTimeList& list, Use use, QWidget* parent)
     buildTools();
     buildGrid();
     connect(&m_list, &TTimeList::rulesChanged, this, &TTimePane::applyRules);
-    connect(&m_list, &TTimeList::viewLabelChanged, m_viewLabel, &QLabel::setText);
+    connect(&m_list, &TTimeList::viewLabelChanged, m_tools.viewLabel, &QLabel::setText);
 }
 
 void TTimePane::buildTools()
 {
     const bool archive = m_use == Use::Archive;
-    m_tools = new TGUXPanel(this);
-    m_viewLabel = new QLabel(m_tools);
-    m_viewLabel->setObjectName(archive ? QStringLiteral("lblTimeViewArchiv") : QStringLiteral("lblTimeView"));
-    m_view = toolButton(QStringLiteral("Ansicht"), archive ? "btnShowArchivView" : "btnShowView",
-                        QStringLiteral("Ansichten der Zeiten"), m_tools);
-    m_view->setDropDownMenu(m_list.viewMenu());
-    m_print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTimeArchiv" : "btnPrintTime",
-                         QStringLiteral("Zeitstempel zu diesem Projekt Drucken"), m_tools);
-    m_print->setEnabled(false);  // with stamps, the right to print and the print dialog
-    m_print->setDropDownMenu(m_list.printMenu());
+    m_tools = TJEXListParts::listTools(
+        this,
+        {archive ? "lblTimeViewArchiv" : "lblTimeView", archive ? "btnShowArchivView" : "btnShowView",
+         "Ansichten der Zeiten", archive ? "btnPrintTimeArchiv" : "btnPrintTime",
+         "Zeitstempel zu diesem Projekt Drucken"},
+        m_list.viewMenu(), m_list.printMenu());
+    m_tools.print->setEnabled(false);  // with stamps, the right to print and the print dialog
     if (archive) {
-        m_tools->addControl(m_print);
+        m_tools.panel->addControl(m_tools.print);
     } else {
         m_start = toolButton(QStringLiteral("Start/Stop"), "btnStartTime", QStringLiteral("Projekt Zeiterfassung starten"),
-                             m_tools);
-        m_add = toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), m_tools);
-        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), m_tools);
-        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), m_tools);
+                             m_tools.panel);
+        QWidget* panel = m_tools.panel;
+        m_add = toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), panel);
+        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), panel);
+        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), panel);
         m_teamviewer = toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
-                                  QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), m_tools);
+                                  QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), m_tools.panel);
         m_teamviewer->setEnabled(false);
-        for (TGUXToolbutton* button : {m_start, m_add, m_edit, m_remove, m_print, m_teamviewer})
-            m_tools->addControl(button);
+        for (TGUXToolbutton* button : {m_start, m_add, m_edit, m_remove, m_tools.print, m_teamviewer})
+            m_tools.panel->addControl(button);
         connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTimeClick(); });
         connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTime(); });
         connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.btnDelTimeClick(); });
         connect(m_teamviewer, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTeamviewerClick(); });
     }
-    m_tools->addControl(m_view);
-    m_tools->addControlRight(m_viewLabel);
-    layout()->addWidget(m_tools);
+    m_tools.panel->addControl(m_tools.view);
+    m_tools.panel->addControlRight(m_tools.viewLabel);
+    layout()->addWidget(m_tools.panel);
 }
 
 void TTimePane::buildGrid()
@@ -119,14 +117,14 @@ void TTimePane::initGrid(TJEXGridHelper& helper, bool connected)
 
 void TTimePane::setToolsEnabled(bool enabled)
 {
-    m_tools->setEnabled(enabled);
+    m_tools.panel->setEnabled(enabled);
 }
 
 void TTimePane::applyRules()
 {
     const TTimeListButtons& b = m_list.buttons();
-    m_print->setEnabled(b.print);
-    m_view->setEnabled(b.showView);
+    m_tools.print->setEnabled(b.print);
+    m_tools.view->setEnabled(b.showView);
     if (m_use == Use::Archive)
         return;
     m_remove->setEnabled(b.remove);

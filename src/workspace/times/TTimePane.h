@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUX/TGUXGroupBox.h"
+#include "workspace/TJEXListParts.h"
 
 class QLabel;
 class TDBJEXGrid;
@@ -39,11 +40,8 @@ private:
 
     TTimeList& m_list;
     Use m_use;
-    TGUXPanel* m_tools = nullptr;
-    QLabel* m_viewLabel = nullptr;
+    TJEXListTools m_tools;
     TDBJEXGrid* m_grid = nullptr;
-    TGUXToolbutton* m_view = nullptr;
-    TGUXToolbutton* m_print = nullptr;
     TGUXToolbutton* m_start = nullptr;
     TGUXToolbutton* m_add = nullptr;
     TGUXToolbutton* m_edit = nullptr;

@@ -47,46 +47,42 @@ TTodoPane::TTodoPane(TTodoList& list, Use use, QWidget* parent, TGUXToolbutton* 
     placeDescription();
     connect(&m_list, &TTodoList::rulesChanged, this, &TTodoPane::applyRules);
     connect(&m_list, &TTodoList::descriptionChanged, m_description, &QTextEdit::setPlainText);
-    if (m_viewLabel)
-        connect(&m_list, &TTodoList::viewLabelChanged, m_viewLabel, &QLabel::setText);
+    if (m_tools.viewLabel)
+        connect(&m_list, &TTodoList::viewLabelChanged, m_tools.viewLabel, &QLabel::setText);
 }
 
 void TTodoPane::buildTools(TGUXToolbutton* startButton)
 {
     const bool archive = m_use == Use::Archive;
-    m_tools = new TGUXPanel(this);
-    m_viewLabel = new QLabel(m_tools);
-    m_viewLabel->setObjectName(archive ? QStringLiteral("lblTodoViewArchiv") : QStringLiteral("lblTodoView"));
-    m_view = toolButton(QStringLiteral("Ansicht"), archive ? "btnTodoViewArchiv" : "btnTodoView",
-                        QStringLiteral("Aufgabenansicht"), m_tools);
-    m_view->setDropDownMenu(m_list.viewMenu());
-    m_print = toolButton(QStringLiteral("Drucken"), archive ? "btnPrintTodoArchiv" : "btnPrintTodo",
-                         QStringLiteral("Aufgabenliste zu diesem Projekt Drucken"), m_tools);
-    m_print->setDropDownMenu(m_list.printMenu());
+    m_tools = TJEXListParts::listTools(
+        this,
+        {archive ? "lblTodoViewArchiv" : "lblTodoView", archive ? "btnTodoViewArchiv" : "btnTodoView",
+         "Aufgabenansicht", archive ? "btnPrintTodoArchiv" : "btnPrintTodo", "Aufgabenliste zu diesem Projekt Drucken"},
+        m_list.viewMenu(), m_list.printMenu());
     if (archive) {
-        auto* toList = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), m_tools);
+        auto* toList = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), m_tools.panel);
         connect(toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
-        for (TGUXToolbutton* button : {m_print, m_view, toList})
-            m_tools->addControl(button);
+        for (TGUXToolbutton* button : {m_tools.print, m_tools.view, toList})
+            m_tools.panel->addControl(button);
     } else {
-        m_add = toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), m_tools);
-        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), m_tools);
-        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools);
+        m_add = toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), m_tools.panel);
+        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), m_tools.panel);
+        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools.panel);
         connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.AddTodo(); });
         connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTodo(); });
         connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.DeleteTodo(); });
         // The time recording's task button leads the task tools.
         if (startButton) {
-            startButton->setParent(m_tools);
-            m_tools->addControl(startButton);
+            startButton->setParent(m_tools.panel);
+            m_tools.panel->addControl(startButton);
         }
-        for (TGUXToolbutton* button : {m_add, m_edit, m_remove, m_print, m_view})
-            m_tools->addControl(button);
+        for (TGUXToolbutton* button : {m_add, m_edit, m_remove, m_tools.print, m_tools.view})
+            m_tools.panel->addControl(button);
     }
-    for (TGUXToolbutton* button : {m_view, m_print})
+    for (TGUXToolbutton* button : {m_tools.view, m_tools.print})
         button->setEnabled(false);
-    layout()->addWidget(m_tools);
-    layout()->addWidget(m_viewLabel);
+    layout()->addWidget(m_tools.panel);
+    layout()->addWidget(m_tools.viewLabel);
 }
 
 void TTodoPane::buildGrid()
@@ -165,22 +161,22 @@ void TTodoPane::initGrid(TJEXGridHelper& helper, bool connected)
 void TTodoPane::setToolsEnabled(bool enabled)
 {
     m_toolsEnabled = enabled;
-    if (m_tools)
-        m_tools->setEnabled(enabled);
+    if (m_tools.panel)
+        m_tools.panel->setEnabled(enabled);
 }
 
 void TTodoPane::applyRules()
 {
     const TTodoListButtons& b = m_list.buttons();
-    if (m_print)
-        m_print->setEnabled(b.print);
+    if (m_tools.print)
+        m_tools.print->setEnabled(b.print);
     if (m_remove)
         m_remove->setEnabled(b.remove);
     if (m_edit)
         m_edit->setEnabled(b.edit);
     if (m_add)
         m_add->setEnabled(b.add);
-    if (m_view)
-        m_view->setEnabled(m_list.projectHasRows());
+    if (m_tools.view)
+        m_tools.view->setEnabled(m_list.projectHasRows());
     m_grid->setEnabled(b.grid);
 }

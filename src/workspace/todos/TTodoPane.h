@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUX/TGUXGroupBox.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TWorkspacePage.h"
 
 class QLabel;
@@ -50,13 +51,10 @@ private:
 
     TTodoList& m_list;
     Use m_use;
-    TGUXPanel* m_tools = nullptr;
-    QLabel* m_viewLabel = nullptr;
+    TJEXListTools m_tools;
     TDBJEXGrid* m_grid = nullptr;
     QTextEdit* m_description = nullptr;
     TJEXPaneSplitter* m_splitter = nullptr;
-    TGUXToolbutton* m_view = nullptr;
-    TGUXToolbutton* m_print = nullptr;
     TGUXToolbutton* m_add = nullptr;
     TGUXToolbutton* m_edit = nullptr;
     TGUXToolbutton* m_remove = nullptr;

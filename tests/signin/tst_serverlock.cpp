@@ -1,0 +1,174 @@
+#include "TestDatabase.h"
+
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "signin/TJEXServerLock.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <optional>
+#include <stdexcept>
+
+// Exits of a scope that took a lock: each must leave it free.
+enum class Exit { ScopeEnd, Exception, EarlyReturn, MemberOfEndedHolder, MovedOver, Released };
+Q_DECLARE_METATYPE(Exit)
+
+// The advisory lock class: who gets a lock, what another session sees, and
+// that every way out of a holder's scope gives the lock back.
+class TstServerLock : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase m_db;
+    QSqlDatabase m_mine;   // this program's session
+    QSqlDatabase m_other;  // another program on the same database
+
+    const QString kName = QStringLiteral("t_serverlock_MOD_12010_RECID_15");
+
+    // What another session sees: 1 free, 0 held.
+    int freeSeenByOther(const QString& name) const
+    {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_FREE_LOCK(:N)"), {{QStringLiteral("N"), name}})
+            .toInt();
+    }
+
+    bool leaveScope(Exit exit)
+    {
+        struct Holder {
+            TJEXServerLock lock;
+        };
+        std::optional<Holder> holder;
+        TJEXServerLock lock = TJEXServerLock::tryTake(m_mine, kName);
+        if (!lock || freeSeenByOther(kName) != 0)
+            return false;
+        switch (exit) {
+        case Exit::ScopeEnd:
+            break;
+        case Exit::Exception:
+            throw std::runtime_error("write failed");
+        case Exit::EarlyReturn:
+            return true;
+        case Exit::MemberOfEndedHolder:
+            holder.emplace(Holder{std::move(lock)});
+            if (lock.isHeld() || !holder->lock.isHeld() || freeSeenByOther(kName) != 0)
+                return false;  // the move hands the lock over without a gap
+            holder.reset();
+            return freeSeenByOther(kName) == 1;
+        case Exit::MovedOver:
+            lock = TJEXServerLock();
+            return !lock.isHeld() && freeSeenByOther(kName) == 1;
+        case Exit::Released:
+            return lock.release() && !lock.isHeld() && freeSeenByOther(kName) == 1;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_db = TestDatabase::create(QStringLiteral("serverlock"), TestDatabase::SchemaOnly);
+        m_mine = m_db.connect(QStringLiteral("serverlock_mine"));
+        m_other = m_db.connect(QStringLiteral("serverlock_other"));
+    }
+
+    void cleanup()
+    {
+        // Nothing a failed test left behind disturbs the next one.
+        SqlQuery::execute(m_mine, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+        SqlQuery::execute(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+    }
+
+    void everyExitReleases_data()
+    {
+        QTest::addColumn<Exit>("exit");
+        QTest::newRow("scope end") << Exit::ScopeEnd;
+        QTest::newRow("exception") << Exit::Exception;
+        QTest::newRow("early return") << Exit::EarlyReturn;
+        QTest::newRow("member of an ended holder") << Exit::MemberOfEndedHolder;
+        QTest::newRow("moved over by an empty lock") << Exit::MovedOver;
+        QTest::newRow("released early") << Exit::Released;
+    }
+
+    void everyExitReleases()
+    {
+        QFETCH(Exit, exit);
+        bool ok = false;
+        try {
+            ok = leaveScope(exit);
+        } catch (const std::runtime_error&) {
+            ok = exit == Exit::Exception;
+        }
+        QVERIFY(ok);
+        QCOMPARE(freeSeenByOther(kName), 1);
+        // Nothing stays counted in this session either: the other one gets it at once.
+        TJEXServerLock other = TJEXServerLock::tryTake(m_other, kName);
+        QVERIFY(other.isHeld());
+    }
+
+    void secondSessionIsRefusedWithoutWaiting()
+    {
+        const TJEXServerLock mine = TJEXServerLock::tryTake(m_mine, kName);
+        QVERIFY(mine.isHeld());
+        QCOMPARE(mine.name(), kName);
+        TJEXServerLock refused = TJEXServerLock::tryTake(m_other, kName);
+        QVERIFY(!refused.isHeld());
+        QVERIFY(!refused);
+        QVERIFY(!refused.release());  // nothing to give back, and the holder keeps it
+        QCOMPARE(freeSeenByOther(kName), 0);
+        QVERIFY(mine.isHeldOnServer());
+        QVERIFY(TJEXServerLock::tryTake(m_other, QStringLiteral("t_serverlock_MOD_12020_RECID_15")).isHeld());
+    }
+
+    void waitingFormThrowsTheBusyText()
+    {
+        const TJEXServerLock mine(m_mine, QStringLiteral("NUMRANGE_130"), QStringLiteral("unused"));
+        // The name is made per database, cut to the server's 64 characters.
+        QCOMPARE(mine.name(), QStringLiteral("NUMRANGE_130_t_serverlock"));
+        QCOMPARE(freeSeenByOther(QStringLiteral("NUMRANGE_130_t_serverlock")), 0);
+        try {
+            TJEXServerLock blocked(m_other, QStringLiteral("NUMRANGE_130"), QStringLiteral("Nummernkreis belegt"), 0);
+            QFAIL("a lock held elsewhere was granted");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Nummernkreis belegt"));
+        }
+        const QString longName(70, QLatin1Char('N'));
+        const TJEXServerLock cut(m_mine, longName, QStringLiteral("unused"));
+        QCOMPARE(cut.name(), QString(64, QLatin1Char('N')));
+    }
+
+    void releaseSaysWhatTheServerDid()
+    {
+        TJEXServerLock mine = TJEXServerLock::tryTake(m_mine, kName);
+        QVERIFY(mine.isHeldOnServer());
+        // Released by its name behind the object's back (the way older code does it).
+        QCOMPARE(SqlQuery::scalar(m_mine, QStringLiteral("SELECT RELEASE_LOCK(:N)"), {{QStringLiteral("N"), kName}})
+                     .toInt(),
+                 1);
+        QVERIFY(!mine.isHeldOnServer());
+        const TJEXServerLock otherHolder = TJEXServerLock::tryTake(m_other, kName);
+        QVERIFY(otherHolder.isHeld());
+        QVERIFY(!mine.release());  // the lock is the other session's now, and stays so
+        QCOMPARE(freeSeenByOther(kName), 0);
+    }
+
+    void lostConnectionThrowsOnReleaseButNotOnDestruction()
+    {
+        QSqlDatabase victim = m_db.connect(QStringLiteral("serverlock_victim"));
+        const qint64 session = SqlQuery::scalar(victim, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        {
+            TJEXServerLock early = TJEXServerLock::tryTake(victim, kName);
+            TJEXServerLock late = TJEXServerLock::tryTake(victim, kName + QStringLiteral("_2"));
+            QVERIFY(early.isHeld() && late.isHeld());
+            SqlQuery::execute(m_other, QStringLiteral("KILL %1").arg(session));
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, early.release());
+            QVERIFY(!early.isHeld());
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)TJEXServerLock::tryTake(victim, kName));
+        }  // "late" ends quietly on the dead connection
+        QTRY_COMPARE_WITH_TIMEOUT(freeSeenByOther(kName), 1, 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServerLock)
+#include "tst_serverlock.moc"
