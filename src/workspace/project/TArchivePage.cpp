@@ -14,6 +14,7 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TArchiveProjectFields.h"
 #include "workspace/project/TProjectPageParts.h"
+#include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -45,6 +46,7 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
                                           TJEXPaneSplitter::PanePlace::Second, this);
     m_todoSplitter->setObjectName(QStringLiteral("splTodoArchiv"));
     column->addWidget(m_todoSplitter, 1);
+    m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
     connectTools();
     connectPanes();
 }
@@ -53,7 +55,6 @@ QWidget* TArchivePage::buildTools()
 {
     auto* tools = new TGUXPanel(this);
     m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    m_todoSwitch->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintArchiv", tools);
     m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDeleteArchivProject", tools);
     m_info = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnArchivInfo", tools);
@@ -99,10 +100,6 @@ QWidget* TArchivePage::buildFields()
 
 void TArchivePage::connectTools()
 {
-    connect(m_todoSwitch, &QAbstractButton::toggled, this, [this](bool on) {
-        m_todoPane->setVisible(on);
-        emit todoPaneToggled(on);
-    });
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
@@ -118,17 +115,6 @@ void TArchivePage::connectTools()
 void TArchivePage::connectPanes()
 {
     connect(m_todoPane, &TTodoPane::pageRequested, this, &TArchivePage::pageRequested);
-    connect(m_timePane, &TGUXGroupBox::OnExpand, this, [this] {
-        applyTimeHeight();
-        emit timeExpandedChanged(m_timePane->Expanded());
-    });
-    connect(m_timeSplitter, &TJEXPaneSplitter::paneResized, this, [this](int size) {
-        if (m_timePane->Expanded())
-            m_timeHeight = size;
-    });
-    connect(m_todoSplitter, &TJEXPaneSplitter::paneResized, this, [this](int size) { m_todoWidth = size; });
-    connect(m_todoPane->descriptionSplitter(), &TJEXPaneSplitter::paneResized, this,
-            [this](int size) { m_todoDescriptionHeight = size; });
 }
 
 void TArchivePage::showRow(const TJEXProjectEnables& e)
@@ -187,43 +173,15 @@ void TArchivePage::deleteProject()
 
 void TArchivePage::loadLayout(const TJEXUserValues& values)
 {
-    m_timeHeight = values.timeArchivHeight;
-    m_todoWidth = values.todoArchivWidth;
-    m_todoDescriptionHeight = values.todoArchivDescriptionHeight;
-    m_todoSplitter->setPaneSize(m_todoWidth);
-    m_todoPane->descriptionSplitter()->setPaneSize(m_todoDescriptionHeight);
-    setTodoPaneShown(values.projectTodo);
-    setTimeExpanded(values.timeExpanded);
+    m_layout->load({values.timeArchivHeight, values.todoArchivWidth, values.todoArchivDescriptionHeight},
+                   values.projectTodo, values.timeExpanded);
 }
 
 void TArchivePage::storeLayout(TJEXUserValues& values) const
 {
-    values.timeArchivHeight = m_timeHeight;
-    values.todoArchivWidth = m_todoWidth;
-    values.todoArchivDescriptionHeight = m_todoDescriptionHeight;
-}
-
-void TArchivePage::setTodoPaneShown(bool shown)
-{
-    {
-        const QSignalBlocker quiet(m_todoSwitch);
-        m_todoSwitch->setChecked(shown);
-    }
-    m_todoPane->setVisible(shown);
-}
-
-void TArchivePage::setTimeExpanded(bool expanded)
-{
-    {
-        const QSignalBlocker quiet(m_timePane);
-        m_timePane->setExpanded(expanded);
-    }
-    applyTimeHeight();
-}
-
-void TArchivePage::applyTimeHeight()
-{
-    TProjectPageParts::applyTimeHeight(m_timePane, m_timeSplitter, m_timeHeight);
+    values.timeArchivHeight = m_layout->sizes().timeHeight;
+    values.todoArchivWidth = m_layout->sizes().todoWidth;
+    values.todoArchivDescriptionHeight = m_layout->sizes().todoDescriptionHeight;
 }
 
 void TArchivePage::initGrids(TJEXGridHelper& helper, bool connected)

@@ -16,6 +16,7 @@ class TJEXPaneSplitter;
 class TJEXProjectController;
 class TJEXProjectErpLink;
 class TJEXProjectRecord;
+class TProjectPaneLayout;
 class TTimeList;
 class TTimePane;
 class TTodoList;
@@ -43,16 +44,14 @@ public:
 
     void loadLayout(const TJEXUserValues& values);
     void storeLayout(TJEXUserValues& values) const;
-    void setTodoPaneShown(bool shown);
-    void setTimeExpanded(bool expanded);
+    // The task pane and the time group, arranged as on the project page.
+    TProjectPaneLayout& paneLayout() const { return *m_layout; }
     void initGrids(TJEXGridHelper& helper, bool connected);
 
 signals:
     void pageRequested(TWorkspacePage page);
     // The status was saved: the window evaluates the row again and shows its page.
     void projectSaved();
-    void todoPaneToggled(bool shown);
-    void timeExpandedChanged(bool expanded);
 
 private:
     QWidget* buildTools();
@@ -62,7 +61,6 @@ private:
     void showRowValues();
     void changeStatus(int index);
     void deleteProject();
-    void applyTimeHeight();
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
@@ -82,7 +80,5 @@ private:
     TTodoPane* m_todoPane = nullptr;
     TJEXPaneSplitter* m_timeSplitter = nullptr;
     TJEXPaneSplitter* m_todoSplitter = nullptr;
-    int m_timeHeight = 160;
-    int m_todoWidth = 370;
-    int m_todoDescriptionHeight = 119;
+    TProjectPaneLayout* m_layout = nullptr;
 };

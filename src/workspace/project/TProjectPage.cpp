@@ -25,6 +25,7 @@
 #include "workspace/project/TCustomerDataGroup.h"
 #include "workspace/project/TProjectFields.h"
 #include "workspace/project/TProjectPageParts.h"
+#include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
@@ -63,6 +64,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_todoSplitter = new TJEXPaneSplitter(Qt::Horizontal, left, m_todoPane, TJEXPaneSplitter::PanePlace::Second, this);
     m_todoSplitter->setObjectName(QStringLiteral("splTodo"));
     column->addWidget(m_todoSplitter, 1);
+    m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
     m_times.setStartButtons(m_timePane->startButton(), startTodo);
     connectTools();
     connectFields();
@@ -86,7 +88,6 @@ QWidget* TProjectPage::buildTools()
     tools->setObjectName(QStringLiteral("pnlProjectTools"));
     m_save = toolButton(QStringLiteral("Speichern"), "btnSave", tools);
     m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", tools);
-    m_todoSwitch->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", tools);
     m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", tools);
     m_toList = toolButton(QStringLiteral("zur Liste"), "btnToList", tools);
@@ -147,26 +148,11 @@ void TProjectPage::buildInfo(QWidget* parent)
 void TProjectPage::connectTools()
 {
     connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
-    connect(m_todoSwitch, &QAbstractButton::toggled, this, [this](bool on) {
-        m_todoPane->setVisible(on);
-        emit todoPaneToggled(on);
-    });
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
     connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
     connect(m_textBlock, &QAbstractButton::clicked, this, [this] { insertTextBlock(); });
-    connect(m_timePane, &TGUXGroupBox::OnExpand, this, [this] {
-        applyTimeHeight();
-        emit timeExpandedChanged(m_timePane->Expanded());
-    });
-    connect(m_timeSplitter, &TJEXPaneSplitter::paneResized, this, [this](int size) {
-        if (m_timePane->Expanded())
-            m_timeHeight = size;
-    });
-    connect(m_todoSplitter, &TJEXPaneSplitter::paneResized, this, [this](int size) { m_todoWidth = size; });
-    connect(m_todoPane->descriptionSplitter(), &TJEXPaneSplitter::paneResized, this,
-            [this](int size) { m_todoDescriptionHeight = size; });
 }
 
 void TProjectPage::connectFields()
@@ -457,65 +443,25 @@ void TProjectPage::customerEntered()
 
 void TProjectPage::loadLayout(const TJEXUserValues& values)
 {
-    m_timeHeight = values.timeHeight;
-    m_todoWidth = values.todoWidth;
-    m_todoDescriptionHeight = values.todoDescriptionHeight;
-    m_todoSplitter->setPaneSize(m_todoWidth);
-    m_todoPane->descriptionSplitter()->setPaneSize(m_todoDescriptionHeight);
-    setTodoPaneShown(values.projectTodo);
-    setTimeExpanded(values.timeExpanded);
+    m_layout->load({values.timeHeight, values.todoWidth, values.todoDescriptionHeight}, values.projectTodo,
+                   values.timeExpanded);
 }
 
 void TProjectPage::storeLayout(TJEXUserValues& values) const
 {
-    values.projectTodo = todoPaneShown();
-    values.timeExpanded = timeExpanded();
-    values.timeHeight = m_timeHeight;
-    values.todoWidth = m_todoWidth;
-    values.todoDescriptionHeight = m_todoDescriptionHeight;
-}
-
-bool TProjectPage::todoPaneShown() const
-{
-    return m_todoSwitch->isChecked();
-}
-
-void TProjectPage::setTodoPaneShown(bool shown)
-{
-    {
-        const QSignalBlocker quiet(m_todoSwitch);
-        m_todoSwitch->setChecked(shown);
-    }
-    m_todoPane->setVisible(shown);
-}
-
-bool TProjectPage::timeExpanded() const
-{
-    return m_timePane->Expanded();
-}
-
-void TProjectPage::setTimeExpanded(bool expanded)
-{
-    {
-        const QSignalBlocker quiet(m_timePane);
-        m_timePane->setExpanded(expanded);
-    }
-    applyTimeHeight();
-}
-
-void TProjectPage::applyTimeHeight()
-{
-    TProjectPageParts::applyTimeHeight(m_timePane, m_timeSplitter, m_timeHeight);
+    values.projectTodo = m_layout->todoPaneShown();
+    values.timeExpanded = m_layout->timeExpanded();
+    values.timeHeight = m_layout->sizes().timeHeight;
+    values.todoWidth = m_layout->sizes().todoWidth;
+    values.todoDescriptionHeight = m_layout->sizes().todoDescriptionHeight;
 }
 
 bool TProjectPage::eventFilter(QObject* watched, QEvent* event)
 {
     // A window too low for the stored time height gives the time list a smaller one.
     if (watched == m_left && event->type() == QEvent::Resize && m_timePane->Expanded()
-        && m_left->height() < m_timePane->height() + m_description->height()) {
-        m_timeHeight = 200;
-        applyTimeHeight();
-    }
+        && m_left->height() < m_timePane->height() + m_description->height())
+        m_layout->shrinkTimeHeight();
     return QWidget::eventFilter(watched, event);
 }
 

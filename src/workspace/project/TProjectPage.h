@@ -19,6 +19,7 @@ class TJEXProjectRecord;
 class TJEXRichEdit;
 class TCustomerDataGroup;
 class TProjectFields;
+class TProjectPaneLayout;
 class TTimeList;
 class TTimePane;
 class TTodoList;
@@ -59,10 +60,8 @@ public:
 
     void loadLayout(const TJEXUserValues& values);
     void storeLayout(TJEXUserValues& values) const;
-    bool todoPaneShown() const;
-    void setTodoPaneShown(bool shown);
-    bool timeExpanded() const;
-    void setTimeExpanded(bool expanded);
+    // The task pane and the time group, arranged as on the archive page.
+    TProjectPaneLayout& paneLayout() const { return *m_layout; }
     void setInfoShown(bool shown);
     // The default font of the description; true while it holds no text.
     void setDescriptionFont(const QString& font, int size, const QColor& color);
@@ -73,8 +72,6 @@ signals:
     void pageRequested(TWorkspacePage page);
     // The row was saved: the window evaluates it again and shows its page.
     void projectSaved();
-    void todoPaneToggled(bool shown);
-    void timeExpandedChanged(bool expanded);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,7 +96,6 @@ private:
     void runErpAction(const std::function<void()>& action);
     void customerEntered();
     void saveOnGroupEnter(QWidget* old, QWidget* now);
-    void applyTimeHeight();
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
@@ -126,7 +122,5 @@ private:
     TTodoPane* m_todoPane = nullptr;
     TJEXPaneSplitter* m_timeSplitter = nullptr;
     TJEXPaneSplitter* m_todoSplitter = nullptr;
-    int m_timeHeight = 160;
-    int m_todoWidth = 370;
-    int m_todoDescriptionHeight = 119;
+    TProjectPaneLayout* m_layout = nullptr;
 };

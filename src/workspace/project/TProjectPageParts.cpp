@@ -8,7 +8,6 @@
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
-#include "workspace/TJEXPaneSplitter.h"
 #include "workspace/TfrmCustomerInfo.h"
 
 #include <QComboBox>
@@ -93,17 +92,6 @@ TJEXProjectRecord::Outcome reportedOutcome(TDM1& dm, const std::function<TJEXPro
         dm.ShowDatabaseError(error);
         return TJEXProjectRecord::Outcome::Refused;
     }
-}
-
-void applyTimeHeight(TGUXGroupBox* group, TJEXPaneSplitter* splitter, int height)
-{
-    if (!group->Expanded()) {
-        group->setFixedHeight(group->headerHeight());
-        return;
-    }
-    group->setMinimumHeight(group->headerHeight());
-    group->setMaximumHeight(QWIDGETSIZE_MAX);
-    splitter->setPaneSize(height);
 }
 
 void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent)

@@ -15,7 +15,6 @@ class TGUXGroupBox;
 class TGUXImageList;
 class TGUXToolbutton;
 class TJEXDataSet;
-class TJEXPaneSplitter;
 
 // What the project and the archive page build from and do alike.
 namespace TProjectPageParts {
@@ -32,8 +31,6 @@ QString rowText(const TJEXDataSet& projects, const char* field);
 int rowInt(const TJEXDataSet& projects, const char* field);
 // A status change or deletion with a database error reported (then refused).
 TJEXProjectRecord::Outcome reportedOutcome(TDM1& dm, const std::function<TJEXProjectRecord::Outcome()>& change);
-// A collapsed time group is only its header; an open one gets its height through its splitter.
-void applyTimeHeight(TGUXGroupBox* group, TJEXPaneSplitter* splitter, int height);
 // The customer information of the current project, shown modally.
 void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent);
 // The print dialog on the project (once the program installed one).

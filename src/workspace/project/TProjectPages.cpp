@@ -7,6 +7,7 @@
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
+#include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/project/TTimeTodoLink.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
@@ -42,10 +43,12 @@ void TProjectPages::connectPages()
 // The project and the archive page show their task pane and time group alike.
 void TProjectPages::connectTwins()
 {
-    connect(m_project, &TProjectPage::todoPaneToggled, m_archive, &TArchivePage::setTodoPaneShown);
-    connect(m_archive, &TArchivePage::todoPaneToggled, m_project, &TProjectPage::setTodoPaneShown);
-    connect(m_project, &TProjectPage::timeExpandedChanged, m_archive, &TArchivePage::setTimeExpanded);
-    connect(m_archive, &TArchivePage::timeExpandedChanged, m_project, &TProjectPage::setTimeExpanded);
+    TProjectPaneLayout& project = m_project->paneLayout();
+    TProjectPaneLayout& archive = m_archive->paneLayout();
+    connect(&project, &TProjectPaneLayout::todoPaneToggled, &archive, &TProjectPaneLayout::setTodoPaneShown);
+    connect(&archive, &TProjectPaneLayout::todoPaneToggled, &project, &TProjectPaneLayout::setTodoPaneShown);
+    connect(&project, &TProjectPaneLayout::timeExpandedChanged, &archive, &TProjectPaneLayout::setTimeExpanded);
+    connect(&archive, &TProjectPaneLayout::timeExpandedChanged, &project, &TProjectPaneLayout::setTimeExpanded);
 }
 
 void TProjectPages::showCurrentRow()
