@@ -5,7 +5,6 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "billing/TfrmFinish.h"
-#include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXFieldBinder.h"
@@ -228,22 +227,7 @@ void TProjectPage::connectErpLink()
 void TProjectPage::setErpDialogs()
 {
     m_erpLink->SelectProcess = [this](const TJEXProcessRequest& request) {
-        TfrmSelectProcess form(m_dm, this);
-        form.SetProjectId(request.projectId);
-        form.SetAddrId(request.addrId);
-        form.SetJournalId(request.journalId);
-        if (request.source > 0)
-            form.SetSource(request.source);
-        TJEXProcessChoice choice;
-        choice.ok = form.exec() == QDialog::Accepted;
-        choice.articleAdded = form.ArticleAdded();
-        choice.projectOnly = form.ProjectOnly();
-        choice.addrId = form.AddrId();
-        choice.foreignKey = form.ForeignKey();
-        choice.sourceId = form.SourceId();
-        choice.project = form.Project();
-        choice.dueDate = form.DueDate();
-        return choice;
+        return chooseDocument(m_dm, request, this);
     };
     m_erpLink->PickAddress = [] {
         if (!frmAddress || frmAddress->exec() != QDialog::Accepted)
