@@ -32,3 +32,85 @@ inline void resetPeak()
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
 }
+
+// ---- The sign-in the benchmarks of the main window share -------------------
+
+#include "data/TDM1.h"
+#include "data/TdmImages.h"
+#include "GUX/TGUXToolbutton.h"
+#include "signin/TJEXClients.h"
+#include "signin/forms/TfrmLogin.h"
+#include "workspace/TfrmSettings.h"
+#include "workspace/TfrmUserSettings.h"
+#include "workspace/frame/TfrmProject.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+// The program's modules as the start-up makes them before a sign-in: the data
+// module with the client list of a folder, the images, the main window at
+// 1280x800 and the two settings forms (the window reads their values).
+class BenchSignInSession {
+public:
+    BenchSignInSession(const QString& appName, const QString& clientFolder)
+    {
+        DM1 = new TDM1(nullptr, appName);
+        DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
+        dmImages = new TdmImages;
+        frmProject = new TfrmProject(*DM1);
+        frmProject->resize(1280, 800);
+        frmSettings = new TfrmSettings(frmProject);
+        frmSettings->setClients(DM1->Clients.get());
+        frmUserSettings = new TfrmUserSettings(frmProject);
+        frmUserSettings->setClients(DM1->Clients.get());
+    }
+    ~BenchSignInSession()
+    {
+        frmProject->close();
+        delete frmProject;
+        frmProject = nullptr;
+        frmSettings = nullptr;
+        frmUserSettings = nullptr;
+        delete dmImages;
+        dmImages = nullptr;
+        delete DM1;
+        DM1 = nullptr;
+    }
+    BenchSignInSession(const BenchSignInSession&) = delete;
+    BenchSignInSession& operator=(const BenchSignInSession&) = delete;
+
+    TfrmProject& window() { return *frmProject; }
+};
+
+// Signs in as demo/demo through the sign-in form once the window opened it:
+// fills the form, runs beforeClick (where a measurement starts) and clicks
+// the sign-in button.
+class BenchSignInClicker {
+public:
+    explicit BenchSignInClicker(std::function<void()> beforeClick) : m_beforeClick(std::move(beforeClick))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            m_timer.stop();
+            form->edUserName->setText(QStringLiteral("demo"));
+            form->edPassWord->setText(QStringLiteral("demo"));
+            QCoreApplication::processEvents();
+            if (m_beforeClick)
+                m_beforeClick();
+            m_clicked = true;
+            form->btnLogin->click();
+        });
+    }
+    // Starts watching for the form (call before showing the window).
+    void start() { m_timer.start(5); }
+    bool clicked() const { return m_clicked; }
+
+private:
+    std::function<void()> m_beforeClick;
+    QTimer m_timer;
+    bool m_clicked = false;
+};

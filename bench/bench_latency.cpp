@@ -17,25 +17,16 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
-#include "GUX/TGUXToolbutton.h"
-#include "data/TDM1.h"
-#include "data/TdmImages.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
-#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/frame/TfrmProject.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <vector>
 
 namespace {
@@ -112,30 +103,7 @@ void settle(LatencyRelay& relay, Flow& flow)
 
 class Session {
 public:
-    Session(const QString& clientFolder)
-    {
-        DM1 = new TDM1(nullptr, QStringLiteral("bench_latency"));
-        DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
-        dmImages = new TdmImages;
-        frmProject = new TfrmProject(*DM1);
-        frmProject->resize(1280, 800);
-        frmSettings = new TfrmSettings(frmProject);
-        frmSettings->setClients(DM1->Clients.get());
-        frmUserSettings = new TfrmUserSettings(frmProject);
-        frmUserSettings->setClients(DM1->Clients.get());
-    }
-    ~Session()
-    {
-        frmProject->close();
-        delete frmProject;
-        frmProject = nullptr;
-        frmSettings = nullptr;
-        frmUserSettings = nullptr;
-        delete dmImages;
-        dmImages = nullptr;
-        delete DM1;
-        DM1 = nullptr;
-    }
+    explicit Session(const QString& clientFolder) : m_modules(QStringLiteral("bench_latency"), clientFolder) {}
 
     // The sign-in form filled and its button clicked, until the main window painted.
     Flow signIn(LatencyRelay& relay)
@@ -143,26 +111,15 @@ public:
         Flow flow;
         PaintWatch paint(frmProject);
         QElapsedTimer timer;
-        bool clicked = false;
-        QTimer signer;
-        QObject::connect(&signer, &QTimer::timeout, [&] {
-            auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            signer.stop();
-            form->edUserName->setText(QStringLiteral("demo"));
-            form->edPassWord->setText(QStringLiteral("demo"));
-            QCoreApplication::processEvents();
+        BenchSignInClicker signer([&] {
             relay.resetCounts();
             paint.arm();
-            clicked = true;
             timer.start();
-            form->btnLogin->click();
         });
         flow.statements = SqlStatementLog::during([&] {
-            signer.start(5);
+            signer.start();
             frmProject->show();
-            serveUntil([&] { return clicked && paint.painted() && !QApplication::activeModalWidget(); });
+            serveUntil([&] { return signer.clicked() && paint.painted() && !QApplication::activeModalWidget(); });
             flow.ms = double(timer.nsecsElapsed()) / 1e6;
             flow.roundTrips = relay.roundTrips();
             flow.connections = relay.connections();
@@ -200,6 +157,8 @@ public:
     }
 
 private:
+    BenchSignInSession m_modules;
+
     static int firstOtherProject(int projectId)
     {
         auto* grid = frmProject->findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"));

@@ -2,45 +2,37 @@
 // statements the program sends (counted in the server's general log) and its
 // time against one `mariadb --batch` process replaying the same statements.
 // Then the start of the real program to its sign-in form shown against a bare
-// Qt program that connects once and shows one dialog (this bench started with
-// --bare). Medians of 5 after a discarded first. Run it under a running test
-// server, e.g.
-//   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_signin; ctest -R mariadb_stop
+// Qt program that connects once and shows one dialog (bench/bare_start):
+// headless, and under an X display (xvfb-run) until the X server mapped the
+// sign-in form. Medians of 5 (process starts: 11) after a discarded first.
+// Run it under a running test server, e.g.
+//   cd build && ctest -R mariadb_start
+//   TEMPALO_TEST_DB_DIR=$PWD/testdb xvfb-run -a -s '-screen 0 1280x800x24' bench/bench_signin
+//   ctest -R mariadb_stop
+// TEMPALO_BENCH_PROGRAM names another build of the program to start (to compare two builds).
 #include "DemoClientList.h"
 #include "TestDatabase.h"
 
-#include "data/TDM1.h"
-#include "GUX/TGUXToolbutton.h"
-#include "data/TdmImages.h"
+#include "BenchSupport.h"
+#include "XMapWatch.h"
+
 #include "platform/SqlQuery.h"
-#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/frame/TfrmProject.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
-#include <algorithm>
 #include <vector>
 
 namespace {
 constexpr int kRuns = 5;
+// Process starts vary more on a busy machine: more of them, alternating.
+constexpr int kStartRuns = 11;
 const QString kMonitor = QStringLiteral("bench_monitor");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct SignIn {
     double ms = 0;
@@ -55,36 +47,23 @@ SignIn signIn(const TestDatabase& db, const QString& clientFolder)
     QSqlDatabase monitor = QSqlDatabase::database(kMonitor);
     const qint64 monitorId = SqlQuery::scalar(monitor, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
     SqlQuery::execute(monitor, QStringLiteral("TRUNCATE TABLE mysql.general_log"));
-
-    DM1 = new TDM1(nullptr, QStringLiteral("bench_signin"));
-    DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
-    dmImages = new TdmImages;
-    frmProject = new TfrmProject(*DM1);
-    frmSettings = new TfrmSettings(frmProject);
-    frmSettings->setClients(DM1->Clients.get());
-    frmUserSettings = new TfrmUserSettings(frmProject);
-    frmUserSettings->setClients(DM1->Clients.get());
-
-    QElapsedTimer timer;
     QVariant from;  // the server's clock at the click and when the window is shown
-    QTimer signer;
-    QObject::connect(&signer, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-        if (!form)
-            return;
-        signer.stop();
-        form->edUserName->setText(QStringLiteral("demo"));
-        form->edPassWord->setText(QStringLiteral("demo"));
-        from = SqlQuery::scalar(monitor, QStringLiteral("SELECT CAST(NOW(6) AS CHAR)"));
-        timer.start();
-        form->btnLogin->click();
-    });
-    signer.start(5);
-    frmProject->show();
-    QCoreApplication::processEvents();
+
     SignIn result;
-    result.ms = double(timer.nsecsElapsed()) / 1e6;
-    const QVariant to = SqlQuery::scalar(monitor, QStringLiteral("SELECT CAST(NOW(6) AS CHAR)"));
+    QVariant to;
+    {
+        BenchSignInSession modules(QStringLiteral("bench_signin"), clientFolder);
+        QElapsedTimer timer;
+        BenchSignInClicker signer([&] {
+            from = SqlQuery::scalar(monitor, QStringLiteral("SELECT CAST(NOW(6) AS CHAR)"));
+            timer.start();
+        });
+        signer.start();
+        modules.window().show();
+        QCoreApplication::processEvents();
+        result.ms = double(timer.nsecsElapsed()) / 1e6;
+        to = SqlQuery::scalar(monitor, QStringLiteral("SELECT CAST(NOW(6) AS CHAR)"));
+    }
 
     SqlQuery log(monitor);
     log.setSql(QStringLiteral(
@@ -102,15 +81,6 @@ SignIn signIn(const TestDatabase& db, const QString& clientFolder)
             ++result.connects;
     }
 
-    frmProject->close();
-    delete frmProject;
-    frmProject = nullptr;
-    frmSettings = nullptr;
-    frmUserSettings = nullptr;
-    delete dmImages;
-    dmImages = nullptr;
-    delete DM1;
-    DM1 = nullptr;
     Q_UNUSED(db);
     return result;
 }
@@ -139,30 +109,7 @@ double replay(const TestDatabase& db, const QStringList& statements, const QStri
     client.waitForFinished(60000);
     return double(timer.nsecsElapsed()) / 1e6;
 }
-// The comparison program: Qt up, one connection, one dialog shown.
-int runBare(const QStringList& args)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
-    db.setHostName(args.value(2));
-    db.setPort(args.value(3).toInt());
-    db.setUserName(args.value(4));
-    db.setPassword(args.value(5));
-    db.setDatabaseName(args.value(6));
-    if (!db.open())
-        return 1;
-    QDialog dialog;
-    dialog.resize(400, 300);
-    dialog.show();
-    QCoreApplication::processEvents();
-    QFile err;
-    if (err.open(stderr, QIODevice::WriteOnly)) {
-        err.write("shown\n");
-        err.flush();
-    }
-    return 0;
-}
-
-// Milliseconds from starting the process until its error output shows the text.
+// Milliseconds from starting the process until its output shows the text.
 double timeUntil(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& text)
 {
     QProcess p;
@@ -187,47 +134,114 @@ double timeUntil(const QString& program, const QStringList& args, const QProcess
     return ms;
 }
 
-// The real program without a client list: its sign-in form opens with the
-// message "Keine Mandanten vorhanden!", which its log shows at once.
-void startupRatio(const TestDatabase& db, const QString& homePath, QTextStream& out)
+// Milliseconds from starting the process until the X server mapped its window with the title.
+double timeUntilMapped(XMapWatch& watch, const QString& program, const QStringList& args,
+                       const QProcessEnvironment& env, const QString& title)
 {
-    const QString bin = QDir(homePath).filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    const QString program = QDir(bin).filePath(QStringLiteral("tempalo"));
-    QFile::remove(program);
-    QFile::copy(QStringLiteral(TEMPALO_EXE), program);
+    watch.drain();
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(program, args);
+    const double ms = watch.waitForMap(title, timer, 30000);
+    p.kill();
+    p.waitForFinished();
+    return ms;
+}
+
+struct StartFigures {
+    std::vector<double> program;
+    std::vector<double> bare;
+};
+
+void printRatio(QTextStream& out, const QString& title, const StartFigures& f)
+{
+    const double program = median(f.program), bare = median(f.bare);
+    out << title << ", medians of " << kStartRuns << ":\n";
+    out << QStringLiteral("  program %1 ms   bare Qt program (one connection, one dialog) %2 ms   ratio %3 (target <= 1.5)\n")
+               .arg(program, 0, 'f', 1)
+               .arg(bare, 0, 'f', 1)
+               .arg(program / bare, 0, 'f', 2);
+}
+
+// The program started from a folder of its own (its client list is looked
+// for there), with a home of its own; messages are confirmed by themselves.
+QProcessEnvironment startEnvironment(const QString& homePath, const QString& platform)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("TEMPALO_AUTO_CONFIRM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("BARE_START_STAY"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), homePath);
     env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(homePath).filePath(QStringLiteral("startdata")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(homePath).filePath(QStringLiteral("startconfig")));
-    const QStringList bareArgs{QStringLiteral("--bare"), db.host(),     QString::number(db.port()),
-                               db.user(),                db.password(), db.databaseName()};
-    std::vector<double> programMs, bareMs;
-    for (int run = 0; run <= kRuns; ++run) {
+    return env;
+}
+
+QString installProgram(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).filePath(QStringLiteral("tempalo"));
+    QFile::remove(program);
+    const QString built = qEnvironmentVariableIsSet("TEMPALO_BENCH_PROGRAM")
+                              ? qEnvironmentVariable("TEMPALO_BENCH_PROGRAM")
+                              : QStringLiteral(TEMPALO_EXE);
+    QFile::copy(built, program);
+    return program;
+}
+
+// Headless: the program without a client list opens its sign-in form with the
+// message "Keine Mandanten vorhanden!", which its log shows at once.
+void headlessStart(const TestDatabase& db, const QString& homePath, QTextStream& out)
+{
+    const QString program = installProgram(QDir(homePath).filePath(QStringLiteral("bin")));
+    const QProcessEnvironment env = startEnvironment(homePath, QStringLiteral("offscreen"));
+    const QStringList bareArgs{db.host(), QString::number(db.port()), db.user(), db.password(), db.databaseName()};
+    StartFigures f;
+    for (int run = 0; run <= kStartRuns; ++run) {
         const double started = timeUntil(program, {}, env, QStringLiteral("Keine Mandanten vorhanden!"));
-        const double bare = timeUntil(QCoreApplication::applicationFilePath(), bareArgs, env, QStringLiteral("shown"));
+        const double bare = timeUntil(QStringLiteral(BARE_START_EXE), bareArgs, env, QStringLiteral("shown"));
         if (run == 0)
             continue;
-        programMs.push_back(started);
-        bareMs.push_back(bare);
+        f.program.push_back(started);
+        f.bare.push_back(bare);
     }
-    const double started = median(programMs), bare = median(bareMs);
-    out << "Start to the sign-in form shown, medians of " << kRuns << ":\n";
-    out << QStringLiteral("  program %1 ms   bare Qt program (one connection, one dialog) %2 ms   ratio %3 (target <= 1.5)\n")
-               .arg(started, 0, 'f', 1)
-               .arg(bare, 0, 'f', 1)
-               .arg(started / bare, 0, 'f', 2);
+    printRatio(out, QStringLiteral("Start to the sign-in form shown (headless)"), f);
+}
+
+// On the display (run under xvfb-run): the program with the demo client list
+// until the X server mapped its sign-in form, the bare program until its dialog
+// is mapped.
+void realWindowStart(const TestDatabase& db, const QString& homePath, QTextStream& out)
+{
+    XMapWatch watch;
+    if (!watch.ok()) {
+        out << "Real-window start: no X display (run the benchmark under xvfb-run)\n";
+        return;
+    }
+    const QString folder = QDir(homePath).filePath(QStringLiteral("xbin"));
+    const QString program = installProgram(folder);
+    writeDemoClientList(db, folder);
+    const QProcessEnvironment env = startEnvironment(homePath, QStringLiteral("xcb"));
+    const QStringList bareArgs{db.host(), QString::number(db.port()), db.user(), db.password(), db.databaseName()};
+    StartFigures f;
+    for (int run = 0; run <= kStartRuns; ++run) {
+        const double started = timeUntilMapped(watch, program, {}, env, QStringLiteral("Benutzer anmelden"));
+        const double bare = timeUntilMapped(watch, QStringLiteral(BARE_START_EXE), bareArgs, env, QStringLiteral("Bare start"));
+        if (run == 0)
+            continue;
+        f.program.push_back(started);
+        f.bare.push_back(bare);
+    }
+    printRatio(out, QStringLiteral("Start to the sign-in form mapped on the X display"), f);
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare") {
-        QApplication app(argc, argv);
-        return runBare(QCoreApplication::arguments());
-    }
     // A home of its own: the local store and settings of the developer stay untouched.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -266,14 +280,16 @@ int main(int argc, char** argv)
 
     const double program = median(programMs), replayed = median(replayMs);
     out << "Sign-in as demo to the main window shown, medians of " << kRuns << ":\n";
-    out << QStringLiteral("  statements %1 (target <= 15), connections opened %2\n")
+    out << QStringLiteral("  statements %1 (target <= 8), connections opened %2\n")
                .arg(measured.statements.size())
                .arg(measured.connects);
     out << QStringLiteral("  program %1 ms   mariadb --batch replay %2 ms   ratio %3 (target <= 2)\n")
                .arg(program, 0, 'f', 1)
                .arg(replayed, 0, 'f', 1)
                .arg(program / replayed, 0, 'f', 2);
-    startupRatio(db, home.path(), out);
+    headlessStart(db, home.path(), out);
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        realWindowStart(db, home.path(), out);
     if (argc > 1 && QByteArray(argv[1]) == "-v") {
         for (const QString& statement : measured.statements)
             out << "    " << statement.simplified().left(60) << " ... " << statement.simplified().right(70) << "\n";

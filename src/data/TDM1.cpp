@@ -1,6 +1,7 @@
 #include "data/TDM1.h"
 #include "ui/TJEXGridHelper.h"
 
+#include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlTrace.h"
 #include "platform/TJEXRichEdit.h"
@@ -31,7 +32,7 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
     // The named connection exists from the start, so every query bound here
     // stays bound when the client manager opens it later.
     if (!QSqlDatabase::contains(FConnectionName))
-        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), FConnectionName);
+        DbConnection::addMySql(FConnectionName);
 
     Clients = std::make_unique<TJEXClients>();
     Clients->SetConnection(FConnectionName);

@@ -1,6 +1,7 @@
 #include "platform/DbConnection.h"
 
 #include "platform/EDatabaseError.h"
+#include "platform/MariaDbDriver.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,12 +26,7 @@ QSqlDatabase connectionFor(const QString& driver, const QString& name)
 
 MYSQL* nativeHandle(const QSqlDatabase& db)
 {
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL* const*>(handle.constData());
+    return DbConnection::nativeMySql(db);
 }
 
 // The server names NO_BACKSLASH_ESCAPES in the status of every reply, the
@@ -74,9 +70,39 @@ bool isEncrypted(const QSqlDatabase& db)
 }
 }  // namespace
 
+QString DbConnection::mySqlDriverName()
+{
+    static const bool registered = [] {
+        QSqlDatabase::registerSqlDriver(QLatin1String(MariaDbDriver::Name), new QSqlDriverCreator<MariaDbDriver>);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return QLatin1String(MariaDbDriver::Name);
+}
+
+QSqlDatabase DbConnection::addMySql(const QString& connectionName)
+{
+    return QSqlDatabase::addDatabase(mySqlDriverName(), connectionName);
+}
+
+st_mysql* DbConnection::nativeMySql(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    if (auto* driver = qobject_cast<MariaDbDriver*>(db.driver()))
+        return driver->mysql();
+    if (db.driverName() != QLatin1String("QMYSQL"))
+        return nullptr;
+    // Qt's driver hands out its MYSQL* (registered as "MYSQL*" or as "st_mysql*").
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
 QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConnectParams& params)
 {
-    QSqlDatabase db = connectionFor(QStringLiteral("QMYSQL"), connectionName);
+    QSqlDatabase db = connectionFor(mySqlDriverName(), connectionName);
     // The driver keeps only the low 16 bits of a port: 97346 would reach 31810.
     if (params.port < 1 || params.port > 65535)
         throw EDatabaseError(QStringLiteral("Der Port %1 liegt nicht zwischen 1 und 65535.").arg(params.port));

@@ -8,9 +8,18 @@
 // Opens the program's database connections. Automatic reconnect is never
 // switched on: a silent reconnect would drop the session's advisory locks, so
 // a lost connection surfaces as an error (native codes 2006/2013).
+struct st_mysql;
+
 class DbConnection {
 public:
-    // Opens (or re-opens) the named QMYSQL connection; throws EDatabaseError.
+    // The name of the program's MariaDB driver (registered on first use).
+    static QString mySqlDriverName();
+    // Adds a named, not yet opened MariaDB connection.
+    static QSqlDatabase addMySql(const QString& connectionName);
+    // The client library's handle of an open MariaDB connection (null otherwise).
+    static st_mysql* nativeMySql(const QSqlDatabase& db);
+    // Opens (or re-opens) the named MariaDB connection; the character set and
+    // the database travel with the log-in. Throws EDatabaseError.
     static QSqlDatabase openMySql(const QString& connectionName, const DbConnectParams& params);
     // The full version text a MariaDB/MySQL server announced at log-in, as
     // VERSION() gives it ("10.11.6-MariaDB-..."; the client library drops

@@ -1,5 +1,6 @@
 #include "platform/TJEXRowStore.h"
 
+#include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXWallClock.h"
 
@@ -13,13 +14,7 @@ constexpr size_t kBlockBytes = 1 << 20;
 
 MYSQL* nativeHandle(const QSqlDatabase& db)
 {
-    if (!db.isOpen() || !db.driver() || db.driverName() != QLatin1String("QMYSQL"))
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // The driver hands out its MYSQL* (registered as "MYSQL*" or as "st_mysql*").
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL* const*>(handle.constData());
+    return db.isOpen() ? DbConnection::nativeMySql(db) : nullptr;
 }
 
 EDatabaseError serverError(MYSQL* mysql)

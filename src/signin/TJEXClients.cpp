@@ -282,6 +282,7 @@ bool TJEXClients::Connect()
 {
     FGlobalSettings->invalidate();  // another client has settings of its own
     FUserSettings->invalidate();
+    FSettingsJustRead = false;
     FLastError.clear();
     FLastErrorCode.clear();
     if (FConnectionName.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/SqlQuery.h"
 #include "signin/JexGlobals.h"
 #include "signin/TJEXGlobalSettings.h"
+#include "signin/TJEXRegistryGroup.h"
 #include "signin/TJEXClientStructure.h"
 #include "signin/TJEXRights.h"
 #include "signin/TJEXSettings.h"
@@ -193,8 +194,14 @@ public:
     // sign-in they are read again on first use.
     TJEXGlobalSettings& GlobalSettings() { return *FGlobalSettings; }
     TJEXUserSettings& UserSettings() { return *FUserSettings; }
-    // Reads the global and the signed-in user's values anew, with one statement.
+    // Reads the global and the signed-in user's values anew, with one statement
+    // (none when ReadSettingsWith read them in the same turn of the event loop).
     void ReloadSettings();
+    // Reads the global and the user's values together with the named rows of
+    // one more key (the user's grid layouts at sign-in), in one statement, and
+    // returns all rows. The values take effect at once; a ReloadSettings in the
+    // same turn of the event loop (the sign-in's own) sends nothing.
+    TJEXRegistryGroup ReadSettingsWith(const QString& key, const QStringList& names);
 
     // Writes a change-log row for a setting about to change (old value, VAL_TYP
     // of the write). Called only when a write passes log = true; installed by
@@ -330,5 +337,6 @@ protected:
     ServerVersionSource FServerVersionSource;
     ServerStateReader FServerStateReader;
     QStringList FStoredBySignIn;  // what the last sign-in stored, until the next write
+    bool FSettingsJustRead = false;  // by ReadSettingsWith, until the event loop turns
     RegValueLogger FRegValueLogger;
 };

@@ -109,6 +109,7 @@ bool TJEXClients::Login(const QString& userName, const QString& password, bool r
     // A user switch may come with a client switch: both are read anew.
     FGlobalSettings->invalidate();
     FUserSettings->invalidate();
+    FSettingsJustRead = false;
 
     Settings.RegUser = Settings.ActiveUser;
     Settings.RegPassword = password;

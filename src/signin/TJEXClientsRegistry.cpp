@@ -6,6 +6,7 @@
 #include "signin/ClientsLog.h"
 
 #include <QSet>
+#include <QTimer>
 
 namespace {
 enum ValTyp { typText = 1, typInteger = 3, typDouble = 4, typLongText = 5 };
@@ -394,8 +395,25 @@ bool TJEXClients::setUserValueLong(const QString& section, const QString& name, 
 
 void TJEXClients::ReloadSettings()
 {
+    if (FSettingsJustRead) {
+        FSettingsJustRead = false;
+        return;
+    }
     TJEXRegistryGroup rows;
     rows.read(Connection(), QStringList{TJEXGlobalSettings::Key} + FUserSettings->keys());
     FGlobalSettings->apply(rows);
     FUserSettings->apply(rows);
+}
+
+TJEXRegistryGroup TJEXClients::ReadSettingsWith(const QString& key, const QStringList& names)
+{
+    TJEXRegistryGroup rows;
+    rows.readWithNames(Connection(), QStringList{TJEXGlobalSettings::Key} + FUserSettings->keys(), key, names);
+    FGlobalSettings->apply(rows);
+    FUserSettings->apply(rows);
+    // Fresh for the flow that asked (the sign-in sets up its grids, then loads
+    // its settings); any later reload reads anew.
+    FSettingsJustRead = true;
+    QTimer::singleShot(0, this, [this] { FSettingsJustRead = false; });
+    return rows;
 }

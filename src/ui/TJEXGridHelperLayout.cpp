@@ -41,24 +41,15 @@ void TJEXGridHelper::PrefetchLayouts(const QStringList& regKeys)
     m_prefetchedKey = LayoutKey();
     if (!connected() || m_prefetchedKey.isEmpty() || regKeys.isEmpty())
         return;
-    QStringList placeholders;
-    SqlQuery q(m_clients->Connection());
-    for (int i = 0; i < regKeys.size(); ++i)
-        placeholders << QStringLiteral(":N%1").arg(i);
-    q.setSql(QStringLiteral("SELECT NAME, VAL_BIN, VAL_INT2 FROM REGISTRY WHERE MAINKEY=:KEY AND NAME IN (%1) "
-                            "ORDER BY REC_ID")
-                 .arg(placeholders.join(QLatin1Char(','))));
-    q.bind(QStringLiteral("KEY"), m_prefetchedKey);
-    for (int i = 0; i < regKeys.size(); ++i)
-        q.bind(QStringLiteral("N%1").arg(i), regKeys.at(i));
-    q.open();
-    for (const QString& regKey : regKeys)
-        m_prefetched.insert(regKey.toCaseFolded(), StoredLayout{});  // known to be missing unless found
-    for (bool row = !q.eof(); row; row = q.next()) {
-        StoredLayout& stored = m_prefetched[q.asString(QStringLiteral("NAME")).toCaseFolded()];
-        if (stored.present)
-            continue;  // the first of several rows counts, as in a single read
-        stored = {true, q.value(QStringLiteral("VAL_BIN")), q.value(QStringLiteral("VAL_INT2")).toInt()};
+    // The user's settings travel in the same statement: the sign-in reads
+    // both right after another.
+    const TJEXRegistryGroup rows = m_clients->ReadSettingsWith(m_prefetchedKey, regKeys);
+    for (const QString& regKey : regKeys) {
+        // Known to be missing unless found; the first of several rows counts.
+        StoredLayout stored;
+        if (rows.contains(m_prefetchedKey, regKey))
+            stored = {true, rows.binary(m_prefetchedKey, regKey), rows.integer2(m_prefetchedKey, regKey)};
+        m_prefetched.insert(regKey.toCaseFolded(), stored);
     }
 }
 

@@ -407,6 +407,11 @@ void TstE2E::taskPaneSwitches()
     QVERIFY(!listPane->isVisible());
     click(widget(QStringLiteral("btnListTodoOnOff")));
     QTRY_VERIFY(listPane->isVisible());
+    // The tasks of the current project are read when the pane first shows
+    // (the first project of the demo data has open tasks).
+    auto* listTasks = listPane->findChild<QTableView*>();
+    QVERIFY(listTasks);
+    QTRY_VERIFY(listTasks->model()->rowCount() > 0);
     click(widget(QStringLiteral("btnListTodoOnOff")));
     QTRY_VERIFY(!listPane->isVisible());
 

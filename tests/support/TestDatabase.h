@@ -35,7 +35,7 @@ public:
     // A file of the server's test certificates ("ca.pem", "other-ca.pem", ...).
     QString tlsFile(const QString& name) const { return m_serverDir + QStringLiteral("/tls/") + name; }
 
-    // Opens a new QMYSQL connection with this name (closing an older one of that name).
+    // Opens a new MariaDB connection with this name (closing an older one of that name).
     QSqlDatabase connect(const QString& connectionName) const;
     // Runs SQL as the server's root user through the command-line client.
     void runSql(const QString& sql) const;

@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void prefetchedLayoutsMatchSingleReads();
     void aPrefetchedRowServesOnce();
+    void settingsComeWithTheLayouts();
 
 private:
     std::unique_ptr<TDBJEXGrid> grid(const QString& key);
@@ -102,6 +103,33 @@ void TstLayoutPrefetch::aPrefetchedRowServesOnce()
     auto second = grid(QStringLiteral("TST_A"));
     QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->GridLoadLayout(second.get()); }), 1);
     m_helper->ForgetPrefetchedLayouts();
+}
+
+// The sign-in sets its grids up and then loads the settings: the settings
+// come with the layouts' statement, and only that turn of the event loop
+// takes them from there.
+void TstLayoutPrefetch::settingsComeWithTheLayouts()
+{
+    SqlQuery::execute(m_conn, "DELETE FROM REGISTRY WHERE MAINKEY = :K AND NAME = 'SHOW_TODO'",
+                      {{"K", QStringLiteral("USERSETTINGS\\demo\\ZEITEN_PROJEKT")}});
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES (:K, 'SHOW_TODO', 7, 1)",
+                      {{"K", QStringLiteral("USERSETTINGS\\demo\\ZEITEN_PROJEKT")}});
+    m_clients->UserSettings().invalidate();
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->PrefetchLayouts({QStringLiteral("TST_A")}); }), 1);
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_clients->ReloadSettings(); }), 0);
+    QCOMPARE(m_clients->UserSettings().values().showTodo, 7);
+    auto prefetched = grid(QStringLiteral("TST_A"));
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_helper->GridLoadLayout(prefetched.get()); }), 0);
+    auto single = grid(QStringLiteral("TST_A"));
+    m_helper->GridLoadLayout(single.get());
+    QCOMPARE(prefetched->ColumnStatesToString(), single->ColumnStatesToString());
+
+    // Later reloads read what is stored then.
+    SqlQuery::execute(m_conn, "UPDATE REGISTRY SET VAL_INT = 9 WHERE MAINKEY = :K AND NAME = 'SHOW_TODO'",
+                      {{"K", QStringLiteral("USERSETTINGS\\demo\\ZEITEN_PROJEKT")}});
+    QCoreApplication::processEvents();
+    QCOMPARE(SqlStatementLog::countDuring([&] { m_clients->ReloadSettings(); }), 1);
+    QCOMPARE(m_clients->UserSettings().values().showTodo, 9);
 }
 
 QTEST_MAIN(TstLayoutPrefetch)

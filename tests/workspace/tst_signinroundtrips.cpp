@@ -128,12 +128,12 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     dmImages = nullptr;
 
     QVERIFY(clicked);
-    // The client library's own exchanges (TCP, log-in, character set,
-    // database, prepare probe) and one statement each for the checks, the
-    // account with its rights, the grid layouts, the settings, the project
-    // list, the first project's stamps, sums, tasks and billed-stamp check and
-    // the user's running stamp.
-    QVERIFY2(roundTrips <= 15, qPrintable(QStringLiteral("%1 round trips").arg(roundTrips)));
+    // The connection (TCP, log-in with character set and database) and one
+    // statement each for the server checks, the account with its rights, the
+    // grid layouts with the settings, the project list, the first project's
+    // stamps and sums, and the user's running stamp. The tasks wait until a
+    // task pane is shown.
+    QVERIFY2(roundTrips <= 10, qPrintable(QStringLiteral("%1 round trips").arg(roundTrips)));
     // One write of the machine-local store per sign-in (each write commits to disk).
     QCOMPARE(storeOpenings, 1);
     TJEXSettings stored;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinishTodo, QAction& showDeleted,
@@ -69,15 +70,28 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
     todos.afterScroll = [this](TJEXDataSet&) { evaluateCurrentTodo(); };
     todos.afterClose = [this](TJEXDataSet&) { showDescription(); };
 
-    // The list follows the current project itself (master link); it opens with the first project.
+    // The list follows the current project itself (master link) once open. It
+    // opens with the first project a visible pane shows: while no pane is
+    // visible (the task switches off) nothing of it is read.
     connect(&projects, &TJEXProjectController::currentProjectChanged, this, [this] {
-        if (!qryTodo().isOpen())
+        if (qryTodo().isOpen())
+            return;
+        if (anyPaneVisible())
             m_dm.RunReported([this] { UpdateTodoQuery(); });
+        else
+            evaluateCurrentTodo();  // the tools follow the project even while the list waits
     });
     connect(&projects, &TJEXProjectController::reloadRequested, this,
             [this] { m_dm.RunReported([this] { UpdateTodoQuery(); }); });
-    connect(&projects, &TJEXProjectController::todoReloadRequested, this,
-            [this] { m_dm.RunReported([this] { RefreshTodoList(); }); });
+    connect(&projects, &TJEXProjectController::todoReloadRequested, this, [this] {
+        // Opening a project asks for its tasks anew; when showing its page
+        // has just read them, they are not read twice.
+        if (m_openedByPane) {
+            m_openedByPane = false;
+            return;
+        }
+        m_dm.RunReported([this] { RefreshTodoList(); });
+    });
     connect(&m_showDeleted, &QAction::triggered, this, [this] { m_dm.RunReported([this] { UpdateTodoQuery(); }); });
 }
 
@@ -105,6 +119,30 @@ bool TTodoList::TodosChanged(int projectId, int todoId)
 }
 
 // ---- The list -------------------------------------------------------------------------------
+
+void TTodoList::addPane(QWidget* pane)
+{
+    m_panes.append(pane);
+}
+
+bool TTodoList::anyPaneVisible() const
+{
+    for (const QPointer<QWidget>& pane : m_panes)
+        if (pane && pane->isVisible())
+            return true;
+    return false;
+}
+
+void TTodoList::paneShown()
+{
+    // Only once there is a project to show the tasks of (before sign-in there is none).
+    if (qryTodo().isOpen() || !m_projects.qryProjects.isOpen())
+        return;
+    m_dm.RunReported([this] { UpdateTodoQuery(); });
+    // Fresh for the flow that showed the pane, until the event loop turns.
+    m_openedByPane = qryTodo().isOpen();
+    QTimer::singleShot(0, this, [this] { m_openedByPane = false; });
+}
 
 void TTodoList::UpdateTodoQuery()
 {

@@ -2,7 +2,9 @@
 
 #include "workspace/TTodoListController.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -46,6 +48,11 @@ public:
     TTimeTodo CurrentTodo() const;
     bool TodosChanged(int projectId, int todoId);
 
+    // A pane showing the list was made; the list is read only once one of them is visible.
+    void addPane(QWidget* pane);
+    // A pane became visible: the list is read now if nothing read it yet.
+    void paneShown();
+
     // The list under the current options and the sort of the project pane's grid.
     void UpdateTodoQuery();
     void RefreshTodoList();
@@ -84,6 +91,7 @@ signals:
     void jumpRequested(int projectId);
 
 private:
+    bool anyPaneVisible() const;
     void evaluateCurrentTodo();
     void showDescription();
     TTodoListButtons currentRules();
@@ -102,6 +110,8 @@ private:
     QMenu* m_viewMenu = nullptr;
     QMenu* m_printMenu = nullptr;
     TfrmTodo* m_ownEditor = nullptr;  // the list's own editor when the program made none
+    QList<QPointer<QWidget>> m_panes;
+    bool m_openedByPane = false;  // a pane's first showing read the list in this turn
     TTodoListButtons m_buttons;
     int m_view = 1;
     bool m_projectHasRows = false;

@@ -38,6 +38,7 @@ TTodoPane::TTodoPane(TTodoList& list, Use use, QWidget* parent, TGUXToolbutton* 
     : TGUXGroupBox(QStringLiteral("Aufgaben"), parent), m_list(list), m_use(use)
 {
     setObjectName(QString::fromLatin1(groupName(use)));
+    m_list.addPane(this);
     new QVBoxLayout(this);
     if (use != Use::List)
         buildTools(startButton);
@@ -49,6 +50,12 @@ TTodoPane::TTodoPane(TTodoList& list, Use use, QWidget* parent, TGUXToolbutton* 
     connect(&m_list, &TTodoList::descriptionChanged, m_description, &QTextEdit::setPlainText);
     if (m_tools.viewLabel)
         connect(&m_list, &TTodoList::viewLabelChanged, m_tools.viewLabel, &QLabel::setText);
+}
+
+void TTodoPane::showEvent(QShowEvent* event)
+{
+    TGUXGroupBox::showEvent(event);
+    m_list.paneShown();
 }
 
 void TTodoPane::buildTools(TGUXToolbutton* startButton)

@@ -43,6 +43,9 @@ signals:
     // "zur Liste" of the archive pane asks for the list page.
     void pageRequested(TWorkspacePage page);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildTools(TGUXToolbutton* startButton);
     void buildGrid();
