@@ -22,6 +22,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -132,7 +133,7 @@ public:
     {
         Flow flow;
         // Back on the list with another row current, as before a user's choice.
-        frmProject->btnProjectList->click();
+        frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectList"))->click();
         frmProject->SetCurrentProject(firstOtherProject(projectId));
         QElapsedTimer quiet;
         quiet.start();
@@ -146,7 +147,7 @@ public:
             paint.arm();
             timer.start();
             frmProject->SetCurrentProject(projectId);
-            frmProject->btnProjectDetails->click();
+            frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();
             serveUntil([&] { return paint.painted(); });
             flow.ms = double(timer.nsecsElapsed()) / 1e6;
             flow.roundTrips = relay.roundTrips();

@@ -121,13 +121,14 @@ ClientRun runClient(const TestDatabase& test, const QByteArray& select, const QS
 // What the user waits for: the list built anew and its first rows painted.
 Run openList(TfrmProject& window)
 {
-    window.qryProjects->close();
+    TJEXDataSet& list = *window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"))->DataSet();
+    list.close();
     malloc_trim(0);
     const qint64 before = statusKb("VmRSS:");
     resetPeak();
     QElapsedTimer timer;
     timer.start();
-    window.UpdateProjectQuery();
+    list.open();
     window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects"))->viewport()->repaint();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return {ms, double(statusKb("VmHWM:") - before), double(statusKb("VmRSS:") - before)};
@@ -177,15 +178,19 @@ int main(int argc, char** argv)
     window.show();
     QElapsedTimer signIn;
     signIn.start();
-    while (!window.qryProjects->isOpen() && signIn.elapsed() < 120000)
+    const auto projectList = [&] {
+        auto* grid = window.HasPages() ? window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects")) : nullptr;
+        return grid && grid->HasOpenDataSet() ? grid->DataSet() : nullptr;
+    };
+    while (!projectList() && signIn.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!window.qryProjects->isOpen()) {
+    if (!projectList()) {
         out << "the window did not open its list: " << script.contents().join(QLatin1String(" | ")) << "\n";
         return 1;
     }
 
     // The statement the program ran, with its one value written in.
-    QString select = window.qryProjects->sql();
+    QString select = projectList()->sql();
     select.replace(QStringLiteral(":MA_ID"), QString::number(dm.Clients->Settings.ActiveUserId));
     const QString resultFile = dir.filePath(QStringLiteral("client.out"));
 
@@ -205,7 +210,7 @@ int main(int argc, char** argv)
         grownKb.push_back(opened.grownKb);
     }
     const double client = median(clientMs), listed = median(listMs);
-    out << window.qryProjects->rowCount() << " rows listed of " << projects << " projects, medians of " << kRuns << ":\n";
+    out << projectList()->rowCount() << " rows listed of " << projects << " projects, medians of " << kRuns << ":\n";
     out << QStringLiteral("  list to first paint %1 ms   mariadb --batch %2 ms   ratio %3 (target <= 0.8)\n")
                .arg(listed, 0, 'f', 1).arg(client, 0, 'f', 1).arg(listed / client, 0, 'f', 2);
     out << QStringLiteral("  result %1 MB (client's batch output)   RSS growth %2 MB   peak %3 MB above the start\n")

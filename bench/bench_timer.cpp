@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     dm.Clients->WriteUserConfigRegistry();  // the window reads the remembered sign-in from the local store
     TfrmProject window(dm);
     window.show();
-    if (!QTest::qWaitFor([&] { return window.StatusPanel[0]->text() == QStringLiteral("Dora Demo"); }, 20000)) {
+    if (!QTest::qWaitFor([&] { return window.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text() == QStringLiteral("Dora Demo"); }, 20000)) {
         out << "sign-in failed\n";
         return 1;
     }
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         stopMs.push_back(oneStop.ms);
         maxStart = std::max(maxStart, int(oneStart.statements.size()));
         maxStop = std::max(maxStop, int(oneStop.statements.size()));
-        if (window.Started().id > 0 || !dialogs.contents().isEmpty()) {
+        if (!window.findChild<QLabel*>(QStringLiteral("StatusPanel3"))->text().isEmpty() || !dialogs.contents().isEmpty()) {
             out << "unexpected state after run " << i << ": " << dialogs.contents().join(QLatin1Char('|')) << "\n";
             return 1;
         }
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         bigStartStatements = bigStart.statements;
         bigStopMs.push_back(stop().first.ms);
         bigAfterEditorMs.push_back(afterEditorMs);
-        if (window.Started().id > 0 || !dialogs.contents().isEmpty()) {
+        if (!window.findChild<QLabel*>(QStringLiteral("StatusPanel3"))->text().isEmpty() || !dialogs.contents().isEmpty()) {
             out << "unexpected state after run " << i << " on the big project: "
                 << dialogs.contents().join(QLatin1Char('|')) << "\n";
             return 1;

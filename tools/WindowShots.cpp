@@ -2,6 +2,7 @@
 
 #include "StyleShot.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXToolbutton.h"
 #include "billing/TfrmFinish.h"
@@ -15,9 +16,6 @@
 #include "workspace/TfrmAddress.h"
 #include "workspace/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
-#include "workspace/calendar/TCalendarPage.h"
-#include "workspace/times/TTimeList.h"
-#include "workspace/todos/TTodoList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,21 +62,37 @@ void rememberDemoSignIn(TJEXClients& clients)
     clients.WriteUserConfigRegistry();
 }
 
-void showPage(TfrmProject& window, QObject* button, const QString& name, const StyleShot& shot)
+template <typename T>
+T* named(const TfrmProject& window, const char* name)
 {
-    window.ChangePage(button);
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+void click(const TfrmProject& window, const char* name)
+{
+    named<QAbstractButton>(window, name)->click();
+}
+
+void showPage(TfrmProject& window, TWorkspacePage page, const QString& name, const StyleShot& shot)
+{
+    window.ShowPage(page);
     settle();
     shot.grab(&window, name);
 }
 
+// The editors refuse deleted rows: they open on the first undeleted one.
+void firstUndeleted(const TfrmProject& window, const char* grid)
+{
+    named<TDBJEXGrid>(window, grid)->DataSet()->locate(QStringLiteral("DEL_FLAG"), 0);
+}
+
 void shootProjectDialogs(TfrmProject& window, const StyleShot& shot)
 {
-    // The editors refuse deleted rows: they open on the first undeleted one.
-    window.Times->qryTime().locate(QStringLiteral("DEL_FLAG"), 0);
-    shot.saveModal(QStringLiteral("time"), [&] { window.Times->EditTime(); });
-    window.Todos->qryTodo().locate(QStringLiteral("DEL_FLAG"), 0);
-    shot.saveModal(QStringLiteral("todo"), [&] { window.Todos->EditTodo(); });
-    shot.saveModal(QStringLiteral("customerinfo"), [&] { window.btnInfoClick(); });
+    firstUndeleted(window, "grdTime");
+    shot.saveModal(QStringLiteral("time"), [&] { click(window, "btnEditTime"); });
+    firstUndeleted(window, "grdTodo");
+    shot.saveModal(QStringLiteral("todo"), [&] { click(window, "btnEditTodo"); });
+    shot.saveModal(QStringLiteral("customerinfo"), [&] { click(window, "btnInfo"); });
     TfrmAssignProject picker(*DM1, &window);
     picker.SetProjectId(ActiveProject);
     shot.saveModal(QStringLiteral("assignproject"), [&] { picker.exec(); });
@@ -109,19 +123,22 @@ void shootErpDialogs(TfrmProject& window, const StyleShot& shot)
 void shootMainWindow(TfrmProject& window, const StyleShot& shot)
 {
     // Deleted rows show (red, struck out) on every page.
-    if (!window.miShowDeleteProjects->isChecked())
-        window.miShowDeleteProjects->trigger();
-    showPage(window, window.btnProjectList, QStringLiteral("main_list"), shot);
-    shot.saveModal(QStringLiteral("tododue"), [&] { window.btnTodoDueClick(); });
+    if (auto* deleted = named<QAction>(window, "miShowDeleteProjects"); !deleted->isChecked())
+        deleted->trigger();
+    showPage(window, TWorkspacePage::List, QStringLiteral("main_list"), shot);
+    shot.saveModal(QStringLiteral("tododue"), [&] { click(window, "btnTodoDue"); });
     window.SetCurrentProject(ActiveProject);
-    showPage(window, window.btnProjectDetails, QStringLiteral("main_project"), shot);
+    showPage(window, TWorkspacePage::Project, QStringLiteral("main_project"), shot);
     shootProjectDialogs(window, shot);
     window.SetCurrentProject(ArchivedProject);
-    showPage(window, window.btnProjectDetails, QStringLiteral("main_archive"), shot);
-    if (window.btnCalendar->isVisible()) {
-        showPage(window, window.btnCalendar, QStringLiteral("main_calendar"), shot);
+    showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive"), shot);
+    // A project in status "Abrechnen" opens on the archive page too, with billing enabled.
+    window.SetCurrentProject(BillableProject);
+    showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive_billing"), shot);
+    if (named<QWidget>(window, "btnCalendar")->isVisible()) {
+        showPage(window, TWorkspacePage::Calendar, QStringLiteral("main_calendar"), shot);
         // The time line: one row per employee.
-        window.pCalendar->ChangeCalendar(window.findChild<TGUXToolbutton*>(QStringLiteral("btnPlanner")));
+        click(window, "btnPlanner");
         settle();
         shot.grab(&window, QStringLiteral("main_calendar_timeline"));
     } else
@@ -144,7 +161,10 @@ bool shootSignedInWindows(const StyleShot& shot)
         TfrmProject window(*DM1);
         window.resize(1280, 800);  // the window's default size, where a user first sees it
         window.show();
-        signedIn = waitFor([&] { return window.qryProjects->isOpen() || window.Logout(); }) && !window.Logout();
+        const auto listed = [&] {
+            return window.HasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
+        };
+        signedIn = waitFor([&] { return listed() || window.Logout(); }) && !window.Logout();
         if (signedIn)
             shootMainWindow(window, shot);
     }

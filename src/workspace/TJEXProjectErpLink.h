@@ -48,10 +48,6 @@ public:
     std::function<bool()> HasBilledTimes;
     std::function<bool()> CheckOpenTimes;      // shows its own message when nothing is open
     std::function<void()> ShowListPage;
-    // Not read any more: the link takes "Termin aus Vorgang als geplanter Beginn" and the
-    // description article from the stored global settings. Kept until the window stops setting them.
-    std::function<bool()> DueDateAsBegin;
-    std::function<QString()> DescriptionArticle;
 
     // ---- the document --------------------------------------------------------------------
     void selectProcess();

@@ -34,3 +34,16 @@ void TJEXWindowPlacement::Save(const QWidget& window, const QString& key)
 {
     ProgramSettings::setValue(geometryKey(key), window.normalGeometry());
 }
+
+void TJEXWindowPlacement::RestoreWithState(QWidget& window, const QString& key)
+{
+    Restore(window, key);
+    if (ProgramSettings::value(key + QStringLiteral("/Maximized"), false).toBool())
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void TJEXWindowPlacement::SaveWithState(const QWidget& window, const QString& key)
+{
+    Save(window, key);
+    ProgramSettings::setValue(key + QStringLiteral("/Maximized"), window.isMaximized());
+}

@@ -13,5 +13,8 @@ namespace TJEXWindowPlacement {
 bool Restore(QWidget& window, const QString& key);
 // Stores the window's normal (not maximised) geometry.
 void Save(const QWidget& window, const QString& key);
+// The same with the maximised state ("<key>/Maximized").
+void RestoreWithState(QWidget& window, const QString& key);
+void SaveWithState(const QWidget& window, const QString& key);
 
 }  // namespace TJEXWindowPlacement

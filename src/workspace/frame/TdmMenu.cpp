@@ -2,53 +2,43 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
 #include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXRowMover.h"
 #include "workspace/TfrmAssignProject.h"
-#include "workspace/frame/TfrmProject.h"
-#include "workspace/project/TProjectListPage.h"
 #include "workspace/times/TTimeList.h"
-#include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
-#include "workspace/todos/TTodoPane.h"
 
 #include <QMenu>
 
 TdmMenu* dmMenu = nullptr;
 
-TdmMenu::TdmMenu(TDM1& dm, TfrmProject& window)
-    : QObject(&window), DM(dm), Window(window)
+TdmMenu::TdmMenu(TDM1& dm, QWidget& window) : QObject(&window), DM(dm), Window(window)
 {
     setObjectName(QStringLiteral("dmMenu"));
     ExecPicker = [](TfrmAssignProject& picker) { return picker.exec(); };
-
-    // The grids are the pages': the menus attach once the pages exist.
-    if (window.HasPages())
-        Attach();
-    else
-        connect(&window, &TfrmProject::pagesBuilt, this, &TdmMenu::Attach);
 }
 
-void TdmMenu::Attach()
+void TdmMenu::Attach(const TdmMenuTargets& targets)
 {
-    TfrmProject& window = Window;
-    pmTimeGrid = NewMenu("pmTimeGrid", window.grpDetails->grid());
+    m_targets = targets;
+    pmTimeGrid = NewMenu("pmTimeGrid", targets.timeGrid);
     miTimeGridRestore = pmTimeGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                              [this] { GridMenuRestore(Window.grpDetails->grid()); });
+                                              [this] { GridMenuRestore(m_targets.timeGrid); });
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
-    pmTodoGrid = NewMenu("pmTodoGrid", window.grpTodo->grid());
+    pmTodoGrid = NewMenu("pmTodoGrid", targets.todoGrid);
     miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                          [this] { GridMenuRestore(Window.grpTodo->grid()); });
+                                          [this] { GridMenuRestore(m_targets.todoGrid); });
     miTodoGridAssign = pmTodoGrid->addAction(QStringLiteral("Projekt zuweisen"), this,
                                              [this] { miTodoGridAssignClick(); });
     // The task list decides its items at every scroll (the billed-stamp check is a query).
-    connect(window.Todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
+    connect(targets.todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
 
-    pmProjectGrid = NewMenu("pmProjectGrid", window.pProjectList->grid());
+    pmProjectGrid = NewMenu("pmProjectGrid", targets.projectGrid);
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                                [this] { GridMenuRestore(Window.pProjectList->grid()); });
+                                                [this] { GridMenuRestore(m_targets.projectGrid); });
     connect(pmProjectGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateProjectItems);
 
     for (QAction* restore : {miTimeGridRestore, miTodoRestore, miProjectRestore})
@@ -80,27 +70,27 @@ QMenu* TdmMenu::NewMenu(const char* name, TDBJEXGrid* grid)
 
 void TdmMenu::UpdateTimeItems()
 {
-    const TTimeListButtons rules = Window.Times->TimeListRules();
+    const TTimeListButtons rules = m_targets.times->TimeListRules();
     miTimeGridRestore->setEnabled(rules.gridRestore);
     miTimeGridAssign->setEnabled(rules.gridAssign);
 }
 
 void TdmMenu::UpdateTodoItems()
 {
-    miTodoRestore->setEnabled(Window.Todos->buttons().gridRestore);
-    miTodoGridAssign->setEnabled(Window.Todos->buttons().gridAssign);
+    miTodoRestore->setEnabled(m_targets.todos->buttons().gridRestore);
+    miTodoGridAssign->setEnabled(m_targets.todos->buttons().gridAssign);
 }
 
 void TdmMenu::UpdateProjectItems()
 {
-    const TJEXProjectRowState row = Window.Projects->CurrentRowState();
+    const TJEXProjectRowState row = m_targets.projects->CurrentRowState();
     miProjectRestore->setEnabled(row.hasRows && row.deleted);
 }
 
 int TdmMenu::PickProject(const QString& headline)
 {
     TfrmAssignProject picker(DM, &Window);
-    picker.SetProjectId(Window.CurrentProjectId());
+    picker.SetProjectId(m_targets.projects->CurrentProjectId());
     picker.pnlMain->setHeadline(headline);
     return ExecPicker(picker) == QDialog::Accepted ? picker.NewProjectId() : 0;
 }
@@ -108,13 +98,13 @@ int TdmMenu::PickProject(const QString& headline)
 void TdmMenu::GridMenuAssign()
 {
     if (const int target = PickProject(QStringLiteral("Zeit zum Projekt zuordnen")); target > 0)
-        Window.AssignTimeToProject(target);
+        AssignTimeToProject(target);
 }
 
 void TdmMenu::miTodoGridAssignClick()
 {
     if (const int target = PickProject(QStringLiteral("Aufgabe mit Zeiten zum Projekt zuordnen")); target > 0)
-        Window.AssignTodoToProject(target);
+        AssignTodoToProject(target);
 }
 
 void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
@@ -122,12 +112,62 @@ void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
     if (!grid)
         return;
     const TJEXDataSet* list = grid->DataSet();
-    TJEXRowMover::Kind kind = TJEXRowMover::Kind::None;
-    if (list == &Window.Times->qryTime())
-        kind = TJEXRowMover::Kind::Time;
-    else if (list == &Window.Todos->qryTodo())
-        kind = TJEXRowMover::Kind::Todo;
-    else if (list == Window.qryProjects)
-        kind = TJEXRowMover::Kind::Project;
-    Window.RestoreRow(kind);
+    if (list == &m_targets.times->qryTime())
+        RestoreRow(TJEXRowMover::Kind::Time, m_targets.times->CurrentTimeId());
+    else if (list == &m_targets.todos->qryTodo())
+        RestoreRow(TJEXRowMover::Kind::Todo, m_targets.todos->CurrentTodo().id);
+    else if (list == &m_targets.projects->qryProjects)
+        RestoreRow(TJEXRowMover::Kind::Project, m_targets.projects->CurrentProjectId());
+}
+
+// ---- Moving rows to another project and restoring deleted rows ----------------------------------
+
+void TdmMenu::AssignTimeToProject(int projectId)
+{
+    TTimeList& times = *m_targets.times;
+    const int stampId = times.CurrentTimeId();
+    if (stampId <= 0 || projectId <= 0)
+        return;
+    try {
+        TJEXRowMover(DM).AssignTimeToProject(stampId, projectId);
+        // The running stamp moved: status bar and tray name the new project.
+        if (times.recording().Started().id == stampId)
+            times.ShowStartedTime();
+        times.UpdateTimeQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+void TdmMenu::AssignTodoToProject(int projectId)
+{
+    TTimeList& times = *m_targets.times;
+    const int todoId = m_targets.todos->CurrentTodo().id;
+    if (todoId <= 0 || projectId <= 0)
+        return;
+    try {
+        TJEXRowMover(DM).AssignTodoToProject(todoId, projectId);
+        if (times.recording().Started().isRunning())
+            times.ShowStartedTime();
+        m_targets.todos->RefreshTodoList();
+        times.UpdateTimeQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+}
+
+// Asks and restores the row; the list and the time sum read again.
+void TdmMenu::RestoreRow(TJEXRowMover::Kind kind, int id)
+{
+    try {
+        if (!TJEXRowMover(DM).Restore(kind, id))
+            return;
+        if (kind == TJEXRowMover::Kind::Project)
+            m_targets.projects->ReloadLists();
+        else if (kind == TJEXRowMover::Kind::Todo)
+            m_targets.todos->RefreshTodoList();
+        m_targets.times->UpdateTimeQuery();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
 }

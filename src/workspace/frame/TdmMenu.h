@@ -1,14 +1,30 @@
 #pragma once
 
+#include "workspace/TJEXRowMover.h"
+
 #include <QObject>
 #include <functional>
 
 class QAction;
 class QMenu;
+class QWidget;
 class TDBJEXGrid;
 class TDM1;
+class TJEXProjectController;
+class TTimeList;
+class TTodoList;
 class TfrmAssignProject;
-class TfrmProject;
+
+// What the grid menus work on: the lists of the window and the page grids
+// that carry the menus.
+struct TdmMenuTargets {
+    TJEXProjectController* projects = nullptr;
+    TTimeList* times = nullptr;
+    TTodoList* todos = nullptr;
+    TDBJEXGrid* timeGrid = nullptr;
+    TDBJEXGrid* todoGrid = nullptr;
+    TDBJEXGrid* projectGrid = nullptr;
+};
 
 // The context menus of the main window's grids with their own commands
 // "Wiederherstellen" and "Projekt zuweisen"; the grid service appends its
@@ -17,7 +33,7 @@ class TfrmProject;
 class TdmMenu : public QObject {
     Q_OBJECT
 public:
-    TdmMenu(TDM1& dm, TfrmProject& window);
+    TdmMenu(TDM1& dm, QWidget& window);
     ~TdmMenu() override;
 
     QMenu* pmTimeGrid = nullptr;
@@ -29,12 +45,12 @@ public:
     QMenu* pmProjectGrid = nullptr;
     QAction* miProjectRestore = nullptr;
 
+    // Makes the menus and gives them to the page grids (the window calls it once its pages exist).
+    void Attach(const TdmMenuTargets& targets);
     void GridMenuAssign();
     void miTodoGridAssignClick();
     // Restores the current row of the list behind the grid the menu belongs to.
     void GridMenuRestore(TDBJEXGrid* grid);
-    // Makes the menus and gives them to the page grids (once the pages exist).
-    void Attach();
     // Sets the items of each menu by the rules of its list.
     void UpdateTimeItems();
     void UpdateTodoItems();
@@ -47,9 +63,13 @@ private:
     // Runs the picker for the current project; the chosen project, 0 none.
     int PickProject(const QString& headline);
     QMenu* NewMenu(const char* name, TDBJEXGrid* grid);
+    void AssignTimeToProject(int projectId);
+    void AssignTodoToProject(int projectId);
+    void RestoreRow(TJEXRowMover::Kind kind, int id);
 
     TDM1& DM;
-    TfrmProject& Window;
+    QWidget& Window;
+    TdmMenuTargets m_targets;
 };
 
 extern TdmMenu* dmMenu;

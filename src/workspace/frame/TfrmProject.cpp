@@ -1,91 +1,57 @@
 #include "workspace/frame/TfrmProject.h"
 
-#include "print/IJEXPrintDialog.h"
-
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXBase.h"
-#include "GUX/TGUXButton.h"
-#include "GUX/TGUXGroupBox.h"
-#include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPageControl.h"
-#include "GUX/TGUXPanel.h"
-#include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
-#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
+#include "platform/JexFunctions.h"
 #include "platform/Paths.h"
 #include "platform/ProgramSettings.h"
-#include "workspace/TJEXWindowPlacement.h"
-#include "platform/SqlQuery.h"
-#include "platform/TJEXRichEdit.h"
-#include "platform/JexFunctions.h"
+#include "platform/TJEXRichEditStyle.h"
 #include "signin/TJEXClients.h"
-#include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
-#include "workspace/TJEXAppIcons.h"
-#include "workspace/TJEXCalendarController.h"
-#include "workspace/TTodoListController.h"
-#include "workspace/TJEXPaneSplitter.h"
+#include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
-#include "workspace/TfrmAbout.h"
-#include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXWindowPlacement.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
-#include "workspace/TJEXProjectRecord.h"
 #include "workspace/calendar/TCalendarPage.h"
-#include "workspace/TJEXListParts.h"
+#include "workspace/frame/TWorkspaceHeader.h"
+#include "workspace/frame/TWorkspaceMenus.h"
+#include "workspace/frame/TWorkspaceSignIn.h"
+#include "workspace/frame/TdmMenu.h"
+#include "workspace/project/TArchivePage.h"
+#include "workspace/project/TProjectFilterMenu.h"
 #include "workspace/project/TProjectListPage.h"
+#include "workspace/project/TProjectPages.h"
+#include "workspace/project/TProjectPage.h"
+#include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
-#include "workspace/times/TRunningStampIndicator.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 TfrmProject* frmProject = nullptr;
 
-const char* const TfrmProject::NoRightText = "Sie haben keine Berechtigung die Tempalo zu nutzen!";
-const char* const TfrmProject::DeleteLocksText =
-    "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
-    "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
-const char* const TfrmProject::PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
-
 namespace {
 
+const char* const PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
 
-TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* button = new TGUXToolbutton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-TGUXGroupBox* groupBox(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* box = new TGUXGroupBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    new QVBoxLayout(box);
-    return box;
-}
-
-QAction* checkableState(const QString& caption, const char* name, QObject* parent)
+QAction* userState(const QString& caption, const char* name, QObject* parent)
 {
     auto* action = new QAction(caption, parent);
     action->setObjectName(QString::fromLatin1(name));
@@ -95,313 +61,177 @@ QAction* checkableState(const QString& caption, const char* name, QObject* paren
 
 }  // namespace
 
-TfrmProject::TfrmProject(TDM1& dm, QWidget* parent) : QMainWindow(parent), DM(dm), FStyle(new TJEXVisualStyle)
+TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
+    : QMainWindow(parent), DM(dm), m_projects(new TJEXProjectController(dm, this)), m_style(new TJEXVisualStyle)
 {
-    Projects = new TJEXProjectController(dm, this);
-    qryProjects = &Projects->qryProjects;
     setObjectName(QStringLiteral("frmProject"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setCentralWidget(central);
-    BuildHeader(central);
-    Record = new TJEXProjectRecord(dm, *Projects, this);
-    BuildUserStates();
-    Times = new TTimeList(dm, *Projects, *miNoInvoiceTime, *miShowDeleteProjects, *this);
-    Recording = &Times->recording();
-    Todos = new TTodoList(dm, *Projects, *miNoFinishTodo, *miShowDeleteProjects, *this);
+    m_header = new TWorkspaceHeader(central);
+    layout->addWidget(m_header);
+    connect(m_header, &TWorkspaceHeader::pageRequested, this, &TfrmProject::ShowPage);
+    buildMenus();
+    m_noInvoiceTime = userState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
+    m_noFinishTodo = userState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
+    m_times = new TTimeList(dm, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
+    m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
     // The pages come after the sign-in (EnsurePages): nobody sees them before.
-    layout->addWidget(pnlHeader);
-    BuildMenus();
-    BuildStatusBar();
+    buildStatusBar();
     resize(1280, 800);
     FormCreate();
 }
 
-void TfrmProject::EnsurePages()
-{
-    if (pProjectList)
-        return;
-    // Made apart and shown as a whole, as if they had been there from the start.
-    ProjectPager = new TGUXPageControl;
-    ProjectPager->setObjectName(QStringLiteral("ProjectPager"));
-    ProjectPager->setHideAllTabs(true);
-    BuildPages();
-    ConnectProjectList();
-    ConnectProjectRecord();
-    connect(pCalendar, &TCalendarPage::projectSaved, this, [this] { ProjectSaved(); });
-    connect(pCalendar, &TCalendarPage::pageRequested, this, &TfrmProject::ShowPage);
-    ConnectInfoButtons();
-    BuildTimeGroups();
-    BuildTodoGroups();
-    ConnectErpLink();
-    ConnectLayoutSplitters();
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(ProjectPager, 1);
-    ProjectPager->show();
-    emit pagesBuilt();
-}
-
 TfrmProject::~TfrmProject()
 {
-    disconnect(m_focusWatch);
-    // Closing while the children go takes the focus out of the customer edit:
-    // its exit handler must not run on the half-destroyed window.
-    if (CustomerEdit)
-        disconnect(CustomerEdit, nullptr, this, nullptr);
-    delete FStyle;
+    delete m_style;
     if (frmProject == this)
         frmProject = nullptr;
 }
 
-// ---- Layout ------------------------------------------------------------------------
-
-void TfrmProject::BuildHeader(QWidget* parent)
+void TfrmProject::EnsurePages()
 {
-    pnlHeader = new QFrame(parent);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setAutoFillBackground(true);
-    QPalette palette = pnlHeader->palette();
-    palette.setColor(QPalette::Window, QColor(0x3C, 0x3C, 0x3C));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    pnlHeader->setPalette(palette);
-    pnlHeader->setFixedHeight(48);
-    auto* row = new QHBoxLayout(pnlHeader);
-    row->setContentsMargins(4, 4, 8, 4);
-
-    lbHeader = new QLabel(QStringLiteral("  JEX-Tempalo"), pnlHeader);
-    lbHeader->setObjectName(QStringLiteral("lbHeader"));
-    QFont bold = lbHeader->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    lbHeader->setFont(bold);
-    lblHeaderExtended = new QLabel(pnlHeader);
-    lblHeaderExtended->setObjectName(QStringLiteral("lblHeaderExtended"));
-    lblStatus = new QLabel(pnlHeader);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblFilter = new QLabel(pnlHeader);
-    lblFilter->setObjectName(QStringLiteral("lblFilter"));
-    row->addWidget(lbHeader);
-    row->addWidget(lblHeaderExtended);
-    row->addWidget(lblStatus);
-    row->addStretch(1);
-    row->addWidget(lblFilter);
-
-    const auto navigation = [this](const QString& caption, const char* name) {
-        auto* button = new TGUXButton(caption, pnlHeader);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setNavigationButton(true);
-        connect(button, &QAbstractButton::clicked, this, [this, button] { ChangePage(button); });
-        return button;
-    };
-    btnProjectDetails = navigation(QStringLiteral("Projekt"), "btnProjectDetails");
-    btnProjectList = navigation(QStringLiteral("Übersicht"), "btnProjectList");
-    btnCalendar = navigation(QStringLiteral("Kalender"), "btnCalendar");
-    row->addWidget(btnProjectDetails);
-    row->addWidget(btnProjectList);
-    row->addWidget(btnCalendar);
+    if (HasPages())
+        return;
+    // Made apart and shown as a whole, as if they had been there from the start.
+    m_pager = new TGUXPageControl;
+    m_pager->setObjectName(QStringLiteral("ProjectPager"));
+    m_pager->setHideAllTabs(true);
+    buildPages();
+    buildRunningStamp();
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_pager, 1);
+    m_pager->show();
+    emit pagesBuilt();
 }
 
-void TfrmProject::BuildPages()
-{
-    pProjectList = new TProjectListPage(DM, *Projects, *Todos);
-    ProjectPager->addTab(pProjectList, QStringLiteral("Auswahl"));
-    ProjectPager->addTab(BuildProjectPage(), QStringLiteral("Projekt"));
-    pCalendar = new TCalendarPage(DM, *Projects, *Record);
-    ProjectPager->addTab(pCalendar, QStringLiteral("Kalender"));
-    ProjectPager->addTab(BuildArchivePage(), QStringLiteral("Archiv"));
-    connect(ProjectPager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
-}
+// ---- Building -----------------------------------------------------------------------------------
 
-QWidget* TfrmProject::BuildProjectPage()
+void TfrmProject::buildMenus()
 {
-    pProjectDetails = new QWidget;
-    pProjectDetails->setObjectName(QStringLiteral("pProjectDetails"));
-    auto* column = new QVBoxLayout(pProjectDetails);
-    pnlProjectTools = new TGUXPanel(pProjectDetails);
-    pnlProjectTools->setObjectName(QStringLiteral("pnlProjectTools"));
-    btnProjectTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", pnlProjectTools);
-    btnProjectTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
-    btnPrintProject2 = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", pnlProjectTools);
-    connect(btnPrintProject2, &TGUXToolbutton::clicked, this, [this] {
-        if (auto* print = IJEXPrintDialog::instance()) print->printProject(CurrentProjectId());
+    auto* menus = new TWorkspaceMenus(DM, *menuBar(), *this);
+    connect(menus, &TWorkspaceMenus::changeClientRequested, this, &TfrmProject::miChangeClientClick);
+    connect(menus, &TWorkspaceMenus::closeRequested, this, &QWidget::close);
+    connect(menus, &TWorkspaceMenus::globalSettingsClosed, this, [this] {
+        if (HasPages())
+            m_pages->project()->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
     });
-    btnDelete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", pnlProjectTools);
-    btnToList = toolButton(QStringLiteral("zur Liste"), "btnToList", pnlProjectTools);
-    btnInfo = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", pnlProjectTools);
-    btnSave = toolButton(QStringLiteral("Speichern"), "btnSave", pnlProjectTools);
-    // Printing and the customer information are connected by their own parts.
-    for (TGUXToolbutton* later : {btnPrintProject2, btnDelete, btnInfo})
-        later->setEnabled(false);
-    for (TGUXToolbutton* button : {btnSave, btnProjectTodoOnOff, btnPrintProject2, btnDelete, btnToList, btnInfo})
-        pnlProjectTools->addControl(button);
-    column->addWidget(pnlProjectTools);
-
-    auto* row = new QHBoxLayout;
-    pnlProjectLeft = new QWidget(pProjectDetails);
-    pnlProjectLeft->setObjectName(QStringLiteral("pnlProjectLeft"));
-    auto* left = new QVBoxLayout(pnlProjectLeft);
-    left->setContentsMargins(0, 0, 0, 0);
-    grpDetails = new TTimePane(*Times, TTimePane::Use::Project, pnlProjectLeft);
-    grpDescription = groupBox(QStringLiteral("Beschreibung"), "grpDescription", pnlProjectLeft);
-    btnTextModul = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", grpDescription);
-    grpDescription->layout()->addWidget(btnTextModul);
-    rvText = new TJEXRichEdit(grpDescription);
-    rvText->setObjectName(QStringLiteral("rvText"));
-    grpDescription->layout()->addWidget(rvText);
-    grpInfo = groupBox(QStringLiteral("Zusatzinfo"), "grpInfo", pnlProjectLeft);
-    for (QLineEdit** edit : {&edInfo1, &edInfo2}) {
-        *edit = new QLineEdit(grpInfo);
-        (*edit)->setObjectName(edit == &edInfo1 ? QStringLiteral("edInfo1") : QStringLiteral("edInfo2"));
-        (*edit)->setMaxLength(250);
-        grpInfo->layout()->addWidget(*edit);
-    }
-    grpInfo->setVisible(false);
-    KundatGB = groupBox(QStringLiteral("Kundendaten"), "KundatGB", pnlProjectLeft);
-    left->addWidget(BuildProjectFields(pnlProjectLeft));
-    splTime = new TJEXPaneSplitter(Qt::Vertical, grpDescription, grpDetails, TJEXPaneSplitter::PanePlace::First,
-                                   pnlProjectLeft);
-    left->addWidget(splTime, 1);
-    left->addWidget(grpInfo);
-    left->addWidget(KundatGB);
-    pnlProjectLeft->installEventFilter(this);
-    // The task button of the time recording leads the task tools.
-    btnStartTodoTime = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
-                                                 QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
-    grpTodo = new TTodoPane(*Todos, TTodoPane::Use::Project, pProjectDetails, btnStartTodoTime);
-    splTodoDescription = grpTodo->descriptionSplitter();
-    splTodo = new TJEXPaneSplitter(Qt::Horizontal, pnlProjectLeft, grpTodo, TJEXPaneSplitter::PanePlace::Second,
-                                   pProjectDetails);
-    row->addWidget(splTodo, 1);
-    column->addLayout(row, 1);
-
-    connect(btnProjectTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectTodoOnOffClick(); });
-    connect(btnToList, &QAbstractButton::clicked, this, [this] { ChangePage(btnProjectList); });
-    connect(grpDetails, &TGUXGroupBox::OnExpand, this, [this] { grpDetailsExpand(); });
-    return pProjectDetails;
+    connect(menus, &TWorkspaceMenus::richTextDefaultsChanged, this, [this] {
+        if (HasPages() && m_pages->project()->descriptionEmpty())
+            applyRichTextFont();
+    });
+    menuBar()->insertMenu(menus->extrasMenu(), buildViewMenu());
 }
 
-QWidget* TfrmProject::BuildArchivePage()
+QMenu* TfrmProject::buildViewMenu()
 {
-    pArchive = new QWidget;
-    pArchive->setObjectName(QStringLiteral("pArchive"));
-    auto* column = new QVBoxLayout(pArchive);
-    auto* tools = new TGUXPanel(pArchive);
-    btnProjectArchivTodoOnOff = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    btnProjectArchivTodoOnOff->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
-    tools->addControl(btnProjectArchivTodoOnOff);
-    cbStatusArchiv = new QComboBox(tools);
-    cbStatusArchiv->setObjectName(QStringLiteral("cbStatusArchiv"));
-    cbStatusArchiv->addItems(TJEXTimeCodes::ProjectStatusItems());
-    cbStatusArchiv->setEnabled(false);
-    tools->addControlRight(cbStatusArchiv);
-    column->addWidget(tools);
-
-    auto* row = new QHBoxLayout;
-    grpDetailsArchiv = new TTimePane(*Times, TTimePane::Use::Archive, pArchive);
-    auto* archiveFields = new QWidget(pArchive);
-    auto* left = new QVBoxLayout(archiveFields);
-    left->setContentsMargins(0, 0, 0, 0);
-    BuildArchiveFields(tools, left);
-    splTimeArchiv = new TJEXPaneSplitter(Qt::Vertical, archiveFields, grpDetailsArchiv,
-                                         TJEXPaneSplitter::PanePlace::First, pArchive);
-    grpArchivTodo = new TTodoPane(*Todos, TTodoPane::Use::Archive, pArchive);
-    splTodoArchivDescription = grpArchivTodo->descriptionSplitter();
-    splTodoArchiv = new TJEXPaneSplitter(Qt::Horizontal, splTimeArchiv, grpArchivTodo,
-                                         TJEXPaneSplitter::PanePlace::Second, pArchive);
-    row->addWidget(splTodoArchiv, 1);
-    column->addLayout(row, 1);
-
-    connect(btnProjectArchivTodoOnOff, &QAbstractButton::toggled, this, [this] { btnProjectArchivTodoOnOffClick(); });
-    connect(grpDetailsArchiv, &TGUXGroupBox::OnExpand, this, [this] { grpDetailsArchivExpand(); });
-    return pArchive;
-}
-
-void TfrmProject::BuildMenus()
-{
-    miFile = menuBar()->addMenu(QStringLiteral("&Datei"));
-    miChangeClient = miFile->addAction(QStringLiteral("Mandant- / Benutzerwechsel"), this, [this] { miChangeClientClick(); });
-    miSettings = miFile->addAction(QStringLiteral("allgemeine Einstellungen"), this, [this] { miSettingsClick(); });
-    miUserSettings =
-        miFile->addAction(QStringLiteral("benutzerdefinierte Einstellungen"), this, [this] { miUserSettingsClick(); });
-    miFile->addSeparator();
-    miClose = miFile->addAction(QStringLiteral("B&eenden"), this, [this] { close(); });
-
-    miEdit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    miEdit->menuAction()->setVisible(false);
-
-    miView = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    auto* view = new QMenu(QStringLiteral("&Ansicht"), this);
     auto* pages = new QActionGroup(this);
-    miProjectList = miView->addAction(QStringLiteral("Übersicht"));
-    miProjectList->setObjectName(QStringLiteral("miProjectList"));
-    miProjectList->setShortcut(Qt::Key_F6);
-    miProjectDetails = miView->addAction(QStringLiteral("Projekt"));
-    miProjectDetails->setObjectName(QStringLiteral("miProjectDetails"));
-    miProjectDetails->setShortcut(Qt::Key_F7);
-    for (QAction* page : {miProjectList, miProjectDetails}) {
+    m_listItem = view->addAction(QStringLiteral("Übersicht"), this, [this] { ShowPage(TWorkspacePage::List); });
+    m_listItem->setObjectName(QStringLiteral("miProjectList"));
+    m_listItem->setShortcut(Qt::Key_F6);
+    m_projectItem = view->addAction(QStringLiteral("Projekt"), this, [this] { ShowPage(TWorkspacePage::Project); });
+    m_projectItem->setObjectName(QStringLiteral("miProjectDetails"));
+    m_projectItem->setShortcut(Qt::Key_F7);
+    for (QAction* page : {m_listItem, m_projectItem}) {
         page->setCheckable(true);
         pages->addAction(page);
-        connect(page, &QAction::triggered, this, [this, page] { ChangePage(page); });
     }
-    miFilter = miView->addMenu(QStringLiteral("Filter"));
-    miFilter->setObjectName(QStringLiteral("miFilter"));
-    miRefresh = miView->addAction(QStringLiteral("Aktualisieren"), this, [this] { Aktualisieren1Click(); });
-    miRefresh->setObjectName(QStringLiteral("miRefresh"));
-    miRefresh->setShortcut(Qt::Key_F5);
-
-    miExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
-    miDeleteUserLocks =
-        miExtras->addAction(QStringLiteral("Nutzersperre löschen"), this, [this] { miDeleteUserLocksClick(); });
-    miHelp = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    miInfo = miHelp->addAction(QStringLiteral("Info"), this, [this] { miInfoClick(); });
-
-    BuildFilterMenu();
+    m_filterMenu = view->addMenu(QStringLiteral("Filter"));
+    m_filterMenu->setObjectName(QStringLiteral("miFilter"));
+    m_filter = new TProjectFilterMenu(DM, *m_projects, *m_filterMenu);
+    connect(m_filter, &TProjectFilterMenu::filterShown, m_header,
+            [this](int, const QString& label) { m_header->setFilterLabel(label); });
+    QAction* refresh = view->addAction(QStringLiteral("Aktualisieren"), this, [this] { Aktualisieren1Click(); });
+    refresh->setObjectName(QStringLiteral("miRefresh"));
+    refresh->setShortcut(Qt::Key_F5);
+    return view;
 }
 
-// The user's states of the views; the filter, time and task menus show them.
-void TfrmProject::BuildUserStates()
-{
-    miHideClosedProjects = checkableState(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", this);
-    miShowDeleteProjects = checkableState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", this);
-    miNoInvoiceTime = checkableState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
-    miNoFinishTodo = checkableState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
-}
-
-void TfrmProject::BuildStatusBar()
+// The running stamp's text is wider than the other fields: the last one takes the rest of the bar.
+void TfrmProject::buildStatusBar()
 {
     const int widths[4] = {286, 244, 326, 122};
     for (int i = 0; i < 4; ++i) {
-        StatusPanel[i] = new QLabel(statusBar());
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanel[i]->setFixedWidth(widths[i]);
-        StatusPanel[i]->setTextFormat(Qt::RichText);
-        statusBar()->addWidget(StatusPanel[i]);
+        m_statusPanels[i] = new QLabel(statusBar());
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_statusPanels[i]->setTextFormat(Qt::RichText);
+        if (i < 3)
+            m_statusPanels[i]->setFixedWidth(widths[i]);
+        else
+            m_statusPanels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_statusPanels[i], i < 3 ? 0 : 1);
     }
+    connect(m_times, &TTimeList::sumChanged, m_statusPanels[1], &QLabel::setText);
 }
 
-// ---- Creation, first show, sign-in --------------------------------------------------
+void TfrmProject::buildPages()
+{
+    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, this);
+    m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
+    m_pager->addTab(m_pages->list(), QStringLiteral("Auswahl"));
+    m_pager->addTab(m_pages->project(), QStringLiteral("Projekt"));
+    m_pager->addTab(m_calendarPage, QStringLiteral("Kalender"));
+    m_pager->addTab(m_pages->archive(), QStringLiteral("Archiv"));
+    connect(m_pager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
+    connectPages();
+}
+
+// Pages ask for pages and report saves; the grid menus get the lists and the page grids.
+void TfrmProject::connectPages()
+{
+    m_projects->ShowListPage = [this] { ShowPage(TWorkspacePage::List); };
+    m_projects->ShowArchivePage = [this] {
+        m_pager->setCurrentWidget(m_pages->archive());
+        ProjectPagerChange();
+    };
+    connect(m_pages, &TProjectPages::pageRequested, this, &TfrmProject::ShowPage);
+    connect(m_pages, &TProjectPages::rowShown, m_header, &TWorkspaceHeader::showRow);
+    connect(m_pages, &TProjectPages::projectSaved, this, [this] {
+        if (m_pager->currentWidget() == m_pages->project() || m_pager->currentWidget() == m_pages->archive())
+            showProjectPage();
+    });
+    connect(m_pages->list(), &TProjectListPage::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
+    connect(m_filter, &TProjectFilterMenu::filterShown, m_pages->list(), &TProjectListPage::setFilter);
+    connect(m_calendarPage, &TCalendarPage::pageRequested, this, &TfrmProject::ShowPage);
+    connect(m_calendarPage, &TCalendarPage::projectSaved, m_pages, &TProjectPages::afterSave);
+    connect(m_todos, &TTodoList::jumpRequested, this, &TfrmProject::Jumpto);
+    if (auto* menus = findChild<TdmMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        menus->Attach({m_projects, m_times, m_todos, m_pages->project()->timePane()->grid(),
+                       m_pages->project()->todoPane()->grid(), m_pages->list()->grid()});
+}
+
+void TfrmProject::buildRunningStamp()
+{
+    m_runningStamp = new TRunningStampIndicator(*this, *m_statusPanels[3], m_times->recording());
+    connect(m_runningStamp, &TRunningStampIndicator::stopRequested, this, [this] { showRunningProject(true); });
+    connect(m_runningStamp, &TRunningStampIndicator::showRequested, this, [this] { showRunningProject(false); });
+}
+
+// ---- Creation, first show, sign-in --------------------------------------------------------------
 
 void TfrmProject::FormCreate()
 {
-    LoadWindowPosition();
-    FLogout = false;
+    TJEXWindowPlacement::RestoreWithState(*this, QString::fromLatin1(PositionKey));
+    m_logout = false;
     TJEXClients& clients = *DM.Clients;
     clients.SetLocalRegistry(true);
     clients.ReadUserConfigRegistry();
     clients.SetCheckDBVersion(true);
     // The SQL monitor records statements (never bound values); only on request.
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
-    ApplyStyle();
+    applyStyle();
 }
 
 void TfrmProject::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (FShown)
+    if (m_shown)
         return;
-    FShown = true;
+    m_shown = true;
     // The stored position once more, now that the window system placed the window.
-    LoadWindowPosition();
+    TJEXWindowPlacement::RestoreWithState(*this, QString::fromLatin1(PositionKey));
     // Signed in from the running event loop, so ending the program can quit it.
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
@@ -415,105 +245,39 @@ void TfrmProject::FormShow()
     DM.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
     if (!DM.InClose)
         Login();
-    if (FLogout) {
+    if (m_logout) {
         close();
         return;
     }
     EnsurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
-    if (FSignInSwitched && DM.GridHelper)
+    if (m_signInSwitched && DM.GridHelper)
         DM.GridHelper->SignInChanged();
-    FSignInSwitched = false;
-    pCalendar->signInChanged();
-    RunningStamp->setTrayTexts();
+    m_signInSwitched = false;
+    m_calendarPage->signInChanged();
+    m_runningStamp->setTrayTexts();
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
-    // Runs from the event loop: a failed read is reported here, the values
-    // not read keep their defaults.
+    // Runs from the event loop: a failed read is reported here, the values not read keep their defaults.
     try {
         InitGrids();
         LoadSettings();
-        if (!FLogout) {
-            UpdateProjectQuery();
-            Times->ShowStartedTime();
+        if (!m_logout) {
+            m_filter->updateQuery();
+            m_times->ShowStartedTime();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    FIsProjectOpen = false;
+    m_projectOpen = false;
 }
 
 void TfrmProject::Login()
 {
-    FLogout = false;
-    TJEXClients& clients = *DM.Clients;
-    TfrmLogin form(clients, this, DM.Dialog.get());
-    form.SetInCloseSink([this](bool value) { DM.SetInClose(value); });
-    if (dmImages)
-        form.pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
-    form.edUserName->setText(clients.Settings.RegUser);
-    form.edPassWord->setText(clients.Settings.RegPassword);
-    form.cbSave->setChecked(!clients.Settings.RegPassword.isEmpty());
-    const int remembered = form.cboClient->findText(clients.Settings.RegClient);
-    if (remembered >= 0)
-        form.cboClient->setCurrentIndex(remembered);
-
-    bool signedIn = false;
-    if (!form.edPassWord->text().isEmpty()) {
-        // Silent sign-in with the remembered values. A database flagged as
-        // deprecated ends the program as the sign-in form does: it runs
-        // without ERP settings and VAT rates.
-        try {
-            signedIn = clients.SetConnect(clients.Settings.RegClient) && clients.Connect() && !clients.DBDeprecated()
-                && clients.Login(clients.Settings.RegUser, clients.Settings.RegPassword, true);
-        } catch (const EDatabaseError&) {
-            // Any failure of the silent path leads to the sign-in form, which
-            // reports what goes wrong when the user signs in there.
-            signedIn = false;
-        }
-        if (clients.DBDeprecated()) {
-            EndProgram();
-            return;
-        }
-    }
-    if (signedIn) {
-        if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
-            ShowNoRight();
-            EndProgram();
-        }
+    m_logout = false;
+    if (TWorkspaceSignIn(DM).run(this))
         return;
-    }
-    const int result = form.exec();
-    // Whatever the form's result: without the right to the projects module
-    // (also when nobody signed in) the user is told and the program ends.
-    if (!clients.CanOpenModul(TJEXTimeCodes::ModuleProjects)) {
-        ShowNoRight();
-        EndProgram();
-        return;
-    }
-    if (result != TfrmLogin::mrOk || form.TerminateRequested()) {
-        EndProgram();
-        return;
-    }
-    clients.Settings.RegUser = clients.Settings.ActiveUser;
-    clients.Settings.RegClient = clients.ActiveClient().sName;
-    clients.Settings.RegPassword = form.cbSave->isChecked() ? form.edPassWord->text() : QString();
-    clients.Settings.RegAutoLogin = !clients.Settings.RegPassword.isEmpty();
-    clients.UpdateUserConfigRegistry();  // the sign-in stored these values already
-}
-
-void TfrmProject::ShowNoRight()
-{
-    TGUXDialog& dialog = *DM.Dialog;
-    dialog.setErrorType(TGUXErrorType::etFatal);
-    dialog.setDialogType(TGUXDialogTyp::dtCustom);
-    dialog.setCustomButton(QStringLiteral("Schade"));
-    dialog.Show(QString::fromUtf8(NoRightText));
-}
-
-void TfrmProject::EndProgram()
-{
-    FLogout = true;
+    m_logout = true;
     if (OnTerminate)
         OnTerminate();
     QCoreApplication::quit();
@@ -521,34 +285,24 @@ void TfrmProject::EndProgram()
 
 void TfrmProject::InitGrids()
 {
+    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    const bool connected = DM.Clients->IsConnected();
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
         DM.GridHelper->ColumnChooser(this);
     // The stored layouts of the window's grids come with one statement.
-    if (DM.GridHelper && DM.Clients->IsConnected()) {
-        try {
-            DM.GridHelper->PrefetchLayouts({pProjectList->grid()->RegistryKey(), grpDetails->grid()->RegistryKey(),
-                                            grpDetailsArchiv->grid()->RegistryKey(), grpTodo->grid()->RegistryKey(),
-                                            grpArchivTodo->grid()->RegistryKey()});
-        } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
-        }
-    }
-    // The grids of the task pages join here with their lists, under the
-    // layout keys above.
-    if (DM.GridHelper)
-        pProjectList->initGrid(*DM.GridHelper);
-    InitTimeGrids();
-    InitTodoGrids();
+    if (DM.GridHelper && connected)
+        DM.RunReported([this] { DM.GridHelper->PrefetchLayouts(m_pages->layoutKeys()); });
+    m_pages->initGrids(helper, DM.GridHelper != nullptr, connected);
+    m_pages->connectTimeEditor();
     if (DM.GridHelper)
         DM.GridHelper->ForgetPrefetchedLayouts();
 }
 
 void TfrmProject::LoadSettings()
 {
-    lblStatus->clear();
-    lblFilter->clear();
-    if (FLogout)
+    m_header->clearLabels();
+    if (m_logout)
         return;
     TJEXClients& clients = *DM.Clients;
     // The global and the user's values come with one statement; the settings
@@ -559,266 +313,208 @@ void TfrmProject::LoadSettings()
     if (frmUserSettings)
         frmUserSettings->LoadSettings(false);
     const TJEXUserValues& user = clients.UserSettings().values();
-
     // The calendar stays reachable only where the program setting asks for it.
-    btnCalendar->setVisible(ProgramSettings::showCalendar());
-    ProjectPager->setCurrentWidget(pProjectList);
-    miProjectList->setChecked(true);
-    pProjectList->setTasksShown(false);
-    {
-        const QSignalBlocker project(btnProjectTodoOnOff);
-        btnProjectTodoOnOff->setChecked(true);
-    }
-    btnProjectTodoOnOffClick();
+    m_header->setCalendarShown(ProgramSettings::showCalendar());
+    m_pager->setCurrentWidget(m_pages->list());
+    m_listItem->setChecked(true);
     ProjectPagerChange();
-
-    miHideClosedProjects->setChecked(user.showClosed);
-    miShowDeleteProjects->setChecked(user.showDelete);
-    miNoInvoiceTime->setChecked(user.noInvoiceTime);
-    miNoFinishTodo->setChecked(user.noFinishTodo);
-    Times->setView(user.showTimes);
-    Todos->setView(user.showTodo);
-    FProjectFilter = user.projectFilter;
-    ShowProjectFilter();
-
-    StatusPanel[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
-    Recording->ForgetRunningTime();
+    m_filter->load(user);
+    m_noInvoiceTime->setChecked(user.noInvoiceTime);
+    m_noFinishTodo->setChecked(user.noFinishTodo);
+    m_times->setView(user.showTimes);
+    m_todos->setView(user.showTodo);
+    m_statusPanels[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    m_times->recording().ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
-
-    pProjectList->setTasksShown(user.listTodo);
-    {
-        const QSignalBlocker project(btnProjectTodoOnOff);
-        const QSignalBlocker archive(btnProjectArchivTodoOnOff);
-        btnProjectTodoOnOff->setChecked(user.projectTodo);
-        btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
-    }
-    grpDetails->setExpanded(user.timeExpanded);
-    FTimeHeight = user.timeHeight;
-    FTimeArchivHeight = user.timeArchivHeight;
-    FTodoWidth = user.todoWidth;
-    FTodoArchivWidth = user.todoArchivWidth;
-    FTodoDescriptionHeight = user.todoDescriptionHeight;
-    FTodoArchivDescriptionHeight = user.todoArchivDescriptionHeight;
-    splTodo->setPaneSize(FTodoWidth);
-    splTodoArchiv->setPaneSize(FTodoArchivWidth);
-    splTodoDescription->setPaneSize(FTodoDescriptionHeight);
-    splTodoArchivDescription->setPaneSize(FTodoArchivDescriptionHeight);
-    btnProjectTodoOnOffClick();
-    btnProjectArchivTodoOnOffClick();
-    grpDetailsExpand();
-
-    grpInfo->setVisible(clients.GlobalSettings().values().showInfoPanel);
-
+    m_pages->loadLayout(user);
+    m_pages->project()->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
     DM.RichTextFont = user.richTextFont;
     DM.RichTextSize = user.richTextSize;
     DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
 }
 
-void TfrmProject::ApplyStyle()
+void TfrmProject::applyStyle()
 {
     TJEXClients& clients = *DM.Clients;
-    if (!FStyle->Load(Paths::programFolder())) {
+    if (!m_style->Load(Paths::programFolder())) {
         clients.Settings.Theme = QString::fromLatin1(TJEXVisualStyle::DefaultName);
         return;
     }
     if (clients.Settings.Theme == QLatin1String(TJEXVisualStyle::DarkName))
-        FStyle->ActivateDark();
+        m_style->ActivateDark();
 }
 
-void TfrmProject::ApplyRichTextFont()
+void TfrmProject::applyRichTextFont()
 {
-    if (!HasPages())
-        return;
-    // A new default font is no change by the user: the project row stays as it is.
-    const QSignalBlocker quiet(rvText);
-    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
+    if (HasPages())
+        m_pages->project()->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
 }
 
 void TfrmProject::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ApplyRichTextFont();
+        applyRichTextFont();
     QMainWindow::changeEvent(event);
 }
 
-// ---- Pages and panels ----------------------------------------------------------------
+// ---- Pages --------------------------------------------------------------------------------------
 
-void TfrmProject::ChangePage(QObject* sender)
+void TfrmProject::ShowPage(TWorkspacePage page)
 {
     if (!HasPages())
         return;
-    const QString name = sender ? sender->objectName() : QString();
-    if (name == QLatin1String("btnProjectList") || name == QLatin1String("miProjectList")) {
-        ProjectPager->setCurrentWidget(pProjectList);
-        miProjectList->setChecked(true);
-    } else if (name == QLatin1String("btnProjectDetails") || name == QLatin1String("miProjectDetails")) {
-        // Without a project (an empty list) the list stays.
-        if (CurrentProjectId() <= 0 && !qryProjects->isEditing()) {
-            miProjectList->setChecked(true);
-            ProjectPagerChange();
-            return;
-        }
-        ProjectPager->setCurrentWidget(btnProjectDetails->property("Tag").toInt() != 0 ? pArchive : pProjectDetails);
-        miProjectDetails->setChecked(true);
-        CheckOpenedProject();
-    } else if (name == QLatin1String("btnCalendar")) {
-        pCalendar->ensureBuilt();
-        ProjectPager->setCurrentWidget(pCalendar);
+    switch (page) {
+    case TWorkspacePage::List:
+        m_pager->setCurrentWidget(m_pages->list());
+        m_listItem->setChecked(true);
+        break;
+    case TWorkspacePage::Project: showProjectPage(); return;
+    case TWorkspacePage::Calendar:
+        m_calendarPage->ensureBuilt();
+        m_pager->setCurrentWidget(m_calendarPage);
+        break;
     }
     ProjectPagerChange();
 }
 
-void TfrmProject::ShowPage(TWorkspacePage page)
+// The project opens on its page by status: the archive page past "aktiv".
+// Without a project (an empty list) the list stays.
+void TfrmProject::showProjectPage()
 {
-    switch (page) {
-    case TWorkspacePage::List: ChangePage(btnProjectList); break;
-    case TWorkspacePage::Project: ChangePage(btnProjectDetails); break;
-    case TWorkspacePage::Calendar: ChangePage(btnCalendar); break;
+    if (CurrentProjectId() <= 0 && !m_projects->qryProjects.isEditing()) {
+        m_listItem->setChecked(true);
+        ProjectPagerChange();
+        return;
     }
+    m_pager->setCurrentWidget(m_pages->opensOnArchive() ? static_cast<QWidget*>(m_pages->archive()) : m_pages->project());
+    m_projectItem->setChecked(true);
+    checkOpenedProject();
+    ProjectPagerChange();
 }
 
 void TfrmProject::ProjectPagerChange()
 {
-    QWidget* page = ProjectPager->currentWidget();
-    SavePendingProject(page);
+    QWidget* page = m_pager->currentWidget();
+    m_pages->project()->saveBeforeLeaving(page == m_pages->list());
     try {
-        if (page == pProjectList) {
-            FMenuButton = btnProjectList;
-            if (FIsProjectOpen) {
-                FIsProjectOpen = false;
-                DM.UpdateProjectCount(FOpenProjectId, -1);
-            }
-        } else if (page == pProjectDetails || page == pArchive) {
-            FMenuButton = btnProjectDetails;
-            const int projectId = CurrentProjectId();
-            if (qryProjects->isOpen() && projectId > 0 && !FIsProjectOpen) {
-                DM.UpdateProjectCount(projectId, 1);
-                FIsProjectOpen = true;
-                FOpenProjectId = projectId;
-            }
-        } else if (page == pCalendar) {
-            FMenuButton = btnCalendar;
-            pCalendar->UpdateCalendar();
+        countOpenProject(page);
+        if (page == m_calendarPage)
+            m_calendarPage->UpdateCalendar();
+    } catch (const EDatabaseError& error) {
+        DM.ShowDatabaseError(error);
+    }
+    m_filterMenu->menuAction()->setVisible(page == m_pages->list());
+    if (page == m_pages->list())
+        m_header->markPage(TWorkspacePage::List);
+    else
+        m_header->markPage(page == m_calendarPage ? TWorkspacePage::Calendar : TWorkspacePage::Project);
+}
+
+// The project shown on its page counts as opened by this window; the list lets it go.
+void TfrmProject::countOpenProject(QWidget* page)
+{
+    if (page == m_pages->list() && m_projectOpen) {
+        m_projectOpen = false;
+        DM.UpdateProjectCount(m_openProjectId, -1);
+    } else if ((page == m_pages->project() || page == m_pages->archive()) && !m_projectOpen) {
+        const int projectId = CurrentProjectId();
+        if (m_projects->qryProjects.isOpen() && projectId > 0) {
+            DM.UpdateProjectCount(projectId, 1);
+            m_projectOpen = true;
+            m_openProjectId = projectId;
+        }
+    }
+}
+
+// Opening a project looks for changes by others first: a changed project is
+// re-read with its task and time lists, an unchanged one re-reads its tasks.
+void TfrmProject::checkOpenedProject()
+{
+    try {
+        if (m_projects->ProjectChanged(CurrentProjectId())) {
+            m_projects->ReloadLists();
+        } else {
+            m_pages->showCurrentRow();
+            emit m_projects->todoReloadRequested();
         }
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    miFilter->menuAction()->setVisible(page == pProjectList);
-    if (FMenuButton)
-        TGUXBase::ResetNaviButtons(pnlHeader, FMenuButton);
 }
 
-void TfrmProject::btnProjectTodoOnOffClick()
+void TfrmProject::btnAddProjectClick()
 {
-    grpTodo->setVisible(btnProjectTodoOnOff->isChecked());
-    if (btnProjectArchivTodoOnOff->isChecked() != btnProjectTodoOnOff->isChecked())
-        btnProjectArchivTodoOnOff->setChecked(btnProjectTodoOnOff->isChecked());
+    if (!m_pages->addProject())
+        return;
+    showProjectPage();
+    m_pages->project()->focusName();
 }
 
-void TfrmProject::btnProjectArchivTodoOnOffClick()
+void TfrmProject::Aktualisieren1Click()
 {
-    grpArchivTodo->setVisible(btnProjectArchivTodoOnOff->isChecked());
-    if (btnProjectTodoOnOff->isChecked() != btnProjectArchivTodoOnOff->isChecked())
-        btnProjectTodoOnOff->setChecked(btnProjectArchivTodoOnOff->isChecked());
+    if (!m_projects->qryProjects.isOpen())
+        return;
+    DM.RunReported([this] { m_projects->ReloadLists(); });
 }
 
-void TfrmProject::ApplyTimeGroupHeight(TGUXGroupBox* group, int height)
+// ---- The current project ------------------------------------------------------------------------
+
+int TfrmProject::CurrentProjectId() const
 {
-    // A collapsed group is only its header; an open one is sized by its splitter.
-    if (!group->Expanded()) {
-        group->setFixedHeight(group->headerHeight());
+    return m_projects->CurrentProjectId();
+}
+
+bool TfrmProject::SetCurrentProject(int projectId)
+{
+    return m_projects->Locate(projectId);
+}
+
+void TfrmProject::Jumpto(int projectId)
+{
+    if (m_projects->Locate(projectId))
+        ShowPage(TWorkspacePage::Project);
+}
+
+bool TfrmProject::ProjectChanged(int projectId)
+{
+    return m_projects->ProjectChanged(projectId);
+}
+
+bool TfrmProject::HasRunningTime(int projectId)
+{
+    return m_projects->HasRunningTime(projectId);
+}
+
+// ---- Tray and status bar ------------------------------------------------------------------------
+
+// From the tray or the status bar: the window comes to the front with the
+// running stamp's project, unless the project being edited must be saved first.
+void TfrmProject::showRunningProject(bool stopIt)
+{
+    if (m_projects->qryProjects.isEditing()) {
+        DM.Dialog->setErrorType(TGUXErrorType::etFatal);
+        DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
         return;
     }
-    group->setMinimumHeight(group->headerHeight());
-    group->setMaximumHeight(QWIDGETSIZE_MAX);
-    (group == grpDetails ? splTime : splTimeArchiv)->setPaneSize(height);
-}
-
-void TfrmProject::ConnectLayoutSplitters()
-{
-    splTodo->setObjectName(QStringLiteral("splTodo"));
-    splTodoArchiv->setObjectName(QStringLiteral("splTodoArchiv"));
-    splTime->setObjectName(QStringLiteral("splTime"));
-    splTimeArchiv->setObjectName(QStringLiteral("splTimeArchiv"));
-    // The user's drags become the sizes stored at close.
-    connect(splTodo, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoWidth = size; });
-    connect(splTodoArchiv, &TJEXPaneSplitter::paneResized, this, [this](int size) { FTodoArchivWidth = size; });
-    connect(splTodoDescription, &TJEXPaneSplitter::paneResized, this,
-            [this](int size) { FTodoDescriptionHeight = size; });
-    connect(splTodoArchivDescription, &TJEXPaneSplitter::paneResized, this,
-            [this](int size) { FTodoArchivDescriptionHeight = size; });
-    connect(splTime, &TJEXPaneSplitter::paneResized, this, [this](int size) {
-        if (grpDetails->Expanded())
-            FTimeHeight = size;
-    });
-    connect(splTimeArchiv, &TJEXPaneSplitter::paneResized, this, [this](int size) {
-        if (grpDetailsArchiv->Expanded())
-            FTimeArchivHeight = size;
+    showNormal();
+    raise();
+    activateWindow();
+    if (const int projectId = m_times->recording().Started().pid; projectId > 0)
+        SetCurrentProject(projectId);
+    m_pager->setCurrentWidget(m_pages->project());
+    DM.RunReported([this, stopIt] {
+        if (stopIt) {
+            m_times->StopTime();
+        } else {
+            m_times->UpdateTimeQuery();
+            m_times->UpdateTimeButtons();
+        }
     });
 }
 
-void TfrmProject::grpDetailsExpand()
-{
-    if (grpDetailsArchiv->Expanded() != grpDetails->Expanded())
-        grpDetailsArchiv->setExpanded(grpDetails->Expanded());
-    ApplyTimeGroupHeight(grpDetails, FTimeHeight);
-    ApplyTimeGroupHeight(grpDetailsArchiv, FTimeArchivHeight);
-}
+// ---- Client/user switch ------------------------------------------------------------------------
 
-void TfrmProject::grpDetailsArchivExpand()
-{
-    if (grpDetails->Expanded() != grpDetailsArchiv->Expanded())
-        grpDetails->setExpanded(grpDetailsArchiv->Expanded());
-    ApplyTimeGroupHeight(grpDetails, FTimeHeight);
-    ApplyTimeGroupHeight(grpDetailsArchiv, FTimeArchivHeight);
-}
-
-void TfrmProject::pnlProjectLeftResize()
-{
-    if (pnlProjectLeft->height() < grpDetails->height() + grpDescription->height() && grpDetails->Expanded()) {
-        FTimeHeight = 200;
-        ApplyTimeGroupHeight(grpDetails, FTimeHeight);
-    }
-}
-
-bool TfrmProject::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == pnlProjectLeft && event->type() == QEvent::Resize)
-        pnlProjectLeftResize();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- Menu commands -------------------------------------------------------------------
-
-void TfrmProject::miSettingsClick()
-{
-    if (!frmSettings)
-        return;
-    frmSettings->exec();
-    if (HasPages())
-        grpInfo->setVisible(DM.Clients->GlobalSettings().values().showInfoPanel);
-}
-
-void TfrmProject::miUserSettingsClick()
-{
-    if (!frmUserSettings)
-        return;
-    const QString font = DM.RichTextFont;
-    const int size = DM.RichTextSize;
-    const QColor color = DM.RichTextColor;
-    const int result = frmUserSettings->exec();
-    if (result == QDialog::Accepted && (font != DM.RichTextFont || size != DM.RichTextSize || color != DM.RichTextColor)
-        && HasPages() && rvText->isEmptyText())
-        ApplyRichTextFont();
-}
-
-void TfrmProject::miInfoClick()
-{
-    TfrmAbout about(this);
-    about.exec();
-}
-
-void TfrmProject::ReleaseShownProject()
+void TfrmProject::releaseShownProject()
 {
     const int projectId = CurrentProjectId();
     try {
@@ -827,12 +523,12 @@ void TfrmProject::ReleaseShownProject()
     } catch (const EDatabaseError&) {
         // A lost connection took the lock with it.
     }
-    if (FIsProjectOpen) {
+    if (m_projectOpen) {
         try {
-            DM.UpdateProjectCount(FOpenProjectId, -1);
+            DM.UpdateProjectCount(m_openProjectId, -1);
         } catch (const EDatabaseError&) {
         }
-        FIsProjectOpen = false;
+        m_projectOpen = false;
     }
 }
 
@@ -840,42 +536,28 @@ void TfrmProject::miChangeClientClick()
 {
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
-    ReleaseShownProject();
-    Recording->ForgetRunningTime();
+    releaseShownProject();
+    m_times->recording().ForgetRunningTime();
     TJEXClients& clients = *DM.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
     clients.SetLocalRegistry(true);
     clients.WriteUserConfigRegistry();
     Login();
-    if (FLogout) {
+    if (m_logout) {
         close();
         return;
     }
     // The first-show sequence signs in once more and then sets the grids up.
-    FSignInSwitched = true;
+    m_signInSwitched = true;
     FormShow();
 }
 
-void TfrmProject::miDeleteUserLocksClick()
-{
-    TGUXDialog& dialog = *DM.Dialog;
-    dialog.setErrorType(TGUXErrorType::etWarning);
-    dialog.setDialogType(TGUXDialogTyp::dtOKCancel);
-    if (dialog.Show(QString::fromUtf8(DeleteLocksText)) != TGUXButtonId::OK)
-        return;
-    try {
-        DM.DeleteUserLock();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
-}
-
-// ---- Closing ---------------------------------------------------------------------------
+// ---- Closing ------------------------------------------------------------------------------------
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
-    if (!FLogout && HasPages() && !Record->ConfirmWindowClose()) {
+    if (!m_logout && HasPages() && !m_pages->project()->record().ConfirmWindowClose()) {
         event->ignore();
         return;
     }
@@ -885,44 +567,18 @@ void TfrmProject::closeEvent(QCloseEvent* event)
 
 void TfrmProject::FormClose()
 {
-    if (!FLogout) {
-        SaveWindowPosition();
+    if (!m_logout) {
+        TJEXWindowPlacement::SaveWithState(*this, QString::fromLatin1(PositionKey));
         if (HasPages())
-            SaveLayoutValues();
+            saveLayoutValues();
     }
-    ReleaseShownProject();
-    Times->CloseQueries();
+    releaseShownProject();
+    m_times->CloseQueries();
 }
 
-void TfrmProject::SaveLayoutValues()
+void TfrmProject::saveLayoutValues()
 {
     TJEXUserSettings& settings = DM.Clients->UserSettings();
-    TJEXUserValues& v = settings.edit();
-    v.projectTodo = btnProjectTodoOnOff->isChecked();
-    v.listTodo = pProjectList->tasksShown();
-    v.timeExpanded = grpDetails->Expanded();
-    v.timeHeight = FTimeHeight;
-    v.timeArchivHeight = FTimeArchivHeight;
-    v.todoWidth = FTodoWidth;
-    v.todoArchivWidth = FTodoArchivWidth;
-    v.todoDescriptionHeight = FTodoDescriptionHeight;
-    v.todoArchivDescriptionHeight = FTodoArchivDescriptionHeight;
+    m_pages->storeLayout(settings.edit());
     settings.store(TJEXUserSettings::WindowLayout);
-}
-
-// ---- Window position ----------------------------------------------------------------------
-
-void TfrmProject::LoadWindowPosition()
-{
-    const QString key = QString::fromLatin1(PositionKey);
-    TJEXWindowPlacement::Restore(*this, key);
-    if (ProgramSettings::value(key + QStringLiteral("/Maximized"), false).toBool())
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TfrmProject::SaveWindowPosition()
-{
-    const QString key = QString::fromLatin1(PositionKey);
-    TJEXWindowPlacement::Save(*this, key);
-    ProgramSettings::setValue(key + QStringLiteral("/Maximized"), isMaximized());
 }

@@ -1,0 +1,191 @@
+#include "workspace/project/TArchivePage.h"
+
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "signin/TJEXUserSettings.h"
+#include "workspace/TJEXPaneSplitter.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectErpLink.h"
+#include "workspace/TJEXProjectImages.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/project/TArchiveProjectFields.h"
+#include "workspace/project/TProjectPageParts.h"
+#include "workspace/project/TProjectPaneLayout.h"
+#include "workspace/times/TTimePane.h"
+#include "workspace/todos/TTodoPane.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace TProjectPageParts;
+
+TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record,
+                           TJEXProjectErpLink& erpLink, TTimeList& times, TTodoList& todos, QWidget* parent)
+    : QWidget(parent),
+      m_dm(dm),
+      m_projects(projects),
+      m_record(record),
+      m_erpLink(erpLink)
+{
+    setObjectName(QStringLiteral("pArchive"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildTools());
+    m_timePane = new TTimePane(times, TTimePane::Use::Archive, this);
+    m_timeSplitter = new TJEXPaneSplitter(Qt::Vertical, buildFields(), m_timePane, TJEXPaneSplitter::PanePlace::First,
+                                          this);
+    m_timeSplitter->setObjectName(QStringLiteral("splTimeArchiv"));
+    m_todoPane = new TTodoPane(todos, TTodoPane::Use::Archive, this);
+    m_todoSplitter = new TJEXPaneSplitter(Qt::Horizontal, m_timeSplitter, m_todoPane,
+                                          TJEXPaneSplitter::PanePlace::Second, this);
+    m_todoSplitter->setObjectName(QStringLiteral("splTodoArchiv"));
+    column->addWidget(m_todoSplitter, 1);
+    m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
+    connectTools();
+    connectPanes();
+}
+
+QWidget* TArchivePage::buildTools()
+{
+    auto* tools = new TGUXPanel(this);
+    m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
+    m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintArchiv", tools);
+    m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDeleteArchivProject", tools);
+    m_info = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnArchivInfo", tools);
+    // Billing is for a project in status "Abrechnen", which always opens on this page.
+    m_finish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", tools);
+    tools->addControl(m_todoSwitch);
+    for (TGUXToolbutton* button : {m_print, m_delete, m_info, m_finish}) {
+        button->setEnabled(false);
+        tools->addControl(button);
+    }
+    m_status = codeBox("cbStatusArchiv", TJEXTimeCodes::ProjectStatusItems(), TJEXProjectImages::StatusImages(), tools);
+    m_status->setEnabled(false);
+    m_priority = codeBox("cbPriorityArchiv", TJEXTimeCodes::PriorityItems(), TJEXProjectImages::PriorityImages(), tools);
+    m_priority->setEnabled(false);  // shown only: the archive keeps its priority
+    m_progress = progressBar("Progress2", tools);
+    m_progress->setFixedWidth(120);
+    tools->addControlRight(m_status);
+    tools->addControlRight(m_priority);
+    tools->addControlRight(m_progress);
+    return tools;
+}
+
+// Name and customer above the document and the description, all read-only.
+QWidget* TArchivePage::buildFields()
+{
+    auto* fields = new QWidget(this);
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new TArchiveProjectFields(m_projects.qryProjects, fields));
+    auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), fields);
+    description->setObjectName(QStringLiteral("grpArchivDescription"));
+    auto* inner = new QVBoxLayout(description);
+    m_receipt = new QLabel(description);
+    m_receipt->setObjectName(QStringLiteral("lblArchivReceipt"));
+    inner->addWidget(m_receipt);
+    m_description = new QTextEdit(description);
+    m_description->setObjectName(QStringLiteral("rvArchivDescription"));
+    m_description->setReadOnly(true);
+    inner->addWidget(m_description);
+    column->addWidget(description, 1);
+    return fields;
+}
+
+void TArchivePage::connectTools()
+{
+    connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
+    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
+    connect(m_finish, &QAbstractButton::clicked, this, [this] { m_dm.RunReported([this] { m_erpLink.Finish(); }); });
+    connect(m_status, &QComboBox::activated, this, &TArchivePage::changeStatus);
+    TJEXDataSet* list = &m_projects.qryProjects;
+    connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
+        if (row == list->currentRow())
+            showRowValues();
+    });
+}
+
+void TArchivePage::connectPanes()
+{
+    connect(m_todoPane, &TTodoPane::pageRequested, this, &TArchivePage::pageRequested);
+}
+
+void TArchivePage::showRow(const TJEXProjectEnables& e)
+{
+    const TJEXDataSet& list = m_projects.qryProjects;
+    showIndex(m_priority, rowInt(list, "PRIORITAET"));
+    showIndex(m_status, rowInt(list, "STATUS"));
+    m_finish->setEnabled(e.finish);
+    m_print->setEnabled(e.printList);
+    m_delete->setEnabled(e.deleteArchive);
+    m_info->setEnabled(e.info);
+    m_status->setEnabled(e.statusArchive);
+    const QString receipt = (rowText(list, "VRENUM") + QLatin1Char(' ') + rowText(list, "BELEGART")).trimmed();
+    m_receipt->setText(e.archiveDocumentLabel + (e.documentPanels ? QLatin1Char(' ') + receipt : QString()));
+    m_timePane->setToolsEnabled(e.detailTools);
+    m_todoPane->setToolsEnabled(e.detailTools);
+    showRowValues();
+}
+
+void TArchivePage::showRowValues()
+{
+    const TJEXDataSet& list = m_projects.qryProjects;
+    const bool hasRow = list.isOpen() && !list.isEmpty();
+    m_description->setPlainText(hasRow ? TJEXRichEditBinding::plainTextOf(list.value(QStringLiteral("BESCHREIBUNG")))
+                                       : QString());
+    m_progress->setValue(TJEXProjectRecord::ClampProgress(rowInt(list, "FORTSCHRITT")));
+}
+
+// A refused change shows the stored status again; a saved one opens the
+// project again (a reopened one on the project page), closing returns to the list.
+void TArchivePage::changeStatus(int index)
+{
+    using Outcome = TJEXProjectRecord::Outcome;
+    switch (reportedOutcome(m_dm, [this, index] { return m_record.ChangeArchiveStatus(index); })) {
+    case Outcome::Unchanged: break;
+    case Outcome::Refused: showIndex(m_status, rowInt(m_projects.qryProjects, "STATUS")); break;
+    case Outcome::Changed:
+        if (!m_projects.FIsNewRecord)
+            emit projectSaved();
+        break;
+    case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
+    }
+}
+
+void TArchivePage::deleteProject()
+{
+    try {
+        if (!m_record.DeleteProject(TJEXProjectRecord::DeleteButton::ArchivePage))
+            return;
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+        return;
+    }
+    emit pageRequested(TWorkspacePage::List);
+}
+
+void TArchivePage::loadLayout(const TJEXUserValues& values)
+{
+    m_layout->load({values.timeArchivHeight, values.todoArchivWidth, values.todoArchivDescriptionHeight},
+                   values.projectTodo, values.timeExpanded);
+}
+
+void TArchivePage::storeLayout(TJEXUserValues& values) const
+{
+    values.timeArchivHeight = m_layout->sizes().timeHeight;
+    values.todoArchivWidth = m_layout->sizes().todoWidth;
+    values.todoArchivDescriptionHeight = m_layout->sizes().todoDescriptionHeight;
+}
+
+void TArchivePage::initGrids(TJEXGridHelper& helper, bool connected)
+{
+    m_timePane->initGrid(helper, connected);
+    m_todoPane->initGrid(helper, connected);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "workspace/TWorkspacePage.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+class TDM1;
+class TGUXPanel;
+class TGUXToolbutton;
+class TJEXGridHelper;
+class TJEXPaneSplitter;
+class TJEXProjectController;
+class TJEXProjectErpLink;
+class TJEXProjectRecord;
+class TProjectPaneLayout;
+class TTimeList;
+class TTimePane;
+class TTodoList;
+class TTodoPane;
+struct TJEXProjectEnables;
+struct TJEXUserValues;
+
+// The archive page: a project past "aktiv" (or deleted), shown read-only
+// with its time list and its task pane; its own commands are the archive
+// status (which may reopen the project), billing ("Abrechnen"), deletion,
+// printing and the customer information. The record rules and the ERP link
+// are the project page's, handed in.
+class TArchivePage : public QWidget {
+    Q_OBJECT
+
+public:
+    TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, TJEXProjectErpLink& erpLink,
+                 TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
+
+    TTimePane* timePane() const { return m_timePane; }
+    TTodoPane* todoPane() const { return m_todoPane; }
+
+    // Enables and values of the current row.
+    void showRow(const TJEXProjectEnables& e);
+
+    void loadLayout(const TJEXUserValues& values);
+    void storeLayout(TJEXUserValues& values) const;
+    // The task pane and the time group, arranged as on the project page.
+    TProjectPaneLayout& paneLayout() const { return *m_layout; }
+    void initGrids(TJEXGridHelper& helper, bool connected);
+
+signals:
+    void pageRequested(TWorkspacePage page);
+    // The status was saved: the window evaluates the row again and shows its page.
+    void projectSaved();
+
+private:
+    QWidget* buildTools();
+    QWidget* buildFields();
+    void connectTools();
+    void connectPanes();
+    void showRowValues();
+    void changeStatus(int index);
+    void deleteProject();
+
+    TDM1& m_dm;
+    TJEXProjectController& m_projects;
+    TJEXProjectRecord& m_record;
+    TJEXProjectErpLink& m_erpLink;
+    TGUXToolbutton* m_todoSwitch = nullptr;
+    TGUXToolbutton* m_print = nullptr;
+    TGUXToolbutton* m_delete = nullptr;
+    TGUXToolbutton* m_info = nullptr;
+    TGUXToolbutton* m_finish = nullptr;
+    QComboBox* m_status = nullptr;
+    QComboBox* m_priority = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_receipt = nullptr;
+    QTextEdit* m_description = nullptr;
+    TTimePane* m_timePane = nullptr;
+    TTodoPane* m_todoPane = nullptr;
+    TJEXPaneSplitter* m_timeSplitter = nullptr;
+    TJEXPaneSplitter* m_todoSplitter = nullptr;
+    TProjectPaneLayout* m_layout = nullptr;
+};

@@ -1,0 +1,171 @@
+#include "workspace/project/TProjectFields.h"
+
+#include "GUX/TGUXLabelBuddies.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "platform/TJEXDataSet.h"
+#include "workspace/TJEXProjectImages.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/project/TProjectPageParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStyle>
+
+using namespace TProjectPageParts;
+
+namespace {
+
+QLabel* infoLabel(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+TProjectFields::TProjectFields(QWidget* parent) : TGUXGroupBox(QStringLiteral("Projekt"), parent)
+{
+    setObjectName(QStringLiteral("grpProject"));
+    new QGridLayout(this);
+    buildFields();
+    placeFields();
+    buildEditButtons();
+    buildDocumentPanels();
+    TGUXLabelBuddies::attach(this);  // the fields are read out by their captions
+}
+
+void TProjectFields::buildFields()
+{
+    edDescription = new QLineEdit(this);
+    edDescription->setObjectName(QStringLiteral("edDescription"));
+    edDescription->setMaxLength(100);
+    cbStatus = codeBox("cbStatus", TJEXTimeCodes::ProjectStatusItems(), TJEXProjectImages::StatusImages(), this);
+    cbPriority = codeBox("cbPriority", TJEXTimeCodes::PriorityItems(), TJEXProjectImages::PriorityImages(), this);
+    edProgress = new QSpinBox(this);
+    edProgress->setObjectName(QStringLiteral("edProgress"));
+    edProgress->setRange(0, 100);
+    edProgress->setSuffix(QStringLiteral(" %"));
+    Progress = progressBar("Progress", this);
+    dtPlanStart = datePicker("dtPlanStart", this);
+    dtPlanEnd = datePicker("dtPlanEnd", this);
+    CustomerEdit = new QLineEdit(this);
+    CustomerEdit->setObjectName(QStringLiteral("CustomerEdit"));
+    CustomerEdit->setToolTip(QStringLiteral("mit F3 gelangen Sie in die Adressauswahl"));
+    Receipt = new QLineEdit(this);
+    Receipt->setObjectName(QStringLiteral("Receipt"));
+    // The document is chosen through its own dialog; a customer also by typing its number.
+    Receipt->setReadOnly(true);
+}
+
+void TProjectFields::placeFields()
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const auto label = [this, grid](const QString& caption, int row, int column) {
+        grid->addWidget(new QLabel(caption, this), row, column);
+    };
+    label(QStringLiteral("Projektname"), 0, 0);
+    grid->addWidget(edDescription, 0, 1, 1, 3);
+    label(QStringLiteral("Status"), 0, 4);
+    grid->addWidget(cbStatus, 0, 5);
+    label(QStringLiteral("Priorität"), 1, 4);
+    grid->addWidget(cbPriority, 1, 5);
+    label(QStringLiteral("Kunde"), 1, 0);
+    grid->addWidget(CustomerEdit, 1, 1, 1, 3);
+    label(QStringLiteral("Beleg"), 2, 0);
+    grid->addWidget(Receipt, 2, 1, 1, 3);
+    label(QStringLiteral("Fortschritt"), 2, 4);
+    grid->addWidget(edProgress, 2, 5);
+    label(QStringLiteral("Geplanter Start"), 3, 0);
+    grid->addWidget(dtPlanStart, 3, 1);
+    label(QStringLiteral("Geplantes Ende"), 3, 2);
+    grid->addWidget(dtPlanEnd, 3, 3);
+    grid->addWidget(Progress, 3, 4, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+// The document edit's and the customer edit's buttons (one icon: the style makes it anew per call).
+void TProjectFields::buildEditButtons()
+{
+    const QIcon pickIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    QAction* receiptButton = Receipt->addAction(pickIcon, QLineEdit::TrailingPosition);
+    receiptButton->setObjectName(QStringLiteral("ReceiptButton"));
+    receiptButton->setToolTip(QStringLiteral("Vorgang zuweisen"));
+    connect(receiptButton, &QAction::triggered, this, &TProjectFields::documentPickRequested);
+    QAction* customerButton = CustomerEdit->addAction(pickIcon, QLineEdit::TrailingPosition);
+    customerButton->setObjectName(QStringLiteral("CustomerButton"));
+    connect(customerButton, &QAction::triggered, this, &TProjectFields::customerPickRequested);
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), CustomerEdit);
+    f3->setContext(Qt::WidgetShortcut);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (CustomerEdit->isEnabled())
+            emit customerPickRequested();
+    });
+}
+
+// Under the document edit: its tool panel and its kind and last change.
+void TProjectFields::buildDocumentPanels()
+{
+    m_receiptTools = new TGUXPanel(this);
+    m_receiptTools->setObjectName(QStringLiteral("ReceiptToolPanel"));
+    auto* refresh = toolButton(QStringLiteral("Aktualisieren"), "btnRefreshReceipt", m_receiptTools);
+    auto* remove = toolButton(QStringLiteral("Entfernen"), "btnRemoveReceipt", m_receiptTools);
+    m_receiptTools->addControl(refresh);
+    m_receiptTools->addControl(remove);
+    connect(refresh, &QAbstractButton::clicked, this, &TProjectFields::documentRefreshRequested);
+    connect(remove, &QAbstractButton::clicked, this, &TProjectFields::documentRemoveRequested);
+    m_receiptInfo = new QWidget(this);
+    m_receiptInfo->setObjectName(QStringLiteral("ReceiptPanel"));
+    auto* info = new QHBoxLayout(m_receiptInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    m_receiptKind = infoLabel("lblReceiptKind", m_receiptInfo);
+    m_receiptChanged = infoLabel("lblReceiptChanged", m_receiptInfo);
+    info->addWidget(m_receiptKind);
+    info->addStretch(1);
+    info->addWidget(m_receiptChanged);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int row = grid->rowCount();
+    grid->addWidget(m_receiptTools, row, 1, 1, 3);
+    grid->addWidget(m_receiptInfo, row + 1, 1, 1, 3);
+}
+
+void TProjectFields::showDocument(const TJEXDataSet& projects)
+{
+    const bool linked = rowInt(projects, "VORGANG_ID") > 0;
+    m_receiptTools->setVisible(linked);
+    m_receiptInfo->setVisible(linked);
+    m_receiptKind->setText(rowText(projects, "BELEGART"));
+    const QDateTime changed =
+        projects.isOpen() && !projects.isEmpty() ? projects.value(QStringLiteral("GEAEND")).toDateTime() : QDateTime();
+    m_receiptChanged->setText(changed.isValid() ? QStringLiteral("geändert %1 von %2")
+                                                      .arg(changed.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                                                           rowText(projects, "GEAEND_NAME"))
+                                                : QString());
+    Receipt->setText((rowText(projects, "VRENUM") + QLatin1Char(' ') + rowText(projects, "BELEGART")).trimmed());
+}
+
+void TProjectFields::setEditable(bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{CustomerEdit, cbPriority, edProgress, edDescription,
+                                                            Receipt, dtPlanStart, dtPlanEnd, cbStatus})
+        control->setEnabled(enabled);
+}
+
+void TProjectFields::markNameError(bool marked)
+{
+    edDescription->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 1px solid red; }") : QString());
+    edDescription->setProperty("ErrorMark", marked);
+    if (marked)
+        edDescription->setFocus();
+}

@@ -1,0 +1,473 @@
+#include "workspace/project/TProjectPage.h"
+
+#include "GUX/TDBJEXGrid.h"
+#include "GUX/TGUXGroupBox.h"
+#include "GUX/TGUXPanel.h"
+#include "GUX/TGUXToolbutton.h"
+#include "billing/TfrmFinish.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/TJEXFieldBinder.h"
+#include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
+#include "platform/TJEXRichEditStyle.h"
+#include "signin/TJEXClients.h"
+#include "signin/TJEXUserSettings.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXListParts.h"
+#include "workspace/TJEXPaneSplitter.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectErpLink.h"
+#include "workspace/TJEXProjectRecord.h"
+#include "workspace/TfrmAddress.h"
+#include "workspace/TfrmTextComponent.h"
+#include "workspace/project/TCustomerDataGroup.h"
+#include "workspace/project/TProjectFields.h"
+#include "workspace/project/TProjectPageParts.h"
+#include "workspace/project/TProjectPaneLayout.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/times/TTimePane.h"
+#include "workspace/todos/TTodoList.h"
+#include "workspace/todos/TTodoPane.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace TProjectPageParts;
+
+namespace {
+
+const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeichert!\r\nSoll der Vorgang gespeichert werden?";
+
+}  // namespace
+
+TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
+                           QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_projects(projects), m_times(times), m_todos(todos)
+{
+    setObjectName(QStringLiteral("pProjectDetails"));
+    m_record = new TJEXProjectRecord(dm, projects, this);
+    m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, this);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildTools());
+    // The task button of the time recording leads the task tools.
+    auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+                                                QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
+    QWidget* left = buildLeft();
+    m_todoPane = new TTodoPane(todos, TTodoPane::Use::Project, this, startTodo);
+    m_todoSplitter = new TJEXPaneSplitter(Qt::Horizontal, left, m_todoPane, TJEXPaneSplitter::PanePlace::Second, this);
+    m_todoSplitter->setObjectName(QStringLiteral("splTodo"));
+    column->addWidget(m_todoSplitter, 1);
+    m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
+    m_times.setStartButtons(m_timePane->startButton(), startTodo);
+    connectTools();
+    connectFields();
+    connectRecord();
+    connectErpLink();
+    connectLists();
+}
+
+TProjectPage::~TProjectPage()
+{
+    // While the children go, focus moves: no handler may run on the half-destroyed page.
+    disconnect(m_focusWatch);
+    disconnect(m_fields->CustomerEdit, nullptr, this, nullptr);
+}
+
+// ---- Building -----------------------------------------------------------------------------------
+
+QWidget* TProjectPage::buildTools()
+{
+    auto* tools = new TGUXPanel(this);
+    tools->setObjectName(QStringLiteral("pnlProjectTools"));
+    m_save = toolButton(QStringLiteral("Speichern"), "btnSave", tools);
+    m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", tools);
+    m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", tools);
+    m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", tools);
+    m_toList = toolButton(QStringLiteral("zur Liste"), "btnToList", tools);
+    m_info = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", tools);
+    for (TGUXToolbutton* button : {m_save, m_todoSwitch, m_print, m_delete, m_toList, m_info})
+        tools->addControl(button);
+    for (TGUXToolbutton* button : {m_save, m_print, m_delete, m_info})
+        button->setEnabled(false);  // the row decides
+    return tools;
+}
+
+QWidget* TProjectPage::buildLeft()
+{
+    m_left = new QWidget(this);
+    m_left->setObjectName(QStringLiteral("pnlProjectLeft"));
+    auto* column = new QVBoxLayout(m_left);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_fields = new TProjectFields(m_left);
+    m_timePane = new TTimePane(m_times, TTimePane::Use::Project, m_left);
+    buildDescription(m_left);
+    buildInfo(m_left);
+    m_customer = new TCustomerDataGroup(m_left);
+    m_timeSplitter = new TJEXPaneSplitter(Qt::Vertical, m_description, m_timePane,
+                                          TJEXPaneSplitter::PanePlace::First, m_left);
+    m_timeSplitter->setObjectName(QStringLiteral("splTime"));
+    column->addWidget(m_fields);
+    column->addWidget(m_timeSplitter, 1);
+    column->addWidget(m_infoGroup);
+    column->addWidget(m_customer);
+    m_left->installEventFilter(this);
+    return m_left;
+}
+
+void TProjectPage::buildDescription(QWidget* parent)
+{
+    m_description = groupBox(QStringLiteral("Beschreibung"), "grpDescription", parent);
+    m_textBlock = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", m_description);
+    m_description->layout()->addWidget(m_textBlock);
+    m_text = new TJEXRichEdit(m_description);
+    m_text->setObjectName(QStringLiteral("rvText"));
+    m_description->layout()->addWidget(m_text);
+}
+
+void TProjectPage::buildInfo(QWidget* parent)
+{
+    m_infoGroup = groupBox(QStringLiteral("Zusatzinfo"), "grpInfo", parent);
+    for (const char* name : {"edInfo1", "edInfo2"}) {
+        auto* edit = new QLineEdit(m_infoGroup);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(250);
+        m_infoGroup->layout()->addWidget(edit);
+    }
+    m_infoGroup->setVisible(false);
+}
+
+// ---- Connections --------------------------------------------------------------------------------
+
+void TProjectPage::connectTools()
+{
+    connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
+    connect(m_toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
+    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
+    connect(m_textBlock, &QAbstractButton::clicked, this, [this] { insertTextBlock(); });
+}
+
+void TProjectPage::connectFields()
+{
+    connect(m_fields->cbStatus, &QComboBox::activated, this, &TProjectPage::changeStatus);
+    connect(m_fields->cbPriority, &QComboBox::activated, this, &TProjectPage::changePriority);
+    connect(m_fields->edProgress, &QSpinBox::valueChanged, this,
+            [this](int value) { m_fields->Progress->setValue(TJEXProjectRecord::ClampProgress(value)); });
+    TJEXDataSet* list = &m_projects.qryProjects;
+    connect(list, &TJEXDataSet::stateChanged, this, [this, list] { m_save->setEnabled(list->isEditing()); });
+    connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
+        if (row == list->currentRow())
+            showRowValues();
+    });
+    // Held and let go first in the destructor: while the children go, focus moves.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &TProjectPage::saveOnGroupEnter);
+    bindFields();
+}
+
+void TProjectPage::bindFields()
+{
+    m_binder = new TJEXFieldBinder(&m_projects.qryProjects, this);
+    m_binder->bind(m_fields->edDescription, QStringLiteral("NAME"));
+    m_binder->bind(m_fields->edProgress, QStringLiteral("FORTSCHRITT"));
+    m_binder->bind(m_fields->dtPlanStart, QStringLiteral("PLAN_START"));
+    m_binder->bind(m_fields->dtPlanEnd, QStringLiteral("PLAN_ENDE"));
+    m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo1")), QStringLiteral("INFO_1"));
+    m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo2")), QStringLiteral("INFO_2"));
+    m_binder->onError = [this](const EDatabaseError& error) { m_dm.ShowDatabaseError(error); };
+    new TJEXRichEditBinding(&m_projects.qryProjects, m_binder, m_text, QStringLiteral("BESCHREIBUNG"),
+                            QStringLiteral("BESCHREIBUNG_PLAINTEXT"), this);
+}
+
+void TProjectPage::connectRecord()
+{
+    m_record->MarkNameError = [this] { m_fields->markNameError(true); };
+    m_record->ClearNameError = [this] { m_fields->markNameError(false); };
+    TTimeRecordingController& recording = m_times.recording();
+    m_record->RunningProjectId = [&recording] {
+        return recording.Started().isRunning() ? recording.Started().pid : -1;
+    };
+    // One message per attempt: the controls stay read-only until the project is opened again.
+    m_record->LockRefused = [this] { setEditable(false); };
+}
+
+void TProjectPage::connectErpLink()
+{
+    setErpDialogs();
+    m_erpLink->HasBilledTimes = [this] { return m_times.HasBilledTimes(); };
+    m_erpLink->CheckOpenTimes = [this] { return m_times.CheckOpenTimes(); };
+    m_erpLink->ShowListPage = [this] { emit pageRequested(TWorkspacePage::List); };
+    QLineEdit* customer = m_fields->CustomerEdit;
+    m_erpLink->ClearTypedNumber = [customer] {
+        customer->clear();
+        customer->setFocus();
+    };
+    connect(m_fields, &TProjectFields::documentPickRequested, this,
+            [this] { runErpAction([this] { m_erpLink->selectProcess(); }); });
+    connect(m_fields, &TProjectFields::documentRefreshRequested, this,
+            [this] { runErpAction([this] { m_erpLink->RefreshReceipt(); }); });
+    connect(m_fields, &TProjectFields::documentRemoveRequested, this,
+            [this] { runErpAction([this] { m_erpLink->RemoveReceipt(); }); });
+    connect(m_fields, &TProjectFields::customerPickRequested, this,
+            [this] { runErpAction([this] { m_erpLink->AssignCustomer(-1); }); });
+    connect(m_customer, &TCustomerDataGroup::removeRequested, this,
+            [this] { runErpAction([this] { m_erpLink->RemoveCustomer(); }); });
+    connect(customer, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(customer, &QLineEdit::editingFinished, this, [this] { customerEntered(); });
+    connect(customer, &QLineEdit::textEdited, this, [this] { m_erpLink->CustomerTyped(); });
+}
+
+// The document selection and the billing dialog are made per use; the address picker is the program's one.
+void TProjectPage::setErpDialogs()
+{
+    m_erpLink->SelectProcess = [this](const TJEXProcessRequest& request) {
+        return chooseDocument(m_dm, request, this);
+    };
+    m_erpLink->PickAddress = [] {
+        if (!frmAddress || frmAddress->exec() != QDialog::Accepted)
+            return 0;
+        return frmAddress->CustomerId();
+    };
+    // True when everything was billed.
+    m_erpLink->ShowFinish = [this](int projectId) {
+        TfrmFinish dialog(m_dm, this);
+        dialog.SetProjectId(projectId);
+        dialog.ShowModal();
+        return dialog.AllesBerechnet();
+    };
+}
+
+void TProjectPage::connectLists()
+{
+    m_times.setSortGrid(m_timePane->grid());
+    m_times.SavePendingProject = [this] { return save(); };
+    m_todos.SortText = [this] { return m_todoPane->grid()->OrderByText(); };
+}
+
+// ---- The row ------------------------------------------------------------------------------------
+
+void TProjectPage::showRow(const TJEXProjectEnables& e)
+{
+    const TJEXDataSet& list = m_projects.qryProjects;
+    showIndex(m_fields->cbPriority, rowInt(list, "PRIORITAET"));
+    showIndex(m_fields->cbStatus, rowInt(list, "STATUS"));
+    m_print->setEnabled(e.printProject);
+    m_delete->setEnabled(e.deleteProject);
+    m_info->setEnabled(e.info);
+    m_record->LastCustomerNo = rowText(list, "KUN_NUM");
+    if (e.setEditControls)
+        setEditable(e.editControls);
+    m_fields->CustomerEdit->setEnabled(e.documentFields);
+    m_fields->Receipt->setEnabled(e.documentFields);
+    m_fields->cbStatus->setEnabled(e.status);
+    // Times and tasks belong to a stored project: none for one still being entered.
+    m_timePane->setToolsEnabled(e.detailTools);
+    m_todoPane->setToolsEnabled(e.detailTools);
+    showRowValues();
+}
+
+void TProjectPage::showRowValues()
+{
+    const TJEXDataSet& list = m_projects.qryProjects;
+    if (!m_erpLink->KeepsTypedCustomer())
+        m_fields->CustomerEdit->setText(rowText(list, "KUN_NUM"));
+    m_fields->showDocument(list);
+    m_fields->Progress->setValue(TJEXProjectRecord::ClampProgress(rowInt(list, "FORTSCHRITT")));
+    m_customer->showRow(list, m_projects.Rights().canEdit);
+}
+
+void TProjectPage::setEditable(bool enabled)
+{
+    m_fields->setEditable(enabled);
+    m_description->setEnabled(enabled);
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+bool TProjectPage::addProject()
+{
+    try {
+        if (!m_record->AddProject())
+            return false;
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+        return false;
+    }
+    setEditable(true);
+    return true;
+}
+
+void TProjectPage::focusName()
+{
+    m_fields->edDescription->setFocus();
+}
+
+bool TProjectPage::save()
+{
+    try {
+        if (!m_record->Save())
+            return false;
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+        return false;
+    }
+    emit projectSaved();
+    return true;
+}
+
+void TProjectPage::saveBeforeLeaving(bool toList)
+{
+    TJEXDataSet& list = m_projects.qryProjects;
+    if (!list.isOpen())
+        return;
+    try {
+        if (list.state() == TJEXDataSetState::Edit)
+            m_record->Save();
+        if (toList && list.state() == TJEXDataSetState::Insert) {
+            if (list.value(QStringLiteral("NAME")).toString().isEmpty()
+                || m_dm.Dialog->Question(QString::fromUtf8(UnsavedNewProjectText)) != TGUXButtonId::Yes)
+                m_record->Cancel();
+            else if (!m_record->Save())
+                m_record->Cancel();
+        }
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
+    if (toList)
+        m_fields->markNameError(false);
+}
+
+// Entering the time list, the tasks or the description saves an edited project first.
+void TProjectPage::saveOnGroupEnter(QWidget* old, QWidget* now)
+{
+    if (!now || m_projects.qryProjects.state() != TJEXDataSetState::Edit)
+        return;
+    for (QWidget* group : std::initializer_list<QWidget*>{m_timePane, m_todoPane, m_description}) {
+        if (group->isAncestorOf(now) && !(old && group->isAncestorOf(old))) {
+            save();
+            return;
+        }
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+// A refused change shows the stored status again; a saved one opens the
+// project again (its page follows the new status), closing returns to the list.
+void TProjectPage::changeStatus(int index)
+{
+    using Outcome = TJEXProjectRecord::Outcome;
+    switch (reportedOutcome(m_dm, [this, index] { return m_record->ChangeStatus(index); })) {
+    case Outcome::Unchanged: break;
+    case Outcome::Refused: showIndex(m_fields->cbStatus, rowInt(m_projects.qryProjects, "STATUS")); break;
+    case Outcome::Changed:
+        if (!m_projects.FIsNewRecord)
+            emit projectSaved();
+        break;
+    case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
+    }
+}
+
+void TProjectPage::changePriority(int index)
+{
+    bool saved = false;
+    try {
+        saved = m_record->ChangePriority(index);
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
+    showIndex(m_fields->cbPriority, m_projects.qryProjects.value(QStringLiteral("PRIORITAET")).toInt());
+    if (saved && !m_projects.FIsNewRecord && !m_projects.qryProjects.isEditing())
+        emit projectSaved();
+}
+
+void TProjectPage::deleteProject()
+{
+    try {
+        if (!m_record->DeleteProject(TJEXProjectRecord::DeleteButton::ProjectPage))
+            return;
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+        return;
+    }
+    emit pageRequested(TWorkspacePage::List);
+}
+
+// The chosen text block goes in at the caret as one step the user can undo;
+// the description counts as the user's change, so the row enters editing.
+void TProjectPage::insertTextBlock()
+{
+    TfrmTextComponent dialog(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserName, this);
+    if (dialog.exec() != 1)
+        return;
+    const QByteArray block = dialog.RichStream();
+    if (!block.isEmpty())
+        m_text->insertTextBlock(block);
+}
+
+void TProjectPage::runErpAction(const std::function<void()>& action)
+{
+    m_dm.RunReported(action);
+    showRowValues();
+}
+
+void TProjectPage::customerEntered()
+{
+    const QString number = m_fields->CustomerEdit->text().trimmed();
+    runErpAction([this, number] { m_erpLink->CustomerNumberEntered(number); });
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+void TProjectPage::loadLayout(const TJEXUserValues& values)
+{
+    m_layout->load({values.timeHeight, values.todoWidth, values.todoDescriptionHeight}, values.projectTodo,
+                   values.timeExpanded);
+}
+
+void TProjectPage::storeLayout(TJEXUserValues& values) const
+{
+    values.projectTodo = m_layout->todoPaneShown();
+    values.timeExpanded = m_layout->timeExpanded();
+    values.timeHeight = m_layout->sizes().timeHeight;
+    values.todoWidth = m_layout->sizes().todoWidth;
+    values.todoDescriptionHeight = m_layout->sizes().todoDescriptionHeight;
+}
+
+bool TProjectPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window too low for the stored time height gives the time list a smaller one.
+    if (watched == m_left && event->type() == QEvent::Resize && m_timePane->Expanded()
+        && m_left->height() < m_timePane->height() + m_description->height())
+        m_layout->shrinkTimeHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProjectPage::setInfoShown(bool shown)
+{
+    m_infoGroup->setVisible(shown);
+}
+
+void TProjectPage::setDescriptionFont(const QString& font, int size, const QColor& color)
+{
+    // A new default font is no change by the user: the project row stays as it is.
+    const QSignalBlocker quiet(m_text);
+    m_text->setDefaultRichText(TJEXRichEditStyle::fromUserValues(font, size, color));
+}
+
+bool TProjectPage::descriptionEmpty() const
+{
+    return m_text->isEmptyText();
+}
+
+void TProjectPage::initGrids(TJEXGridHelper& helper, bool connected)
+{
+    m_timePane->initGrid(helper, connected);
+    m_todoPane->initGrid(helper, connected);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "workspace/TWorkspacePage.h"
+
+#include <QMetaObject>
+#include <functional>
+#include <QWidget>
+
+class QColor;
+class TDM1;
+class TGUXGroupBox;
+class TGUXToolbutton;
+class TJEXFieldBinder;
+class TJEXGridHelper;
+class TJEXPaneSplitter;
+class TJEXProjectController;
+class TJEXProjectErpLink;
+class TJEXProjectRecord;
+class TJEXRichEdit;
+class TCustomerDataGroup;
+class TProjectFields;
+class TProjectPaneLayout;
+class TTimeList;
+class TTimePane;
+class TTodoList;
+class TTodoPane;
+struct TJEXProjectEnables;
+struct TJEXUserValues;
+
+// The project page: the current project's fields for editing, its time list,
+// description, additional info and customer data, and its task pane. It owns
+// the record rules (TJEXProjectRecord: lock, save, status, priority, delete)
+// and the ERP link (TJEXProjectErpLink: document, customer, billing), which
+// the archive page and the calendar are handed; it opens the dialogs it
+// needs per use. Page changes it asks for through pageRequested.
+class TProjectPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
+                 QWidget* parent = nullptr);
+    ~TProjectPage() override;
+
+    TJEXProjectRecord& record() const { return *m_record; }
+    TJEXProjectErpLink& erpLink() const { return *m_erpLink; }
+    TTimePane* timePane() const { return m_timePane; }
+    TTodoPane* todoPane() const { return m_todoPane; }
+
+    // Enables and values of the current row.
+    void showRow(const TJEXProjectEnables& e);
+    // The edits of the project (read-only without the right or the record lock).
+    void setEditable(bool enabled);
+    // Appends a new project; true when it waits for its name on this page.
+    bool addProject();
+    void focusName();
+    // Saves the row being edited with its checks; false when refused.
+    bool save();
+    // The page is left: an edit is saved; a new project going to the list is kept only when the user says so.
+    void saveBeforeLeaving(bool toList);
+
+    void loadLayout(const TJEXUserValues& values);
+    void storeLayout(TJEXUserValues& values) const;
+    // The task pane and the time group, arranged as on the archive page.
+    TProjectPaneLayout& paneLayout() const { return *m_layout; }
+    void setInfoShown(bool shown);
+    // The default font of the description; true while it holds no text.
+    void setDescriptionFont(const QString& font, int size, const QColor& color);
+    bool descriptionEmpty() const;
+    void initGrids(TJEXGridHelper& helper, bool connected);
+
+signals:
+    void pageRequested(TWorkspacePage page);
+    // The row was saved: the window evaluates it again and shows its page.
+    void projectSaved();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildTools();
+    QWidget* buildLeft();
+    void buildDescription(QWidget* parent);
+    void buildInfo(QWidget* parent);
+    void connectTools();
+    void connectFields();
+    void connectRecord();
+    void bindFields();
+    void connectErpLink();
+    void setErpDialogs();
+    void connectLists();
+    void showRowValues();
+    void changeStatus(int index);
+    void changePriority(int index);
+    void deleteProject();
+    void insertTextBlock();
+    void runErpAction(const std::function<void()>& action);
+    void customerEntered();
+    void saveOnGroupEnter(QWidget* old, QWidget* now);
+
+    TDM1& m_dm;
+    TJEXProjectController& m_projects;
+    TTimeList& m_times;
+    TTodoList& m_todos;
+    TJEXProjectRecord* m_record = nullptr;
+    TJEXProjectErpLink* m_erpLink = nullptr;
+    TJEXFieldBinder* m_binder = nullptr;
+    QMetaObject::Connection m_focusWatch;  // the application's focus changes (saving on entering a group)
+    TGUXToolbutton* m_save = nullptr;
+    TGUXToolbutton* m_todoSwitch = nullptr;
+    TGUXToolbutton* m_print = nullptr;
+    TGUXToolbutton* m_delete = nullptr;
+    TGUXToolbutton* m_toList = nullptr;
+    TGUXToolbutton* m_info = nullptr;
+    TGUXToolbutton* m_textBlock = nullptr;
+    QWidget* m_left = nullptr;
+    TProjectFields* m_fields = nullptr;
+    TTimePane* m_timePane = nullptr;
+    TGUXGroupBox* m_description = nullptr;
+    TJEXRichEdit* m_text = nullptr;
+    TGUXGroupBox* m_infoGroup = nullptr;
+    TCustomerDataGroup* m_customer = nullptr;
+    TTodoPane* m_todoPane = nullptr;
+    TJEXPaneSplitter* m_timeSplitter = nullptr;
+    TJEXPaneSplitter* m_todoSplitter = nullptr;
+    TProjectPaneLayout* m_layout = nullptr;
+};

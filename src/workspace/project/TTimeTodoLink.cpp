@@ -1,0 +1,73 @@
+#include "workspace/project/TTimeTodoLink.h"
+
+#include "data/TDM1.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TfrmTime.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/todos/TTodoList.h"
+
+#include <QAction>
+
+TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
+                             QObject* parent)
+    : QObject(parent), m_dm(dm), m_projects(projects), m_times(times), m_todos(todos)
+{
+    giveTimesTheTasks();
+    giveTodosTheTimes();
+    connect(&todos, &TTodoList::rulesChanged, this, [this] { m_dm.RunReported([this] { todoRulesChanged(); }); });
+    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.RefreshTimeLists(); }); });
+    connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
+}
+
+void TTimeTodoLink::giveTimesTheTasks()
+{
+    m_times.CurrentTodo = [this] { return m_todos.CurrentTodo(); };
+    m_times.TodosChanged = [this](int projectId, int todoId) { return m_todos.TodosChanged(projectId, todoId); };
+    m_times.RefreshTodos = [this] { m_todos.RefreshTodoList(); };
+}
+
+void TTimeTodoLink::giveTodosTheTimes()
+{
+    m_todos.TimesOutOfDate = [this] {
+        if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
+            return false;
+        m_times.RefreshTimeLists();
+        return true;
+    };
+    m_todos.RowDeleteAllowed = [this] { return m_times.RowDeleteAllowed(); };
+}
+
+void TTimeTodoLink::connectTimeEditor()
+{
+    TTimeEditorController& editor = m_times.TimeEditor().Controller();
+    // A stamp saved with a task's progress changes the task list.
+    editor.OnTodosSaved = [this] { m_todos.RefreshTodoList(); };
+    // A stamp saved with the project's progress wrote the project row: the
+    // window shows the row as stored, so its next save is no conflict.
+    editor.OnProjectSaved = [this] { m_dm.RunReported([this] { m_projects.qryProjects.refreshRecord(); }); };
+}
+
+// The current task moved: the start buttons and the time list's task view follow.
+void TTimeTodoLink::todoRulesChanged()
+{
+    m_times.UpdateTimeButtons();
+    const TTodoListButtons& b = m_todos.buttons();
+    m_times.todoTimesItem()->setVisible(b.add);
+    if (m_times.view() == 3) {
+        // The time list shows the current task's stamps; without tasks all of them.
+        if (!b.grid)
+            m_times.setView(1);
+        m_times.UpdateTimeQuery();
+    }
+}
+
+void TTimeTodoLink::todoClicked()
+{
+    const TJEXDataSet& todos = m_todos.qryTodo();
+    if (m_times.view() == 3 || !todos.isOpen() || todos.isEmpty())
+        return;
+    if (m_dm.Clients->UserSettings().values().showTimeOnTodoClick)
+        m_times.miShowTimes(3);
+}

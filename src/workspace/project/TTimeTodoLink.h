@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class TDM1;
+class TJEXProjectController;
+class TTimeList;
+class TTodoList;
+
+// Ties the time list and the task list of the current project together:
+// the time recording learns the current task, the task list the change
+// check and delete rule of the stamps; a moved task updates the start
+// buttons and the task view of the time list; a stamp saved with progress
+// refreshes the tasks or the project row.
+class TTimeTodoLink : public QObject {
+    Q_OBJECT
+
+public:
+    TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
+
+    // The stamp editor of the program (made after the window) reports its saves here.
+    void connectTimeEditor();
+
+private:
+    void giveTimesTheTasks();
+    void giveTodosTheTimes();
+    void todoRulesChanged();
+    void todoClicked();
+
+    TDM1& m_dm;
+    TJEXProjectController& m_projects;
+    TTimeList& m_times;
+    TTodoList& m_todos;
+};
