@@ -338,7 +338,11 @@ void TstTimeWindow::anotherSessionsChangeHoldsStartAndStop()
     auto& stamps = window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime();
     if (whileRunning) {
         QTest::mouseClick(start, Qt::LeftButton);
-        QVERIFY(window->Started().id > 0);
+        QTRY_COMPARE(SqlQuery::scalar(m_other,
+                                      QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND ENDE IS NULL"),
+                                      {{QStringLiteral("P"), project}})
+                         .toInt(),
+                     1);
     }
     const int shown = grid->model()->rowCount();
     const int current = stamps.isEmpty() ? 0 : stamps.value(QStringLiteral("ZS_ID")).toInt();
