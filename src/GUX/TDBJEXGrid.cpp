@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -106,9 +107,34 @@ void TDBJEXGrid::updateGeometries()
 
 void TDBJEXGrid::showEvent(QShowEvent* event)
 {
+    FitCaptions();
     if (m_geometriesPending)
         updateGeometries();
     QTableView::showEvent(event);
+}
+
+void TDBJEXGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (isVisible() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        FitCaptions();
+}
+
+void TDBJEXGrid::FitCaptions()
+{
+    QHeaderView* header = horizontalHeader();
+    QScopedValueRollback guard(m_adjusting, true);
+    for (int c = 1; c < ColumnCount(); ++c) {
+        TDBJEXGridColumn& column = m_columns[size_t(c)];
+        // A width the user or a stored layout chose stays as it is.
+        if (column.DesignWidth <= 0 || isColumnHidden(c) || columnWidth(c) != column.DesignWidth)
+            continue;
+        const int needed = header->sectionSizeHint(c);
+        if (needed > column.DesignWidth) {
+            column.DesignWidth = needed;
+            setColumnWidth(c, needed);
+        }
+    }
 }
 
 QColor TDBJEXGrid::FromStoredColor(quint32 bgr)
@@ -868,6 +894,17 @@ int TDBJEXGrid::RowBorderAt(const QPoint& pos) const
     if (row > 0 && pos.y() - top <= kRowGrip)
         return row - 1;
     return -1;
+}
+
+void TDBJEXGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int left = columnViewportPosition(index.column());
+    const bool columnInView = index.isValid() && !isColumnHidden(index.column()) && left < viewport()->width()
+                              && left + columnWidth(index.column()) > 0;
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (columnInView)
+        horizontalScrollBar()->setValue(sideways);
 }
 
 void TDBJEXGrid::keyPressEvent(QKeyEvent* event)

@@ -227,9 +227,15 @@ public:
 
     static QColor FromStoredColor(quint32 bgr);
 
+    // Brings the cell's row into view; sideways only when its column is out of
+    // view, so a click on a row (whose cell is always in view) keeps the
+    // indicator and the first columns where they are.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void updateGeometries() override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -239,6 +245,9 @@ protected:
 private:
     // Follows the view's current row into the data set (once per selection model).
     void connectSelection();
+    // Widens a column still at its designed width to its caption in the
+    // header's font and style, so no default caption is cut in any style.
+    void FitCaptions();
     bool m_geometriesPending = false;  // header geometry waits for the first show
     void buildColumnsFromDataSet();
     void GridGetRecordCount();

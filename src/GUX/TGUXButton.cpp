@@ -55,8 +55,10 @@ TGUXGlowAppearance TGUXButton::navigationAppearance()
     a.ColorHot = a.ColorHotTo = a.ColorMirrorHot = a.ColorMirrorHotTo = clBtnFace;
     a.ColorDisabled = a.ColorDisabledTo = a.ColorMirrorDisabled = a.ColorMirrorDisabledTo = clBtnShadow;
     a.GradientHot = a.GradientMirrorHot = a.GradientDown = a.GradientMirrorDown = a.GradientChecked = ggVertical;
-    // The page shown: the face colour with the button text of the style.
-    a.TextColorChecked = clBtnText;
+    // The page shown, and a page button under the mouse or pressed: the face
+    // colour with the button text of the style (the white caption of the
+    // resting button would vanish on the light face).
+    a.TextColorChecked = a.TextColorHot = a.TextColorDown = clBtnText;
     return a;
 }
 

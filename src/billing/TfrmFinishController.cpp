@@ -104,7 +104,9 @@ FinishProjectHeader TfrmFinishController::ReadProjectHeader()
 {
     FinishProjectHeader header;
     SqlQuery q(m_dm.Connection());
-    q.setSql(QStringLiteral("SELECT P.KUN_NUM, P.KUN_NAME1, P.PROJEKTNUMMER, P.KUN_STRASSE, P.KUN_LAND, P.KUN_PLZ, "
+    // The customer's whole name, as the project page and list show it.
+    q.setSql(QStringLiteral("SELECT P.KUN_NUM, TRIM(CONCAT_WS(' ', P.KUN_NAME1, P.KUN_NAME2, P.KUN_NAME3)) AS KUN_NAME, "
+                            "P.PROJEKTNUMMER, P.KUN_STRASSE, P.KUN_LAND, P.KUN_PLZ, "
                             "P.KUN_ORT, J.VRENUM FROM ZEITEN_PROJEKT P LEFT JOIN JOURNAL J ON J.REC_ID = P.VORGANG_ID "
                             "WHERE P.ZP_ID = :ID"));
     q.bind(QStringLiteral("ID"), m_projectId);
@@ -112,7 +114,7 @@ FinishProjectHeader TfrmFinishController::ReadProjectHeader()
     if (q.eof())
         return header;
     header.customerNumber = q.asString(QStringLiteral("KUN_NUM"));
-    header.customerName = q.asString(QStringLiteral("KUN_NAME1"));
+    header.customerName = q.asString(QStringLiteral("KUN_NAME"));
     header.projectNumber = q.asString(QStringLiteral("PROJEKTNUMMER"));
     QStringList place{q.asString(QStringLiteral("KUN_LAND")), q.asString(QStringLiteral("KUN_PLZ")),
                       q.asString(QStringLiteral("KUN_ORT"))};

@@ -12,7 +12,7 @@ class TJEXDataSet;
 // The project fields the billing dialog shows in its header.
 struct FinishProjectHeader {
     QString customerNumber;  // KUN_NUM
-    QString customerName;    // KUN_NAME1
+    QString customerName;    // KUN_NAME1 to KUN_NAME3
     QString projectNumber;   // PROJEKTNUMMER
     QString address;         // KUN_STRASSE, KUN_LAND, KUN_PLZ, KUN_ORT
     QString documentNumber;  // the document's VRENUM

@@ -8,11 +8,13 @@
 #include <QPixmap>
 #include <QtMath>
 
+#include <cmath>
+
 TdmImages* dmImages = nullptr;
 
 namespace {
 
-enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person, Remote, Address, Todo, Save, Close, TickNone, TickAll, Apply, Read, Due, DueWeek, DueNextSeven, DueMonth };
+enum class Glyph { Tile, Key, Gear, Play, Stop, Info, Person, Remote, Address, Todo, Clock, Assign, Save, Close, TickNone, TickAll, Apply, Read, Due, DueWeek, DueNextSeven, DueMonth };
 
 Glyph glyphFor(int size, int index)
 {
@@ -25,6 +27,12 @@ Glyph glyphFor(int size, int index)
             return Glyph::Address;
         if (index == TdmImages::TodoImage)
             return Glyph::Todo;
+        if (index == TdmImages::TimeImage)
+            return Glyph::Clock;
+        if (index == TdmImages::CustomerInfoImage)
+            return Glyph::Info;
+        if (index == TdmImages::AssignImage)
+            return Glyph::Assign;
         return Glyph::Tile;
     }
     switch (index) {
@@ -170,6 +178,39 @@ void drawTodo(QPainter& p, qreal s)
     }
 }
 
+void drawClock(QPainter& p, qreal s)
+{
+    p.setPen(QPen(QColor(0x5A, 0x6E, 0x82), s / 16));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+    p.setPen(QPen(QColor(0x5A, 0x6E, 0x82), s / 28, Qt::SolidLine, Qt::RoundCap));
+    for (int hour = 0; hour < 12; hour += 3) {
+        const qreal angle = qDegreesToRadians(hour * 30.0);
+        p.drawLine(QPointF(s / 2 + std::sin(angle) * s * 0.30, s / 2 - std::cos(angle) * s * 0.30),
+                   QPointF(s / 2 + std::sin(angle) * s * 0.36, s / 2 - std::cos(angle) * s * 0.36));
+    }
+    p.setPen(QPen(QColor(0x1F, 0x5F, 0xA8), s / 14, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s / 2, s / 2), QPointF(s / 2, s * 0.22));
+    p.setPen(QPen(QColor(0xC8, 0x32, 0x2D), s / 18, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s / 2, s / 2), QPointF(s * 0.70, s * 0.62));
+}
+
+// A sheet moved along an arrow into a folder.
+void drawAssign(QPainter& p, qreal s)
+{
+    p.setPen(QPen(QColor(0x9A, 0x74, 0x1E), s / 24));
+    p.setBrush(QColor(0xF2, 0xC9, 0x4C));
+    p.drawRoundedRect(QRectF(s * 0.42, s * 0.34, s * 0.52, s * 0.52), s * 0.05, s * 0.05);
+    p.drawRect(QRectF(s * 0.42, s * 0.26, s * 0.22, s * 0.10));
+    p.setPen(QPen(QColor(0x5A, 0x6E, 0x82), s / 24));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.06, s * 0.10, s * 0.30, s * 0.40));
+    p.setPen(QPen(QColor(0x2E, 0x9B, 0x3E), s / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(s * 0.20, s * 0.62), QPointF(s * 0.62, s * 0.62));
+    const QPointF head[3] = {{s * 0.52, s * 0.52}, {s * 0.62, s * 0.62}, {s * 0.52, s * 0.72}};
+    p.drawPolyline(head, 3);
+}
+
 void drawTick(QPainter& p, qreal s, const QColor& color)
 {
     p.setPen(QPen(color, s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -291,6 +332,12 @@ QPixmap drawImage(int size, int index)
         break;
     case Glyph::Todo:
         drawTodo(p, s);
+        break;
+    case Glyph::Clock:
+        drawClock(p, s);
+        break;
+    case Glyph::Assign:
+        drawAssign(p, s);
         break;
     case Glyph::Save:
         drawSave(p, s);

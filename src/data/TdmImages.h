@@ -16,6 +16,9 @@ public:
     static constexpr int AddressImage = 6;    // 48: header of the address picker
     static constexpr int SignInImage = 7;     // 48: header of the sign-in form
     static constexpr int SettingsImage = 9;   // 48: header of both settings forms
+    static constexpr int CustomerInfoImage = 10; // 48: header of the customer and document information
+    static constexpr int TimeImage = 11;      // 48: header of the time stamp editor
+    static constexpr int AssignImage = 12;    // 48: header of the project picker for moving stamps and tasks
     static constexpr int TodoImage = 13;      // 48: header of the task editor
     static constexpr int SaveImage = 0;       // 16: carry out (billing)
     static constexpr int CloseImage = 1;      // 16: close a dialog

@@ -8,9 +8,12 @@
 
 namespace {
 
+// The linked document by its id alone: the ERP changes its kind when it
+// closes it, while the project keeps the kind it had when it was linked; a
+// closed document still prints its number (with no kind text).
 const QString kProjectSql = QStringLiteral(
     "SELECT J.VRENUM, ZP.*, CASE J.QUELLE WHEN 18 THEN 'Auftrag' WHEN 13 THEN 'Rechnung' END AS BELEGART "
-    "FROM ZEITEN_PROJEKT ZP LEFT JOIN JOURNAL J ON (J.REC_ID = ZP.VORGANG_ID) AND (J.QUELLE = ZP.QUELLE)");
+    "FROM ZEITEN_PROJEKT ZP LEFT JOIN JOURNAL J ON (J.REC_ID = ZP.VORGANG_ID)");
 const QString kTodoSql = QStringLiteral("SELECT * FROM ZEITEN_AUFGABEN");
 const QString kStampSql = QStringLiteral("SELECT * FROM ZEITEN_STEMPEL");
 const QString kCompanySql = QStringLiteral("SELECT * FROM FIRMA ORDER BY REC_ID DESC LIMIT 0,1");

@@ -196,6 +196,10 @@ void TfrmPrint::showPage(int tag)
     Pagecontrol->setActivePage(pdf ? pPDF : pPrinter);
     (pdf ? m_pdfFormSlot : m_printerFormSlot)->addWidget(cbForm);
     QHBoxLayout* buttons = pdf ? m_pdfButtons : m_printerButtons;
+    // The row is laid out anew each time: one stretch, "Bearbeiten" first, so
+    // the shared buttons sit at the same place on both pages.
+    while (QLayoutItem* item = buttons->takeAt(0))
+        delete item;  // a widget's item only; the widget is put back below
     buttons->addWidget(btnEdit);
     if (!pdf) buttons->addWidget(btnSetup);
     buttons->addStretch(1);

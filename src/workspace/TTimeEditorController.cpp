@@ -241,6 +241,19 @@ TTimeEditState TTimeEditorController::EditState() const
     return s;
 }
 
+void TTimeEditorController::SetTimeField(const QString& field, const QDateTime& typed)
+{
+    // The pickers show whole minutes: what the user sets there is stored as
+    // shown, while an untouched begin or end keeps its seconds (and so the
+    // minutes already billed or listed for it).
+    if (!m_time->isOpen() || m_time->isEmpty())
+        return;
+    if (!m_time->isEditing())
+        m_time->edit();
+    m_time->setValue(field, typed.isValid() ? withoutSeconds(typed) : typed);
+    CalcTime(m_time->value(kBeginn).toDateTime(), m_time->value(kEnde).toDateTime());
+}
+
 void TTimeEditorController::CalcTime(const QDateTime& from, const QDateTime& to)
 {
     const qint64 minutes = from.isValid() && to.isValid() ? Minutes(from, to) : 0;
@@ -398,11 +411,6 @@ void TTimeEditorController::BeforePost()
     TJEXDataSet& t = *m_time;
     if (!t.isEditing())
         t.edit();
-    for (const QString& name : {kBeginn, kEnde}) {
-        const QVariant v = t.value(name);
-        if (!v.isNull())
-            t.setValue(name, withoutSeconds(v.toDateTime()));
-    }
     t.setValue(QStringLiteral("KOMMENTAR_PLAINTEXT"), TJEXRichEditBinding::plainTextOf(t.value(QStringLiteral("KOMMENTAR"))));
     const int todoId = CurrentTodoId();
     if (todoId <= 0)

@@ -63,6 +63,8 @@ public:
     QString TimeErrorText() const { return m_timeError; }
     QString TimeText() const { return m_timeText; }
     void CalcTime(const QDateTime& from, const QDateTime& to);
+    // The user set the begin ("BEGINN") or end ("ENDE") in a picker.
+    void SetTimeField(const QString& field, const QDateTime& typed);
 
     // Choosing a task (or -1: none) and detaching it.
     void SetTodo(int todoId);

@@ -5,6 +5,7 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
@@ -26,6 +27,10 @@ TfrmAssignProject::TfrmAssignProject(TDM1& dm, QWidget* owner)
     pnlMain = new TGUXInfoPanel(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setHeadline(QStringLiteral("Projekt zuweisen"));
+    if (dmImages) {
+        pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
+        pnlMain->setHeaderImageIndex(TdmImages::AssignImage);
+    }
     column->addWidget(pnlMain);
     grdProjects = new TDBJEXGrid(this);
     grdProjects->setObjectName(QStringLiteral("grdProjects"));

@@ -6,6 +6,7 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TJEXGridHelper.h"
@@ -50,7 +51,12 @@ TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner)
     setWindowTitle(QStringLiteral("Kunden / Beleg Info"));
     auto* column = new QVBoxLayout(this);
     auto* header = new TGUXInfoPanel(this);
+    header->setObjectName(QStringLiteral("pnlMain"));
     header->setHeadline(QStringLiteral("Kunden / Beleg Informationen"));
+    if (dmImages) {
+        header->setHeaderImageCollection(dmImages->imgCollect48);
+        header->setHeaderImageIndex(TdmImages::CustomerInfoImage);
+    }
     column->addWidget(header);
     pMain = new QStackedWidget(this);
     pMain->setObjectName(QStringLiteral("pMain"));

@@ -6,6 +6,7 @@
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TdmImages.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
@@ -61,7 +62,7 @@ TfrmTime::~TfrmTime()
 
 void TfrmTime::BuildControls()
 {
-    QVBoxLayout* column = addHeader(QStringLiteral("Zeitstempel"));
+    QVBoxLayout* column = addHeader(QStringLiteral("Zeitstempel"), TdmImages::TimeImage);
 
     auto* times = new QGridLayout;
     txCreate = new QLabel(this);
@@ -174,7 +175,15 @@ void TfrmTime::FillTodos()
 
 void TfrmTime::ShowTimeTexts()
 {
-    ShowSpan(dtFrom->dateTime(), dtTo->dateTime());
+    ShowSpan(RecordTime(dtFrom, kBeginn), RecordTime(dtTo, kEnde));
+}
+
+// The minutes shown are those of the values that will be stored: the
+// pickers show no seconds, the record keeps them for an untouched time.
+QDateTime TfrmTime::RecordTime(const QDateTimeEdit* editor, const QString& field)
+{
+    TJEXDataSet& t = m_controller.qryTime();
+    return t.isOpen() && !t.isEmpty() ? t.value(field).toDateTime() : editor->dateTime();
 }
 
 // While the times are wrong the label shows the signed span and the red text
@@ -215,7 +224,7 @@ void TfrmTime::FormShow()
 
 void TfrmTime::UpdateEditState()
 {
-    CalcTime(dtFrom->dateTime(), dtTo->dateTime());
+    CalcTime(RecordTime(dtFrom, kBeginn), RecordTime(dtTo, kEnde));
     const TTimeEditState s = m_controller.EditState();
     lcTodo->setEnabled(s.todoEnabled);
     btnToDoDelete->setEnabled(s.todoDeleteEnabled);
@@ -237,12 +246,8 @@ void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
     TJEXDataSet& t = m_controller.qryTime();
     if (!t.isOpen() || t.isEmpty())
         return;
-    DM.RunReported([&] {
-        if (!t.isEditing())
-            t.edit();
-        t.setValue(field, editor->dateTime());
-    });
-    CalcTime(dtFrom->dateTime(), dtTo->dateTime());
+    DM.RunReported([&] { m_controller.SetTimeField(field, editor->dateTime()); });
+    ShowTimeTexts();
 }
 
 void TfrmTime::lcTodoCloseUp()

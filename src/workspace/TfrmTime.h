@@ -70,6 +70,7 @@ private:
     void LoadValues();
     void ShowTimeTexts();
     void ShowSpan(const QDateTime& from, const QDateTime& to);
+    QDateTime RecordTime(const QDateTimeEdit* editor, const QString& field);
     bool OverlapAccepted();
     void FillTodos();
     void DateChanged(QDateTimeEdit* editor, const QString& field);

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QtTest>
 
 // The data grid over a small table of the test's own database.
@@ -488,6 +489,68 @@ private slots:
         // A press inside a data cell selects; it sizes nothing.
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(m_grid->columnViewportPosition(cName) + 5, first - 28));
         QCOMPARE(m_grid->RowHeight(), 22);
+    }
+
+    // A click on a row leaves the grid where it is sideways, also on a column
+    // wider than the grid (the indicator and the first columns stay in view).
+    // A cell out of view is still scrolled to.
+    void rowClickDoesNotScrollSideways_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("wide column reaching past the right edge") << int(cName);
+        QTest::newRow("narrow column") << int(cId);
+    }
+
+    void rowClickDoesNotScrollSideways()
+    {
+        QFETCH(int, column);
+        m_grid->setColumnWidth(cName, 600);
+        m_grid->resize(300, 200);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        QWidget* view = m_grid->viewport();
+        QCOMPARE(m_grid->horizontalScrollBar()->value(), 0);
+        const QPoint cell(m_grid->columnViewportPosition(column) + 10, m_grid->rowViewportPosition(1) + 5);
+        QTest::mouseClick(view, Qt::LeftButton, {}, cell);
+        QCOMPARE(m_grid->currentIndex().row(), 1);
+        // The view scrolls to a clicked cell only after the double-click time.
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        QCOMPARE(m_grid->horizontalScrollBar()->value(), 0);
+        QCOMPARE(m_grid->columnViewportPosition(0), 0);
+
+        m_grid->setCurrentIndex(m_grid->model()->index(2, cCalc));
+        QVERIFY(m_grid->horizontalScrollBar()->value() > 0);
+    }
+
+    // Every caption of the designed columns is shown whole, whatever the
+    // header's style; a width the user chose is kept.
+    void captionsFitTheirColumns_data()
+    {
+        QTest::addColumn<QString>("headerStyle");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("styled header") << QStringLiteral(
+            "QHeaderView::section { border: 1px solid #4a4a4a; padding: 0 5px; font-size: 15px; }");
+    }
+
+    void captionsFitTheirColumns()
+    {
+        QFETCH(QString, headerStyle);
+        m_grid->setStyleSheet(headerStyle);
+        m_grid->setColumnWidth(cBetrag, 30);  // as a stored layout sets it
+        m_grid->resize(900, 200);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+        QHeaderView* header = m_grid->horizontalHeader();
+        for (int c = 1; c < m_grid->ColumnCount(); ++c) {
+            if (m_grid->isColumnHidden(c) || c == cBetrag)
+                continue;
+            const QString caption = m_grid->Column(c).Header;
+            QVERIFY2(m_grid->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(caption));
+            QVERIFY2(m_grid->columnWidth(c) >= QFontMetrics(header->font()).horizontalAdvance(caption),
+                     qPrintable(caption));
+        }
+        QCOMPARE(m_grid->columnWidth(cBetrag), 30);
+        QCOMPARE(m_grid->columnWidth(cName), 120);  // wide enough as designed: unchanged
     }
 
     void headerDragAsksTheForm()

@@ -120,6 +120,8 @@ void tst_GUXButtons::buttonStateColors_data()
     QTest::newRow("normal look, disabled") << false << false << false << int(bsDisabled) << 0xDFDFDFu << clGray;
     QTest::newRow("navigation, normal") << true << false << false << int(bsNormal) << clBtnShadow << clWhite;
     QTest::newRow("navigation, checked") << true << false << false << int(bsChecked) << clBtnFace << clBtnText;
+    QTest::newRow("navigation, hot") << true << false << false << int(bsHot) << clBtnFace << clBtnText;
+    QTest::newRow("navigation, down") << true << false << false << int(bsDown) << clBtnFace << clBtnText;
     QTest::newRow("tool, checked") << false << true << false << int(bsChecked) << 0xC1B8ACu << clWhite;
     QTest::newRow("tool, hot") << false << true << false << int(bsHot) << 0xFDD5ABu << clBlack;
     QTest::newRow("tool warn, normal text") << false << true << true << int(bsNormal) << 0xFBF7F3u << 0x000080u;
@@ -157,15 +159,18 @@ void tst_GUXButtons::buttonCaptionsReadableInDarkStyle_data()
     QTest::addColumn<int>("kind");  // 0 plain, 1 navigation, 2 tool
     QTest::addColumn<int>("state");
     QTest::addColumn<double>("minimum");
-    QTest::newRow("plain, normal") << 0 << int(bsNormal) << 4.5;
-    QTest::newRow("plain, hot") << 0 << int(bsHot) << 4.5;
-    QTest::newRow("plain, down") << 0 << int(bsDown) << 4.5;
-    QTest::newRow("plain, checked") << 0 << int(bsChecked) << 4.5;
-    QTest::newRow("plain, disabled") << 0 << int(bsDisabled) << 3.0;
-    QTest::newRow("navigation, normal") << 1 << int(bsNormal) << 4.5;
-    QTest::newRow("navigation, page shown") << 1 << int(bsChecked) << 4.5;
-    QTest::newRow("tool, pressed") << 2 << int(bsChecked) << 4.5;
-    QTest::newRow("tool, hot") << 2 << int(bsHot) << 4.5;
+    QTest::addColumn<bool>("plainToo");  // also checked in the plain style
+    QTest::newRow("plain, normal") << 0 << int(bsNormal) << 4.5 << false;
+    QTest::newRow("plain, hot") << 0 << int(bsHot) << 4.5 << false;
+    QTest::newRow("plain, down") << 0 << int(bsDown) << 4.5 << false;
+    QTest::newRow("plain, checked") << 0 << int(bsChecked) << 4.5 << false;
+    QTest::newRow("plain, disabled") << 0 << int(bsDisabled) << 3.0 << false;
+    QTest::newRow("navigation, normal") << 1 << int(bsNormal) << 4.5 << false;
+    QTest::newRow("navigation, page shown") << 1 << int(bsChecked) << 4.5 << true;
+    QTest::newRow("navigation, hovered") << 1 << int(bsHot) << 4.5 << true;
+    QTest::newRow("navigation, pressed") << 1 << int(bsDown) << 4.5 << true;
+    QTest::newRow("tool, pressed") << 2 << int(bsChecked) << 4.5 << true;
+    QTest::newRow("tool, hot") << 2 << int(bsHot) << 4.5 << true;
 }
 
 void tst_GUXButtons::buttonCaptionsReadableInDarkStyle()
@@ -173,6 +178,7 @@ void tst_GUXButtons::buttonCaptionsReadableInDarkStyle()
     QFETCH(int, kind);
     QFETCH(int, state);
     QFETCH(double, minimum);
+    QFETCH(bool, plainToo);
     std::unique_ptr<TGUXGlowButton> button;
     if (kind == 2) {
         button = std::make_unique<TGUXToolbutton>(QStringLiteral("Monat"));
@@ -183,8 +189,9 @@ void tst_GUXButtons::buttonCaptionsReadableInDarkStyle()
     }
     button->grab();  // painted once in the plain style, as the user first sees it
     const TGUXStateColors windows = button->stateColors(TGUXButtonState(state));
-    // A tool button's caption reads on its face in the plain style as well (the pressed period button).
-    if (kind == 2) {
+    // A tool button's caption reads on its face in the plain style as well (the pressed period button),
+    // and so does a page button's under the mouse and for the page shown.
+    if (plainToo) {
         const double plain = contrastRatio(GUXColor::toQColor(windows.text), GUXColor::toQColor(windows.from));
         QVERIFY2(plain >= minimum, qPrintable(QString::number(plain)));
     }

@@ -74,9 +74,9 @@ void TstFinishDialog::init()
     exec("DELETE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='DEFAULT_ARTNUM'");
     m_dm->Clients->GlobalSettings().reload();
     exec("INSERT INTO JOURNAL (REC_ID, QUELLE, ADDR_ID, VRENUM, PR_EBENE, MWST_1) VALUES (1, 13, 2, 'RE-1', 1, 19)");
-    exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, PROJEKTNUMMER, KUN_NUM, KUN_NAME1, KUN_STRASSE, KUN_LAND, "
-         "KUN_PLZ, KUN_ORT, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES (1, 1, 'Mail', '000002', '10002', 'Schneider', "
-         "'Marktplatz 3', 'DE', '80331', 'München', 13, 1, 2, 2)");
+    exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, PROJEKTNUMMER, KUN_NUM, KUN_NAME1, KUN_NAME2, KUN_STRASSE, "
+         "KUN_LAND, KUN_PLZ, KUN_ORT, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES (1, 1, 'Mail', '000002', '10002', "
+         "'Schneider & Partner', 'Steuerberatungsgesellschaft', 'Marktplatz 3', 'DE', '80331', 'München', 13, 1, 2, 2)");
     // 1 finished, 2 running (user test), 3 soft-deleted and ticked, 4 finished task stamp, 5 billed.
     exec("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
          "DEL_FLAG, ERSTELLT) VALUES "
@@ -119,6 +119,10 @@ void TstFinishDialog::listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable()
     show();
     QCOMPARE(listedIds(), (QStringList{"1", "2", "4"}));
     QCOMPARE(m_form->txDocumentNumber->text(), QStringLiteral("RE-1"));
+    // The customer as the project page shows him: his number and his whole name.
+    QCOMPARE(m_form->findChild<QLabel*>("txCustomerNumber")->text(), QStringLiteral("10002"));
+    QCOMPARE(m_form->findChild<QLabel*>("txCustomer")->text(),
+             QStringLiteral("Schneider & Partner Steuerberatungsgesellschaft"));
     QCOMPARE(m_form->txAddress->text(), QStringLiteral("Marktplatz 3, DE 80331 München"));
     TJEXDataSet& q = m_form->Controller().qryTime();
     for (int row = 0; row < q.rowCount(); ++row) {

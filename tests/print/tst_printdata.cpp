@@ -79,6 +79,8 @@ private slots:
     void rowsPerKind();
     void detailsFollowTheirMasterRow();
     void calculatedFields();
+    void projectShowsItsDocument_data();
+    void projectShowsItsDocument();
 
     void layoutListOrderAndTypeFilter();
     void saveInsertsAndUpdatesByName();
@@ -290,6 +292,40 @@ void TestPrintData::calculatedFields()
     bool offered = false;
     for (const ReportField& f : data.fields("Projekt")) offered |= f.name == "INFO_1" && f.displayName == "INFO (1)";
     QVERIFY(offered);
+}
+
+void TestPrintData::projectShowsItsDocument_data()
+{
+    QTest::addColumn<int>("linkedKind");  // the kind copied into the project when it was linked
+    QTest::addColumn<int>("documentKind");  // the kind the document has now
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("kindText");
+    QTest::newRow("open order") << 18 << 18 << "AU-777" << "Auftrag";
+    QTest::newRow("open invoice") << 13 << 13 << "RE-777" << "Rechnung";
+    QTest::newRow("invoice closed since linking") << 13 << 3 << "RE-777" << "";
+    QTest::newRow("order closed since linking") << 18 << 8 << "AU-777" << "";
+}
+
+// The project report prints the number of the linked document also after
+// the ERP closed that document.
+void TestPrintData::projectShowsItsDocument()
+{
+    QFETCH(int, linkedKind);
+    QFETCH(int, documentKind);
+    QFETCH(QString, number);
+    QFETCH(QString, kindText);
+    SqlQuery::execute(m_conn, "INSERT INTO JOURNAL (REC_ID, QUELLE, VRENUM) VALUES (9701, :Q, :N)",
+                      {{"Q", documentKind}, {"N", number}});
+    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET VORGANG_ID=9701, QUELLE=:Q WHERE ZP_ID=9101",
+                      {{"Q", linkedKind}});
+    ReportDataSet data(m_conn);
+    data.open(ReportRequest::forProject(tpProject, P1));
+    const QString vrenum = data.value("Projekt", "VRENUM").toString();
+    const QString kind = data.value("Projekt", "BELEGART").toString();
+    SqlQuery::execute(m_conn, "UPDATE ZEITEN_PROJEKT SET VORGANG_ID=-1, QUELLE=0 WHERE ZP_ID=9101");
+    SqlQuery::execute(m_conn, "DELETE FROM JOURNAL WHERE REC_ID=9701");
+    QCOMPARE(vrenum, number);
+    QCOMPARE(kind, kindText);
 }
 
 // ---- layouts ----------------------------------------------------------------------

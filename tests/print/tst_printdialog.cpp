@@ -69,6 +69,7 @@ private slots:
     void cleanup();
     void dialogShowsTheControllersState();
     void sharedControlsMoveWithThePage();
+    void sharedButtonsKeepTheirPlace();
     void oneWarningEscClosesAndTheSideBarFollows();
     void writtenPdfIsNamed();
     void previewOpensMaximisedAtFullSize();
@@ -165,6 +166,38 @@ void TestPrintDialog::sharedControlsMoveWithThePage()
     form->showPage(1);
     QVERIFY(form->pPrinter->isAncestorOf(form->cbForm));
     QVERIFY(form->pPrinter->isAncestorOf(form->btnClose));
+}
+
+// "Bearbeiten" (and the other shared buttons) sit at one place on both
+// pages, however often the user changes between them in the side bar.
+void TestPrintDialog::sharedButtonsKeepTheirPlace()
+{
+    auto form = dialog();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* outputs = form->NavBar->findChild<QListWidget*>();
+    QVERIFY(outputs);
+    const auto choose = [&](int row) {
+        QListWidgetItem* item = outputs->item(row);
+        QTest::mouseClick(outputs->viewport(), Qt::LeftButton, {}, outputs->visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+    const auto places = [&] {
+        QList<QPoint> result;
+        for (const char* name : {"btnEdit", "btnPreview", "btnClose"})
+            result << form->findChild<QPushButton*>(name)->mapTo(form.get(), QPoint(0, 0));
+        return result;
+    };
+    const QList<QPoint> printer = places();
+    for (int round = 0; round < 3; ++round) {
+        choose(1);
+        QCOMPARE(form->Pagecontrol->currentWidget(), form->pPDF);
+        QCOMPARE(places(), printer);
+        choose(0);
+        QCOMPARE(form->Pagecontrol->currentWidget(), form->pPrinter);
+        QCOMPARE(places(), printer);
+    }
+    form->reject();
 }
 
 // A stored form of the old kind warns once per opening; Esc closes the

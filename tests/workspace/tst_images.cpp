@@ -47,7 +47,8 @@ void TstImages::collectionsHoldDrawnImagesOfTheirSize()
         }
     };
     check(images.imgCollect48, QSize(48, 48),
-          {TdmImages::SignInImage, TdmImages::SettingsImage, TdmImages::AddressImage, TdmImages::TodoImage, 0, 1});
+          {TdmImages::SignInImage, TdmImages::SettingsImage, TdmImages::AddressImage, TdmImages::TodoImage,
+           TdmImages::TimeImage, TdmImages::CustomerInfoImage, TdmImages::AssignImage, 0, 1});
     check(images.imgCollect16, QSize(16, 16),
           {TdmImages::StartImage, TdmImages::StopImage, TdmImages::VersionImage, TdmImages::DeveloperImage,
            TdmImages::SaveImage, TdmImages::CloseImage, TdmImages::TickNoneImage, TdmImages::TickAllImage,

@@ -12,7 +12,10 @@
 #include "workspace/TTimeListController.h"
 #include "workspace/TTimeSpanCheck.h"
 #include "workspace/TfrmTextComponent.h"
+#include "workspace/TfrmAssignProject.h"
+#include "workspace/TfrmCustomerInfo.h"
 #include "workspace/TfrmTime.h"
+#include "data/TdmImages.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,7 +43,8 @@ private slots:
     void cleanupTestCase();
     void editState_data();
     void editState();
-    void secondsAreCut();
+    void savedTimesAreTheShownOnes_data();
+    void savedTimesAreTheShownOnes();
     void endBeforeBeginKeepsTheDialogOpen();
     void lockHeldElsewhereMakesItReadOnly();
     void ownLockIsHeldUntilClosing();
@@ -59,6 +63,8 @@ private slots:
     void spanErrorsShowWhileTyping();
     void closingWithATypedCommentAsksFirst_data();
     void closingWithATypedCommentAsksFirst();
+    void dialogHeadersShowTheirPicture_data();
+    void dialogHeadersShowTheirPicture();
 
 private:
     int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
@@ -200,15 +206,56 @@ void TstTimeEditor::editState()
     editor.FormClose();
 }
 
-void TstTimeEditor::secondsAreCut()
+void TstTimeEditor::savedTimesAreTheShownOnes_data()
 {
-    const int stamp = addStamp("2026-03-02 10:15:42", "2026-03-02 11:00:10");
-    open(*m_editor, stamp);
-    QCOMPARE(m_editor->TimeText(), QStringLiteral("44 min."));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
-    m_editor->FormClose();
-    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 15)));
-    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
+    QTest::addColumn<QString>("end");        // empty: the stamp is still running
+    QTest::addColumn<QString>("editedPicker");  // a picker whose minute the user steps up, or none
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("storedBegin");
+    QTest::addColumn<QString>("storedEnd");
+    QTest::newRow("untouched keeps its seconds")
+        << "2026-03-02 08:54:30" << "" << "28 min." << "2026-03-02 08:25:45" << "2026-03-02 08:54:30";
+    QTest::newRow("running stamp ends now")
+        << "" << "" << "28 min." << "2026-03-02 08:25:45" << "2026-03-02 08:54:30";
+    QTest::newRow("begin set by the user is a whole minute")
+        << "2026-03-02 08:54:30" << "dtFrom" << "28 min." << "2026-03-02 08:26:00" << "2026-03-02 08:54:30";
+    QTest::newRow("end set by the user is a whole minute")
+        << "2026-03-02 08:54:30" << "dtTo" << "29 min." << "2026-03-02 08:25:45" << "2026-03-02 08:55:00";
+}
+
+// What the editor shows as "Zeit:" is what is stored and billed: saving
+// does not move an untouched begin or end; a time the user sets in a
+// picker (which shows no seconds) is stored as the whole minute shown.
+void TstTimeEditor::savedTimesAreTheShownOnes()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, editedPicker);
+    QFETCH(QString, shown);
+    QFETCH(QString, storedBegin);
+    QFETCH(QString, storedEnd);
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(8, 54, 30)));
+    const int stamp = addStamp("2026-03-02 08:25:45", end);
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (!editedPicker.isEmpty()) {
+        auto* picker = form.findChild<QDateTimeEdit*>(editedPicker);
+        QVERIFY(picker);
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::MinuteSection);
+        QTest::keyClick(picker, Qt::Key_Up);
+    }
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblTime"))->text(), shown);
+    QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    const QString stored = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime().toString(stored), storedBegin);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime().toString(stored), storedEnd);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TIMESTAMPDIFF(MINUTE, BEGINN, ENDE)").toString() + " min.", shown);
+    QCOMPARE(m_script.problems(), QStringList{});
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
 }
 
 void TstTimeEditor::endBeforeBeginKeepsTheDialogOpen()
@@ -404,7 +451,9 @@ void TstTimeEditor::newStampFromAConnection()
     form.btnSaveClick();
     QCOMPARE(form.result(), int(QDialog::Accepted));
     const int stamp = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
-    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(8, 5)));
+    // Stored as shown: the connection's times to the second, 44 minutes.
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "BEGINN").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(8, 5, 30)));
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TIMESTAMPDIFF(MINUTE, BEGINN, ENDE)").toInt(), 44);
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "MA_ID").toInt(), 1);
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TYP").toString(), QStringLiteral("P"));
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ERSTELLT").toDateTime(), TJEXClock::now());
@@ -616,6 +665,47 @@ void TstTimeEditor::closingWithATypedCommentAsksFirst()
                  QStringLiteral("Kunde angerufen"));
     }
     QCOMPARE(m_script.problems(), QStringList{});
+}
+
+void TstTimeEditor::dialogHeadersShowTheirPicture_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("image");
+    QTest::newRow("Zeitstempel") << "frmTime" << int(TdmImages::TimeImage);
+    QTest::newRow("Kunden / Beleg Informationen") << "frmCustomerInfo" << int(TdmImages::CustomerInfoImage);
+    QTest::newRow("Projekt zuweisen") << "frmAssignProject" << int(TdmImages::AssignImage);
+}
+
+// The headers of these dialogs show a picture of the program left of the
+// headline, as the task editor and the address picker do.
+void TstTimeEditor::dialogHeadersShowTheirPicture()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, image);
+    TdmImages images;
+    dmImages = &images;
+    std::unique_ptr<QDialog> form;
+    if (dialog == "frmTime")
+        form = std::make_unique<TfrmTime>(m_session->dm());
+    else if (dialog == "frmCustomerInfo")
+        form = std::make_unique<TfrmCustomerInfo>(m_session->dm(), nullptr);
+    else
+        form = std::make_unique<TfrmAssignProject>(m_session->dm(), nullptr);
+    dmImages = nullptr;
+    auto* header = form->findChild<TGUXInfoPanel*>(QStringLiteral("pnlMain"));
+    QVERIFY(header);
+    QCOMPARE(header->HeaderImageCollection(), images.imgCollect48);
+    QCOMPARE(header->HeaderImageIndex(), image);
+    header->resize(400, 70);
+    const QImage shown = header->grab().toImage();
+    QVERIFY(!header->HeaderPicture().isNull());
+    // Something of the picture is painted in the header's left corner.
+    const QColor background = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+    bool painted = false;
+    for (int y = 4; y < 52 && !painted; ++y)
+        for (int x = 4; x < 52 && !painted; ++x)
+            painted = shown.pixelColor(x, y) != background && shown.pixelColor(x, y) != shown.pixelColor(2, 2);
+    QVERIFY(painted);
 }
 
 QTEST_MAIN(TstTimeEditor)
