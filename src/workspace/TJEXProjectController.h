@@ -71,6 +71,9 @@ public:
     // The hint of a status, priority or document cell; empty for other columns and values.
     static QString ProjectCellHint(const QString& fieldName, int value);
 
+    // The current row was saved: evaluated again, and the lists follow the key a first save gave it.
+    void CurrentRowSaved() { AfterScroll(); }
+
     // ---- hooks of the window ------------------------------------------------------------------
     std::function<void()> ShowListPage;
     std::function<void()> ShowArchivePage;

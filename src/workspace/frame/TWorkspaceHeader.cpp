@@ -16,7 +16,8 @@ QColor statusColor(int status)
     case TJEXTimeCodes::ProjectActive: return QColor(78, 159, 126);
     case TJEXTimeCodes::ProjectInterrupted: return QColor(203, 77, 51);
     case TJEXTimeCodes::ProjectToBill: return QColor(232, 181, 101);
-    default: return QColor(0, 0, 0);
+    // A closed project: light grey, as black would vanish on the dark header strip.
+    default: return QColor(0xC8, 0xC8, 0xC8);
     }
 }
 

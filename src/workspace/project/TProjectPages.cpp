@@ -66,7 +66,9 @@ void TProjectPages::showCurrentRow()
 
 void TProjectPages::afterSave()
 {
-    showCurrentRow();
+    // The first save gave a new project its key: the lists follow the project
+    // as after a move to its row (a stamp started now belongs to it).
+    m_projects.CurrentRowSaved();
     m_opensOnArchive = m_projects.qryProjects.value(QStringLiteral("STATUS")).toInt() > 0;
     emit projectSaved();
     m_project->setEditable(m_projects.Rights().canEdit);

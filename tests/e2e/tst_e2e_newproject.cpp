@@ -1,0 +1,96 @@
+#include "MainWindowTest.h"
+
+#include "platform/TJEXClock.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+// A project made in the window and saved is the window's current project at
+// once: time recorded on it right after the save belongs to it, and its time
+// list is its own (empty) one.
+class TstE2ENewProject : public MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setUpDemoDatabase(QStringLiteral("e2enewproject"));
+        // The demo's running stamp ends before the program starts: the user may start a new one.
+        exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ENDE=BEGINN WHERE ENDE IS NULL"));
+    }
+    void init()
+    {
+        TJEXClock::reset();
+        startProgram();
+    }
+    void cleanup()
+    {
+        endProgram();
+        TJEXClock::reset();
+        QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
+    }
+    void cleanupTestCase() { m_other.close(); }
+
+    void stampStartedAfterTheFirstSaveBelongsToTheProject();
+    void stampAddedAfterTheFirstSaveOpensTheEditor();
+
+private:
+    // "Übersicht" → "Neues Projekt" → the name typed → "Speichern"; the new project's key into project.
+    void saveNewProject(const QString& name, int& project);
+};
+
+void TstE2ENewProject::saveNewProject(const QString& name, int& project)
+{
+    project = 0;
+    click(widget(QStringLiteral("btnAddProject")));
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    QVERIFY(pager);
+    QTRY_COMPARE_WITH_TIMEOUT(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"), 2000);
+    type(widget(QStringLiteral("edDescription")), name);
+    click(widget(QStringLiteral("btnSave")));
+    const QVariantMap byName{{"N", name}};
+    const QString key = QStringLiteral("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE NAME=:N");
+    QTRY_VERIFY_WITH_TIMEOUT(scalar(key, byName).toInt() > 0, 2000);
+    project = scalar(key, byName).toInt();
+}
+
+void TstE2ENewProject::stampStartedAfterTheFirstSaveBelongsToTheProject()
+{
+    int project = 0;
+    saveNewProject(QStringLiteral("Neues Testprojekt"), project);
+    QVERIFY(project > 0);
+    click(widget(QStringLiteral("btnStartTime")));
+    const QString open = QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL");
+    QTRY_COMPARE(scalar(open).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT ZP_ID FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), project);
+    // The project's own time list shows the running stamp.
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QTRY_COMPARE(times->model()->rowCount(), 1);
+}
+
+void TstE2ENewProject::stampAddedAfterTheFirstSaveOpensTheEditor()
+{
+    int project = 0;
+    saveNewProject(QStringLiteral("Zweites Testprojekt"), project);
+    QVERIFY(project > 0);
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QCOMPARE(times->model()->rowCount(), 0);
+    // "Nachtragen" opens the editor of a new stamp (no "changed meanwhile" warning); cancelled, nothing is stored.
+    bool opened = false;
+    whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) {
+        opened = true;
+        pressKey(editor, Qt::Key_Escape);
+    });
+    click(widget(QStringLiteral("btnAddTime")));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY(opened);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P"), {{"P", project}}).toInt(), 0);
+}
+
+QTEST_MAIN(TstE2ENewProject)
+#include "tst_e2e_newproject.moc"
