@@ -158,6 +158,9 @@ bool shootSignedInWindows(const StyleShot& shot)
     rememberDemoSignIn(*DM1->Clients);
     bool signedIn = false;
     {
+        // The print dialog is there as in the program, so the print buttons show as a user sees them.
+        TfrmPrint printDialog(*DM1->Clients);
+        IJEXPrintDialog::setInstance(&printDialog);
         TfrmProject window(*DM1);
         window.resize(1280, 800);  // the window's default size, where a user first sees it
         window.show();
@@ -167,6 +170,7 @@ bool shootSignedInWindows(const StyleShot& shot)
         signedIn = waitFor([&] { return listed() || window.Logout(); }) && !window.Logout();
         if (signedIn)
             shootMainWindow(window, shot);
+        IJEXPrintDialog::setInstance(nullptr);
     }
     delete DM1;
     DM1 = nullptr;
