@@ -95,6 +95,9 @@ bool PdfProtector::protect(const QString& source, const QString& target, const Q
         if (error) *error = api.loadError;
         return false;
     }
+    // qpdf keeps the file names it is given until the document is freed: they outlive it.
+    const QByteArray sourceName = QFile::encodeName(source);
+    const QByteArray targetName = QFile::encodeName(target);
     QpdfDocument pdf(api);
     qpdf_data q = pdf.data();
     const auto failed = [&] {
@@ -102,7 +105,7 @@ bool PdfProtector::protect(const QString& source, const QString& target, const Q
         if (!text.isEmpty() && error) *error = text;
         return !text.isEmpty();
     };
-    api.read(q, QFile::encodeName(source).constData(), nullptr);
+    api.read(q, sourceName.constData(), nullptr);
     if (failed())
         return false;
     const qpdf_oh trailer = api.trailer(q);
@@ -115,7 +118,7 @@ bool PdfProtector::protect(const QString& source, const QString& target, const Q
     if (failed())
         return false;
 
-    api.initWrite(q, QFile::encodeName(target).constData());
+    api.initWrite(q, targetName.constData());
     if (failed())
         return false;
     const QByteArray owner = randomOwnerPassword();

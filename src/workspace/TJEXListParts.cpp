@@ -4,6 +4,7 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 
+#include <QAction>
 #include <QLabel>
 
 TGUXToolbutton* TJEXListParts::toolButton(const QString& caption, const char* name, const QString& hint, QWidget* parent)
@@ -41,4 +42,12 @@ void TJEXListParts::addColumns(TDBJEXGrid* grid, std::span<const TJEXGridColumnS
 {
     for (const TJEXGridColumnSpec& column : columns)
         grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.header), column.width, column.tag);
+}
+
+QAction* TJEXListParts::userStateAction(const QString& caption, const char* name, QObject* parent)
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    return action;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <span>
 
+class QAction;
+class QObject;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -47,4 +49,6 @@ TJEXListTools listTools(QWidget* parent, const TJEXListToolNames& names, QMenu* 
 TDBJEXGrid* listGrid(QWidget* parent, const char* name, const char* layoutKey);
 // Adds the designed columns in their order (the user's layout may reorder and hide them).
 void addColumns(TDBJEXGrid* grid, std::span<const TJEXGridColumnSpec> columns);
+// A checkable menu entry for a state kept per user (the views act on it).
+QAction* userStateAction(const QString& caption, const char* name, QObject* parent);
 }

@@ -177,8 +177,9 @@ bool TstRowMoves::gridMenuEntry(QWidget* window, const char* grid, const char* e
     } else {
         QTest::keyClick(popup, Qt::Key_Escape);
     }
-    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
-    return offered;
+    // A menu that stays open would swallow the test's next clicks.
+    const bool closed = QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000);
+    return offered && closed;
 }
 
 void TstRowMoves::answerPicker(int target, QString* headline, QList<int>* offered)

@@ -12,6 +12,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -51,14 +52,6 @@ namespace {
 
 const char* const PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
 
-QAction* userState(const QString& caption, const char* name, QObject* parent)
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(true);
-    return action;
-}
-
 }  // namespace
 
 TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
@@ -74,8 +67,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     layout->addWidget(m_header);
     connect(m_header, &TWorkspaceHeader::pageRequested, this, &TfrmProject::ShowPage);
     buildMenus();
-    m_noInvoiceTime = userState(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
-    m_noFinishTodo = userState(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
+    m_noInvoiceTime = TJEXListParts::userStateAction(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
+    m_noFinishTodo = TJEXListParts::userStateAction(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
     m_times = new TTimeList(dm, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
     m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
     // The pages come after the sign-in (EnsurePages): nobody sees them before.

@@ -4,24 +4,13 @@
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXUserSettings.h"
+#include "workspace/TJEXListParts.h"
 #include "workspace/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-
-namespace {
-
-QAction* userState(const QString& caption, const char* name, QObject* parent)
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(true);
-    return action;
-}
-
-}  // namespace
 
 TProjectFilterMenu::TProjectFilterMenu(TDM1& dm, TJEXProjectController& projects, QMenu& menu)
     : QObject(&menu), m_dm(dm), m_projects(projects), m_items(new QActionGroup(this))
@@ -34,8 +23,8 @@ TProjectFilterMenu::TProjectFilterMenu(TDM1& dm, TJEXProjectController& projects
     addFilterItem(menu, TJEXTimeCodes::ProjectFilterMenuItem(2), "miInvoiceProjects", 2);
     addFilterItem(menu, TJEXTimeCodes::ProjectFilterMenuItem(3), "miClosedProjects", 3);
     menu.addSeparator();
-    m_hideClosed = userState(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", &menu);
-    m_showDeleted = userState(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", &menu);
+    m_hideClosed = TJEXListParts::userStateAction(QStringLiteral("Abgeschlossene Projekte ausblenden"), "miHideClosedProjects", &menu);
+    m_showDeleted = TJEXListParts::userStateAction(QStringLiteral("Gelöschte Projekte anzeigen"), "miShowDeleteProjects", &menu);
     menu.addAction(m_hideClosed);
     menu.addAction(m_showDeleted);
     connect(m_hideClosed, &QAction::triggered, this, [this] { hideClosedToggled(); });
