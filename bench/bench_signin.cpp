@@ -242,13 +242,8 @@ void realWindowStart(const TestDatabase& db, const QString& homePath, QTextStrea
 
 int main(int argc, char** argv)
 {
-    // A home of its own: the local store and settings of the developer stay untouched.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOwnHome(home);
     QApplication app(argc, argv);
     QTextStream out(stdout);
     if (!TestDatabase::serverAvailable()) {
