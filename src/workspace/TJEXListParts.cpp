@@ -2,6 +2,7 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 
 #include <QAction>
@@ -50,4 +51,14 @@ QAction* TJEXListParts::userStateAction(const QString& caption, const char* name
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     return action;
+}
+
+void TJEXListParts::strikeOutDeletedRows(TDBJEXGrid* grid)
+{
+    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
+        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
+            return;
+        look.text = TGUXStyle::alertTextColor();
+        look.strikeOut = true;
+    };
 }

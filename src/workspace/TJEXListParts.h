@@ -49,6 +49,8 @@ TJEXListTools listTools(QWidget* parent, const TJEXListToolNames& names, QMenu* 
 TDBJEXGrid* listGrid(QWidget* parent, const char* name, const char* layoutKey);
 // Adds the designed columns in their order (the user's layout may reorder and hide them).
 void addColumns(TDBJEXGrid* grid, std::span<const TJEXGridColumnSpec> columns);
+// Soft-deleted rows (DEL_FLAG set) of the grid drawn red and struck out.
+void strikeOutDeletedRows(TDBJEXGrid* grid);
 // A checkable menu entry for a state kept per user (the views act on it).
 QAction* userStateAction(const QString& caption, const char* name, QObject* parent);
 }

@@ -2,7 +2,6 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXPanel.h"
-#include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TJEXGridHelper.h"
@@ -83,14 +82,8 @@ void TTimePane::buildGrid()
         m_grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
     TJEXDataSet* stamps = &m_list.qryTime();
     m_grid->setDataSet(stamps);
-    // Soft-deleted stamps: red and struck out.
     TDBJEXGrid* grid = m_grid;
-    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
-            return;
-        look.text = TGUXStyle::alertTextColor();
-        look.strikeOut = true;
-    };
+    TJEXListParts::strikeOutDeletedRows(grid);
     // The comment is cut in its column: its hint shows all of it as plain text.
     grid->OnGridHint = [grid, stamps](int row, int column, QString& hint) {
         const QString field = grid->Column(column).FieldName;

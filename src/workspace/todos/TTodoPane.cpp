@@ -2,7 +2,6 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXPanel.h"
-#include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TJEXGridHelper.h"
@@ -109,14 +108,8 @@ void TTodoPane::buildGrid()
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("CALC_STATUS")), m_list.statusImages());
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("PRIORITAET")), m_list.priorityImages());
     m_grid->SetProgressColumn(m_grid->ColumnOfField(QStringLiteral("FORTSCHRITT")));
-    // Soft-deleted tasks: red and struck out.
     TDBJEXGrid* grid = m_grid;
-    grid->OnGetCellColor = [grid](int row, int, TDBJEXGrid::CellLook& look) {
-        if (row <= 0 || grid->RecordCount() == 0 || !grid->GetValue(QStringLiteral("DEL_FLAG"), row, 0))
-            return;
-        look.text = TGUXStyle::alertTextColor();
-        look.strikeOut = true;
-    };
+    TJEXListParts::strikeOutDeletedRows(grid);
     grid->OnDblClickCell = [this](int, int) {
         const TTimeTodo todo = m_list.CurrentTodo();
         if (!todo.listHasRows || todo.deleted)
