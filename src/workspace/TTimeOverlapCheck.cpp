@@ -18,14 +18,18 @@ TTimeOverlap TTimeOverlapCheck::Find(const QSqlDatabase& db, int userId, int own
     TTimeOverlap overlap;
     if (!from.isValid() || !to.isValid())
         return overlap;
-    // Compared as they will be stored: to the minute.
+    // Both sides to the minute, as the new stamp will be stored: a stamp
+    // stopped at 11:23:26 ends in the minute the next one begins (11:23:48).
+    // With the minute limits V and B: the other's begin cut to the minute lies
+    // before B exactly when its begin does; its end cut to the minute lies
+    // after V exactly when its end reaches the minute after V.
     SqlQuery q(db);
     q.setSql(QStringLiteral("SELECT BEGINN, ENDE FROM ZEITEN_STEMPEL WHERE MA_ID = :MA AND DEL_FLAG = 0 "
-                            "AND ZS_ID <> :ZS AND BEGINN < :BIS AND (ENDE IS NULL OR ENDE > :VON) "
+                            "AND ZS_ID <> :ZS AND BEGINN < :BIS AND (ENDE IS NULL OR ENDE >= :NACH_VON) "
                             "ORDER BY BEGINN LIMIT 1"));
     q.bind(QStringLiteral("MA"), userId);
     q.bind(QStringLiteral("ZS"), ownStampId > 0 ? ownStampId : -1);
-    q.bind(QStringLiteral("VON"), TJEXWallClock::toText(toMinute(from)));
+    q.bind(QStringLiteral("NACH_VON"), TJEXWallClock::toText(toMinute(from).addSecs(60)));
     q.bind(QStringLiteral("BIS"), TJEXWallClock::toText(toMinute(to)));
     q.open();
     if (q.eof())

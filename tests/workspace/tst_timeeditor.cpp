@@ -60,6 +60,8 @@ private slots:
     void overlongStampIsNotSaved();
     void stampBilledMeanwhileIsNotChanged();
     void stampTaskAndProjectAreSavedTogether();
+    void overlapIsJudgedToTheMinute_data();
+    void overlapIsJudgedToTheMinute();
     void spanErrorsShowWhileTyping();
     void closingWithATypedCommentAsksFirst_data();
     void closingWithATypedCommentAsksFirst();
@@ -576,6 +578,54 @@ void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
     QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 30);
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
     QCOMPARE(m_script.count(), 0);
+}
+
+void TstTimeEditor::overlapIsJudgedToTheMinute_data()
+{
+    // Another stamp of the user, then the stamp saved in the editor (as a
+    // stop leaves it: with its seconds); a running stamp has no end.
+    QTest::addColumn<QString>("otherFrom");
+    QTest::addColumn<QString>("otherTo");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("stopped and started within one minute")
+        << "10:00:00" << "11:23:26" << "11:23:48" << "12:00:10" << false;
+    QTest::newRow("touching") << "10:00:00" << "11:23:00" << "11:23:00" << "12:00:00" << false;
+    QTest::newRow("one second apart") << "10:00:00" << "11:22:59" << "11:23:00" << "12:00:00" << false;
+    QTest::newRow("other begins in the last minute") << "12:00:30" << "12:30:00" << "11:23:48" << "12:00:10" << false;
+    QTest::newRow("running, begun in the last minute") << "12:00:30" << "" << "11:23:48" << "12:00:10" << false;
+    QTest::newRow("both within the same minute") << "11:23:10" << "11:23:50" << "11:23:20" << "11:40:00" << false;
+    QTest::newRow("other ends a minute later") << "10:00:00" << "11:24:10" << "11:23:48" << "12:00:10" << true;
+    QTest::newRow("truly overlapping") << "10:00:00" << "11:30:00" << "11:00:00" << "12:00:00" << true;
+    QTest::newRow("running since before") << "09:00:00" << "" << "11:23:48" << "12:00:10" << true;
+}
+
+// Two stamps overlap only when they share a whole minute: the stamps are
+// stored and counted to the minute, so a stamp stopped at 11:23:26 and the
+// next begun at 11:23:48 follow each other.
+void TstTimeEditor::overlapIsJudgedToTheMinute()
+{
+    QFETCH(QString, otherFrom);
+    QFETCH(QString, otherTo);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, asked);
+    // A day no other stamp of this test touches.
+    const QString day = QStringLiteral("2026-07-20 ");
+    const int other = addStamp(day + otherFrom, otherTo.isEmpty() ? QString() : day + otherTo);
+    const int stamp = addStamp(day + from, day + to);
+    m_script.answer(TGUXButtonId::No);  // to the overlap question, when it comes
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    form.btnSave->click();
+    const bool saved = form.result() == int(QDialog::Accepted);
+    form.Controller().FormClose();
+    exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZS_ID IN (%1, %2)").arg(other).arg(stamp));
+    QCOMPARE(m_script.count(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY(m_script.last().content.startsWith(QStringLiteral("Der Zeitstempel überschneidet sich")));
+    QCOMPARE(saved, !asked);
 }
 
 // An end typed before the begin shows the negative span and the red text at
