@@ -25,6 +25,9 @@ const char* const TTimeEditorController::TodoDoneQuestion = "Soll die Aufgabe au
 const char* const TTimeEditorController::BilledMeanwhileText =
     "Der Zeitstempel wurde inzwischen abgerechnet und kann nicht mehr geändert werden.\r\n"
     "Ihre Änderungen wurden nicht gespeichert.";
+const char* const TTimeEditorController::DeletedMeanwhileText =
+    "Der Zeitstempel wurde inzwischen von einem anderen Benutzer gelöscht.\r\n"
+    "Ihre Änderungen wurden nicht gespeichert.";
 
 namespace {
 
@@ -139,6 +142,7 @@ void TTimeEditorController::SetMode(TTimeMode mode)
 {
     m_mode = mode;
     m_timeError.clear();
+    m_deletedMeanwhile = false;
     m_project->close();
     m_project->setParam(QStringLiteral("ZP_ID"), m_projectId);
     m_project->open();
@@ -216,7 +220,8 @@ bool TTimeEditorController::IsBilled() const
 
 bool TTimeEditorController::LocksOut() const
 {
-    return IsBilled() || m_state != 0 || m_readOnlyByRight || !m_time->isOpen() || m_time->isEmpty();
+    return IsBilled() || m_state != 0 || m_readOnlyByRight || m_deletedMeanwhile || !m_time->isOpen() ||
+           m_time->isEmpty();
 }
 
 bool TTimeEditorController::SaveOffered() const
@@ -357,11 +362,18 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         pending.push_back(PendingRow::of(*m_project));
     try {
         TJEXTransaction transaction(m_dm.Connection());
-        if (BilledMeanwhile()) {
+        const TStoredState stored = StoredStateForUpdate();
+        if (stored == TStoredState::Billed) {
             transaction.rollback();
             m_timeError = QString::fromUtf8(BilledText);
             m_dm.Dialog->Error(QString::fromUtf8(BilledMeanwhileText));
             return TSaveResult::BilledMeanwhile;
+        }
+        if (stored == TStoredState::Deleted) {
+            transaction.rollback();
+            m_deletedMeanwhile = true;  // the dialog turns read-only; the typed text stays to copy
+            m_dm.Dialog->Error(QString::fromUtf8(DeletedMeanwhileText));
+            return TSaveResult::DeletedMeanwhile;
         }
         m_time->post();
         if (todoSaved)
@@ -394,16 +406,20 @@ QString TTimeEditorController::TooLongText(const QDateTime& from, const QDateTim
         .arg(Minutes(from, to));
 }
 
-bool TTimeEditorController::BilledMeanwhile()
+TTimeEditorController::TStoredState TTimeEditorController::StoredStateForUpdate()
 {
-    // Locks the row until the save ends: billing marks it only after us, or we see its mark.
+    // Locks the row until the save ends: billing or a delete comes only after
+    // us, or we see its mark. A stamp deleted for good has no row left.
     const int stamp = m_time->state() == TJEXDataSetState::Insert ? 0 : m_time->value(QStringLiteral("ZS_ID")).toInt();
     if (stamp <= 0)
-        return false;
-    const QVariant billed = SqlQuery::scalar(
-        m_dm.Connection(), QStringLiteral("SELECT ABGERECHNET FROM ZEITEN_STEMPEL WHERE ZS_ID = :ZS_ID FOR UPDATE"),
-        {{QStringLiteral("ZS_ID"), stamp}});
-    return billed.isValid() && billed.toInt() > 0;
+        return TStoredState::Open;
+    SqlQuery q(m_dm.Connection());
+    q.setSql(QStringLiteral("SELECT ABGERECHNET, DEL_FLAG FROM ZEITEN_STEMPEL WHERE ZS_ID = :ZS_ID FOR UPDATE"));
+    q.bind(QStringLiteral("ZS_ID"), stamp);
+    q.open();
+    if (q.eof() || q.value(QStringLiteral("DEL_FLAG")).toInt() != 0)
+        return TStoredState::Deleted;
+    return q.value(QStringLiteral("ABGERECHNET")).toInt() > 0 ? TStoredState::Billed : TStoredState::Open;
 }
 
 void TTimeEditorController::BeforePost()

@@ -77,11 +77,11 @@ public:
     int TodoProgress() const;
     int ProjectProgress() const;
 
-    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile };
+    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile, DeletedMeanwhile };
     // Checks the stamp, asks its questions, then writes the stamp and (when
-    // changed) the task and the project in one transaction; a stamp billed
-    // since it was opened is refused. Database errors pass with nothing saved
-    // and the changes kept in edit (the dialog stays open).
+    // changed) the task and the project in one transaction; a stamp billed or
+    // deleted since it was opened is refused. Database errors pass with
+    // nothing saved and the changes kept in edit (the dialog stays open).
     TSaveResult Save();
     // No stamp longer than billing accepts is saved (31 days in minutes).
     static constexpr qint64 MaxStampMinutes = BillingEngine::MaxStampMinutes;
@@ -99,6 +99,7 @@ public:
     static const char* const TakeOverStartQuestion;
     static const char* const TodoDoneQuestion;
     static const char* const BilledMeanwhileText;
+    static const char* const DeletedMeanwhileText;
     static constexpr int LockedState = 99;
 
 private:
@@ -108,7 +109,8 @@ private:
     void LocateTodo(int todoId);
     void BeforePost();
     void AskTodoDone();
-    bool BilledMeanwhile();
+    enum class TStoredState { Open, Billed, Deleted };
+    TStoredState StoredStateForUpdate();
     QString TooLongText(const QDateTime& from, const QDateTime& to) const;
 
     TDM1& m_dm;
@@ -125,6 +127,7 @@ private:
     bool m_canEditProgress = false;
     bool m_canEditProjectProgress = false;
     bool m_readOnlyByRight = false;
+    bool m_deletedMeanwhile = false;  // found deleted at a save: nothing more to save into
     TJEXServerLock m_stampLock;  // the stamp's lock while the editor has it open
     QString m_timeError;
     QString m_timeText;

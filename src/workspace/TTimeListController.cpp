@@ -365,6 +365,9 @@ bool TTimeListController::CheckOpenTimes(int projectId)
     return false;
 }
 
+const char* const TTimeListController::LockedDeleteText =
+    "Der Zeitstempel ist zur Zeit von einen anderen Benutzer gesperrt.\r\nLöschen nicht möglich!";
+
 QString TTimeListController::DeleteQuestion(bool soft)
 {
     QString text = QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?");

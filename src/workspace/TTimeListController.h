@@ -90,6 +90,8 @@ public:
     // Deleting the current stamp: flag it (soft) or remove the row.
     void DeleteCurrent(bool soft);
     static QString DeleteQuestion(bool soft);
+    // The stamp's editor is open elsewhere: it is not deleted under it.
+    static const char* const LockedDeleteText;
 
     // Texts.
     static QString SumPanelText(double minutes, const QLocale& locale = QLocale());

@@ -10,6 +10,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTimeEditorController.h"
 #include "workspace/TTimeListController.h"
+#include "workspace/TTodoListController.h"
 #include "workspace/TTimeSpanCheck.h"
 #include "workspace/TfrmTextComponent.h"
 #include "workspace/TfrmAssignProject.h"
@@ -60,6 +61,8 @@ private slots:
     void overlongStampIsNotSaved();
     void stampBilledMeanwhileIsNotChanged();
     void stampTaskAndProjectAreSavedTogether();
+    void stampDeletedMeanwhileIsNotWritten_data();
+    void stampDeletedMeanwhileIsNotWritten();
     void overlapIsJudgedToTheMinute_data();
     void overlapIsJudgedToTheMinute();
     void spanErrorsShowWhileTyping();
@@ -578,6 +581,50 @@ void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
     QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 30);
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
     QCOMPARE(m_script.count(), 0);
+}
+
+void TstTimeEditor::stampDeletedMeanwhileIsNotWritten_data()
+{
+    QTest::addColumn<bool>("soft");
+    QTest::newRow("delete mark") << true;
+    QTest::newRow("deleted for good") << false;
+}
+
+// Another user deletes a task with its stamps while one of them is open here:
+// the save writes nothing into the deleted stamp (nor brings it back) and
+// says so; the dialog turns read-only and keeps the typed text to copy.
+void TstTimeEditor::stampDeletedMeanwhileIsNotWritten()
+{
+    QFETCH(bool, soft);
+    const int todo = addTodo(QString(), 20);
+    const int stamp = addStamp("2026-06-16 09:00:00", "2026-06-16 10:00:00", todo);
+    TfrmTime form(m_session->dm());
+    QVERIFY(openForm(form, stamp));
+    TTodoListController tasks(m_reader->dm());
+    tasks.SetProjectId(m_project);
+    tasks.SetOptions(tasks.CurrentOptions(1, false, false));
+    tasks.UpdateTodoQuery(QStringLiteral("ZA_ID"));
+    QVERIFY(tasks.qryTodo().locate(QStringLiteral("ZA_ID"), todo));
+    tasks.DeleteCurrent(soft);
+    form.Controller().qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 16), QTime(9, 30)));
+    form.btnSave->click();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Der Zeitstempel wurde inzwischen von einem anderen Benutzer gelöscht.\r\n"
+                            "Ihre Änderungen wurden nicht gespeichert."));
+    QCOMPARE(form.result(), int(QDialog::Rejected));  // still open
+    QVERIFY(form.btnSave->isHidden());
+    QVERIFY(!form.btnClose->isHidden());
+    form.Controller().FormClose();
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID"),
+                              {{QStringLiteral("ID"), stamp}})
+                 .toInt(),
+             soft ? 1 : 0);
+    if (soft) {
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 16), QTime(10, 0)));
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "DEL_FLAG").toInt(), 1);
+    }
 }
 
 void TstTimeEditor::overlapIsJudgedToTheMinute_data()

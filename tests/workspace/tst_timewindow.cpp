@@ -1,3 +1,4 @@
+#include "SignedInSession.h"
 #include "SignedInWindow.h"
 #include "WindowDriver.h"
 #include "DemoClientTest.h"
@@ -18,6 +19,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
+#include "workspace/TTimeEditorController.h"
 #include "workspace/TfrmTime.h"
 
 #include <QAbstractItemView>
@@ -53,6 +55,8 @@ private slots:
     void lostConnectionWhileStoppingKeepsItRunning();
     void viewMenuAndLabels();
     void deletingIsRefusedWhileAStampRuns();
+    void stampInAnotherUsersEditorIsNotDeleted_data();
+    void stampInAnotherUsersEditorIsNotDeleted();
     void userSwitchClearsThePreviousUsersStamp();
     void startingOnATask_data();
     void startingOnATask();
@@ -493,6 +497,65 @@ void TstTimeWindow::deletingIsRefusedWhileAStampRuns()
     QVERIFY(win::click(window.get(), "btnDelTime"));
     QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
     QCOMPARE(stamp(ended, "DEL_FLAG").toInt(), 1);
+    window->close();
+}
+
+void TstTimeWindow::stampInAnotherUsersEditorIsNotDeleted_data()
+{
+    QTest::addColumn<bool>("soft");
+    QTest::newRow("delete mark") << true;
+    QTest::newRow("deleted for good") << false;
+}
+
+// Another user has the stamp open in his stamp editor: deleting it here is
+// refused with the lock's message and the stamp stays; once he closes the
+// editor, the delete goes through.
+void TstTimeWindow::stampInAnotherUsersEditorIsNotDeleted()
+{
+    QFETCH(bool, soft);
+    const int project = newProject(QStringLiteral("W-8"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) VALUES "
+                                     "(:P, 1, 'P', '2026-03-01 08:00', '2026-03-01 09:00', NOW())"),
+                      {{QStringLiteral("P"), project}});
+    const int id = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
+    auto window = signIn();
+    m_dm->Clients->GlobalSettings().edit().deleteTime = soft;
+    showProjectTimes(*window, project);
+
+    SignedInSession colleague(m_db, QStringLiteral("timewindow_colleague"), QStringLiteral("test"));
+    TTimeEditorController editor(colleague.dm());
+    editor.SetProjectId(project);
+    editor.SetTimeId(id);
+    editor.SetTimeStop(false);
+    editor.SetMode(TTimeMode::tmEdit);
+    editor.FormShow();
+
+    const auto remaining = [&] {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID AND DEL_FLAG=0"),
+                                {{QStringLiteral("ID"), id}})
+            .toInt();
+    };
+    QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", id));
+    QVERIFY(win::click(window.get(), "btnDelTime"));
+    QCOMPARE(m_script.contents(),
+             QStringList{QStringLiteral("Der Zeitstempel ist zur Zeit von einen anderen Benutzer gesperrt.\r\n"
+                                        "Löschen nicht möglich!")});
+    QCOMPARE(remaining(), 1);
+
+    editor.FormClose();
+    m_script.clear();
+    m_script.answer(TGUXButtonId::Yes);
+    QVERIFY(win::clickRowOf(window.get(), "grdTime", "ZS_ID", id));
+    QVERIFY(win::click(window.get(), "btnDelTime"));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith(QStringLiteral("Soll dieser Zeitstempel wirklich gelöscht werden?")));
+    QCOMPARE(remaining(), 0);
+    QCOMPARE(stamp(id, "DEL_FLAG").isValid(), soft);
+    // The delete gave the stamp's lock back.
+    TJEXServerLock after = colleague.dm().Lock(12030, id);
+    QVERIFY(after.isHeld());
+    QVERIFY(after.release());
     window->close();
 }
 

@@ -521,6 +521,12 @@ void TTimeList::btnDelTimeClick()
     m_dm.RunReported([&] {
         if (!RowDeleteAllowed())
             return;
+        // Held to the end of the delete: no editor opens the stamp meanwhile.
+        const TJEXServerLock stampLock = m_dm.Lock(TJEXTimeCodes::ModuleTimes, CurrentTimeId());
+        if (!stampLock) {
+            dialog.Warning(QString::fromUtf8(TTimeListController::LockedDeleteText));
+            return;
+        }
         const bool soft = m_dm.Clients->GlobalSettings().values().deleteTime;
         dialog.setErrorType(TGUXErrorType::etQuestion);
         dialog.setDialogType(TGUXDialogTyp::dtYesNo);
