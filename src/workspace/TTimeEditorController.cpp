@@ -28,6 +28,12 @@ const char* const TTimeEditorController::BilledMeanwhileText =
 const char* const TTimeEditorController::DeletedMeanwhileText =
     "Der Zeitstempel wurde inzwischen von einem anderen Benutzer gelöscht.\r\n"
     "Ihre Änderungen wurden nicht gespeichert.";
+const char* const TTimeEditorController::TodoLockedQuestion =
+    "Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
+    "Soll der Zeitstempel ohne die Änderungen an der Aufgabe gespeichert werden?";
+const char* const TTimeEditorController::ProjectLockedQuestion =
+    "Das Projekt wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
+    "Soll der Zeitstempel ohne die Änderung des Projektfortschritts gespeichert werden?";
 
 namespace {
 
@@ -350,9 +356,19 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         m_dm.Dialog->Error(m_timeError);
         return TSaveResult::TooLong;
     }
-    // Every question comes before the transaction: nothing is held while the user thinks.
+    // Every question comes before the transaction: no row stays locked while the user thinks.
     BeforePost();
+    // Held until the save ends, so a task or project editor elsewhere never
+    // finds its row changed under it. A task that stays unchanged is not
+    // asked about being done.
+    TJEXServerLock todoLock;
+    TJEXServerLock projectLock;
+    if (!LockForSave(*m_todo, TJEXTimeCodes::ModuleTodos, kZaId, TodoLockedQuestion, todoLock))
+        return TSaveResult::NotSaved;
     AskTodoDone();
+    if (!LockForSave(*m_project, TJEXTimeCodes::ModuleProjects, QStringLiteral("ZP_ID"), ProjectLockedQuestion,
+                     projectLock))
+        return TSaveResult::NotSaved;
     const bool todoSaved = m_todo->isEditing();
     const bool projectSaved = m_project->isEditing();
     std::vector<PendingRow> pending{PendingRow::of(*m_time)};
@@ -420,6 +436,23 @@ TTimeEditorController::TStoredState TTimeEditorController::StoredStateForUpdate(
     if (q.eof() || q.value(QStringLiteral("DEL_FLAG")).toInt() != 0)
         return TStoredState::Deleted;
     return q.value(QStringLiteral("ABGERECHNET")).toInt() > 0 ? TStoredState::Billed : TStoredState::Open;
+}
+
+// The record lock of a changed task or project row for the save. Held
+// elsewhere (its editor is open): the user decides whether the stamp is
+// saved without that row's change.
+bool TTimeEditorController::LockForSave(TJEXDataSet& row, int module, const QString& keyField, const char* question,
+                                        TJEXServerLock& lock)
+{
+    if (!row.isEditing())
+        return true;
+    lock = m_dm.Lock(module, row.value(keyField).toInt());
+    if (lock)
+        return true;
+    if (m_dm.Dialog->Question(QString::fromUtf8(question)) != TGUXButtonId::Yes)
+        return false;
+    row.cancel();
+    return true;
 }
 
 void TTimeEditorController::BeforePost()

@@ -77,11 +77,14 @@ public:
     int TodoProgress() const;
     int ProjectProgress() const;
 
-    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile, DeletedMeanwhile };
+    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile, DeletedMeanwhile, NotSaved };
     // Checks the stamp, asks its questions, then writes the stamp and (when
     // changed) the task and the project in one transaction; a stamp billed or
-    // deleted since it was opened is refused. Database errors pass with
-    // nothing saved and the changes kept in edit (the dialog stays open).
+    // deleted since it was opened is refused. The task and the project are
+    // written only under their record locks: one held elsewhere is reported,
+    // and the stamp is saved without that change when the user agrees
+    // (NotSaved when not). Database errors pass with nothing saved and the
+    // changes kept in edit (the dialog stays open).
     TSaveResult Save();
     // No stamp longer than billing accepts is saved (31 days in minutes).
     static constexpr qint64 MaxStampMinutes = BillingEngine::MaxStampMinutes;
@@ -100,6 +103,8 @@ public:
     static const char* const TodoDoneQuestion;
     static const char* const BilledMeanwhileText;
     static const char* const DeletedMeanwhileText;
+    static const char* const TodoLockedQuestion;
+    static const char* const ProjectLockedQuestion;
     static constexpr int LockedState = 99;
 
 private:
@@ -111,6 +116,7 @@ private:
     void AskTodoDone();
     enum class TStoredState { Open, Billed, Deleted };
     TStoredState StoredStateForUpdate();
+    bool LockForSave(TJEXDataSet& row, int module, const QString& keyField, const char* question, TJEXServerLock& lock);
     QString TooLongText(const QDateTime& from, const QDateTime& to) const;
 
     TDM1& m_dm;

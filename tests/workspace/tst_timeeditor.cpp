@@ -10,6 +10,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTimeEditorController.h"
 #include "workspace/TTimeListController.h"
+#include "workspace/TTodoEditorController.h"
 #include "workspace/TTodoListController.h"
 #include "workspace/TTimeSpanCheck.h"
 #include "workspace/TfrmTextComponent.h"
@@ -63,6 +64,9 @@ private slots:
     void stampTaskAndProjectAreSavedTogether();
     void stampDeletedMeanwhileIsNotWritten_data();
     void stampDeletedMeanwhileIsNotWritten();
+    void taskOpenElsewhereKeepsItsEdit_data();
+    void taskOpenElsewhereKeepsItsEdit();
+    void projectOpenElsewhereIsNotChanged();
     void overlapIsJudgedToTheMinute_data();
     void overlapIsJudgedToTheMinute();
     void spanErrorsShowWhileTyping();
@@ -625,6 +629,74 @@ void TstTimeEditor::stampDeletedMeanwhileIsNotWritten()
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 16), QTime(10, 0)));
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "DEL_FLAG").toInt(), 1);
     }
+}
+
+void TstTimeEditor::taskOpenElsewhereKeepsItsEdit_data()
+{
+    QTest::addColumn<int>("answer");  // to saving the stamp without the task
+    QTest::newRow("stamp saved alone") << int(TGUXButtonId::Yes);
+    QTest::newRow("nothing saved") << int(TGUXButtonId::No);
+}
+
+// Another user has the task open in the task editor: a stamp saved here that
+// would finish the task asks first and leaves the task alone, so the other
+// user's save of the task goes through with his change.
+void TstTimeEditor::taskOpenElsewhereKeepsItsEdit()
+{
+    QFETCH(int, answer);
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    const int stamp = addStamp("2026-06-17 09:00:00", "2026-06-17 10:00:00", todo);
+    TTodoEditorController taskEditor(m_reader->dm());
+    taskEditor.SetProjectId(m_project);
+    taskEditor.SetTodoId(todo);
+    taskEditor.SetMode(TTodoMode::tmEdit);
+    taskEditor.FormShow();
+    QVERIFY(taskEditor.SaveOffered());
+    taskEditor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("Vom Kollegen geändert"));
+
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 17), QTime(10, 30)));
+    m_editor->SetTodoProgress(100);
+    m_script.answer(answer);
+    const TTimeEditorController::TSaveResult result = m_editor->Save();
+    m_editor->FormClose();
+    // Whether the task is done is not asked: it is not written either way.
+    QCOMPARE(m_script.contents(),
+             QStringList{QStringLiteral("Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
+                                        "Soll der Zeitstempel ohne die Änderungen an der Aufgabe gespeichert werden?")});
+    const bool saved = answer == int(TGUXButtonId::Yes);
+    QCOMPARE(result, saved ? TTimeEditorController::TSaveResult::Saved : TTimeEditorController::TSaveResult::NotSaved);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(),
+             QDateTime(QDate(2026, 6, 17), saved ? QTime(10, 30) : QTime(10, 0)));
+
+    QCOMPARE(taskEditor.Save(), TTodoEditorController::TSaveResult::Saved);
+    taskEditor.FormClose();
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "BETREFF").toString(), QStringLiteral("Vom Kollegen geändert"));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), 20);
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 0);
+}
+
+// Another user edits the project (his window holds its record lock): the
+// project's progress set here is not written under him; the stamp is, when
+// the user agrees.
+void TstTimeEditor::projectOpenElsewhereIsNotChanged()
+{
+    const int stamp = addStamp("2026-06-18 09:00:00", "2026-06-18 10:00:00");
+    TJEXServerLock elsewhere = m_reader->dm().Lock(12010, m_project);
+    QVERIFY(elsewhere.isHeld());
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 18), QTime(10, 30)));
+    m_editor->SetProjectProgress(40);
+    m_script.answer(TGUXButtonId::Yes);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(m_script.contents(),
+             QStringList{QStringLiteral("Das Projekt wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
+                                        "Soll der Zeitstempel ohne die Änderung des Projektfortschritts gespeichert "
+                                        "werden?")});
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 18), QTime(10, 30)));
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 10);
+    QVERIFY(elsewhere.release());  // still the other session's
 }
 
 void TstTimeEditor::overlapIsJudgedToTheMinute_data()
