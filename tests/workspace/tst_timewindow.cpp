@@ -20,6 +20,7 @@
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/TTimeEditorController.h"
+#include "workspace/TTodoEditorController.h"
 #include "workspace/TfrmTime.h"
 
 #include <QAbstractItemView>
@@ -62,6 +63,7 @@ private slots:
     void startingOnATask();
     void printMenuReachesThePrintDialog();
     void projectProgressFromTheStampEditorShowsInTheWindow();
+    void taskOpenElsewhereIsNotFinishedFromTheStampEditor();
 
 private:
     std::unique_ptr<TfrmProject> signIn();
@@ -755,6 +757,73 @@ void TstTimeWindow::projectProgressFromTheStampEditorShowsInTheWindow()
                  .toString(),
              QStringLiteral("W-7 neu"));
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
+    window->close();
+}
+
+// A colleague has the task open in his task editor while the user sets the
+// task's progress to 100 in the stamp editor: the user is told and saves the
+// stamp without the task; the colleague's save of the task keeps his change.
+void TstTimeWindow::taskOpenElsewhereIsNotFinishedFromTheStampEditor()
+{
+    const int project = newProject(QStringLiteral("W-9"));
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, BETREFF, STATUS, FORTSCHRITT) "
+                                     "VALUES (:P, 'Umzug', 20, 50)"),
+                      {{QStringLiteral("P"), project}});
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    SqlQuery::execute(m_other,
+                      QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, TYP, BEGINN, ENDE, ERSTELLT) "
+                                     "VALUES (:P, :A, 1, 'A', '2026-03-02 08:00:00', '2026-03-02 08:30:00', NOW())"),
+                      {{QStringLiteral("P"), project}, {QStringLiteral("A"), todo}});
+    auto window = signIn();
+    QVERIFY(window->SetCurrentProject(project));
+    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    auto* page = window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    QTRY_VERIFY(page->isVisible());
+    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
+    QTRY_VERIFY(edit->isEnabled());
+
+    SignedInSession colleague(m_db, QStringLiteral("timewindow_taskeditor"), QStringLiteral("test"));
+    TTodoEditorController taskEditor(colleague.dm());
+    taskEditor.SetProjectId(project);
+    taskEditor.SetTodoId(todo);
+    taskEditor.SetMode(TTodoMode::tmEdit);
+    taskEditor.FormShow();
+    QVERIFY(taskEditor.SaveOffered());
+    taskEditor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("Umzug ins Lager"));
+
+    m_script.answer(TGUXButtonId::Yes);  // the stamp without the task
+    bool saved = false;
+    QTimer editing;
+    connect(&editing, &QTimer::timeout, this, [&] {
+        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
+        if (!editor || saved)
+            return;
+        auto* progress = editor->findChild<QSpinBox*>(QStringLiteral("edProgress"));
+        progress->setFocus();
+        progress->selectAll();
+        QTest::keyClicks(progress, QStringLiteral("100"));
+        saved = true;
+        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    editing.start(20);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    editing.stop();
+    QVERIFY(saved);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_script.contents(),
+             QStringList{QStringLiteral("Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
+                                        "Soll der Zeitstempel ohne die Änderungen an der Aufgabe gespeichert werden?")});
+
+    QCOMPARE(taskEditor.Save(), TTodoEditorController::TSaveResult::Saved);
+    taskEditor.FormClose();
+    const auto task = [&](const char* column) {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID").arg(QLatin1String(column)),
+                                {{QStringLiteral("ID"), todo}});
+    };
+    QCOMPARE(task("BETREFF").toString(), QStringLiteral("Umzug ins Lager"));
+    QCOMPARE(task("STATUS").toInt(), 20);
+    QCOMPARE(task("FORTSCHRITT").toInt(), 50);
     window->close();
 }
 
