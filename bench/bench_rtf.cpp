@@ -1,9 +1,10 @@
 // Reading long rich-text descriptions: one paragraph of alternating bold and
-// plain words (as pasted from a mail or typed with much emphasis) of 36 KB,
-// 54 KB and 144 KB. Times RtfReader::read into a QTextDocument (what every
+// plain words (as pasted from a mail or typed with much emphasis) of 18 KB,
+// 36 KB, 72 KB and 144 KB. Times RtfReader::read into a QTextDocument (what every
 // editor and list does) and the report engine's ReportTextBox of the same
-// text in a 150 mm column (what printing does). Median of 3 runs each; a
-// reader linear in the number of format runs grows with the size, not its square.
+// text in a 150 mm column (what printing does), once with blanks between the
+// words and once without. Median of 3 runs each; a reader and a layout linear
+// in the number of format runs grow with the size, not its square.
 //   cmake -S . -B build -DTEMPALO_BUILD_BENCH=ON && cmake --build build --target bench_rtf
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_rtf
 #include "BenchSupport.h"
@@ -19,12 +20,15 @@
 
 namespace {
 
-// About `bytes` of RTF: one paragraph, words alternating bold and plain.
-QByteArray alternatingBold(int bytes)
+// About `bytes` of RTF: one paragraph, words alternating bold and plain,
+// separated by `separator`: blanks, or nothing (one long word of runs, as a
+// pasted list of part numbers or links can be).
+QByteArray alternatingBold(int bytes, const QByteArray& separator = " ")
 {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
     for (int i = 0; rtf.size() < bytes; ++i)
-        rtf += i % 2 ? "normal" + QByteArray::number(i) + " " : "{\\b fett" + QByteArray::number(i) + "} ";
+        rtf += i % 2 ? "normal" + QByteArray::number(i) + separator
+                     : "{\\b fett" + QByteArray::number(i) + "}" + separator;
     rtf += "\\par}";
     return rtf;
 }
@@ -47,8 +51,8 @@ double medianMs(F&& f)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::printf("%8s %8s %14s %16s\n", "KB", "runs", "RtfReader ms", "ReportTextBox ms");
-    for (int kb : {36, 54, 144}) {
+    std::printf("%8s %8s %14s %16s %20s\n", "KB", "runs", "RtfReader ms", "ReportTextBox ms", "... without blanks ms");
+    for (int kb : {18, 36, 72, 144}) {
         const QByteArray rtf = alternatingBold(kb * 1024);
         const int runs = int(rtf.count("{\\b ")) * 2;
         const double readMs = medianMs([&] {
@@ -58,7 +62,9 @@ int main(int argc, char** argv)
         const QString text = QString::fromLatin1(rtf);
         const QFont font = ReportUnits::font(QStringLiteral("DejaVu Sans"), 9);
         const double printMs = medianMs([&] { ReportTextBox box(text, font, 150, ReportAlignment::Left); });
-        std::printf("%8d %8d %14.1f %16.1f\n", kb, runs, readMs, printMs);
+        const QString unbroken = QString::fromLatin1(alternatingBold(kb * 1024, QByteArray()));
+        const double unbrokenMs = medianMs([&] { ReportTextBox box(unbroken, font, 150, ReportAlignment::Left); });
+        std::printf("%8d %8d %14.1f %16.1f %20.1f\n", kb, runs, readMs, printMs, unbrokenMs);
     }
     return 0;
 }

@@ -6,12 +6,15 @@
 #include <QSet>
 #include <QTextBlockFormat>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace {
 constexpr int kMaxTwips = 31680;      // 22 inches: beyond any page
 constexpr int kMaxHalfPoints = 3276;  // 1638 pt
 constexpr int kMaxFontNameBytes = 256;
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch at 96 pixels per inch
+// Marks the empty paragraph Qt keeps before a table at the start of a text.
+constexpr int kTableFillerProperty = QTextFormat::UserProperty + 0x5240;
 
 int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
 
@@ -19,12 +22,12 @@ int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
 const QSet<QByteArray>& skippedDestinations()
 {
     static const QSet<QByteArray> names = {
-        "pict", "object", "objdata", "result", "shp", "shpinst", "nonshppict", "shppict",
+        "object", "objdata", "result", "shp", "shpinst", "nonshppict",
         "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
         "footnote", "annotation", "atnid", "atnauthor", "atrfstart", "atrfend", "info",
         "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",
         "xmlnstbl", "latentstyles", "datastore", "themedata", "colorschememapping", "pgdsctbl",
-        "fldinst", "bkmkstart", "bkmkend", "comment", "author", "title", "subject", "keywords",
+        "bkmkstart", "bkmkend", "comment", "author", "title", "subject", "keywords",
         "operator", "doccomm", "company", "creatim", "revtim", "printim", "buptim", "tc", "txe",
         "xe", "rxe", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "pn",
         "pnseclvl", "mmathPr", "filetbl", "userprops", "docvar", "template", "background",
@@ -78,6 +81,60 @@ QString cleanText(const QString& text)
         clean.append(c);
     }
     return clean;
+}
+
+// The target of a HYPERLINK field instruction: HYPERLINK "url" [\l "mark"]
+// [\o "tip"] ...; empty for other fields.
+QString hyperlinkTarget(const QString& instruction)
+{
+    QStringList arguments;
+    for (qsizetype i = 0; i < instruction.size();) {
+        if (instruction[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype end;
+        if (instruction[i] == u'"') {
+            end = instruction.indexOf(u'"', i + 1);
+            if (end < 0)
+                end = instruction.size();
+            arguments.append(instruction.mid(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        end = i;
+        while (end < instruction.size() && !instruction[end].isSpace())
+            ++end;
+        arguments.append(instruction.mid(i, end - i));
+        i = end;
+    }
+    if (arguments.isEmpty() || arguments.first().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
+        return {};
+    QString url, mark;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("\\l") && i + 1 < arguments.size())
+            mark = arguments[++i];
+        else if ((argument == QLatin1String("\\o") || argument == QLatin1String("\\t")) && i + 1 < arguments.size())
+            ++i;  // a tip or a target frame
+        else if (!argument.startsWith(u'\\') && url.isEmpty())
+            url = argument;
+    }
+    return mark.isEmpty() ? url : url + u'#' + mark;
+}
+
+// The width of a table's columns from the right edges of a row's cells.
+QList<QTextLength> columnWidths(const QList<int>& rights, int left, int columns)
+{
+    QList<QTextLength> widths;
+    int previous = left;
+    for (int i = 0; i < columns; ++i) {
+        const int right = i < rights.size() ? rights[i] : previous;
+        widths.append(right > previous ? QTextLength(QTextLength::FixedLength, (right - previous) / kTwipsPerPixel)
+                                       : QTextLength());
+        previous = qMax(previous, right);
+    }
+    return widths;
 }
 
 // A database value is already decoded: characters beyond ASCII are handed to
@@ -178,7 +235,10 @@ void RtfReader::handle(const RtfToken& token)
         break;
     case RtfToken::ControlWord:
         if (token.word == "bin") {
-            m_tokenizer->skipBytes(token.param);
+            if (destination == Destination::Picture)
+                m_pictureBinary += m_tokenizer->takeBytes(token.param);
+            else
+                m_tokenizer->skipBytes(token.param);
             break;
         }
         if (destination == Destination::Skip)
@@ -191,18 +251,24 @@ void RtfReader::handle(const RtfToken& token)
     case RtfToken::ControlSymbol:
         if (token.symbol == '*')
             top().starred = true;
-        else if (destination == Destination::Text)
+        else if (destination == Destination::Text || destination == Destination::FieldInstruction)
             handleSymbol(token.symbol);
         break;
     case RtfToken::HexByte:
         if (destination == Destination::Text)
             appendBytes(QByteArray(1, char(token.byte)));
+        else if (destination == Destination::FieldInstruction)
+            appendInstruction(RtfCodePage::decode(QByteArray(1, char(token.byte)), currentCodePage()));
         else if (destination == Destination::FontTable && m_fontNameBytes.size() < kMaxFontNameBytes)
             m_fontNameBytes.append(char(token.byte));
         break;
     case RtfToken::Text:
         if (destination == Destination::Text)
             handleText(token.word);
+        else if (destination == Destination::Picture)
+            m_pictureHex += token.word;
+        else if (destination == Destination::FieldInstruction)
+            appendInstruction(RtfCodePage::decode(token.word, currentCodePage()));
         else if (destination != Destination::Skip)
             handleTableText(token.word);
         break;
@@ -249,6 +315,8 @@ void RtfReader::openGroup()
         return;
     }
     m_groups.append(m_groups.last());
+    top().start = m_tokenizer->position() - 1;
+    top().opensPicture = false;
 }
 
 void RtfReader::closeGroup()
@@ -259,6 +327,8 @@ void RtfReader::closeGroup()
     }
     if (top().destination == Destination::FontTable)
         finishFontEntry();
+    if (top().opensPicture)
+        finishPicture();
     if (m_groups.size() <= 2) {
         // The document's outermost group closes; its state still applies to
         // the last paragraph, so it stays.
@@ -279,21 +349,32 @@ void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
     case Destination::ColorTable:
         handleColorTableWord(word, param);
         return;
+    case Destination::Picture:
+        handlePictureWord(word, param);
+        return;
+    case Destination::FieldInstruction:
+        if (word == "u" && hasParam)
+            handleUnicode(param);
+        else if (word == "uc")
+            top().unicodeSkip = qBound(0, param, 16);
+        return;
     case Destination::Skip:
         return;
     case Destination::Text:
         break;
     }
-    if (!handleCharWord(word, hasParam, param) && !handleParaWord(word, hasParam, param))
+    if (!handleCharWord(word, hasParam, param) && !handleParaWord(word, hasParam, param)
+        && !handleTableWord(word, param))
         handleSpecialWord(word, hasParam, param);
 }
 
 // "\*" marks a destination an older reader may skip: skipped here only when
-// this reader does not know it, so a field's result text stays.
+// this reader does not know it, so a field's result text and a picture
+// within a shape stay.
 void RtfReader::handleStarredWord(const QByteArray& word)
 {
     top().starred = false;
-    if (word == "fldrslt" || handleDestinationWord(word))
+    if (word == "shppict" || handleDestinationWord(word))
         return;
     top().destination = Destination::Skip;
 }
@@ -311,6 +392,23 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
         m_red = m_green = m_blue = -1;
         return true;
     }
+    if (word == "pict") {
+        startPicture();
+        return true;
+    }
+    if (word == "field") {
+        m_fieldInstruction.clear();
+        return true;
+    }
+    if (word == "fldinst") {
+        top().destination = Destination::FieldInstruction;
+        m_fieldInstruction.clear();
+        return true;
+    }
+    if (word == "fldrslt") {
+        top().chars.href = hyperlinkTarget(m_fieldInstruction);
+        return true;
+    }
     if (skippedDestinations().contains(word)) {
         top().destination = Destination::Skip;
         return true;
@@ -322,7 +420,7 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
 {
     CharState& chars = top().chars;
     if (word == "plain")
-        chars = CharState{};
+        chars = CharState{.href = chars.href};  // the text stays the field's result
     else if (word == "f")
         chars.font = hasParam ? param : -1;
     else if (word == "fs")
@@ -389,7 +487,7 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
         if (hasParam && para.tabs.size() < kMaxTabStops) {
             const QChar delimiter = para.nextTabType == QTextOption::DelimiterTab
                 ? QLocale::system().decimalPoint().at(0) : QChar();
-            para.tabs.append(QTextOption::Tab(qBound(0, param, kMaxTwips) / kTwipsPerPixel,
+            para.tabs.append(QTextOption::Tab(qBound(0, param, kMaxTwips),
                                               para.nextTabType, delimiter));
         }
         para.nextTabType = QTextOption::LeftTab;
@@ -400,10 +498,10 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
         m_pageBreakBefore = true;
     } else if (word == "line")
         appendText(QString(QChar::LineSeparator));
-    else if (word == "tab" || word == "cell" || word == "nestcell")
+    else if (word == "tab" || word == "nestcell")
         appendText(QStringLiteral("\t"));
-    else if (word == "row" || word == "nestrow")
-        endRow();
+    else if (word == "nestrow")
+        endParagraph();
     else
         return false;
     return true;
@@ -454,7 +552,8 @@ void RtfReader::handleSymbol(char symbol)
         appendText(QStringLiteral("\t"));
         break;
     case '\n':
-        endParagraph();
+        if (top().destination == Destination::Text)
+            endParagraph();
         break;
     default:
         break;  // \: \| and unknown symbols carry no text
@@ -465,7 +564,9 @@ void RtfReader::handleUnicode(int value)
 {
     // RTF writes the values above 32767 as negative 16-bit numbers.
     const int code = value < 0 ? value + 65536 : value;
-    if (top().destination == Destination::Text && code >= 0 && code <= 0xFFFF)
+    const Destination destination = top().destination;
+    if ((destination == Destination::Text || destination == Destination::FieldInstruction) && code >= 0
+        && code <= 0xFFFF)
         appendText(QString(QChar(char16_t(code))));
     m_skipFallback = top().unicodeSkip;
 }
@@ -572,14 +673,85 @@ void RtfReader::flushBytes()
 
 void RtfReader::appendText(const QString& text)
 {
+    if (top().destination == Destination::FieldInstruction) {
+        appendInstruction(text);
+        return;
+    }
+    appendRun(text, currentCharFormat());
+}
+
+void RtfReader::appendRun(const QString& text, const QTextCharFormat& format)
+{
     // Hidden text and tracked deletions are neither shown nor part of the plain text.
     if (text.isEmpty() || top().chars.hidden || top().chars.deleted)
         return;
-    const QTextCharFormat format = currentCharFormat();
     if (!m_runs.isEmpty() && m_runs.last().format == format)
         m_runs.last().text.append(text);
     else
         m_runs.append(Run{text, format});
+}
+
+void RtfReader::appendInstruction(const QString& text)
+{
+    constexpr qsizetype kMaxInstruction = 4096;
+    if (m_fieldInstruction.size() < kMaxInstruction)
+        m_fieldInstruction.append(text);
+}
+
+void RtfReader::startPicture()
+{
+    if (m_overflowDepth > 0) {
+        // The group is not ours: its end cannot be told apart from its parent's.
+        top().destination = Destination::Skip;
+        return;
+    }
+    top().destination = Destination::Picture;
+    top().opensPicture = true;
+    m_picture = RtfPicture{};
+    m_pictureHex.clear();
+    m_pictureBinary.clear();
+}
+
+bool RtfReader::handlePictureWord(const QByteArray& word, int param)
+{
+    static const QSet<QByteArray> otherKinds = {
+        "emfblip", "wmetafile", "macpict", "pmmetafile", "dibitmap", "wbitmap",
+    };
+    if (word == "pngblip")
+        m_picture.kind = RtfPicture::Kind::Png;
+    else if (word == "jpegblip")
+        m_picture.kind = RtfPicture::Kind::Jpeg;
+    else if (otherKinds.contains(word))
+        m_picture.kind = RtfPicture::Kind::Other;
+    else if (word == "picw")
+        m_picture.width = qMax(0, param);
+    else if (word == "pich")
+        m_picture.height = qMax(0, param);
+    else if (word == "picwgoal")
+        m_picture.goalWidth = qBound(0, param, kMaxTwips);
+    else if (word == "pichgoal")
+        m_picture.goalHeight = qBound(0, param, kMaxTwips);
+    else if (word == "picscalex")
+        m_picture.scaleX = qBound(1, param, 1000);
+    else if (word == "picscaley")
+        m_picture.scaleY = qBound(1, param, 1000);
+    else
+        return false;
+    return true;
+}
+
+void RtfReader::finishPicture()
+{
+    // A group without a picture type holds nothing a reader could show.
+    if (m_picture.kind == RtfPicture::Kind::None)
+        return;
+    m_picture.data = QByteArray::fromHex(m_pictureHex) + m_pictureBinary;
+    m_picture.group = m_tokenizer->source(top().start, m_tokenizer->position());
+    m_pictureHex.clear();
+    m_pictureBinary.clear();
+    const QTextImageFormat format = m_picture.toFormat(m_document);
+    m_picture = RtfPicture{};
+    appendRun(QString(QChar::ObjectReplacementCharacter), format);
 }
 
 QTextCharFormat RtfReader::currentCharFormat() const
@@ -605,7 +777,33 @@ QTextCharFormat RtfReader::currentCharFormat() const
         format.setBackground(m_colors[chars.background]);
     if (chars.vertical != QTextCharFormat::AlignNormal)
         format.setVerticalAlignment(chars.vertical);
+    if (!chars.href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(chars.href);
+    }
     return format;
+}
+
+// RTF measures tab stops from the left margin, Qt from where a line starts;
+// the first line's start counts (list items, hanging indents). A hanging
+// indent (a list's bullet or number, then \tab) is a stop of its own, as in
+// every RTF editor.
+QList<QTextOption::Tab> RtfReader::tabPositions(const ParaState& para)
+{
+    QList<QTextOption::Tab> twips = para.tabs;
+    if (para.firstTwips < 0) {
+        const auto at = std::find_if(twips.begin(), twips.end(),
+                                     [&](const QTextOption::Tab& tab) { return tab.position >= para.leftTwips; });
+        if (at == twips.end() || at->position != para.leftTwips)
+            twips.insert(at, QTextOption::Tab(para.leftTwips, QTextOption::LeftTab));
+    }
+    const int lineStart = para.leftTwips + para.firstTwips;
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : std::as_const(twips)) {
+        tab.position = (tab.position - lineStart) / kTwipsPerPixel;
+        tabs.append(tab);
+    }
+    return tabs;
 }
 
 QTextBlockFormat RtfReader::currentBlockFormat() const
@@ -623,50 +821,160 @@ QTextBlockFormat RtfReader::currentBlockFormat() const
         format.setTopMargin(para.beforeTwips / kTwipsPerPixel);
     if (para.afterTwips != 0)
         format.setBottomMargin(para.afterTwips / kTwipsPerPixel);
-    if (!para.tabs.isEmpty())
-        format.setTabPositions(para.tabs);
+    if (!para.tabs.isEmpty() || para.firstTwips < 0)
+        format.setTabPositions(tabPositions(para));
     if (m_pageBreakBefore)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return format;
 }
 
-void RtfReader::endParagraph()
+RtfReader::Paragraph RtfReader::takeParagraph()
 {
     flushBytes();
-    const QTextBlockFormat blockFormat = currentBlockFormat();
-    const QTextCharFormat charFormat = currentCharFormat();
-    m_pageBreakBefore = false;
-    if (m_paragraphs == 0) {
-        m_cursor.setBlockFormat(blockFormat);
-        m_cursor.setBlockCharFormat(charFormat);
-    } else {
-        m_cursor.insertBlock(blockFormat, charFormat);
-    }
-    for (const Run& run : std::as_const(m_runs)) {
-        const QString text = cleanText(run.text);
-        if (!text.isEmpty())
-            m_cursor.insertText(text, run.format);
-    }
+    Paragraph paragraph{currentBlockFormat(), currentCharFormat(), m_runs};
     m_runs.clear();
-    ++m_paragraphs;
+    m_pageBreakBefore = false;
+    return paragraph;
+}
+
+// A paragraph belongs to a table when it says so (\intbl) or when a row has
+// been begun with \cell (some writers leave out \intbl).
+bool RtfReader::inTable() const
+{
+    return top().para.inTable || !m_cell.isEmpty() || !m_rowCells.isEmpty();
+}
+
+void RtfReader::endParagraph()
+{
+    if (inTable()) {
+        if (m_cell.size() < kMaxTableEntries)
+            m_cell.append(takeParagraph());
+        return;
+    }
+    const Paragraph paragraph = takeParagraph();
+    flushTable();
+    insertParagraph(m_cursor, paragraph, m_blockUnused);
+    m_blockUnused = false;
+}
+
+void RtfReader::endCell()
+{
+    m_cell.append(takeParagraph());
+    if (m_rowCells.size() < kMaxCells)
+        m_rowCells.append(m_cell);
+    m_cell.clear();
 }
 
 void RtfReader::endRow()
 {
-    // The last cell's \cell already added a tab that no cell follows.
     flushBytes();
-    if (!m_runs.isEmpty() && m_runs.last().text.endsWith(u'\t')) {
-        m_runs.last().text.chop(1);
-        if (m_runs.last().text.isEmpty())
-            m_runs.removeLast();
+    if (!m_runs.isEmpty() || !m_cell.isEmpty())
+        endCell();  // text after the row's last \cell
+    if (m_rowCells.isEmpty())
+        return;
+    TableRow row = m_rowDefinition;
+    row.cells = m_rowCells;
+    m_rowCells.clear();
+    if (m_tableRows.size() < kMaxTableEntries)
+        m_tableRows.append(row);
+}
+
+bool RtfReader::handleTableWord(const QByteArray& word, int param)
+{
+    if (word == "intbl")
+        top().para.inTable = true;
+    else if (word == "trowd")
+        m_rowDefinition = TableRow{};
+    else if (word == "cellx") {
+        if (m_rowDefinition.cellRights.size() < kMaxCells)
+            m_rowDefinition.cellRights.append(clampTwips(param));
+    } else if (word == "trleft")
+        m_rowDefinition.left = clampTwips(param);
+    else if (word == "trgaph")
+        m_rowDefinition.gap = qMax(0, clampTwips(param));
+    else if (word == "cell")
+        endCell();
+    else if (word == "row")
+        endRow();
+    else
+        return false;
+    return true;
+}
+
+// The rows read so far become one table of the document, its columns as wide
+// as the cells of its widest row.
+void RtfReader::flushTable()
+{
+    if (m_tableRows.isEmpty())
+        return;
+    const TableRow* widest = &m_tableRows.first();
+    for (const TableRow& row : std::as_const(m_tableRows))
+        if (row.cells.size() > widest->cells.size())
+            widest = &row;
+    const int columns = int(widest->cells.size());
+    QTextTableFormat format;
+    format.setColumnWidthConstraints(columnWidths(widest->cellRights, widest->left, columns));
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellSpacing(0);
+    format.setCellPadding(widest->gap / kTwipsPerPixel);
+    if (m_blockUnused && m_paragraphs == 0) {
+        QTextBlockFormat filler;
+        filler.setProperty(kTableFillerProperty, true);
+        m_cursor.mergeBlockFormat(filler);
     }
-    endParagraph();
+    QTextTable* table = m_cursor.insertTable(int(m_tableRows.size()), columns, format);
+    for (int r = 0; r < m_tableRows.size(); ++r) {
+        const QList<Cell>& cells = m_tableRows[r].cells;
+        for (int c = 0; c < cells.size(); ++c) {
+            QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
+            bool first = true;
+            for (const Paragraph& paragraph : cells[c]) {
+                insertParagraph(cellCursor, paragraph, first);
+                first = false;
+            }
+        }
+    }
+    m_tableRows.clear();
+    m_cursor.movePosition(QTextCursor::End);
+    m_blockUnused = true;
+}
+
+void RtfReader::insertParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool useCurrentBlock)
+{
+    if (useCurrentBlock) {
+        cursor.setBlockFormat(paragraph.block);
+        cursor.setBlockCharFormat(paragraph.chars);
+    } else {
+        cursor.insertBlock(paragraph.block, paragraph.chars);
+    }
+    for (const Run& run : paragraph.runs) {
+        const QString text = cleanText(run.text);
+        if (!text.isEmpty())
+            cursor.insertText(text, run.format);
+    }
+    ++m_paragraphs;
+}
+
+bool RtfReader::isTableFiller(const QTextBlock& block)
+{
+    if (!block.isValid() || !block.text().isEmpty())
+        return false;
+    if (!block.next().isValid())
+        return block.previous().isValid() && QTextCursor(block.previous()).currentTable();
+    return block.blockFormat().boolProperty(kTableFillerProperty) && QTextCursor(block.next()).currentTable();
 }
 
 void RtfReader::finish()
 {
     flushBytes();
+    if (inTable())
+        endRow();  // a row without its closing \row still ends the table
     // A trailing \par closes the last paragraph; nothing follows it.
-    if (!m_runs.isEmpty() || m_paragraphs == 0 || m_pageBreakBefore)
+    if (!m_runs.isEmpty() || m_pageBreakBefore || (m_paragraphs == 0 && m_tableRows.isEmpty())) {
+        top().para.inTable = false;
         endParagraph();
+    }
+    flushTable();
 }

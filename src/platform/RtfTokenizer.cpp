@@ -55,6 +55,13 @@ void RtfTokenizer::skipBytes(qint64 count)
     m_pos += count < left ? count : left;
 }
 
+QByteArray RtfTokenizer::takeBytes(qint64 count)
+{
+    const qsizetype from = m_pos;
+    skipBytes(count);
+    return m_data.mid(from, m_pos - from);
+}
+
 RtfToken RtfTokenizer::readText()
 {
     RtfToken token;

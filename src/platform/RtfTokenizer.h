@@ -14,6 +14,11 @@ public:
     RtfToken next();
     // Skips raw bytes (the data of \binN); never beyond the end.
     void skipBytes(qint64 count);
+    // Takes raw bytes (the data of \binN within a picture); never beyond the end.
+    QByteArray takeBytes(qint64 count);
+    // The offset of the next byte to read, and the source between two offsets.
+    qsizetype position() const { return m_pos; }
+    QByteArray source(qsizetype from, qsizetype to) const { return m_data.mid(from, to - from); }
     bool atEnd() const { return m_pos >= m_data.size(); }
 
     static constexpr int kMaxWordLength = 32;

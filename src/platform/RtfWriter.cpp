@@ -1,14 +1,19 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/RtfPicture.h"
+#include "platform/RtfReader.h"
 #include "platform/Windows1252.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <cmath>
 
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
+constexpr int kTableTwips = 9000;  // a table without fixed widths spans about a page's text width
 
 int twips(double pixels) { return int(std::lround(pixels * kTwipsPerPixel)); }
 
@@ -35,7 +40,7 @@ QByteArray escapeCharacter(QChar c)
     case 0x00A0: return "\\~";
     case 0x00AD: return "\\-";
     case 0x2011: return "\\_";
-    case QChar::ObjectReplacementCharacter: return {};  // pictures are not written
+    case QChar::ObjectReplacementCharacter: return {};  // an object without a picture
     default: break;
     }
     if (u < 0x20)
@@ -86,17 +91,78 @@ RtfWriter::RtfWriter(const QTextDocument* document)
 QByteArray RtfWriter::run()
 {
     collectTables();
-    QByteArray out = header();
-    // Every paragraph ends with its mark, the last one too, as RichEdit writes it.
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        out += paragraph(block);
+    return header() + frame(m_document->rootFrame()) + "}";
+}
+
+QByteArray RtfWriter::frame(const QTextFrame* frame) const
+{
+    QByteArray out;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const auto* child = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            out += table(child);
+            continue;
+        }
+        if (it.currentFrame()) {
+            out += this->frame(it.currentFrame());
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (RtfReader::isTableFiller(block))
+            continue;
+        // Every paragraph ends with its mark, the last one too, as RichEdit writes it.
+        out += paragraph(block, false);
         const QTextBlock next = block.next();
         const bool pageBreak = next.isValid()
             && (next.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
         out += pageBreak ? "\\page\r\n" : "\\par\r\n";
     }
-    out += "}";
     return out;
+}
+
+// Each row: its definition, then every cell's paragraphs, the last one of a
+// cell closed by \cell instead of \par.
+QByteArray RtfWriter::table(const QTextTable* table) const
+{
+    QByteArray out;
+    const QByteArray definition = rowDefinition(table);
+    for (int r = 0; r < table->rows(); ++r) {
+        out += definition;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                out += "\\pard\\intbl\\cell\r\n";  // covered by a merged cell
+                continue;
+            }
+            const QTextBlock last = cell.lastCursorPosition().block();
+            for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+                out += paragraph(block, true);
+                out += block == last ? "\\cell\r\n" : "\\par\r\n";
+                if (block == last)
+                    break;
+            }
+        }
+        out += "\\row\r\n";
+    }
+    return out;
+}
+
+QByteArray RtfWriter::rowDefinition(const QTextTable* table) const
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QByteArray out = "\\trowd" + word("trgaph", twips(format.cellPadding()));
+    int right = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextLength width = c < widths.size() ? widths[c] : QTextLength();
+        if (width.type() == QTextLength::FixedLength)
+            right += twips(width.rawValue());
+        else if (width.type() == QTextLength::PercentageLength)
+            right += int(std::lround(kTableTwips * width.rawValue() / 100));
+        else
+            right += kTableTwips / table->columns();
+        out += word("cellx", right);
+    }
+    return out + "\r\n";
 }
 
 QString RtfWriter::familyOf(const QTextCharFormat& format) const
@@ -160,10 +226,10 @@ QByteArray RtfWriter::header() const
     return out;
 }
 
-QByteArray RtfWriter::paragraphFormat(const QTextBlock& block) const
+QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, bool inTable) const
 {
     const QTextBlockFormat format = block.blockFormat();
-    QByteArray out = "\\pard";
+    QByteArray out = inTable ? "\\pard\\intbl" : "\\pard";
     const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
     if (horizontal & Qt::AlignHCenter)
         out += "\\qc";
@@ -181,14 +247,20 @@ QByteArray RtfWriter::paragraphFormat(const QTextBlock& block) const
         out += word("sb", twips(format.topMargin()));
     if (format.bottomMargin() != 0)
         out += word("sa", twips(format.bottomMargin()));
+    // Qt measures tab stops from where the first line starts, RTF from the
+    // left margin; the stop at a hanging indent is implied in RTF.
+    const double lineStart = format.leftMargin() + format.textIndent();
     for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (format.textIndent() < 0 && tab.type == QTextOption::LeftTab
+            && twips(tab.position) == twips(-format.textIndent()))
+            continue;
         if (tab.type == QTextOption::RightTab)
             out += "\\tqr";
         else if (tab.type == QTextOption::CenterTab)
             out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             out += "\\tqdec";
-        out += word("tx", twips(tab.position));
+        out += word("tx", twips(lineStart + tab.position));
     }
     return out;
 }
@@ -215,16 +287,42 @@ QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
     return out;
 }
 
-QByteArray RtfWriter::paragraph(const QTextBlock& block) const
+QByteArray RtfWriter::paragraph(const QTextBlock& block, bool inTable) const
 {
-    QByteArray out = paragraphFormat(block);
+    QByteArray out = paragraphFormat(block, inTable);
     // The empty paragraph keeps its font size, so its line has the right height.
     out += " " + characterFormat(block.charFormat()) + " ";
+    return out + fragments(block);
+}
+
+// One group per run; pictures as \pict groups; the runs of one hyperlink in
+// one field.
+QByteArray RtfWriter::fragments(const QTextBlock& block) const
+{
+    QByteArray out;
+    QString href;  // of the field being written
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const QString target = format.isAnchor() ? format.anchorHref() : QString();
+        if (target != href) {
+            if (!href.isEmpty())
+                out += "}}}";
+            if (!target.isEmpty())
+                out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escapeText(target) + "\"}}{\\fldrslt{";
+            href = target;
+        }
+        if (format.isImageFormat()) {
+            const QByteArray picture = RtfPicture::rtfOf(format.toImageFormat(), m_document);
+            for (int i = 0; i < fragment.length(); ++i)
+                out += picture;
+            continue;
+        }
         const QByteArray text = escapeText(fragment.text());
         if (!text.isEmpty())
-            out += "{" + characterFormat(fragment.charFormat()) + " " + text + "}";
+            out += "{" + characterFormat(format) + " " + text + "}";
     }
+    if (!href.isEmpty())
+        out += "}}}";
     return out;
 }

@@ -9,10 +9,14 @@
 class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
+class QTextFrame;
+class QTextTable;
 
 // Writes a QTextDocument as RTF that the Windows program, Orbeka and WordPad
 // read: a font and a colour table, one \pard per paragraph with alignment,
-// indents and tab stops, and one group per run of equal character format.
+// indents and tab stops, and one group per run of equal character format;
+// tables as rows of cells, hyperlinks as fields and pictures as \pict groups
+// (see RtfPicture).
 // The text is 7-bit: Windows-1252 characters as \'hh, all others as \uN with
 // "?" for readers without Unicode.
 class RtfWriter {
@@ -32,8 +36,12 @@ private:
     double pointSizeOf(const QTextCharFormat& format) const;
 
     QByteArray header() const;
-    QByteArray paragraph(const QTextBlock& block) const;
-    QByteArray paragraphFormat(const QTextBlock& block) const;
+    QByteArray frame(const QTextFrame* frame) const;
+    QByteArray table(const QTextTable* table) const;
+    QByteArray rowDefinition(const QTextTable* table) const;
+    QByteArray paragraph(const QTextBlock& block, bool inTable) const;
+    QByteArray paragraphFormat(const QTextBlock& block, bool inTable) const;
+    QByteArray fragments(const QTextBlock& block) const;
     QByteArray characterFormat(const QTextCharFormat& format) const;
 
     const QTextDocument* m_document;

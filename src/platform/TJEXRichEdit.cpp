@@ -1,5 +1,6 @@
 #include "platform/TJEXRichEdit.h"
 
+#include "platform/RtfPicture.h"
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
@@ -87,6 +88,7 @@ bool TJEXRichEdit::insertDocument(const QTextDocument& block)
 {
     if (isReadOnly() || block.isEmpty())
         return false;
+    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&block));
@@ -133,6 +135,7 @@ bool TJEXRichEdit::insertTextBlock(const QByteArray& rtf)
     all.select(QTextCursor::Document);
     all.mergeCharFormat(fontAtCaret());
 
+    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection())

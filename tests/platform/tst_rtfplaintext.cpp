@@ -27,6 +27,14 @@ void TestRtfPlainText::twinOfStoredText_data()
                                      << QString::fromUtf8("fett ä");
     QTest::newRow("picture dropped") << R"({\rtf1 a{\pict\pngblip 89504e47}b})" << "ab";
     QTest::newRow("table cells by tab") << R"({\rtf1\trowd\cellx100\cellx200 x\cell y\cell\row})" << "x\ty";
+    QTest::newRow("table rows by CR LF")
+        << R"({\rtf1 vor\par\trowd\cellx100\cellx200\pard\intbl a\cell b\par c\cell\row\pard\intbl d\cell e\cell\row)"
+           R"(\pard nach\par})"
+        << "vor\r\na\tb c\r\nd\te\r\nnach";
+    QTest::newRow("table at the start") << R"({\rtf1\trowd\cellx100\intbl x\cell\row\pard y\par})" << "x\r\ny";
+    QTest::newRow("link text") << R"({\rtf1 Siehe {\field{\*\fldinst HYPERLINK "https://a.de"}{\fldrslt Handbuch}}\par})"
+                               << "Siehe Handbuch";
+    QTest::newRow("kept metafile dropped") << R"({\rtf1 a{\pict\wmetafile8 0100}b})" << "ab";
     QTest::newRow("empty rtf") << R"({\rtf1})" << "";
     QTest::newRow("empty value") << "" << "";
     QTest::newRow("plain text kept") << "Teamviewer Verbindung zu (1)\r\n\r\nNotiz"

@@ -1,10 +1,14 @@
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -36,6 +40,28 @@ QTextCharFormat formatOf(const QTextDocument& document, const QString& text)
 }
 
 QString family(const QTextCharFormat& format) { return format.fontFamilies().toStringList().value(0); }
+
+QByteArray imageBytes(const char* type)
+{
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, type);
+    return bytes;
+}
+
+// The picture formats of a document, in order.
+QList<QTextImageFormat> pictures(const QTextDocument& document)
+{
+    QList<QTextImageFormat> list;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                list.append(it.fragment().charFormat().toImageFormat());
+    return list;
+}
 }  // namespace
 
 class TestRtfReader : public QObject {
@@ -53,6 +79,11 @@ private slots:
     void storedValueKeepsCharactersBeyondAscii();
     void storedPlainTextBecomesParagraphs();
     void longParagraphOfAlternatingRunsKeepsEveryFormat();
+    void readsPictures_data();
+    void readsPictures();
+    void readsHyperlinkTargets_data();
+    void readsHyperlinkTargets();
+    void bulletTextStartsAtTheIndent();
 };
 
 void TestRtfReader::readsWordPadSample()
@@ -61,7 +92,7 @@ void TestRtfReader::readsWordPadSample()
     RtfReader::read(fixture("wordpad.rtf"), &doc);
     QCOMPARE(blockTexts(doc), (QStringList{QString::fromUtf8("Straße fett und kursiv,"), "rot unterstrichen",
                                            QString::fromUtf8("Preis:\t12 €\talt"), QString::fromUtf8("•\tPunkt"),
-                                           "Bild:  Ende"}));
+                                           QString::fromUtf8("Bild: \uFFFC Ende")}));
 
     const QTextCharFormat plain = formatOf(doc, "Stra");
     QCOMPARE(family(plain), QString("Tahoma"));
@@ -80,9 +111,11 @@ void TestRtfReader::readsWordPadSample()
     QCOMPARE(indented.leftMargin(), 48.0);
     QCOMPARE(indented.rightMargin(), 24.0);
     QCOMPARE(indented.textIndent(), -24.0);
-    QCOMPARE(indented.tabPositions().size(), 2);
-    QCOMPARE(indented.tabPositions().at(0).position, 96.0);
-    QCOMPARE(indented.tabPositions().at(1).type, QTextOption::RightTab);
+    QCOMPARE(indented.tabPositions().size(), 3);
+    // From where the first line starts (360 twips): the hanging indent's own stop, then \tx1440.
+    QCOMPARE(indented.tabPositions().at(0).position, 24.0);
+    QCOMPARE(indented.tabPositions().at(1).position, 72.0);
+    QCOMPARE(indented.tabPositions().at(2).type, QTextOption::RightTab);
     QCOMPARE(family(formatOf(doc, "Preis")), QString("Segoe UI"));
     QCOMPARE(formatOf(doc, "Preis").fontPointSize(), 10.0);
     QVERIFY(formatOf(doc, "alt").fontStrikeOut());
@@ -98,7 +131,18 @@ void TestRtfReader::readsTextBlockWithTablesAndCharsets()
     QCOMPARE(blockTexts(doc),
              (QStringList{"Datum: [DATUM] Bearbeiter: [BENUTZER]",
                           QString::fromUtf8("Mit freundlichen Grüßen ą"),  // the font is Central European
-                          "A1\tB1", "C1\tD1", "Link"}));
+                          "A1", "B1", "C1", "D1", "Link"}));
+    const QTextTable* table = QTextCursor(doc.findBlockByNumber(2)).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 2);
+    QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), QString("C1"));
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0].rawValue(), 2000 / 15.0);
+    QCOMPARE(widths[1].rawValue(), 2000 / 15.0);
+    QVERIFY(!QTextCursor(doc.findBlockByNumber(6)).currentTable());
+    QCOMPARE(formatOf(doc, "Link").anchorHref(), QString("https://example.com"));
     QCOMPARE(formatOf(doc, "Bearbeiter").fontWeight(), int(QFont::Bold));
     QVERIFY(formatOf(doc, "Datum").fontWeight() < QFont::DemiBold);
     QCOMPARE(family(formatOf(doc, "Mit")), QString("Arial CE"));
@@ -272,6 +316,96 @@ void TestRtfReader::longParagraphOfAlternatingRunsKeepsEveryFormat()
     }
     QCOMPARE(boldWords, runs / 2);
     QCOMPARE(plainWords, runs / 2);
+}
+
+void TestRtfReader::readsPictures_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QSizeF>("shownSize");
+    QTest::addColumn<bool>("drawn");  // false: a grey box stands for it
+
+    const QByteArray png = imageBytes("PNG").toHex();
+    const QByteArray jpeg = imageBytes("JPEG").toHex();
+    QTest::newRow("png at its goal size")
+        << "{\\pict\\pngblip\\picw30\\pich10\\picwgoal900\\pichgoal300\r\n" + png + "}" << QSizeF(60, 20) << true;
+    QTest::newRow("png scaled") << "{\\pict\\picscalex50\\picscaley200\\pngblip " + png + "}" << QSizeF(15, 20)
+                                << true;
+    QTest::newRow("jpeg in a shape")
+        << "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn a}{\\sv 1}}}\\jpegblip " + jpeg
+               + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}"
+        << QSizeF(30, 10) << true;
+    QTest::newRow("metafile") << QByteArray("{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000}") << QSizeF(96, 48)
+                              << false;
+    QTest::newRow("enhanced metafile") << QByteArray("{\\pict\\emfblip\\picwgoal1500\\pichgoal750 01000000}")
+                                       << QSizeF(100, 50) << false;
+    QTest::newRow("broken png") << QByteArray("{\\pict\\pngblip\\picwgoal150\\pichgoal150 89504e47}") << QSizeF(10, 10)
+                                << false;
+}
+
+// Pictures are objects of the text: shown at their size, PNG and JPEG drawn
+// from their own bytes; the others stand there as a box.
+void TestRtfReader::readsPictures()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QSizeF, shownSize);
+    QFETCH(bool, drawn);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 vor " + group + " nach\\par}", &doc);
+    QCOMPARE(doc.toPlainText(), QString::fromUtf8("vor \uFFFC nach"));
+    const QList<QTextImageFormat> found = pictures(doc);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(QSizeF(found[0].width(), found[0].height()), shownSize);
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size() == QSize(30, 10), drawn);
+    if (drawn)
+        QVERIFY(qAbs(image.pixelColor(15, 5).blue() - 255) < 8);
+}
+
+void TestRtfReader::readsHyperlinkTargets_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("quoted") << QByteArray(R"({\field{\*\fldinst HYPERLINK "https://a.de/x y"}{\fldrslt Link}})")
+                            << "https://a.de/x y";
+    QTest::newRow("grouped with tip")
+        << QByteArray(R"({\field{\*\fldinst{\f0 HYPERLINK "mailto:a@b.de" \\o "Tipp"}}{\fldrslt{\ul Link}}})")
+        << "mailto:a@b.de";
+    QTest::newRow("bookmark") << QByteArray(R"({\field{\*\fldinst HYPERLINK \\l "Anker"}{\fldrslt Link}})")
+                              << "#Anker";
+    QTest::newRow("unquoted") << QByteArray(R"({\field{\*\fldinst HYPERLINK http://x.de}{\fldrslt Link}})")
+                              << "http://x.de";
+    QTest::newRow("other field") << QByteArray(R"({\field{\*\fldinst PAGE}{\fldrslt Link}})") << QString();
+}
+
+void TestRtfReader::readsHyperlinkTargets()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, target);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 Text " + field + " danach\\par}", &doc);
+    QCOMPARE(doc.toPlainText(), QString("Text Link danach"));
+    QCOMPARE(formatOf(doc, "Link").anchorHref(), target);
+    QCOMPARE(formatOf(doc, "Link").isAnchor(), !target.isEmpty());
+    QVERIFY(!formatOf(doc, "danach").isAnchor());
+}
+
+// A bulleted list item as WordPad writes it: bullet, tab, text. The text
+// starts at the paragraph's left indent, not at the next default tab stop.
+void TestRtfReader::bulletTextStartsAtTheIndent()
+{
+    QTextDocument doc;
+    RtfReader::read(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0\\fs20\r\n"
+                               "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+                               "\\fi-360\\li720 Punkt\\par}"),
+                    &doc);
+    doc.setTextWidth(600);
+    doc.size();  // lays the text out
+    const QTextBlock block = doc.firstBlock();
+    const int text = int(block.text().indexOf("Punkt"));
+    QVERIFY(text > 0);
+    QCOMPARE(block.layout()->lineAt(0).cursorToX(text), 48.0);  // 720 twips
 }
 
 QTEST_MAIN(TestRtfReader)

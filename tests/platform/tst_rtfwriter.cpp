@@ -1,8 +1,10 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QtTest>
@@ -70,7 +72,32 @@ void buildSample(QTextDocument& doc)
     QTextBlockFormat paged;
     paged.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     c.insertBlock(paged);
-    c.insertText(QStringLiteral("Seite 2"), charFormat("Tahoma", 8));
+    c.insertText(QStringLiteral("Seite 2 "), charFormat("Tahoma", 8));
+    QTextCharFormat link = charFormat("Tahoma", 8);
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.com/hilfe?a=1"));
+    c.insertText(QStringLiteral("Hilfe"), link);
+    c.insertText(QStringLiteral(" "), charFormat("Tahoma", 8));
+
+    // A pasted picture: only the document holds its image.
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 10));
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted:1")), image);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("pasted:1"));
+    picture.setWidth(16);
+    picture.setHeight(8);
+    c.insertImage(picture);
+
+    QTextTableFormat tableFormat;
+    tableFormat.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150)});
+    QTextTable* table = c.insertTable(2, 2, tableFormat);
+    for (int cell = 0; cell < 4; ++cell) {
+        QTextCursor inCell = table->cellAt(cell / 2, cell % 2).firstCursorPosition();
+        inCell.insertText(QString(QChar(u'a' + cell)), charFormat("Tahoma", 8));
+    }
+    QTextCursor(table->cellAt(1, 1).lastCursorPosition()).insertBlock();
 }
 }  // namespace
 
@@ -113,7 +140,22 @@ void TestRtfWriter::roundTripKeepsTextAndFormats()
         QCOMPARE(a.foreground().style() == Qt::NoBrush, e.foreground().style() == Qt::NoBrush);
         QCOMPARE(a.foreground().color(), e.foreground().color());
         QCOMPARE(a.background().color(), e.background().color());
+        QCOMPARE(a.anchorHref(), e.anchorHref());
+        QCOMPARE(a.isImageFormat(), e.isImageFormat());
+        QCOMPARE(a.toImageFormat().width(), e.toImageFormat().width());
+        QCOMPARE(a.toImageFormat().height(), e.toImageFormat().height());
     }
+    const QTextTable* table = QTextCursor(copy.lastBlock().previous()).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->format().columnWidthConstraints().value(1).rawValue(), 150.0);
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), QString("d"));
+    QTextImageFormat picture;
+    for (const Span& span : spans(copy))
+        if (span.format.isImageFormat())
+            picture = span.format.toImageFormat();
+    const QImage image = copy.resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+    QCOMPARE(image.size(), QSize(8, 4));
+    QCOMPARE(image.pixelColor(1, 1), QColor(10, 200, 10));
     for (int i = 0; i < original.blockCount(); ++i) {
         const QTextBlockFormat e = original.findBlockByNumber(i).blockFormat();
         const QTextBlockFormat a = copy.findBlockByNumber(i).blockFormat();
@@ -122,10 +164,14 @@ void TestRtfWriter::roundTripKeepsTextAndFormats()
         QCOMPARE(a.leftMargin(), e.leftMargin());
         QCOMPARE(a.rightMargin(), e.rightMargin());
         QCOMPARE(a.textIndent(), e.textIndent());
-        QCOMPARE(a.tabPositions().size(), e.tabPositions().size());
-        for (int t = 0; t < e.tabPositions().size(); ++t) {
-            QCOMPARE(a.tabPositions()[t].position, e.tabPositions()[t].position);
-            QCOMPARE(a.tabPositions()[t].type, e.tabPositions()[t].type);
+        // In RTF a hanging indent is a tab stop as well.
+        QList<QTextOption::Tab> tabs = e.tabPositions();
+        if (e.textIndent() < 0)
+            tabs.prepend(QTextOption::Tab(-e.textIndent(), QTextOption::LeftTab));
+        QCOMPARE(a.tabPositions().size(), tabs.size());
+        for (int t = 0; t < tabs.size(); ++t) {
+            QCOMPARE(a.tabPositions()[t].position, tabs[t].position);
+            QCOMPARE(a.tabPositions()[t].type, tabs[t].type);
         }
         QCOMPARE(bool(a.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore),
                  bool(e.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));

@@ -4,15 +4,36 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QtTest>
+
+namespace {
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// A metafile as the Windows editors embed it; this program cannot draw it.
+const QByteArray kMetafileGroup =
+    "{\\pict{\\*\\picprop}\\wmetafile8\\picw3175\\pich2117\\picwgoal1800\\pichgoal1200 \r\n"
+    "0100090000036e0000000000450000000000040000000301080005000000\r\n"
+    "0b0200000000050000000c02350048000300}";
+}  // namespace
 
 class TestTJEXRichEdit : public QObject {
     Q_OBJECT
 
 private slots:
     void loadsAndSavesStoredText();
+    void editingKeepsPicturesTablesAndLinks();
     void insertsTextBlockAsOneUndoableEdit();
     void textBlockIsItsOwnParagraphInTheTextsFont_data();
     void textBlockIsItsOwnParagraphInTheTextsFont();
@@ -44,6 +65,59 @@ void TestTJEXRichEdit::loadsAndSavesStoredText()
     other.loadStoredText(QStringLiteral("nur Text\r\nzweite Zeile"));
     QCOMPARE(other.plainTextTwin(), QString("nur Text\r\nzweite Zeile"));
     QVERIFY(RtfReader::isRtf(other.rtf()));
+}
+
+// A description from the ERP with a picture, a table and a link: one typed
+// character must not lose any of them.
+void TestTJEXRichEdit::editingKeepsPicturesTablesAndLinks()
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    const QByteArray png = pngOf(image);
+    const QByteArray stored = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n"
+                              "\\pard\\f0\\fs20 Bild {\\pict\\pngblip\\picw40\\pich20\\picwgoal900\\pichgoal450 "
+        + png.toHex() + "} und " + kMetafileGroup + " Ende\\par\r\n"
+        "\\trowd\\trgaph108\\cellx2000\\cellx5000\r\n"
+        "\\pard\\intbl Menge\\cell Artikel\\cell\\row\r\n"
+        "\\pard\\intbl 2\\cell Schraube\\par M8\\cell\\row\r\n"
+        "\\pard Siehe {\\field{\\*\\fldinst{HYPERLINK \"https://example.com/a?b=1\"}}{\\fldrslt{\\ul Handbuch}}}\\par\r\n}";
+    TJEXRichEdit editor;
+    editor.loadStoredText(QString::fromLatin1(stored));
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("X"));
+    const QByteArray saved = editor.rtf();
+
+    QVERIFY(QByteArray(saved).replace("\r\n", "").contains(png.toHex()));  // the picture's own bytes
+    QVERIFY(saved.contains(kMetafileGroup));  // the metafile exactly as read
+
+    TJEXRichEdit reread;
+    reread.loadRtf(saved);
+    QCOMPARE(reread.plainTextTwin(),
+             QString("XBild  und  Ende\r\nMenge\tArtikel\r\n2\tSchraube M8\r\nSiehe Handbuch"));
+    const QTextBlock first = reread.document()->firstBlock();
+    QTextCursor atPicture(first);
+    atPicture.setPosition(first.position() + 7);  // behind the picture after "XBild "
+    const QTextImageFormat picture = atPicture.charFormat().toImageFormat();
+    QVERIFY(picture.isValid());
+    QCOMPARE(picture.width(), 60.0);  // 900 twips
+    const QImage shown =
+        reread.document()->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+    QCOMPARE(shown.size(), QSize(40, 20));
+    QCOMPARE(shown.pixelColor(5, 5), QColor(200, 30, 30));
+
+    QTextTable* table = QTextCursor(first.next()).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 2);
+    QCOMPARE(table->format().columnWidthConstraints().value(1).rawValue(), 200.0);  // 3000 twips
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), QString("Schraube"));
+    QCOMPARE(table->cellAt(1, 1).lastCursorPosition().block().text(), QString("M8"));
+
+    QTextCursor atLink(reread.document()->lastBlock());
+    atLink.setPosition(reread.document()->lastBlock().position() + 8);
+    QVERIFY(atLink.charFormat().isAnchor());
+    QCOMPARE(atLink.charFormat().anchorHref(), QString("https://example.com/a?b=1"));
+    QVERIFY(atLink.charFormat().fontUnderline());
 }
 
 void TestTJEXRichEdit::insertsTextBlockAsOneUndoableEdit()

@@ -6,6 +6,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditBinding.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
@@ -19,6 +20,7 @@ private slots:
     void readOnlyDataSetKeepsStoredText();
     void twinOfUneditedValue();
     void programChangesLeaveTheRowAlone();
+    void savingTheNameKeepsTheTextByteForByte();
 
 private:
     QSqlDatabase m_db;
@@ -123,6 +125,35 @@ void TestTJEXRichEditBinding::programChangesLeaveTheRowAlone()
     QVERIFY(ds.isEditing());
     QCOMPARE(ds.value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString(), QStringLiteral("Baustein"));
     ds.cancel();
+}
+
+// A description from the ERP holds what this program writes differently
+// (a metafile, a table, its own header): saving another field of the row
+// leaves it exactly as it was.
+void TestTJEXRichEditBinding::savingTheNameKeepsTheTextByteForByte()
+{
+    const QString stored = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil Tahoma;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs16 Bild {\\pict{\\*\\picprop}\\wmetafile8\\picw3175\\pich2117 0100090000}\\par\r\n"
+        "\\trowd\\cellx2000\\pard\\intbl Zelle\\cell\\row\r\n}\r\n");
+    SqlQuery::execute(m_db, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME, BESCHREIBUNG) VALUES (4, 'alt', :B)"),
+                      {{"B", stored}});
+    TJEXDataSet ds(m_db);
+    ds.setSql(QStringLiteral("SELECT ZP_ID, NAME, BESCHREIBUNG, BESCHREIBUNG_PLAINTEXT FROM ZEITEN_PROJEKT WHERE ZP_ID=4"));
+    ds.setUpdatingTable(QStringLiteral("ZEITEN_PROJEKT"));
+    ds.open();
+    TJEXFieldBinder binder(&ds);
+    QLineEdit name;
+    binder.bind(&name, QStringLiteral("NAME"));
+    TJEXRichEdit editor;
+    TJEXRichEditBinding binding(&ds, &binder, &editor, "BESCHREIBUNG", "BESCHREIBUNG_PLAINTEXT");
+    QCOMPARE(editor.plainTextTwin(), QString("Bild \r\nZelle"));
+
+    QTest::keyClicks(&name, QStringLiteral("neu"));
+    QVERIFY(ds.isEditing());
+    QVERIFY(ds.post());
+    QCOMPARE(SqlQuery::scalar(m_db, "SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=4").toString(), QString("altneu"));
+    QCOMPARE(SqlQuery::scalar(m_db, "SELECT BESCHREIBUNG FROM ZEITEN_PROJEKT WHERE ZP_ID=4").toString(), stored);
 }
 
 QTEST_MAIN(TestTJEXRichEditBinding)

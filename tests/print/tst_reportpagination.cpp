@@ -9,9 +9,15 @@
 #include "print/engine/ReportTextBox.h"
 
 #include "ReportFixture.h"
+#include "platform/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -38,6 +44,21 @@ QString giantRtf()
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs1600 Riesig\\par}");
 }
 
+// The text of every line of a document whose top lies in [from, to) (pixels).
+QStringList lineTexts(const QTextDocument& doc, double from = 0, double to = 1e12)
+{
+    QStringList texts;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const double blockTop = doc.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            if (blockTop + line.y() >= from - 0.5 && blockTop + line.y() < to - 0.5)
+                texts.append(block.text().mid(line.textStart(), line.textLength()));
+        }
+    }
+    return texts;
+}
+
 int occurrences(const ReportDocument& doc, const QString& text)
 {
     int n = 0;
@@ -59,6 +80,9 @@ private slots:
     void usualLayoutsAreAccepted();
     void longTitlesAreRefused();
     void richCellKeepsEveryRunsSizeAndWeight();
+    void richCellPrintsPicturesAtTheirSizeAndTablesByRow();
+    void longParagraphPrintsEveryLineOnce_data();
+    void longParagraphPrintsEveryLineOnce();
 };
 
 // The four layouts that once paginated until memory ran out. Each now ends
@@ -187,17 +211,118 @@ void TestReportPagination::richCellKeepsEveryRunsSizeAndWeight()
     QVERIFY(items[0].document);
     const QTextDocument& doc = *items[0].document;
     int large = 0, small = 0;
-    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat format = it.fragment().charFormat();
-        for (const QString& word : it.fragment().text().split(' ', Qt::SkipEmptyParts)) {
-            const bool isLarge = word.startsWith("gross");
-            QCOMPARE(format.font().pixelSize(), isLarge ? qRound(20 * 1200 / 72.0) : qRound(10 * 1200 / 72.0));
-            QCOMPARE(format.fontWeight() >= QFont::Bold, isLarge);
-            ++(isLarge ? large : small);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& word : it.fragment().text().split(' ', Qt::SkipEmptyParts)) {
+                const bool isLarge = word.startsWith("gross");
+                QCOMPARE(format.font().pixelSize(), isLarge ? qRound(20 * 1200 / 72.0) : qRound(10 * 1200 / 72.0));
+                QCOMPARE(format.fontWeight() >= QFont::Bold, isLarge);
+                ++(isLarge ? large : small);
+            }
         }
     }
     QCOMPARE(large, runs / 2);
     QCOMPARE(small, runs / 2);
+}
+
+// A description with a picture 1.25 inches wide and high and a table of
+// two rows, each row with a cell of two paragraphs: the picture prints at
+// its size; a page may end between the rows, not within one.
+void TestReportPagination::richCellPrintsPicturesAtTheirSizeAndTablesByRow()
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 "
+                                       "{\\pict\\pngblip\\picw20\\pich20\\picwgoal1800\\pichgoal1800 %1}\\par "
+                                       "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\par b\\cell c\\cell\\row "
+                                       "\\pard\\intbl d\\cell e\\par f\\cell\\row\\pard Ende\\par}")
+                            .arg(QString::fromLatin1(png.toHex()));
+    const ReportTextBox box(rtf, ReportUnits::font("DejaVu Sans", 9), 150, ReportAlignment::Left);
+    const QList<double> bottoms = box.lineBottoms();
+    QCOMPARE(bottoms.size(), 4);  // the picture's line, two rows, "Ende"
+    QVERIFY(bottoms[0] >= 31.75 && bottoms[0] < 36);
+    const double lineHeight = bottoms[3] - bottoms[2];
+    QVERIFY(bottoms[1] - bottoms[0] > 1.8 * lineHeight);  // a row of two lines
+    QVERIFY(bottoms[2] - bottoms[1] > 1.8 * lineHeight);
+    QList<ReportItem> secondRow;
+    box.emitItems(bottoms[1], bottoms[2], 0, 0, secondRow);
+    QCOMPARE(secondRow.size(), 1);
+    QStringList texts;
+    for (QTextBlock block = secondRow[0].document->begin(); block.isValid(); block = block.next()) {
+        const double top = secondRow[0].document->documentLayout()->blockBoundingRect(block).top();
+        if (top >= secondRow[0].documentTop - 0.5
+            && top < secondRow[0].documentTop + ReportUnits::mmToPx(secondRow[0].rect.height()))
+            texts << block.text();
+    }
+    QCOMPARE(texts, (QStringList{"d", "e", "f"}));
+}
+
+// A long description of one paragraph with many runs and some long words:
+// sliced into pages, every line is printed once, and the lines break where
+// a layout of the whole paragraph at once breaks them.
+void TestReportPagination::longParagraphPrintsEveryLineOnce_data()
+{
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<int>("halfPoints");
+    QTest::newRow("column") << 150.0 << 20;
+    QTest::newRow("wide column, small print") << 400.0 << 3;
+}
+
+void TestReportPagination::longParagraphPrintsEveryLineOnce()
+{
+    QFETCH(double, widthMm);
+    QFETCH(int, halfPoints);
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs%1\\qj\\fi400\\sa200 ").arg(halfPoints);
+    for (int i = 0; i < 2000; ++i) {
+        // Now and then a word longer than a line, as a pasted link or a row of part numbers.
+        const QString word = i % 50 == 0 ? QStringLiteral("Langwort%1").arg(i).repeated(30) : QStringLiteral("w%1").arg(i);
+        rtf += i % 2 ? word + ' ' : QStringLiteral("{\\b ") + word + QStringLiteral("} ");
+    }
+    rtf += QStringLiteral("\\par Schluss\\par}");
+    const QFont font = ReportUnits::font("DejaVu Sans", 9);
+    const ReportTextBox box(rtf, font, widthMm, ReportAlignment::Left);
+
+    // The reference: the same text at the same sizes, laid out in one piece.
+    QTextDocument whole;
+    RtfReader::read(rtf, &whole);
+    whole.setDefaultFont(font);
+    QTextCursor all(&whole);
+    all.select(QTextCursor::Document);
+    QTextCharFormat sized;
+    sized.setProperty(QTextFormat::FontPixelSize, qRound(halfPoints / 2.0 * 1200 / 72.0));
+    all.mergeCharFormat(sized);
+    whole.setDocumentMargin(0);
+    whole.setTextWidth(ReportUnits::mmToPx(widthMm));
+    const QStringList expected = lineTexts(whole);
+    QVERIFY(expected.join(QString()).size() > 20000);
+
+    // Pages of an eighth of the text, cut at line bottoms as the paginator does.
+    const double pageHeight = box.heightMm() / 8;
+    QStringList printed;
+    int pages = 0;
+    const QList<double> bottoms = box.lineBottoms();
+    for (double from = 0; from < box.heightMm() - 0.001; ++pages) {
+        double to = from;
+        for (double bottom : bottoms)
+            if (bottom > from + 0.001 && (bottom <= from + pageHeight || to == from)) to = bottom;
+        QList<ReportItem> items;
+        box.emitItems(from, to, 10, 20, items);
+        QCOMPARE(items.size(), 1);
+        const QTextDocument& doc = *items[0].document;
+        const QStringList lines = lineTexts(doc, items[0].documentTop,
+                                            items[0].documentTop + ReportUnits::mmToPx(items[0].rect.height()));
+        QVERIFY(!lines.isEmpty());
+        printed += lines;
+        from = to;
+    }
+    QVERIFY(pages >= 8);
+    QCOMPARE(printed, expected);
+    QCOMPARE(box.heightMm(), ReportUnits::pxToMm(whole.documentLayout()->documentSize().height()));
 }
 
 QTEST_MAIN(TestReportPagination)

@@ -4,28 +4,52 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
+// Qt's line breaking measures from every line's start up to the next break
+// opportunity: a long paragraph whose words are long (runs without blanks,
+// pasted part numbers or links) costs the square of its length. Such a
+// paragraph is laid out in pieces of at most kPieceLength characters.
+constexpr int kPieceLength = 1000;
+constexpr int kLongWord = 200;
+// Marks a block that continues the paragraph of the block before it.
+constexpr int kContinuedProperty = QTextFormat::UserProperty + 0x5280;
+
 // Turns every point size of a read rich text into a pixel size on the
-// reference, so the document measures and paints alike on every device.
-// The sized runs are collected first and changed in one edit block: the
-// document is laid out once, not again after every run.
+// reference, so the document measures and paints alike on every device;
+// pictures get their size on the reference too. The runs are collected first
+// and changed in one edit block: the document is laid out once, not again
+// after every run.
 void toReferencePixels(QTextDocument& document, const QFont& baseFont)
 {
     document.setDefaultFont(baseFont);
     struct Run {
-        int position, length, pixels;
+        int position, length;
+        QTextCharFormat change;
     };
+    constexpr double kScreenDpi = 96.0;  // the reader's pixels
     QList<Run> runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const double points = fragment.charFormat().fontPointSize();
-            if (points <= 0) continue;
-            runs.append({fragment.position(), fragment.length(), qMax(1, qRound(points * ReportUnits::kDpi / 72.0))});
+            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat change;
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                QTextImageFormat sized;
+                if (image.width() > 0) sized.setWidth(image.width() * ReportUnits::kDpi / kScreenDpi);
+                if (image.height() > 0) sized.setHeight(image.height() * ReportUnits::kDpi / kScreenDpi);
+                change = sized;
+            } else if (format.fontPointSize() > 0) {
+                change.setProperty(QTextFormat::FontPixelSize,
+                                   qMax(1, qRound(format.fontPointSize() * ReportUnits::kDpi / 72.0)));
+            }
+            if (change.propertyCount() > 0) runs.append({fragment.position(), fragment.length(), change});
         }
     }
     if (runs.isEmpty()) return;
@@ -34,11 +58,94 @@ void toReferencePixels(QTextDocument& document, const QFont& baseFont)
     for (const Run& run : std::as_const(runs)) {
         cursor.setPosition(run.position);
         cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        QTextCharFormat sized;
-        sized.setProperty(QTextFormat::FontPixelSize, run.pixels);
-        cursor.mergeCharFormat(sized);
+        cursor.mergeCharFormat(run.change);
     }
     cursor.endEditBlock();
+}
+
+bool hasLongWord(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - previous > kLongWord) return true;
+        previous = at;
+    }
+    return false;
+}
+
+// Cuts every paragraph outside tables longer than a piece and with long
+// words into blocks of a piece each. The blocks after the first continue the paragraph: no first
+// line indent, no paragraph spacing or page break between them.
+void splitLongParagraphs(QTextDocument& document)
+{
+    QList<QTextBlock> longBlocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.length() > kPieceLength + 1 && !QTextCursor(block).currentTable() && hasLongWord(block.text()))
+            longBlocks.append(block);
+    if (longBlocks.isEmpty()) return;
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    // From the end, so the positions still to cut stay where they are.
+    for (auto it = longBlocks.crbegin(); it != longBlocks.crend(); ++it) {
+        const QTextBlock block = *it;
+        const QString text = block.text();
+        QTextBlockFormat continued = block.blockFormat();
+        continued.setTextIndent(0);
+        continued.setTopMargin(0);
+        continued.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        continued.setProperty(kContinuedProperty, true);
+        QList<int> cuts;
+        for (int cut = kPieceLength; cut < text.size(); cut += kPieceLength)
+            cuts.append(text[cut - 1].isHighSurrogate() ? cut + 1 : cut);
+        QTextBlockFormat middle = continued;
+        middle.setBottomMargin(0);
+        for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+            if (*cut >= text.size()) continue;
+            cursor.setPosition(block.position() + *cut);
+            cursor.insertBlock(cut == cuts.crbegin() ? continued : middle, cursor.charFormat());
+        }
+        QTextBlockFormat noSpaceAfter;
+        noSpaceAfter.setBottomMargin(0);
+        QTextCursor(block).mergeBlockFormat(noSpaceAfter);
+    }
+    cursor.endEditBlock();
+}
+
+// A cut ends its piece's last line early. Once laid out, that last line
+// moves on to the next piece, which then starts where the paragraph's line
+// starts; only the two pieces are laid out again. A piece of one line (a
+// very wide column) takes in the next piece instead.
+void mendPieces(QTextDocument& document)
+{
+    auto* layout = document.documentLayout();
+    layout->documentSize();  // the whole text laid out: later edits lay out only what they change
+    QTextBlock block = document.begin();
+    while (block.isValid()) {
+        const QTextBlock next = block.next();
+        if (!next.isValid() || !next.blockFormat().boolProperty(kContinuedProperty)) {
+            block = next;
+            continue;
+        }
+        layout->blockBoundingRect(block);  // laid out
+        const QTextLayout* lines = block.layout();
+        const bool moveLastLine = lines->lineCount() >= 2;
+        const int lastLineStart =
+            moveLastLine ? block.position() + lines->lineAt(lines->lineCount() - 1).textStart() : -1;
+        const QTextBlockFormat ownFormat = block.blockFormat();
+        const QTextBlockFormat nextFormat = next.blockFormat();
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        cursor.setPosition(next.position());
+        cursor.deletePreviousChar();
+        if (moveLastLine) {
+            cursor.setPosition(lastLineStart);
+            cursor.insertBlock(nextFormat, cursor.charFormat());
+        }
+        QTextCursor(block).setBlockFormat(ownFormat);
+        cursor.endEditBlock();
+        if (moveLastLine) block = block.next();
+    }
 }
 
 }  // namespace
@@ -91,10 +198,18 @@ void ReportTextBox::layoutRich(const QString& rtf)
     m_document = std::make_shared<QTextDocument>();
     RtfReader::read(rtf, m_document.get());
     toReferencePixels(*m_document, m_font);
+    splitLongParagraphs(*m_document);
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(ReportUnits::mmToPx(m_width));
+    mendPieces(*m_document);
     auto* docLayout = m_document->documentLayout();
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            addTableRows(table);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid()) continue;
         const QRectF blockRect = docLayout->blockBoundingRect(block);
         QTextLayout* layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -109,6 +224,28 @@ void ReportTextBox::layoutRich(const QString& rtf)
     if (!m_lines.isEmpty()) {
         const double total = ReportUnits::pxToMm(docLayout->documentSize().height());
         if (total > heightMm()) m_lines.last().height += total - heightMm();
+    }
+}
+
+// A table row is cut as a whole: one line from the top of its highest cell
+// to the bottom of its lowest.
+void ReportTextBox::addTableRows(const QTextTable* table)
+{
+    auto* docLayout = m_document->documentLayout();
+    for (int r = 0; r < table->rows(); ++r) {
+        double top = -1, bottom = -1;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            const QRectF first = docLayout->blockBoundingRect(cell.firstCursorPosition().block());
+            const QRectF last = docLayout->blockBoundingRect(cell.lastCursorPosition().block());
+            top = top < 0 ? first.top() : qMin(top, first.top());
+            bottom = qMax(bottom, last.bottom());
+        }
+        if (top < 0) continue;
+        Line l;
+        l.top = ReportUnits::pxToMm(top);
+        l.height = ReportUnits::pxToMm(bottom - top);
+        m_lines.append(l);
     }
 }
 

@@ -7,10 +7,12 @@
 #include <QString>
 #include <memory>
 
+class QTextTable;
+
 // The text of one cell broken into lines for a given width, measured on the
 // engine's reference resolution. Plain text keeps its line breaks and wraps
 // at words; text stored as RTF is read with the rich-text reader and keeps
-// its fonts and paragraphs. Lines can be handed out in slices, so a row
+// its fonts, paragraphs, tables and pictures. Lines can be handed out in slices, so a row
 // taller than a page continues on the next one.
 class ReportTextBox {
 public:
@@ -33,6 +35,7 @@ private:
     };
     void layoutPlain(const QString& text, ReportAlignment alignment);
     void layoutRich(const QString& rtf);
+    void addTableRows(const QTextTable* table);
 
     QFont m_font;
     double m_width = 0;
