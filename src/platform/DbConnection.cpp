@@ -77,6 +77,17 @@ bool isStrict(const QString& sqlMode)
     return modes.contains(QLatin1String("STRICT_TRANS_TABLES")) || modes.contains(QLatin1String("STRICT_ALL_TABLES"));
 }
 
+// A character set the session reports that is not the one the driver escapes
+// for (an init_connect with SET NAMES does that to the accounts it applies to).
+bool speaksOtherCharacterSet(const DbSessionState& state, const QString& clientSet)
+{
+    for (const QString& set : {state.characterSetClient, state.characterSetConnection, state.characterSetResults}) {
+        if (!set.isEmpty() && set.compare(clientSet, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
 // The client library knows the session's cipher; asking the server would
 // cost a round trip.
 bool isEncrypted(const QSqlDatabase& db)
@@ -163,6 +174,10 @@ void DbConnection::settleSession(QSqlDatabase& db, const DbSessionState& state)
     if (!state.known || !db.isOpen())
         return;
     QStringList settings;
+    MYSQL* mysql = nativeHandle(db);
+    const QString clientSet = mysql ? QString::fromLatin1(mysql_character_set_name(mysql)) : QStringLiteral("utf8mb4");
+    if (speaksOtherCharacterSet(state, clientSet))
+        settings << QStringLiteral("NAMES ") + clientSet;
     if (!isStrict(state.sqlMode))
         settings << QStringLiteral("SESSION ") + QLatin1String(kSessionSqlMode);
     // One statement for all, and none on a server that needs nothing.

@@ -41,15 +41,24 @@ const QList<QPair<QString, QString>>& erpNames()
 // variables as NAME=VALUE (kind 2): whether the server replicates through
 // Galera (WSREP_ON; no row on a server built without it) and what the session
 // runs with. Each kind has columns of its own, so no collations meet in the
-// union.
+// union. The ERP texts come as bytes of utf8mb4, so they read right even while
+// an init_connect has the session speak another character set.
 const char* const kServerStateSql =
-    "SELECT 0 AS ROW_KIND, REC_ID, MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB, NULL AS FACT "
+    "SELECT 0 AS ROW_KIND, REC_ID, MAINKEY, NAME, CAST(CONVERT(VAL_CHAR USING utf8mb4) AS BINARY) AS VAL_CHAR, VAL_INT, "
+    "VAL_DOUBLE, CAST(CONVERT(VAL_BLOB USING utf8mb4) AS BINARY) AS VAL_BLOB, NULL AS FACT "
     "FROM REGISTRY WHERE (MAINKEY, NAME) IN (%1) "
     "UNION ALL SELECT 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, TABLE_NAME FROM information_schema.TABLES "
     "WHERE TABLE_SCHEMA = DATABASE() "
     "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, CONCAT(VARIABLE_NAME, '=', VARIABLE_VALUE) "
     "FROM information_schema.SESSION_VARIABLES WHERE VARIABLE_NAME IN ('WSREP_ON', %2) "
     "ORDER BY ROW_KIND, REC_ID";
+
+// The ERP texts arrive as bytes (see above).
+QVariant utf8Text(const QVariant& value)
+{
+    return value.isNull() || value.typeId() != QMetaType::QByteArray ? value
+                                                                       : QVariant(QString::fromUtf8(value.toByteArray()));
+}
 
 // The session's variables asked for: fixed names, checked letters only.
 QString sessionVariableList()
@@ -79,8 +88,8 @@ TJEXClients::ServerState TJEXClients::ReadServerState(const QSqlDatabase& connec
         switch (q.asInt(QStringLiteral("ROW_KIND"))) {
         case 0:
             state.erp.add(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")),
-                          q.value(QStringLiteral("VAL_CHAR")), q.value(QStringLiteral("VAL_INT")),
-                          q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB")));
+                          utf8Text(q.value(QStringLiteral("VAL_CHAR"))), q.value(QStringLiteral("VAL_INT")),
+                          q.value(QStringLiteral("VAL_DOUBLE")), utf8Text(q.value(QStringLiteral("VAL_BLOB"))));
             break;
         case 1:
             state.tables.insert(q.asString(QStringLiteral("FACT")).toUpper());
@@ -141,7 +150,8 @@ void TJEXClients::ConnectionAfterConnect()
     // flag come with one statement; the values take effect only once the
     // checks have passed.
     const ServerState state = FServerStateReader ? FServerStateReader(Connection()) : ReadServerState(Connection());
-    // Before anything is written: the session strict.
+    // Before anything is written: the session strict and speaking the
+    // driver's character set.
     QSqlDatabase connection = Connection();
     DbConnection::settleSession(connection, state.session);
     CheckNoGaleraReplication(state);

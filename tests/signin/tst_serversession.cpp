@@ -105,6 +105,30 @@ private slots:
         QCOMPARE(scalar(*clients, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT")).toInt(), 0);
     }
 
+    // The classic multi-byte injection: with the session in gbk and the
+    // driver escaping for utf8mb4, a backslash after 中 ends the string early.
+    void characterSetIsPutRightAfterInitConnect()
+    {
+        setServer(true, QStringLiteral("SET NAMES gbk"));
+        auto clients = connectedClients();
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT CONCAT_WS(',', @@character_set_client, "
+                                                 "@@character_set_connection, @@character_set_results)"))
+                     .toString(),
+                 QStringLiteral("utf8mb4,utf8mb4,utf8mb4"));
+        // The ERP values read with the checks, before the session was put right.
+        QCOMPARE(clients->Settings.AnchorCurrency, QString::fromUtf8("CHF€"));
+        const QString search = QString::fromUtf8("中\\'or'1'='1'#");
+        SqlQuery::execute(clients->Connection(), QStringLiteral("INSERT INTO ZEITEN_PROJEKT (NAME) VALUES ('anderes')"));
+        SqlQuery::execute(clients->Connection(), QStringLiteral("INSERT INTO ZEITEN_PROJEKT (NAME) VALUES (:N)"),
+                          {{QStringLiteral("N"), search}});
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE LOCATE(:S, NAME) > 0"),
+                        {{QStringLiteral("S"), search}})
+                     .toInt(),
+                 1);
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE NAME <> 'anderes'")).toString(),
+                 search);
+    }
+
     // Putting the session right costs one round trip, and only where needed.
     void sessionIsPutRightInOneRoundTrip()
     {
@@ -122,6 +146,8 @@ private slots:
         };
         const int asIs = roundTripsOfConnect(true, QString());
         QCOMPARE(roundTripsOfConnect(false, QString()), asIs + 1);
+        QCOMPARE(roundTripsOfConnect(true, QStringLiteral("SET NAMES gbk")), asIs + 1);
+        QCOMPARE(roundTripsOfConnect(false, QStringLiteral("SET NAMES gbk")), asIs + 1);
     }
 
 };
