@@ -173,6 +173,8 @@ void DbConnection::settleSession(QSqlDatabase& db, const DbSessionState& state)
 {
     if (!state.known || !db.isOpen())
         return;
+    if (auto* driver = qobject_cast<MariaDbDriver*>(db.driver()))
+        driver->setMaxAllowedPacket(state.maxAllowedPacket);
     QStringList settings;
     MYSQL* mysql = nativeHandle(db);
     const QString clientSet = mysql ? QString::fromLatin1(mysql_character_set_name(mysql)) : QStringLiteral("utf8mb4");

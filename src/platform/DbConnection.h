@@ -24,8 +24,9 @@ public:
     static QSqlDatabase openMySql(const QString& connectionName, const DbConnectParams& params);
     // Puts right what the session's variables (read with the server checks)
     // show the program cannot work with: a mode that is not strict, a
-    // character set other than the driver's. At most one statement, none when
-    // all is well. Throws EDatabaseError (and closes the connection) when refused.
+    // character set other than the driver's; and tells the driver the largest
+    // statement the server takes. At most one statement, none when all is
+    // well. Throws EDatabaseError (and closes the connection) when refused.
     static void settleSession(QSqlDatabase& db, const DbSessionState& state);
     // The full version text a MariaDB/MySQL server announced at log-in, as
     // VERSION() gives it ("10.11.6-MariaDB-..."; the client library drops

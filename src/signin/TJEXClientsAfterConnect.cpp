@@ -151,7 +151,7 @@ void TJEXClients::ConnectionAfterConnect()
     // checks have passed.
     const ServerState state = FServerStateReader ? FServerStateReader(Connection()) : ReadServerState(Connection());
     // Before anything is written: the session strict and speaking the
-    // driver's character set.
+    // driver's character set, the driver knowing the server's size limit.
     QSqlDatabase connection = Connection();
     DbConnection::settleSession(connection, state.session);
     CheckNoGaleraReplication(state);

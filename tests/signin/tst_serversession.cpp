@@ -3,6 +3,7 @@
 #include "TestServer.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/TJEXRowStore.h"
 #include "signin/TJEXClients.h"
 
 #include <QStandardPaths>
@@ -72,6 +73,7 @@ private slots:
     void cleanup()
     {
         setServer(false, QString());
+        m_db.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = 67108864;"));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -150,6 +152,40 @@ private slots:
         QCOMPARE(roundTripsOfConnect(false, QStringLiteral("SET NAMES gbk")), asIs + 1);
     }
 
+    // A statement larger than the server takes would make it drop the
+    // session, and every record lock with it: it is refused before sending.
+    void statementLargerThanTheServerTakesIsRefused()
+    {
+        m_db.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576;"));
+        auto clients = connectedClients();
+        const QSqlDatabase db = clients->Connection();
+        SqlQuery::execute(db, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME) VALUES (1, 'p')"));
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT GET_LOCK('serversession_lock', 0)")).toInt(), 1);
+        const QString update = QStringLiteral("UPDATE ZEITEN_PROJEKT SET BESCHREIBUNG = :B WHERE ZP_ID = 1");
+
+        // What fits is sent.
+        SqlQuery::execute(db, update, {{QStringLiteral("B"), QString(1000000, QLatin1Char('f'))}});
+        const QString tooLarge(1100000, QLatin1Char('x'));
+        try {
+            SqlQuery::execute(db, update, {{QStringLiteral("B"), tooLarge}});
+            QFAIL("sent");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(!e.isConnectionLost(), qPrintable(e.message()));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("max_allowed_packet")));
+            const QString shown = e.userText();
+            QVERIFY2(shown.contains(QStringLiteral("1,0 MB")) && shown.contains(QStringLiteral("max_allowed_packet")),
+                     qPrintable(shown));
+        }
+        // The data set's way (the driver's own statements) and a read on the row store.
+        QSqlQuery raw(db);
+        QVERIFY(!raw.exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET BESCHREIBUNG = '%1' WHERE ZP_ID = 1").arg(tooLarge)));
+        TJEXRowStore rows;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)rows.load(db, QStringLiteral("SELECT '%1'").arg(tooLarge)));
+
+        // The session lives on, its lock held, the row as it was.
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT IS_USED_LOCK('serversession_lock') = CONNECTION_ID()")).toInt(), 1);
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT LENGTH(BESCHREIBUNG) FROM ZEITEN_PROJEKT")).toInt(), 1000000);
+    }
 };
 
 QTEST_MAIN(TstServerSession)
