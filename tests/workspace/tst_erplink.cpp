@@ -126,11 +126,13 @@ void TstErpLink::initTestCase()
          "(502, '70002', 'Herr', 'Lang', NULL, NULL, 'Gasse 2', 'DE', '54321', REPEAT('x', 111)), "
          "(503, '70003', 'Frau', 'Doppel A', NULL, NULL, NULL, NULL, NULL, NULL), "
          "(504, '70003', 'Frau', 'Doppel B', NULL, NULL, NULL, NULL, NULL, NULL)");
-    // Towns with emoji: 111 characters cut through the second of two, and 100 that fit.
+    // Towns with emoji: 111 characters with the 100th an emoji or the 99th
+    // and 100th, and 100 that fit.
     exec("INSERT INTO ADRESSEN (REC_ID, KUNNUM1, NAME1, ORT) VALUES "
-         "(505, '70005', 'Rakete', :CUT), (506, '70006', 'Raketen', :FITS)",
+         "(505, '70005', 'Rakete', :CUT), (506, '70006', 'Raketen', :FITS), (507, '70007', 'Kante', :EDGE)",
          {{"CUT", QString(98, QLatin1Char('a')) + QString::fromUtf8("🚀🚀") + QString(11, QLatin1Char('b'))},
-          {"FITS", QString(90, QLatin1Char('a')) + QString::fromUtf8("🚀").repeated(10)}});
+          {"FITS", QString(90, QLatin1Char('a')) + QString::fromUtf8("🚀").repeated(10)},
+          {"EDGE", QString(99, QLatin1Char('a')) + QString::fromUtf8("🚀") + QString(11, QLatin1Char('b'))}});
 }
 
 void TstErpLink::init()
@@ -590,6 +592,8 @@ void TstErpLink::longTownIsCutAndCreationKept_data()
     QTest::newRow("111 letters") << 502 << "70002" << QString(100, QLatin1Char('x'));
     QTest::newRow("cut after two emoji") << 505 << "70005"
                                          << QString(98, QLatin1Char('a')) + QString::fromUtf8("🚀🚀");
+    QTest::newRow("emoji as the 100th character")
+        << 507 << "70007" << QString(99, QLatin1Char('a')) + QString::fromUtf8("🚀");
     QTest::newRow("100 characters with emoji")
         << 506 << "70006" << QString(90, QLatin1Char('a')) + QString::fromUtf8("🚀").repeated(10);
 }
