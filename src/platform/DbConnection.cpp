@@ -1,5 +1,6 @@
 #include "platform/DbConnection.h"
 
+#include "platform/DbSessionState.h"
 #include "platform/EDatabaseError.h"
 #include "platform/MariaDbDriver.h"
 
@@ -41,20 +42,50 @@ bool takesBackslashesLiterally(const QSqlDatabase& db)
     return (status & SERVER_STATUS_NO_BACKSLASH_ESCAPES) != 0;
 }
 
-// The driver escapes string literals with backslashes; a server running with
-// NO_BACKSLASH_ESCAPES would store them doubled and miss every key that has
-// one ("MAIN\\MWST"). The session drops that mode and keeps all others.
-void keepBackslashEscapes(QSqlDatabase& db)
+// The session's SQL mode as the program needs it, from whatever the server
+// gave: strict, so a value too long for its column or with characters the
+// column cannot hold is refused instead of cut or turned into "?"; and without
+// NO_BACKSLASH_ESCAPES, as the driver escapes string literals with
+// backslashes (a server taking them literally would store them doubled and
+// miss every key that has one, "MAIN\\MWST"). All other modes stay.
+const char* const kSessionSqlMode =
+    "sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','), "
+    "'STRICT_TRANS_TABLES'))";
+
+void runSessionStatement(QSqlDatabase& db, const QString& statement)
 {
-    if (!takesBackslashesLiterally(db))
-        return;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-                               "',NO_BACKSLASH_ESCAPES,', ','))"))) {
+    if (!q.exec(statement)) {
         const QSqlError error = q.lastError();
         db.close();
         throw EDatabaseError::fromSqlError(error);
     }
+}
+
+// Only a server with NO_BACKSLASH_ESCAPES needs its mode changed before the
+// first statement with a bound value; the others are checked with the server
+// checks, which spares them a round trip.
+void keepBackslashEscapes(QSqlDatabase& db)
+{
+    if (takesBackslashesLiterally(db))
+        runSessionStatement(db, QStringLiteral("SET SESSION ") + QLatin1String(kSessionSqlMode));
+}
+
+bool isStrict(const QString& sqlMode)
+{
+    const QStringList modes = sqlMode.toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return modes.contains(QLatin1String("STRICT_TRANS_TABLES")) || modes.contains(QLatin1String("STRICT_ALL_TABLES"));
+}
+
+// A character set the session reports that is not the one the driver escapes
+// for (an init_connect with SET NAMES does that to the accounts it applies to).
+bool speaksOtherCharacterSet(const DbSessionState& state, const QString& clientSet)
+{
+    for (const QString& set : {state.characterSetClient, state.characterSetConnection, state.characterSetResults}) {
+        if (!set.isEmpty() && set.compare(clientSet, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
 }
 
 // The client library knows the session's cipher; asking the server would
@@ -136,6 +167,24 @@ QSqlDatabase DbConnection::openMySql(const QString& connectionName, const DbConn
     }
     keepBackslashEscapes(db);
     return db;
+}
+
+void DbConnection::settleSession(QSqlDatabase& db, const DbSessionState& state)
+{
+    if (!state.known || !db.isOpen())
+        return;
+    if (auto* driver = qobject_cast<MariaDbDriver*>(db.driver()))
+        driver->setMaxAllowedPacket(state.maxAllowedPacket);
+    QStringList settings;
+    MYSQL* mysql = nativeHandle(db);
+    const QString clientSet = mysql ? QString::fromLatin1(mysql_character_set_name(mysql)) : QStringLiteral("utf8mb4");
+    if (speaksOtherCharacterSet(state, clientSet))
+        settings << QStringLiteral("NAMES ") + clientSet;
+    if (!isStrict(state.sqlMode))
+        settings << QStringLiteral("SESSION ") + QLatin1String(kSessionSqlMode);
+    // One statement for all, and none on a server that needs nothing.
+    if (!settings.isEmpty())
+        runSessionStatement(db, QStringLiteral("SET ") + settings.join(QStringLiteral(", ")));
 }
 
 QString DbConnection::serverVersion(const QSqlDatabase& db)

@@ -9,6 +9,7 @@
 // switched on: a silent reconnect would drop the session's advisory locks, so
 // a lost connection surfaces as an error (native codes 2006/2013).
 struct st_mysql;
+struct DbSessionState;
 
 class DbConnection {
 public:
@@ -21,6 +22,12 @@ public:
     // Opens (or re-opens) the named MariaDB connection; the character set and
     // the database travel with the log-in. Throws EDatabaseError.
     static QSqlDatabase openMySql(const QString& connectionName, const DbConnectParams& params);
+    // Puts right what the session's variables (read with the server checks)
+    // show the program cannot work with: a mode that is not strict, a
+    // character set other than the driver's; and tells the driver the largest
+    // statement the server takes. At most one statement, none when all is
+    // well. Throws EDatabaseError (and closes the connection) when refused.
+    static void settleSession(QSqlDatabase& db, const DbSessionState& state);
     // The full version text a MariaDB/MySQL server announced at log-in, as
     // VERSION() gives it ("10.11.6-MariaDB-..."; the client library drops
     // MariaDB's "5.5.5-" prefix); empty when not open.

@@ -1,5 +1,11 @@
 #include "platform/EDatabaseError.h"
 
+#include "platform/DatabaseErrorTexts.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDatabase, "tempalo.database")
+
 EDatabaseError::EDatabaseError(const QString& message, int nativeCode, const QString& sqlState)
     : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode), m_sqlState(sqlState)
 {
@@ -17,11 +23,15 @@ EDatabaseError EDatabaseError::fromSqlError(const QSqlError& error)
     return EDatabaseError(text, ok ? code : 0);
 }
 
-const char* const EDatabaseError::ConnectionLostText = "Die Verbindung zur Datenbank ist unterbrochen.";
+bool EDatabaseError::isConnectionLost() const
+{
+    return DatabaseErrorTexts::losesConnection(m_nativeCode);
+}
 
 QString EDatabaseError::userText() const
 {
-    if (!isConnectionLost())
-        return m_message;
-    return QString::fromUtf8(ConnectionLostText) + QStringLiteral("\r\n") + m_message;
+    if (m_nativeCode != 0)
+        qCWarning(lcDatabase).noquote() << QStringLiteral("Datenbankfehler %1: %2").arg(m_nativeCode).arg(m_message);
+    const QString german = DatabaseErrorTexts::forUser(m_nativeCode, m_message);
+    return german.isEmpty() ? m_message : german;
 }

@@ -16,14 +16,15 @@ public:
     int nativeCode() const { return m_nativeCode; }
     QString sqlState() const { return m_sqlState; }
 
-    // 2006 "server has gone away", 2013 "lost connection during query": the
-    // session (and every advisory lock it held) is gone.
-    bool isConnectionLost() const { return m_nativeCode == 2006 || m_nativeCode == 2013; }
+    // 2006 "server has gone away", 2013 "lost connection during query" and
+    // their kin: the session (and every advisory lock it held) is gone.
+    bool isConnectionLost() const;
 
-    // What a user is shown: a lost connection gets the German lead sentence
-    // before the server's text, every other error the server's text alone.
+    // What a user is shown: the common server refusals in German, naming the
+    // field where the server names a column; the program's own texts and
+    // other server errors as they are. The server's text and code go to the
+    // log ("tempalo.database").
     QString userText() const;
-    static const char* const ConnectionLostText;  // "Die Verbindung zur Datenbank ist unterbrochen."
 
 private:
     QString m_message;

@@ -1,5 +1,6 @@
 #include "platform/MariaDbDriver.h"
 
+#include "platform/DatabaseErrorTexts.h"
 #include "platform/MariaDbResult.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,7 @@ bool MariaDbDriver::open(const QString& db, const QString& user, const QString& 
 
 void MariaDbDriver::close()
 {
+    m_maxAllowedPacket = 0;  // the next server has a limit of its own
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
@@ -152,6 +154,17 @@ QSqlError MariaDbDriver::lastServerError(const QString& what, QSqlError::ErrorTy
     if (!m_mysql)
         return QSqlError(what, QString(), type);
     return QSqlError(what, QString::fromUtf8(mysql_error(m_mysql)), type, QString::number(mysql_errno(m_mysql)));
+}
+
+QSqlError MariaDbDriver::oversizeError(qsizetype statementBytes) const
+{
+    // The packet holds the command byte and the statement.
+    const qint64 packet = qint64(statementBytes) + 1;
+    if (m_maxAllowedPacket <= 0 || packet <= m_maxAllowedPacket)
+        return {};
+    return QSqlError(QStringLiteral("Statement not sent"),
+                     DatabaseErrorTexts::packetTooLargeServerText(packet, m_maxAllowedPacket),
+                     QSqlError::StatementError, QString::number(DatabaseErrorTexts::PacketTooLarge));
 }
 
 bool MariaDbDriver::runCommand(const char* sql)

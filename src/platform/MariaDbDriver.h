@@ -41,6 +41,14 @@ public:
     bool isIdentifierEscaped(const QString& identifier, IdentifierType type) const override;
 
     st_mysql* mysql() const { return m_mysql; }
+
+    // The largest statement the server takes (its max_allowed_packet; 0 not
+    // known). A larger one would make the server drop the session, and with
+    // it every record lock, so the driver refuses it before sending.
+    void setMaxAllowedPacket(qint64 bytes) { m_maxAllowedPacket = bytes; }
+    qint64 maxAllowedPacket() const { return m_maxAllowedPacket; }
+    // The refusal of a statement of this many bytes; no error when it fits.
+    QSqlError oversizeError(qsizetype statementBytes) const;
     // The client library's text of the connection's last failure as a QSqlError.
     QSqlError lastServerError(const QString& what, QSqlError::ErrorType type) const;
 
@@ -48,4 +56,5 @@ private:
     bool runCommand(const char* sql);
 
     st_mysql* m_mysql = nullptr;
+    qint64 m_maxAllowedPacket = 0;
 };

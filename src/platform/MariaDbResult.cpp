@@ -115,6 +115,10 @@ bool MariaDbResult::reset(const QString& query)
     clear();
     MYSQL* mysql = connection->mysql();
     const QByteArray text = query.toUtf8();
+    if (const QSqlError oversize = connection->oversizeError(text.size()); oversize.isValid()) {
+        setLastError(oversize);
+        return false;
+    }
     if (mysql_real_query(mysql, text.constData(), (unsigned long)text.size()) != 0) {
         setLastError(connection->lastServerError(QStringLiteral("Unable to execute query"), QSqlError::StatementError));
         return false;

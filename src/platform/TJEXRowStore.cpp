@@ -2,6 +2,7 @@
 
 #include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
+#include "platform/MariaDbDriver.h"
 #include "platform/TJEXWallClock.h"
 
 #include <QSqlDriver>
@@ -157,6 +158,10 @@ bool TJEXRowStore::load(const QSqlDatabase& db, const QString& statement)
         return false;
     clear();
     const QByteArray sql = statement.toUtf8();
+    if (const auto* driver = qobject_cast<const MariaDbDriver*>(db.driver())) {
+        if (const QSqlError oversize = driver->oversizeError(sql.size()); oversize.isValid())
+            throw EDatabaseError::fromSqlError(oversize);
+    }
     if (mysql_real_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         throw serverError(mysql);
     // Streamed: the rows are copied once, into this store, as they arrive.

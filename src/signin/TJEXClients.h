@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DbSessionState.h"
 #include "platform/SqlQuery.h"
 #include "signin/JexGlobals.h"
 #include "signin/TJEXGlobalSettings.h"
@@ -125,6 +126,7 @@ public:
         TJEXRegistryGroup erp;
         QSet<QString> tables;
         bool galeraReplication = false;
+        DbSessionState session;
     };
     static ServerState ReadServerState(const QSqlDatabase& connection);
     // Replaces ReadServerState (tests pose as servers in a Galera cluster).

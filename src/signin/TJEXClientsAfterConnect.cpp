@@ -37,17 +37,37 @@ const QList<QPair<QString, QString>>& erpNames()
 }
 
 // What the checks after connecting need, in one statement: the schema version
-// and the ERP values (kind 0), the database's tables (kind 1) and whether the
-// server replicates through Galera (kind 2; no row on a server built without
-// it). Each kind has columns of its own, so no collations meet in the union.
+// and the ERP values (kind 0), the database's tables (kind 1) and the session's
+// variables as NAME=VALUE (kind 2): whether the server replicates through
+// Galera (WSREP_ON; no row on a server built without it) and what the session
+// runs with. Each kind has columns of its own, so no collations meet in the
+// union. The ERP texts come as bytes of utf8mb4, so they read right even while
+// an init_connect has the session speak another character set.
 const char* const kServerStateSql =
-    "SELECT 0 AS ROW_KIND, REC_ID, MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_DOUBLE, VAL_BLOB, NULL AS FACT "
+    "SELECT 0 AS ROW_KIND, REC_ID, MAINKEY, NAME, CAST(CONVERT(VAL_CHAR USING utf8mb4) AS BINARY) AS VAL_CHAR, VAL_INT, "
+    "VAL_DOUBLE, CAST(CONVERT(VAL_BLOB USING utf8mb4) AS BINARY) AS VAL_BLOB, NULL AS FACT "
     "FROM REGISTRY WHERE (MAINKEY, NAME) IN (%1) "
     "UNION ALL SELECT 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, TABLE_NAME FROM information_schema.TABLES "
     "WHERE TABLE_SCHEMA = DATABASE() "
-    "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, VARIABLE_VALUE FROM information_schema.SESSION_VARIABLES "
-    "WHERE VARIABLE_NAME = 'WSREP_ON' "
+    "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, CONCAT(VARIABLE_NAME, '=', VARIABLE_VALUE) "
+    "FROM information_schema.SESSION_VARIABLES WHERE VARIABLE_NAME IN ('WSREP_ON', %2) "
     "ORDER BY ROW_KIND, REC_ID";
+
+// The ERP texts arrive as bytes (see above).
+QVariant utf8Text(const QVariant& value)
+{
+    return value.isNull() || value.typeId() != QMetaType::QByteArray ? value
+                                                                       : QVariant(QString::fromUtf8(value.toByteArray()));
+}
+
+// The session's variables asked for: fixed names, checked letters only.
+QString sessionVariableList()
+{
+    QStringList quoted;
+    for (const QString& name : DbSessionState::variableNames())
+        quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
+}
 }  // namespace
 
 TJEXClients::ServerState TJEXClients::ReadServerState(const QSqlDatabase& connection)
@@ -57,7 +77,7 @@ TJEXClients::ServerState TJEXClients::ReadServerState(const QSqlDatabase& connec
     const auto& names = erpNames();
     for (int i = 0; i < names.size(); ++i)
         pairs << QStringLiteral("(:K%1,:N%1)").arg(i);
-    q.setSql(QString::fromLatin1(kServerStateSql).arg(pairs.join(QLatin1Char(','))));
+    q.setSql(QString::fromLatin1(kServerStateSql).arg(pairs.join(QLatin1Char(',')), sessionVariableList()));
     for (int i = 0; i < names.size(); ++i) {
         q.bind(QStringLiteral("K%1").arg(i), names.at(i).first);
         q.bind(QStringLiteral("N%1").arg(i), names.at(i).second);
@@ -68,15 +88,23 @@ TJEXClients::ServerState TJEXClients::ReadServerState(const QSqlDatabase& connec
         switch (q.asInt(QStringLiteral("ROW_KIND"))) {
         case 0:
             state.erp.add(q.asString(QStringLiteral("MAINKEY")), q.asString(QStringLiteral("NAME")),
-                          q.value(QStringLiteral("VAL_CHAR")), q.value(QStringLiteral("VAL_INT")),
-                          q.value(QStringLiteral("VAL_DOUBLE")), q.value(QStringLiteral("VAL_BLOB")));
+                          utf8Text(q.value(QStringLiteral("VAL_CHAR"))), q.value(QStringLiteral("VAL_INT")),
+                          q.value(QStringLiteral("VAL_DOUBLE")), utf8Text(q.value(QStringLiteral("VAL_BLOB"))));
             break;
         case 1:
             state.tables.insert(q.asString(QStringLiteral("FACT")).toUpper());
             break;
-        default:
-            state.galeraReplication = q.asString(QStringLiteral("FACT")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+        default: {
+            const QString fact = q.asString(QStringLiteral("FACT"));
+            const qsizetype eq = fact.indexOf(QLatin1Char('='));
+            const QString name = fact.left(eq);
+            const QString value = fact.mid(eq + 1);
+            if (name.compare(QLatin1String("WSREP_ON"), Qt::CaseInsensitive) == 0)
+                state.galeraReplication = value.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+            else
+                state.session.take(name, value);
             break;
+        }
         }
     }
     return state;
@@ -122,6 +150,10 @@ void TJEXClients::ConnectionAfterConnect()
     // flag come with one statement; the values take effect only once the
     // checks have passed.
     const ServerState state = FServerStateReader ? FServerStateReader(Connection()) : ReadServerState(Connection());
+    // Before anything is written: the session strict and speaking the
+    // driver's character set, the driver knowing the server's size limit.
+    QSqlDatabase connection = Connection();
+    DbConnection::settleSession(connection, state.session);
     CheckNoGaleraReplication(state);
     Settings.DBVersion = state.erp.text(kMain, QStringLiteral("DB_VERSION"), QStringLiteral("0.00"));
     CheckSchemaVersion();

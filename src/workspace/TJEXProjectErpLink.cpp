@@ -6,6 +6,7 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXTableInfo.h"
+#include "platform/TextCharacters.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXGlobalSettings.h"
@@ -384,9 +385,10 @@ bool TJEXProjectErpLink::AssignCustomer(int addressId)
         const QVariant value = query->value(QString::fromLatin1(source));
         const TJEXTableInfo::Column* info = target.column(QString::fromLatin1(column));
         const int length = info ? info->characterLength() : -1;
-        // Strict mode refuses a value longer than the column: the copy keeps what fits.
-        if (length >= 0 && !value.isNull() && value.toString().size() > length)
-            Query.setValue(QString::fromLatin1(column), value.toString().left(length));
+        // Strict mode refuses a value longer than the column: the copy keeps
+        // what fits, counted in characters as the column counts them.
+        if (length >= 0 && !value.isNull() && TextCharacters::count(value.toString()) > length)
+            Query.setValue(QString::fromLatin1(column), TextCharacters::left(value.toString(), length));
         else
             Query.setValue(QString::fromLatin1(column), value);
     }

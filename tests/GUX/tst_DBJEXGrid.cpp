@@ -609,7 +609,9 @@ private slots:
         m_ds->setValue(QStringLiteral("ID"), 2);
         m_grid->setCurrentIndex(m_grid->model()->index(1, cName));
         QCOMPARE(script.count(), 1);
-        QVERIFY2(script.last().content.contains(QStringLiteral("Duplicate")), qPrintable(script.last().content));
+        // Told in German: the value is taken already.
+        QVERIFY2(script.last().content.contains(QString::fromUtf8("„2“ ist bereits vorhanden")),
+                 qPrintable(script.last().content));
         QVERIFY(m_ds->isEditing());
         QCOMPARE(m_ds->currentRow(), 0);
         QTRY_COMPARE(m_grid->currentIndex().row(), 0);

@@ -203,13 +203,15 @@ void TstFinishDialog::allesAbrechnenClosesAfterAFailureToo()
     show();
     m_form->Controller().checkpointHook = [](BillingEngine::Checkpoint point) {
         if (point == BillingEngine::Checkpoint::BeforeFinalUpdate)
-            throw EDatabaseError(QStringLiteral("Testfehler"), 1205);
+            throw EDatabaseError(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"), 1205);
     };
     m_form->btnAllesBerechnenClick();
     QCOMPARE(m_form->result(), int(QDialog::Accepted));
     QVERIFY(m_form->AllesBerechnet());
     QCOMPARE(m_script.count(), 1);
-    QVERIFY(m_script.last().content.contains("Testfehler"));
+    // The server's refusal is told in German.
+    QVERIFY2(m_script.last().content.contains(QString::fromUtf8("Wartezeit ist abgelaufen")),
+             qPrintable(m_script.last().content));
     QCOMPARE(count("SELECT COUNT(*) FROM JOURNALPOS"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABGERECHNET=1"), 1);
     QCOMPARE(SqlQuery::scalar(m_check, "SELECT IS_FREE_LOCK(:N)", {{"N", m_dm->LockName(2040, 1)}}).toInt(), 1);

@@ -22,6 +22,7 @@ private slots:
     void recordIdZeroSendsNothing();
     void lostConnectionIsReportedNotRepaired();
     void reportedStepStopsAtTheServersError();
+    void serverRefusalIsToldInGermanWithTheField();
     void projectCounter();
     void updateReceiptArticles_data();
     void updateReceiptArticles();
@@ -138,6 +139,12 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     }
     QCOMPARE(m_script.count(), 1);
     QVERIFY(m_script.last().content.startsWith("Die Verbindung zur Datenbank ist unterbrochen."));
+    // The user is told what to do, in German only (the server's text went to the log).
+    QVERIFY2(m_script.last().content.contains(QString::fromUtf8("Bitte über Datei → Mandant- / Benutzerwechsel neu anmelden.")),
+             qPrintable(m_script.last().content));
+    QVERIFY2(!m_script.last().content.contains(QLatin1String("connection"), Qt::CaseInsensitive)
+                 && !m_script.last().content.contains(QLatin1String("server"), Qt::CaseInsensitive),
+             qPrintable(m_script.last().content));
     // Nothing reconnected behind the program's back: the lock went with the session.
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)victim.Lock(12010, 42));
     // (The server frees it once the killed thread has wound down.)
@@ -160,6 +167,23 @@ void TstDM1::reportedStepStopsAtTheServersError()
     QVERIFY(m_dm->RunReported([&] { finished = true; }));
     QVERIFY(finished);
     QCOMPARE(m_script.count(), 1);
+}
+
+// A refusal of the real server reaches the user in German and names the
+// field; its own text and code are kept in the log.
+void TstDM1::serverRefusalIsToldInGermanWithTheField()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("1406.*Data too long for column 'NAME'")));
+    QVERIFY(!m_dm->RunReported([&] {
+        SqlQuery::execute(m_dm->Connection(), QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME) VALUES (7, :NAME)"),
+                          {{QStringLiteral("NAME"), QString(101, QLatin1Char('x'))}});
+    }));
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Error);
+    const QString shown = m_script.last().content;
+    QVERIFY2(shown.contains(QString::fromUtf8("„NAME“")) && shown.contains(QLatin1String("zu lang")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("Data too long")), qPrintable(shown));
+    QCOMPARE(scalarInt("SELECT COUNT(*) FROM ZEITEN_PROJEKT"), 0);
 }
 
 void TstDM1::projectCounter()

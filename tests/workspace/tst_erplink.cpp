@@ -62,6 +62,7 @@ private slots:
     void lockHeldElsewhereRemovesNothing();
     void typedCustomerNumber_data();
     void typedCustomerNumber();
+    void longTownIsCutAndCreationKept_data();
     void longTownIsCutAndCreationKept();
     void customerBlockShowsThePlaceOnOneLine();
     void customerNumberStaysWithItsRow();
@@ -125,6 +126,13 @@ void TstErpLink::initTestCase()
          "(502, '70002', 'Herr', 'Lang', NULL, NULL, 'Gasse 2', 'DE', '54321', REPEAT('x', 111)), "
          "(503, '70003', 'Frau', 'Doppel A', NULL, NULL, NULL, NULL, NULL, NULL), "
          "(504, '70003', 'Frau', 'Doppel B', NULL, NULL, NULL, NULL, NULL, NULL)");
+    // Towns with emoji: 111 characters with the 100th an emoji or the 99th
+    // and 100th, and 100 that fit.
+    exec("INSERT INTO ADRESSEN (REC_ID, KUNNUM1, NAME1, ORT) VALUES "
+         "(505, '70005', 'Rakete', :CUT), (506, '70006', 'Raketen', :FITS), (507, '70007', 'Kante', :EDGE)",
+         {{"CUT", QString(98, QLatin1Char('a')) + QString::fromUtf8("🚀🚀") + QString(11, QLatin1Char('b'))},
+          {"FITS", QString(90, QLatin1Char('a')) + QString::fromUtf8("🚀").repeated(10)},
+          {"EDGE", QString(99, QLatin1Char('a')) + QString::fromUtf8("🚀") + QString(11, QLatin1Char('b'))}});
 }
 
 void TstErpLink::init()
@@ -574,17 +582,36 @@ void TstErpLink::typedCustomerNumber()
     QCOMPARE(m_picks, picks);
 }
 
+// The town is copied into a column of 100 characters; characters count as the
+// column counts them, an emoji as one.
+void TstErpLink::longTownIsCutAndCreationKept_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("town");
+    QTest::newRow("111 letters") << 502 << "70002" << QString(100, QLatin1Char('x'));
+    QTest::newRow("cut after two emoji") << 505 << "70005"
+                                         << QString(98, QLatin1Char('a')) + QString::fromUtf8("🚀🚀");
+    QTest::newRow("emoji as the 100th character")
+        << 507 << "70007" << QString(99, QLatin1Char('a')) + QString::fromUtf8("🚀");
+    QTest::newRow("100 characters with emoji")
+        << 506 << "70006" << QString(90, QLatin1Char('a')) + QString::fromUtf8("🚀").repeated(10);
+}
+
 void TstErpLink::longTownIsCutAndCreationKept()
 {
+    QFETCH(int, address);
+    QFETCH(QString, number);
+    QFETCH(QString, town);
     exec("UPDATE ZEITEN_PROJEKT SET ERSTELLT='2025-01-01 08:00:00', ERSTELLT_VON='Alt' WHERE ZP_ID=:ID", {{"ID", m_project}});
     refresh();
     openProject(m_project);
-    m_pickAnswer = 502;
+    m_pickAnswer = address;
     QVERIFY(win::choose(m_window.get(), "CustomerButton"));
     saveIfEditing();
-    QCOMPARE(column("KUN_ORT", m_project).toString(), QString(100, QLatin1Char('x')));
+    QCOMPARE(column("KUN_ORT", m_project).toString(), town);
     QCOMPARE(column("ERSTELLT_VON", m_project).toString(), QStringLiteral("Alt"));
-    QCOMPARE(column("KUN_NUM", m_project).toString(), QStringLiteral("70002"));
+    QCOMPARE(column("KUN_NUM", m_project).toString(), number);
 }
 
 // Country, postcode and town read as one line of the customer data, as the
