@@ -42,6 +42,7 @@ SessionEndSignal::~SessionEndSignal()
     if (!m_notifier)
         return;
     ::signal(SIGTERM, SIG_DFL);
+    delete m_notifier;  // before its socket closes
     ::close(signalSocket[0]);
     ::close(signalSocket[1]);
     signalSocket[0] = signalSocket[1] = -1;
