@@ -1,7 +1,10 @@
 // Reading an INI text of many sections (a client list or settings file that
 // grew over years): IniFile::parse of 10,000, 20,000 and 40,000 sections of
-// three keys each, then one look-up per section. Median of 3 runs each; a
-// reader linear in the number of sections doubles its time with the count.
+// three keys each, then one look-up per section. Then one section of many
+// keys, as the client list keeps its entries: 999, 2,000 and 4,000 entries of
+// ten keys each, read with the ten look-ups per entry the client manager makes.
+// Median of 3 runs each; a reader linear in the number of sections or keys
+// doubles its time with the count.
 //   cmake -S . -B build -DTEMPALO_BUILD_BENCH=ON && cmake --build build --target bench_inifile
 //   build/bench/bench_inifile [sections]
 #include "BenchSupport.h"
@@ -24,6 +27,33 @@ QByteArray iniText(int sections)
         text += "PORT=" + QByteArray::number(3306 + i % 100) + "\r\nSSL=0\r\n";
     }
     return text;
+}
+
+// One [MANDANTEN] section of entries M001.. with ten keys each.
+QByteArray clientListText(int entries)
+{
+    static const char* const suffixes[] = {"",     "_SERVER", "_USER", "_PASS_C",   "_DB",
+                                           "_PORT", "_SSL",    "_TEST", "_PROVIDER", "_INFO"};
+    QByteArray text = "[MANDANTEN]\r\n";
+    for (int i = 1; i <= entries; ++i) {
+        const QByteArray m = "M" + QByteArray::number(i).rightJustified(3, '0');
+        for (const char* suffix : suffixes)
+            text += m + suffix + "=Wert " + QByteArray::number(i) + "\r\n";
+    }
+    return text;
+}
+
+int readClientList(const IniFile& ini, int entries)
+{
+    static const QStringList suffixes{"",     "_SERVER", "_USER", "_PASS_C",   "_DB",
+                                      "_PORT", "_SSL",    "_TEST", "_PROVIDER", "_INFO"};
+    int found = 0;
+    for (int i = 1; i <= entries; ++i) {
+        const QString m = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        for (const QString& suffix : suffixes)
+            found += ini.hasKey(QStringLiteral("mandanten"), m + suffix);
+    }
+    return found;
 }
 
 }  // namespace
@@ -53,6 +83,27 @@ int main(int argc, char** argv)
             }
         }
         std::printf("%10d %12.1f %12.1f\n", sections, median(parseMs), median(lookupMs));
+    }
+
+    std::printf("\n%10s %12s %12s\n", "entries", "parse ms", "lookup ms");
+    for (int entries : {999, 2000, 4000}) {
+        const QByteArray text = clientListText(entries);
+        std::vector<double> parseMs, lookupMs;
+        for (int run = 0; run < 3; ++run) {
+            IniFile ini;
+            QElapsedTimer timer;
+            timer.start();
+            ini.parse(text);
+            parseMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.start();
+            const int found = readClientList(ini, entries);
+            lookupMs.push_back(timer.nsecsElapsed() / 1e6);
+            if (found != entries * 10) {
+                std::fprintf(stderr, "only %d of %d keys found\n", found, entries * 10);
+                return 1;
+            }
+        }
+        std::printf("%10d %12.1f %12.1f\n", entries, median(parseMs), median(lookupMs));
     }
     return 0;
 }

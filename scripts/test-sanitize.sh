@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every program with AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer into build-asan/ and runs the whole test suite
+# UndefinedBehaviorSanitizer (with float-cast-overflow, which GCC leaves out of
+# "undefined") into build-asan/ and runs the whole test suite
 # there. Any finding fails its test program. The MariaDB server of the tests
 # is the system's and is not instrumented; only our programs are.
 set -euo pipefail

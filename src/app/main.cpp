@@ -1,4 +1,5 @@
 #include "app/ProgramModules.h"
+#include "app/SessionEndSignal.h"
 #include "app/StartupMessages.h"
 #include "app/StartupSwitches.h"
 #include "app/TStartBox.h"
@@ -19,6 +20,7 @@
 int main(int argc, char* argv[])
 {
     TJEXApplication app(argc, argv);  // reports what escapes a handler; the loop goes on
+    SessionEndSignal sessionEnd;  // SIGTERM closes the forms and windows as the user would
     TGUXQtPresenter shownDialogs;
     TLoggingPresenter dialogs(&shownDialogs);
     TGUXDialog::setDefaultPresenter(&dialogs);

@@ -75,7 +75,13 @@ void IniFile::parse(const QByteArray& content)
         if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"'))
                                   || (value.startsWith('\'') && value.endsWith('\''))))
             value = value.mid(1, value.size() - 2);
-        current->values.append({line.left(eq).trimmed(), value});
+        const QString key = line.left(eq).trimmed();
+        // Looked up by hash as the sections are: a section of many keys stays
+        // linear to read. The first occurrence of a key wins.
+        const QString folded = key.toCaseFolded();
+        if (!current->firstValue.contains(folded))
+            current->firstValue.insert(folded, current->values.size());
+        current->values.append({key, value});
     }
 }
 
@@ -91,10 +97,8 @@ const QString* IniFile::findValue(const QString& section, const QString& key) co
     const Section* s = findSection(section);
     if (!s)
         return nullptr;
-    for (const auto& pair : s->values)
-        if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
-            return &pair.second;
-    return nullptr;
+    const auto first = s->firstValue.constFind(key.toCaseFolded());
+    return first == s->firstValue.cend() ? nullptr : &s->values.at(*first).second;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const

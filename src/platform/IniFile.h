@@ -38,7 +38,9 @@ public:
 private:
     struct Section {
         QString name;
-        QList<QPair<QString, QString>> values;
+        QList<QPair<QString, QString>> values;  // in file order, duplicates kept
+        // Case-folded key -> index of its first occurrence in values.
+        QHash<QString, qsizetype> firstValue;
     };
     const Section* findSection(const QString& name) const;
     const QString* findValue(const QString& section, const QString& key) const;

@@ -128,19 +128,66 @@ QString SqlParameters::literal(const QVariant& value, const QSqlDriver* driver)
     return driver->formatValue(field);
 }
 
+namespace {
+// Names are case-insensitive as in the ERP's data access layer.
+const QVariant& valueOf(const QVariantMap& params, const QString& name)
+{
+    const auto it = params.constFind(name);
+    if (it != params.cend())
+        return it.value();
+    for (auto p = params.cbegin(); p != params.cend(); ++p)
+        if (p.key().compare(name, Qt::CaseInsensitive) == 0)
+            return p.value();
+    throw EDatabaseError(QStringLiteral("Parameter '%1' nicht gesetzt").arg(name));
+}
+}  // namespace
+
 QString SqlParameters::substitute(const QString& sql, const QVariantMap& params, const QSqlDriver* driver)
 {
+    return replaceEach(sql, [&](const QString& name) { return literal(valueOf(params, name), driver); });
+}
+
+QString SqlParameters::positional(const QString& sql, const QVariantMap& params, QVariantList& values)
+{
+    values.clear();
     return replaceEach(sql, [&](const QString& name) {
-        const auto it = params.constFind(name);
-        if (it == params.cend()) {
-            // Names are case-insensitive as in the ERP's data access layer.
-            for (auto p = params.cbegin(); p != params.cend(); ++p)
-                if (p.key().compare(name, Qt::CaseInsensitive) == 0)
-                    return literal(p.value(), driver);
-            throw EDatabaseError(QStringLiteral("Parameter '%1' nicht gesetzt").arg(name));
-        }
-        return literal(it.value(), driver);
+        values.append(bindable(valueOf(params, name)));
+        return QStringLiteral("?");
     });
+}
+
+QVariant SqlParameters::bindable(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(value.toDouble()) ? QVariant(value.toDouble()) : QVariant();
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        const QString text = literal(value, nullptr);  // quoted, as the literal would be
+        return text.mid(1, text.size() - 2);
+    }
+    default: {
+        // A null text is the empty text, as in a literal; the driver would bind NULL.
+        const QString text = value.toString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    }
 }
 
 QStringList SqlParameters::names(const QString& sql)

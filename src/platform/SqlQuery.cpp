@@ -40,9 +40,18 @@ void SqlQuery::exec()
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"), 2006);
     qCDebug(lcSql).noquote() << m_sql;
     m_query = QSqlQuery(m_db);
-    // Parameters go in as literals escaped by the connection's driver.
-    const QString text = m_params.isEmpty() ? m_sql : SqlParameters::substitute(m_sql, m_params, m_db.driver());
-    const bool ok = m_query.exec(text);
+    bool ok = false;
+    if (!m_params.isEmpty() && m_db.driverName() == QLatin1String("QSQLITE")) {
+        // SQLite binds for real: a literal would end at a U+0000 in a text.
+        QVariantList values;
+        ok = m_query.prepare(SqlParameters::positional(m_sql, m_params, values));
+        for (const QVariant& value : std::as_const(values))
+            m_query.addBindValue(value);
+        ok = ok && m_query.exec();
+    } else {
+        // Parameters go in as literals escaped by the connection's driver.
+        ok = m_query.exec(m_params.isEmpty() ? m_sql : SqlParameters::substitute(m_sql, m_params, m_db.driver()));
+    }
     if (!ok)
         throw EDatabaseError::fromSqlError(m_query.lastError());
     m_hasRow = m_query.isSelect() && m_query.first();

@@ -37,10 +37,18 @@ ReportLayoutStore::Loaded ReportLayoutStore::load(JEXTimePrintType kind, const Q
 }
 
 ReportLayoutStore::SaveResult ReportLayoutStore::save(JEXTimePrintType kind, const QString& name,
-                                                      const ReportLayout& layout)
+                                                      const ReportLayout& layout, QString* reason)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > kMaxName) return SaveResult::InvalidName;
+    // Read back before it is written: a row that loading refuses would only
+    // ever print the built-in layout.
+    const QString text = QString::fromLatin1(ReportLayoutCodec::write(layout));
+    const auto check = ReportLayoutCodec::read(text);
+    if (!check.layout) {
+        if (reason) *reason = check.error;
+        return SaveResult::Refused;
+    }
     const QString key = ReportKinds::layoutKey(kind);
     TJEXTransaction transaction(m_clients.Connection());
     if (const auto row = m_clients.ReadRegRow(key, trimmed)) {
@@ -49,7 +57,6 @@ ReportLayoutStore::SaveResult ReportLayoutStore::save(JEXTimePrintType kind, con
         if (!stored.layout && !stored.doesNotFit)
             return SaveResult::Foreign;
     }
-    const QString text = QString::fromLatin1(ReportLayoutCodec::write(layout));
     if (!m_clients.WriteRegRow(key, trimmed, {{QStringLiteral("VAL_BLOB"), text}, {QStringLiteral("VAL_TYP"), kValTyp}}))
         return SaveResult::Failed;
     transaction.commit();

@@ -33,10 +33,12 @@ public:
     // its page cannot hold what it prints.
     Loaded load(JEXTimePrintType kind, const QString& name);
 
-    enum class SaveResult { Saved, InvalidName, Foreign, Failed };
+    enum class SaveResult { Saved, InvalidName, Foreign, Refused, Failed };
     // Writes the layout under the name (insert or update by name) in one
     // transaction with its check; a row of another format is never replaced.
-    SaveResult save(JEXTimePrintType kind, const QString& name, const ReportLayout& layout);
+    // A layout that loading would refuse is not written (Refused); reason
+    // then gets the text loading would give.
+    SaveResult save(JEXTimePrintType kind, const QString& name, const ReportLayout& layout, QString* reason = nullptr);
     bool exists(JEXTimePrintType kind, const QString& name);
 
 private:

@@ -270,7 +270,8 @@ bool TfrmPrintController::print()
 
 bool TfrmPrintController::saveLayout(const QString& name, const ReportLayout& layout)
 {
-    const ReportLayoutStore::SaveResult result = m_store.save(m_request.kind, name, layout);
+    QString reason;
+    const ReportLayoutStore::SaveResult result = m_store.save(m_request.kind, name, layout, &reason);
     switch (result) {
     case ReportLayoutStore::SaveResult::Saved:
         loadFormList();
@@ -283,6 +284,10 @@ bool TfrmPrintController::saveLayout(const QString& name, const ReportLayout& la
     case ReportLayoutStore::SaveResult::Foreign:
         showError(QStringLiteral("Das Formular \"%1\" gehört einem anderen Programm und wird nicht überschrieben.")
                       .arg(name.trimmed()));
+        break;
+    case ReportLayoutStore::SaveResult::Refused:
+        showError(QStringLiteral("Das Formular \"%1\" kann nicht gespeichert werden.").arg(name.trimmed()) + kCrLf +
+                  reason);
         break;
     case ReportLayoutStore::SaveResult::Failed:
         showError(QStringLiteral("Das Formular \"%1\" konnte nicht gespeichert werden.").arg(name.trimmed()));

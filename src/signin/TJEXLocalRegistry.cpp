@@ -43,6 +43,38 @@ void createPrivateFile(const QString& file)
         f.close();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+// Another program writing the file at this moment, or a write the file's own
+// schema refuses on purpose: the store is sound. Every other error is damage.
+bool meansBrokenStore(const EDatabaseError& error)
+{
+    const int primary = error.nativeCode() & 0xff;
+    return primary != 5 && primary != 6 && primary != 19;  // SQLITE_BUSY, SQLITE_LOCKED, SQLITE_CONSTRAINT
+}
+
+// A damaged page shows at once instead of in the middle of some later read.
+void checkPages(const QSqlDatabase& db)
+{
+    SqlQuery check(db);
+    check.exec(QStringLiteral("PRAGMA quick_check"));
+    // The check's own lines name pages and cells; the user gets SQLite's word for it.
+    if (check.eof() || check.value(0).toString() != QLatin1String("ok"))
+        throw EDatabaseError(QStringLiteral("database disk image is malformed"));
+}
+
+// A file that refuses writes (a damaged write version in its header) would
+// drop every value the program stores.
+void checkWritable(const QSqlDatabase& db)
+{
+    try {
+        SqlQuery::execute(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const EDatabaseError& error) {
+        if (meansBrokenStore(error))
+            throw;
+        return;
+    }
+    SqlQuery::execute(db, QStringLiteral("ROLLBACK"));
+}
 }  // namespace
 
 TJEXLocalRegistry::TJEXLocalRegistry() : TJEXLocalRegistry(DefaultFile())
@@ -83,13 +115,16 @@ void TJEXLocalRegistry::Open()
         OpenChecked();
         return;
     } catch (const EDatabaseError& error) {
+        if (!meansBrokenStore(error))
+            throw;
         SetAside(error.message());
     }
     OpenChecked();  // the new store; a failure now reaches the caller
 }
 
-// Opens the file and proves it is a store of the right shape: the table
-// exists (or is created) with every column this program reads and writes.
+// Opens the file and proves it is a sound store of the right shape: the table
+// exists (or is created) with every column this program reads and writes,
+// every page reads back, and the file takes writes.
 void TJEXLocalRegistry::OpenChecked()
 {
     if (QFileInfo(FFile).isDir())
@@ -106,6 +141,8 @@ void TJEXLocalRegistry::OpenChecked()
         if (!present.contains(column))
             throw EDatabaseError(QStringLiteral("Die Tabelle REGISTRY hat keine Spalte %1").arg(column));
     }
+    checkPages(db);
+    checkWritable(db);
     FQuery = std::make_unique<SqlQuery>(db);
     FQuery->setSql(kStandingSql);
 }
@@ -136,6 +173,24 @@ void TJEXLocalRegistry::SetAside(const QString& reason)
     }
 }
 
+// An error that means a broken store has it set aside; a new store takes its
+// place and the work runs once more on that.
+void TJEXLocalRegistry::OnSoundStore(const std::function<void()>& work)
+{
+    if (!FQuery)
+        OpenChecked();  // an earlier new store could not be made; a failure now reaches the caller
+    try {
+        work();
+        return;
+    } catch (const EDatabaseError& error) {
+        if (!meansBrokenStore(error))
+            throw;
+        SetAside(error.message());
+    }
+    OpenChecked();
+    work();
+}
+
 void TJEXLocalRegistry::OpenRow(const QString& key, const QString& name)
 {
     FQuery->setSql(kStandingSql);
@@ -147,15 +202,18 @@ void TJEXLocalRegistry::OpenRow(const QString& key, const QString& name)
 QVariant TJEXLocalRegistry::ReadValue(const QString& key, const QString& name, const char* column,
                                       const QVariant& defaultValue)
 {
-    OpenRow(key, name);
-    QVariant result = defaultValue;
-    // SQLite cannot tell the size of a result: rowCount() walks it.
-    if (FQuery->rowCount() == 1) {
-        FQuery->first();
-        const QVariant stored = FQuery->value(QString::fromLatin1(column));
-        result = stored.isNull() ? QVariant() : stored;
-    }
-    FQuery->close();
+    QVariant result;
+    OnSoundStore([&] {
+        result = defaultValue;
+        OpenRow(key, name);
+        // SQLite cannot tell the size of a result: rowCount() walks it.
+        if (FQuery->rowCount() == 1) {
+            FQuery->first();
+            const QVariant stored = FQuery->value(QString::fromLatin1(column));
+            result = stored.isNull() ? QVariant() : stored;
+        }
+        FQuery->close();
+    });
     return result;
 }
 
@@ -193,24 +251,27 @@ bool TJEXLocalRegistry::WriteValue(const QString& key, const QString& name, cons
     const QString col = QString::fromLatin1(column);
     const QVariantMap params{{QStringLiteral("KEY"), key}, {QStringLiteral("NAME"), name}, {QStringLiteral("VALUE"), value}};
     try {
-        OpenRow(key, name);
-        const bool exists = !FQuery->eof();
-        FQuery->close();
-        const QSqlDatabase db = FQuery->database();
-        if (exists) {
-            SqlQuery::execute(db,
-                              QStringLiteral("UPDATE REGISTRY SET %1 = :VALUE WHERE rowid = (SELECT rowid FROM REGISTRY "
-                                             "WHERE REGKEY = :KEY AND NAME = :NAME LIMIT 1)")
-                                  .arg(col),
-                              params);
-        } else {
-            SqlQuery::execute(db,
-                              QStringLiteral("INSERT INTO REGISTRY (REGKEY, NAME, %1) VALUES (:KEY, :NAME, :VALUE)").arg(col),
-                              params);
-        }
+        OnSoundStore([&] {
+            OpenRow(key, name);
+            const bool exists = !FQuery->eof();
+            FQuery->close();
+            const QSqlDatabase db = FQuery->database();
+            if (exists) {
+                SqlQuery::execute(db,
+                                  QStringLiteral("UPDATE REGISTRY SET %1 = :VALUE WHERE rowid = (SELECT rowid FROM "
+                                                 "REGISTRY WHERE REGKEY = :KEY AND NAME = :NAME LIMIT 1)")
+                                      .arg(col),
+                                  params);
+            } else {
+                SqlQuery::execute(
+                    db, QStringLiteral("INSERT INTO REGISTRY (REGKEY, NAME, %1) VALUES (:KEY, :NAME, :VALUE)").arg(col),
+                    params);
+            }
+        });
         return true;
     } catch (const EDatabaseError& e) {
-        FQuery->close();
+        if (FQuery)
+            FQuery->close();
         qCWarning(lcClients).noquote() << "Lokale Einstellung nicht gespeichert:" << key << "-" << e.message();
         return false;
     }
@@ -243,16 +304,11 @@ bool TJEXLocalRegistry::Write(const QString& key, const QString& name, double va
 
 void TJEXLocalRegistry::Delete(const QString& key, const QString& name)
 {
-    const QString previous = FQuery->sql();
-    struct Restore {
-        SqlQuery& q;
-        QString sql;
-        ~Restore() { q.setSql(sql); }
-    } restore{*FQuery, previous};
-    FQuery->setSql(kDeleteSql);
-    FQuery->bind(QStringLiteral("KEY"), key);
-    FQuery->bind(QStringLiteral("NAME"), name);
-    FQuery->exec();
+    // Its own statement: the standing query stays as it is.
+    OnSoundStore([&] {
+        SqlQuery::execute(FQuery->database(), kDeleteSql,
+                          {{QStringLiteral("KEY"), key}, {QStringLiteral("NAME"), name}});
+    });
 }
 
 void TJEXLocalRegistry::WriteLogin(const QString& appName, const QString& userName, const QString& password)

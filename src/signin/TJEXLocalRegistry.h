@@ -22,16 +22,18 @@ public:
 
     static QString DefaultFile();
 
-    // A file that is no readable store of this shape (garbage, other columns,
-    // a folder at its path) is renamed aside with a time stamp, never deleted,
-    // and a new store is created; the notice tells the user once per run.
+    // A file that is no sound store of this shape (garbage, other columns, a
+    // folder at its path, a damaged page, a header that refuses writes), or
+    // any later error of the store but a busy file, has the file renamed
+    // aside with a time stamp, never deleted, and a new store created; the
+    // notice tells the user once per run.
     // Without a notice installed the text goes to the log.
     using BrokenStoreNotice = std::function<void(const QString& text)>;
     static void setBrokenStoreNotice(BrokenStoreNotice notice);
     QString FileName() const { return FFile; }
 
     // The value of the row when exactly one row matches, else the default.
-    // Database errors are thrown (EDatabaseError).
+    // Errors the new store cannot mend either are thrown (EDatabaseError).
     QString Read(const QString& key, const QString& name, const QString& defaultValue);
     QString Read(const QString& key, const QString& name, const char* defaultValue);
     int Read(const QString& key, const QString& name, int defaultValue);
@@ -46,7 +48,7 @@ public:
     bool Write(const QString& key, const QString& name, bool value);
     bool Write(const QString& key, const QString& name, double value);
 
-    // Deletes every matching row; database errors are thrown.
+    // Deletes every matching row; errors the new store cannot mend either are thrown.
     void Delete(const QString& key, const QString& name);
 
     // Stores the remembered sign-in of the Windows user, computer and program
@@ -63,6 +65,7 @@ private:
     void Open();
     void OpenChecked();
     void SetAside(const QString& reason);
+    void OnSoundStore(const std::function<void()>& work);
     void OpenRow(const QString& key, const QString& name);  // the standing query on (key, name)
     QVariant ReadValue(const QString& key, const QString& name, const char* column, const QVariant& defaultValue);
     bool WriteValue(const QString& key, const QString& name, const char* column, const QVariant& value);

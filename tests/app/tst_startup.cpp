@@ -7,6 +7,7 @@
 #include "platform/DbConnection.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXLocalRegistry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -76,10 +77,18 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(log->contains(text) || p.state() != QProcess::Running, qPrintable(*log), 30000);
     }
 
+    // Ends the program as the session does (SIGTERM): it closes its forms and
+    // leaves through its normal end, so a sanitizer build checks that end too.
     static void stop(QProcess& p)
     {
-        p.kill();
-        p.waitForFinished();
+        p.terminate();
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("the program did not end on SIGTERM");
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void writeClientList(const QByteArray& content)
@@ -271,6 +280,8 @@ private slots:
         QTest::newRow("garbage") << "garbage";
         QTest::newRow("other columns") << "columns";
         QTest::newRow("a folder") << "folder";
+        QTest::newRow("damaged table page") << "page";
+        QTest::newRow("write version damaged") << "writeversion";
     }
 
     void brokenLocalStoreStartsWithMessage()
@@ -291,8 +302,18 @@ private slots:
                 SqlQuery::execute(db, QStringLiteral("CREATE TABLE REGISTRY (A TEXT, B TEXT)"));
             }
             DbConnection::remove(QStringLiteral("othercolumns"));
-        } else {
+        } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(store));
+        } else {
+            // A sound store, then damaged in place: the table's page, or the
+            // header's write version (the file then refuses every write).
+            { TJEXLocalRegistry(store).Write(QStringLiteral("K"), QStringLiteral("JEX-Tempalo"), QStringLiteral("v")); }
+            QFile f(store);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(18);
+            const qint64 pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+            QVERIFY(f.seek(kind == QLatin1String("page") ? pageSize : 18));
+            f.write(kind == QLatin1String("page") ? QByteArray(pageSize, '\x77') : QByteArray(1, '\x7f'));
         }
 
         QProcess p;

@@ -19,6 +19,8 @@ private slots:
     void positionValues();
     void totals_data();
     void totals();
+    void taxCodesZeroAndThree_data();
+    void taxCodesZeroAndThree();
     void priceRules();
 };
 
@@ -192,6 +194,45 @@ void TstBillingCalc::totals()
     }
 }
 
+// Code 0 never carries VAT whatever its rate; code 3 is taxed at its own rate.
+void TstBillingCalc::taxCodesZeroAndThree_data()
+{
+    QTest::addColumn<bool>("gross");
+    QTest::addColumn<QString>("code0Sum");
+    QTest::addColumn<QString>("code3Sum");
+    // NSUMME_0, MSUMME_0, BSUMME_0, NSUMME_3, MSUMME_3, BSUMME_3, NSUMME, MSUMME, BSUMME
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("net") << false << "50" << "100"
+                         << QStringList{"50", "0", "50", "100", "10", "110", "150", "10", "160"};
+    QTest::newRow("gross") << true << "50" << "110"
+                           << QStringList{"50", "0", "50", "100", "10", "110", "150", "10", "160"};
+}
+
+void TstBillingCalc::taxCodesZeroAndThree()
+{
+    QFETCH(bool, gross);
+    QFETCH(QString, code0Sum);
+    QFETCH(QString, code3Sum);
+    QFETCH(QStringList, expected);
+    const std::array<Decimal, 4> rates{d("7"), d("19"), d("7"), d("10")};
+    TotalsInput in;
+    in.hasPositions = true;
+    in.gross = gross;
+    in.rates = rates;
+    in.codeSums[0] = Decimal::parse(code0Sum);
+    in.codeSums[3] = Decimal::parse(code3Sum);
+    const TotalsResult r = TotalsCalc::calculate(in);
+    const QStringList actual{r.net[0].toString(), r.tax[0].toString(), r.gross[0].toString(),
+                             r.net[3].toString(), r.tax[3].toString(), r.gross[3].toString(),
+                             r.netSum.toString(), r.taxSum.toString(), r.grossSum.toString()};
+    QCOMPARE(actual, expected);
+
+    // A position on code 3 is billed at the document's rate for code 3.
+    QCOMPARE(PositionCalc::rateOf(3, rates), d("10"));
+    QCOMPARE(PositionCalc::rateOf(0, rates), d("7"));
+    QCOMPARE(PositionCalc::rateOf(4, rates), Decimal());
+}
+
 void TstBillingCalc::priceRules()
 {
     using namespace PriceRules;
@@ -207,6 +248,9 @@ void TstBillingCalc::priceRules()
 
     QCOMPARE(discountCascade(d("100"), {d("10"), d("5"), d("0")}, 1), d("85.5"));
     QCOMPARE(discountCascade(d("1.111"), {d("10"), d("0"), d("0")}, 0), d("1"));  // 0.9999 to 3 places
+    // Level 0 keeps the third place, the other levels round to cents.
+    QCOMPARE(discountCascade(d("1.115"), {d("10"), d("0"), d("0")}, 0), d("1.004"));
+    QCOMPARE(discountCascade(d("1.115"), {d("10"), d("0"), d("0")}, 1), d("1"));
 
     const QDate today(2026, 5, 10);
     QVERIFY(specialPriceValid(std::nullopt, today, today));

@@ -1,6 +1,7 @@
 #include "MainWindowTest.h"
 
 #include "DemoClientList.h"
+#include "ModalWatchdog.h"
 
 #include "app/ProgramModules.h"
 #include "app/TStartBox.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +22,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int ModalWaitMs = 10000;
+constexpr int ModalWaitMs = ModalWatchdog::DefaultLimitMs;
 }
 
 MainWindowTest::MainWindowTest() = default;
@@ -198,26 +198,12 @@ void MainWindowTest::watchForUnexpectedModals()
     if (m_watch)
         return;
     // A form nobody waits for would hold the test in its loop for good.
-    m_watch = new QTimer(this);
-    m_watch->setInterval(100);
-    connect(m_watch, &QTimer::timeout, this, [this] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || m_pendingModals > 0) {
-            m_unexpected.invalidate();
-            return;
-        }
-        if (!m_unexpected.isValid()) {
-            m_unexpected.start();
-            return;
-        }
-        if (m_unexpected.elapsed() < ModalWaitMs)
-            return;
-        m_unexpected.invalidate();
-        m_modalProblems << QStringLiteral("%1 opened unexpectedly").arg(modal->objectName());
-        QTest::qFail(qPrintable(m_modalProblems.last()), __FILE__, __LINE__);
-        modal->close();
+    m_watch = new ModalWatchdog(this, ModalWaitMs);
+    m_watch->setExpecting([this] { return m_pendingModals > 0; });
+    m_watch->setReporter([this](const QString& problem) {
+        m_modalProblems << problem;
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
     });
-    m_watch->start();
 }
 
 int MainWindowTest::columnOf(QTableView* grid, const QString& caption)

@@ -4,7 +4,6 @@
 
 #include "ui/TGUXScriptedPresenter.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -17,7 +16,7 @@ class QAbstractButton;
 class QComboBox;
 class QMainWindow;
 class QTableView;
-class QTimer;
+class ModalWatchdog;
 class TStartBox;
 
 // The ground of the end-to-end tests: the program built by its own creation
@@ -102,8 +101,7 @@ private:
     std::unique_ptr<TGUXPresenterGuard> m_guard;
     TStartBox* m_startBox = nullptr;
     int m_pendingModals = 0;
-    QTimer* m_watch = nullptr;
-    QElapsedTimer m_unexpected;
+    ModalWatchdog* m_watch = nullptr;
     QStringList m_modalProblems;
 };
 

@@ -20,6 +20,9 @@ private slots:
         QTest::newRow("first occurrence wins") << QByteArray("[A]\nK=1\nK=2\n[A]\nK=3\n") << "A" << "K" << "1";
         QTest::newRow("first section wins in any case") << QByteArray("[abc]\nK=1\n[ABC]\nK=2\n[Abc]\nK=3\n") << "aBc"
                                                         << "K" << "1";
+        QTest::newRow("first key wins in any case") << QByteArray("[A]\nkey=1\nKEY=2\nKey=3\n") << "A" << "kEY" << "1";
+        QTest::newRow("umlaut key case-insensitive") << QByteArray("[A]\nM\xC3\x9cLLER=1\n") << "A" << QString::fromUtf8("müller")
+                                                      << "1";
         QTest::newRow("umlaut section case-insensitive") << QByteArray("[M\xC3\x9cLLER]\nK=1\n") << QString::fromUtf8("müller")
                                                           << "K" << "1";
         QTest::newRow("only one pair of quotes") << QByteArray("[A]\nK=\"\"x\"\"\n") << "A" << "K" << "\"x\"";
@@ -56,6 +59,16 @@ private slots:
         QCOMPARE(ini.readInteger("A", "MISSING", 3306), 3306);
         QVERIFY(ini.readBool("A", "SSL", false));
         QVERIFY(!ini.readBool("A", "OFF", true));
+    }
+
+    // The keys of a section as the file lists them, repeated names included.
+    void keysInFileOrder()
+    {
+        IniFile ini;
+        ini.parse("[A]\nZ=1\nB=2\nz=3\n[B]\nX=1\n");
+        QCOMPARE(ini.keys("a"), (QStringList{"Z", "B", "z"}));
+        QVERIFY(ini.hasKey("A", "b"));
+        QVERIFY(!ini.hasKey("A", "X"));
     }
 
     void missingFileIsEmpty()

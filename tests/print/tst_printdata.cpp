@@ -66,6 +66,7 @@ QString runTool(const QString& program, const QStringList& args)
 }  // namespace
 
 Q_DECLARE_METATYPE(ReportRequest)
+Q_DECLARE_METATYPE(ReportLayout)
 
 class TestPrintData : public QObject {
     Q_OBJECT
@@ -84,6 +85,8 @@ private slots:
 
     void layoutListOrderAndTypeFilter();
     void saveInsertsAndUpdatesByName();
+    void saveRefusesWhatLoadingRefuses_data();
+    void saveRefusesWhatLoadingRefuses();
     void foreignLayoutIsNeverOverwrittenAndPrintsTheDefault();
     void defaultLayoutsReadAndShowTheirKind();
     void userSettingsText_data();
@@ -355,6 +358,46 @@ void TestPrintData::saveInsertsAndUpdatesByName()
     QCOMPARE(store.load(tpTimeList, "Meine Liste").layout.title, QStringLiteral("Zweite Fassung"));
     QCOMPARE(store.save(tpTimeList, QString(101, 'x'), layout), ReportLayoutStore::SaveResult::InvalidName);
     QCOMPARE(store.save(tpTimeList, "  ", layout), ReportLayoutStore::SaveResult::InvalidName);
+}
+
+// A layout that loading would refuse is never stored: the user hears the
+// same reason that loading it would give, and no row is written.
+void TestPrintData::saveRefusesWhatLoadingRefuses_data()
+{
+    QTest::addColumn<ReportLayout>("layout");
+    ReportLayout longTitle = ReportDefaultLayouts::forKind(tpTimeList);
+    longTitle.title = QString(ReportLayoutCodec::kMaxTitle + 1, QLatin1Char('T'));
+    QTest::newRow("title too long") << longTitle;
+    ReportLayout noRoom = ReportDefaultLayouts::forKind(tpTimeList);
+    noRoom.page.size = ReportPageSize::A5;
+    noRoom.page.orientation = ReportOrientation::Landscape;
+    noRoom.page.margins = {100, 100, 100, 100};
+    QTest::newRow("page cannot hold it") << noRoom;
+}
+
+void TestPrintData::saveRefusesWhatLoadingRefuses()
+{
+    QFETCH(ReportLayout, layout);
+    // What loading says about such a row, stored by other means.
+    SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_BLOB, VAL_TYP) VALUES (:K, 'Fremd', :B, 8)",
+                      {{"K", ReportKinds::layoutKey(tpTimeList)},
+                       {"B", QString::fromLatin1(ReportLayoutCodec::write(layout))}});
+    ReportLayoutStore store(*m_clients);
+    const ReportLayoutStore::Loaded loaded = store.load(tpTimeList, "Fremd");
+    QVERIFY(loaded.source != ReportLayoutStore::Source::Stored);
+    QVERIFY(!loaded.reason.isEmpty());
+
+    QString reason;
+    QCOMPARE(store.save(tpTimeList, "Neu", layout, &reason), ReportLayoutStore::SaveResult::Refused);
+    QCOMPARE(reason, loaded.reason);
+    QVERIFY(!store.exists(tpTimeList, "Neu"));
+
+    auto c = controller(ReportRequest::forProject(tpTimeList, P1));
+    m_script.clear();
+    QVERIFY(!c->saveLayout("Neu", layout));
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, "Das Formular \"Neu\" kann nicht gespeichert werden.\r\n" + loaded.reason);
+    QVERIFY(!store.exists(tpTimeList, "Neu"));
 }
 
 void TestPrintData::foreignLayoutIsNeverOverwrittenAndPrintsTheDefault()

@@ -40,6 +40,27 @@ void writeOtherColumns(const QString& path)
     }
     DbConnection::remove(QStringLiteral("othercolumns"));
 }
+
+// A sound store holding a value, then damaged in place: one header byte
+// changed, or (offset -1) the table's page overwritten while the header and
+// the table definition on page 1 stay intact.
+void writeDamagedStore(const QString& path, qint64 offset, char byte)
+{
+    { TJEXLocalRegistry(path).Write(QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("alt")); }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(18);
+    const qint64 pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));  // big-endian
+    QVERIFY(f.size() >= 2 * pageSize);
+    QVERIFY(f.seek(offset < 0 ? pageSize : offset));
+    f.write(offset < 0 ? QByteArray(pageSize, byte) : QByteArray(1, byte));
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 }  // namespace
 
 void TstBrokenLocalStore::brokenStoreIsKeptAsideAndReplaced_data()
@@ -49,6 +70,9 @@ void TstBrokenLocalStore::brokenStoreIsKeptAsideAndReplaced_data()
     QTest::newRow("garbage") << "garbage" << "file is not a database";
     QTest::newRow("other columns") << "columns" << "keine Spalte REGKEY";
     QTest::newRow("a folder") << "folder" << "Ordner";
+    QTest::newRow("damaged table page") << "page" << "malformed";
+    QTest::newRow("write version damaged") << "writeversion" << "readonly";
+    QTest::newRow("read version damaged") << "readversion" << "file is not a database";
 }
 
 void TstBrokenLocalStore::brokenStoreIsKeptAsideAndReplaced()
@@ -63,8 +87,15 @@ void TstBrokenLocalStore::brokenStoreIsKeptAsideAndReplaced()
         writeFile(file, garbage);
     else if (kind == QLatin1String("columns"))
         writeOtherColumns(file);
+    else if (kind == QLatin1String("page"))
+        writeDamagedStore(file, -1, char(0x77));
+    else if (kind == QLatin1String("writeversion"))
+        writeDamagedStore(file, 18, char(0x7f));
+    else if (kind == QLatin1String("readversion"))
+        writeDamagedStore(file, 19, char(0x7f));
     else
         QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
+    const QByteArray damaged = QFileInfo(file).isFile() ? contents(file) : QByteArray();
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     m_notices.clear();
@@ -81,10 +112,10 @@ void TstBrokenLocalStore::brokenStoreIsKeptAsideAndReplaced()
 
     // The old file is kept as it was.
     QVERIFY(QFileInfo::exists(aside));
-    if (kind == QLatin1String("garbage")) {
-        QFile kept(aside);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), garbage);
+    if (kind == QLatin1String("garbage"))
+        QCOMPARE(contents(aside), garbage);
+    if (!damaged.isEmpty()) {
+        QCOMPARE(contents(aside), damaged);
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QFileInfo(aside + QStringLiteral("/inside")).isDir());
     }

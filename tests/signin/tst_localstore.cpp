@@ -251,6 +251,18 @@ private slots:
         QCOMPARE(store.Read(key, app, 7), 7);
     }
 
+    // A client name from the client list may hold U+0000; it is stored whole.
+    void textWithNullCharacterRoundTrips()
+    {
+        const QString client = QStringLiteral("Muster") + QChar(0) + QStringLiteral("firma 'X'");
+        {
+            TJEXLocalRegistry store(m_file);
+            QVERIFY(store.Write(QStringLiteral("AKTMANDANT_Tempalo"), QStringLiteral("JEX-Tempalo"), client));
+        }
+        TJEXLocalRegistry store(m_file);
+        QCOMPARE(store.Read(QStringLiteral("AKTMANDANT_Tempalo"), QStringLiteral("JEX-Tempalo"), QString()), client);
+    }
+
     // The client manager's operations on the common documents folder of the settings.
     void clientManagerRoundTrip()
     {

@@ -320,6 +320,57 @@ private slots:
         QVERIFY(second.endsWith("|" + TJEXClients::CryptHashString(firstLogHash)));
     }
 
+    // A changed setting of any kind leaves one log row holding its old value
+    // in the column of its kind.
+    void everyKindOfSettingLogsItsOldValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("oldValue");
+        QTest::addColumn<int>("valTyp");
+        QTest::newRow("text") << "text" << "VAL_CHAR" << "alt" << 1;
+        QTest::newRow("boolean") << "boolean" << "VAL_INT" << "1" << 3;
+        QTest::newRow("integer") << "integer" << "VAL_INT" << "5" << 3;
+        QTest::newRow("64-bit integer") << "int64" << "VAL_INT" << "7" << 3;
+        QTest::newRow("decimal") << "double" << "VAL_DOUBLE" << "1.25" << 4;
+        QTest::newRow("long text") << "long" << "VAL_BLOB" << "alter langer Text" << 5;
+    }
+
+    void everyKindOfSettingLogsItsOldValue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, column);
+        QFETCH(QString, oldValue);
+        QFETCH(int, valTyp);
+        const QString key = QStringLiteral("ZEITEN_STEMPEL\\LOG");
+        const QString name = QStringLiteral("WERT");
+        m_clients->InstallRegValueLog();
+        const auto write = [&](bool first) {
+            if (kind == QLatin1String("text"))
+                return m_clients->setRegValue(key, name, first ? oldValue : QStringLiteral("neu"), true);
+            if (kind == QLatin1String("boolean"))
+                return m_clients->setRegValue(key, name, first, true);
+            if (kind == QLatin1String("integer"))
+                return m_clients->setRegValue(key, name, first ? 5 : 6, true);
+            if (kind == QLatin1String("int64"))
+                return m_clients->setRegValue(key, name, qint64(first ? 7 : 8), true);
+            if (kind == QLatin1String("double"))
+                return m_clients->setRegValue(key, name, first ? 1.25 : 2.5, true);
+            return m_clients->setRegValueLong(key, name, first ? oldValue : QStringLiteral("neu"), true);
+        };
+        QVERIFY(write(true));
+        QVERIFY(write(false));
+
+        SqlQuery q(m_conn);
+        q.setSql(QStringLiteral("SELECT NAME, %1 AS OLD_VALUE, VAL_TYP, INFO FROM REGISTRY_LOG").arg(column));
+        q.open();
+        QCOMPARE(q.rowCount(), 1);
+        QCOMPARE(q.asString(QStringLiteral("NAME")), name);
+        QCOMPARE(q.asString(QStringLiteral("OLD_VALUE")), oldValue);
+        QCOMPARE(q.asInt(QStringLiteral("VAL_TYP")), valTyp);
+        QCOMPARE(q.asString(QStringLiteral("INFO")), QStringLiteral("Einstellung verändert"));
+    }
+
     // Two programs appending to the same log at the same time still leave one
     // chain: every row refers to the row right before it.
     void concurrentLogWritesKeepOneChain()

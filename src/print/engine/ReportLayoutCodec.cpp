@@ -154,7 +154,7 @@ ReportLayout readLayout(const QJsonObject& root)
     ReportLayout layout;
     layout.title = in.string("title");
     if (layout.title.size() > ReportLayoutCodec::kMaxTitle)
-        fail(QStringLiteral("title longer than %1 characters").arg(ReportLayoutCodec::kMaxTitle));
+        fail(QStringLiteral("Der Titel ist länger als %1 Zeichen.").arg(ReportLayoutCodec::kMaxTitle));
     if (in.has("page")) {
         ObjectReader page(in.take("page"), "page");
         layout.page.size = valueOf(kSizes, page.string("size", "A4"), "size");
