@@ -403,19 +403,26 @@ void TfrmProject::ProjectPagerChange()
         m_header->markPage(page == m_calendarPage ? TWorkspacePage::Calendar : TWorkspacePage::Project);
 }
 
-// The project shown on its page counts as opened by this window; the list lets it go.
+// The one place that counts the shown project in ZAEHLER, which guards
+// deletes by others: the project on the project or archive page is counted
+// once, however it was reached, and let go when the list or another project
+// is shown. The calendar leaves the count as it is.
 void TfrmProject::countOpenProject(QWidget* page)
 {
-    if (page == m_pages->list() && m_projectOpen) {
+    if (page == m_calendarPage)
+        return;
+    const bool projectShown = page == m_pages->project() || page == m_pages->archive();
+    const int shownId = projectShown && m_projects->qryProjects.isOpen() ? CurrentProjectId() : 0;
+    if (m_projectOpen && m_openProjectId == shownId)
+        return;
+    if (m_projectOpen) {
         m_projectOpen = false;
         DM.UpdateProjectCount(m_openProjectId, -1);
-    } else if ((page == m_pages->project() || page == m_pages->archive()) && !m_projectOpen) {
-        const int projectId = CurrentProjectId();
-        if (m_projects->qryProjects.isOpen() && projectId > 0) {
-            DM.UpdateProjectCount(projectId, 1);
-            m_projectOpen = true;
-            m_openProjectId = projectId;
-        }
+    }
+    if (shownId > 0) {
+        DM.UpdateProjectCount(shownId, 1);
+        m_projectOpen = true;
+        m_openProjectId = shownId;
     }
 }
 
@@ -481,7 +488,8 @@ bool TfrmProject::HasRunningTime(int projectId)
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
-// running stamp's project, unless the project being edited must be saved first.
+// running stamp's project, opened as the list opens it, unless the project
+// being edited must be saved first.
 void TfrmProject::showRunningProject(bool stopIt)
 {
     if (m_projects->qryProjects.isEditing()) {
@@ -494,7 +502,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     activateWindow();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
-    m_pager->setCurrentWidget(m_pages->project());
+    showProjectPage();
     DM.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->StopTime();
