@@ -535,6 +535,11 @@ void TfrmProject::releaseShownProject()
 
 void TfrmProject::miChangeClientClick()
 {
+    // A change of the project not saved yet is saved or dropped under the user
+    // who made it, as at closing, before anything is let go; "Abbrechen", or a
+    // save that failed (a lost connection), keeps this user signed in.
+    if (HasPages() && !m_pages->project()->record().ConfirmWindowClose())
+        return;
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
     releaseShownProject();
