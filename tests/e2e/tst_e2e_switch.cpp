@@ -33,6 +33,7 @@ private slots:
     void unsavedProjectChangeAtTheSwitch_data();
     void unsavedProjectChangeAtTheSwitch();
     void editLostWithTheConnectionIsNotWrittenAtTheNextSignIn();
+    void oneSignInFormSignsIn();
 
 private:
     void openProject(const QString& name);
@@ -162,6 +163,22 @@ void TstE2ESwitch::editLostWithTheConnectionIsNotWrittenAtTheNextSignIn()
     QCOMPARE(m_script.contents(), QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});
     QCOMPARE(storedName(), QStringLiteral("Interne Dokumentation"));
     QVERIFY(scalar(QStringLiteral("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).isNull());
+}
+
+// Without "Anmeldedaten speichern" the switch shows the sign-in form once:
+// the first correct password signs the new user in.
+void TstE2ESwitch::oneSignInFormSignsIn()
+{
+    signInAsTest(false);
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
+    E2E_CHECK();
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QTRY_COMPARE(signedIn(), QStringLiteral("Theo Test"));
+    QCOMPARE(m_signInForms, 1);
+    QTest::qWait(300);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(mainWindow()->isVisible());
+    QVERIFY(m_script.contents().isEmpty());
 }
 
 QTEST_MAIN(TstE2ESwitch)

@@ -242,6 +242,12 @@ void TfrmProject::FormShow()
         close();
         return;
     }
+    afterSignIn();
+}
+
+// The first-show sequence from the pages on, for the user signed in last.
+void TfrmProject::afterSignIn()
+{
     EnsurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
@@ -554,9 +560,9 @@ void TfrmProject::miChangeClientClick()
         close();
         return;
     }
-    // The first-show sequence signs in once more and then sets the grids up.
+    // One sign-in: the rest of the first-show sequence follows it.
     m_signInSwitched = true;
-    FormShow();
+    afterSignIn();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
