@@ -506,6 +506,8 @@ void TfrmProject::showRunningProject(bool stopIt)
     showNormal();
     raise();
     activateWindow();
+    if (!stopIt)
+        m_times->ShowStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
     showProjectPage();
