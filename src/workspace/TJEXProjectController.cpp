@@ -148,6 +148,22 @@ bool TJEXProjectController::Locate(int projectId)
     return qryProjects.isOpen() && qryProjects.locate(KeyField, projectId);
 }
 
+// Placed by the list's conditions and order without reading the other rows.
+// A project the list's search or filter leaves out stays the current row, at
+// the end as before: the user is still working on it.
+void TJEXProjectController::PlaceNewRow()
+{
+    const QVariant id = qryProjects.value(KeyField);
+    QVariantMap saved;
+    for (int i = 0; i < qryProjects.fieldCount(); ++i)
+        if (!qryProjects.fieldAt(i).calculated)
+            saved.insert(qryProjects.fieldAt(i).name, qryProjects.value(i));
+    if (qryProjects.refreshRowByKey(id))
+        return;
+    qryProjects.refreshRowValues(qryProjects.rowCount(), saved);
+    qryProjects.locate(KeyField, id);
+}
+
 void TJEXProjectController::AfterScroll()
 {
     const int id = CurrentProjectId();

@@ -50,6 +50,8 @@ public:
     TJEXProjectRights Rights() const;
     // Moves to the project; false when the list does not hold it.
     bool Locate(int projectId);
+    // The current row was saved for the first time: it takes its place in the list's order.
+    void PlaceNewRow();
 
     // ---- checks ---------------------------------------------------------------------------------
     // True when the project changed or vanished since the list read it (with the messages

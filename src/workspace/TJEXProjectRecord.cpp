@@ -183,6 +183,8 @@ bool TJEXProjectRecord::Save()
         }
         throw;
     }
+    if (wasNew)
+        List.PlaceNewRow();
     return true;
 }
 

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -160,6 +162,36 @@ void MainWindowTest::choose(QComboBox* box, const QString& text)
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!list->isVisible());
     QCOMPARE(box->currentText(), text);
+}
+
+void MainWindowTest::chooseMenu(const QString& menu, const QString& item)
+{
+    const auto caption = [](const QAction* action) { return action->text().remove(QLatin1Char('&')); };
+    QMenuBar* bar = mainWindow() ? mainWindow()->findChild<QMenuBar*>() : nullptr;
+    QVERIFY(bar);
+    QAction* entry = nullptr;
+    for (QAction* action : bar->actions())
+        if (caption(action) == menu)
+            entry = action;
+    QVERIFY2(entry, qPrintable(menu));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(entry).center());
+    QMenu* popup = nullptr;
+    QTRY_VERIFY((popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* action : popup->actions())
+        if (caption(action) == item)
+            chosen = action;
+    QVERIFY2(chosen, qPrintable(item));
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(chosen).center());
+}
+
+void MainWindowTest::clickLink(QLabel* label, const std::function<bool()>& done)
+{
+    if (!label)
+        return;
+    for (int x = label->width() - 2; x > 0 && !done(); x -= 3)
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(x, label->height() / 2));
+    QVERIFY2(done(), qPrintable(label->text()));
 }
 
 void MainWindowTest::whenModal(const QString& name, std::function<void(QWidget*)> act)

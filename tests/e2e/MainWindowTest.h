@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QMainWindow;
 class QTableView;
 class ModalWatchdog;
@@ -64,6 +65,10 @@ protected:
     void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Opens the combo box's list with a click and clicks the entry with the text.
     void choose(QComboBox* box, const QString& text);
+    // Opens the main menu's entry (e.g. "Datei") with a click and clicks its item (captions without "&").
+    void chooseMenu(const QString& menu, const QString& item);
+    // Clicks along the label from its right end, where a link is, until done() holds.
+    void clickLink(QLabel* label, const std::function<bool()>& done);
     // The field gets the focus in its active window, as a click into it gives.
     static void focus(QWidget* target);
 

@@ -459,24 +459,10 @@ void TstE2E::quitWithAnUnsavedProjectName()
     QCOMPARE(scalar("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toInt(), 1);
     type(widget(QStringLiteral("edDescription")), QStringLiteral("Interne Dokumentation 2027"));
 
-    auto* bar = mainWindow()->findChild<QMenuBar*>();
-    QVERIFY(bar);
-    QAction* file = nullptr;
-    for (QAction* action : bar->actions())
-        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Datei"))
-            file = action;
-    QVERIFY(file);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(file).center());
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-    QAction* quit = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Beenden"))
-            quit = action;
-    QVERIFY(quit);
     // The window asks before the edit is lost; "Ja" saves it through the normal save.
     m_script.answer(int(TGUXButtonId::Yes));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(quit).center());
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Beenden"));
+    E2E_CHECK();
     QTRY_VERIFY(!mainWindow()->isVisible());
 
     QCOMPARE(m_script.contents(), QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});

@@ -2,11 +2,14 @@
 
 #include "platform/TJEXClock.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
 
 // A project made in the window and saved is the window's current project at
 // once: time recorded on it right after the save belongs to it, and its time
@@ -36,6 +39,8 @@ private slots:
 
     void stampStartedAfterTheFirstSaveBelongsToTheProject();
     void stampAddedAfterTheFirstSaveOpensTheEditor();
+    void firstSaveTakesItsPlaceInTheSortedList();
+    void firstSaveOutsideTheSearchStaysShown();
 
 private:
     // "Übersicht" → "Neues Projekt" → the name typed → "Speichern"; the new project's key into project.
@@ -90,6 +95,64 @@ void TstE2ENewProject::stampAddedAfterTheFirstSaveOpensTheEditor()
     QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
     QVERIFY(opened);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P"), {{"P", project}}).toInt(), 0);
+}
+
+// Sorted by name, the list shows a project saved for the first time where
+// its name puts it: where "Aktualisieren" (F5) shows it too.
+void TstE2ENewProject::firstSaveTakesItsPlaceInTheSortedList()
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    const auto names = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown << cell(list, row, QStringLiteral("Projektname"));
+        return shown;
+    };
+    QHeaderView* header = list->horizontalHeader();
+    const int column = columnOf(list, QStringLiteral("Projektname"));
+    QVERIFY(column >= 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                             header->height() / 2));
+    const auto sorted = [&names] {
+        const QStringList shown = names();
+        return std::is_sorted(shown.cbegin(), shown.cend());
+    };
+    QTRY_VERIFY2(sorted(), qPrintable(names().join(QLatin1Char('|'))));
+
+    const QString name = QStringLiteral("Kalkulation Lager");
+    int project = 0;
+    saveNewProject(name, project);
+    QVERIFY(project > 0);
+    click(widget(QStringLiteral("btnToList")));
+    QTRY_VERIFY(widget<QTableView>(QStringLiteral("grdProjects")));
+    const QStringList shown = names();
+    QVERIFY2(shown.indexOf(name) >= 0 && shown.indexOf(name) < shown.size() - 1, qPrintable(shown.join(QLatin1Char('|'))));
+    pressKey(list, Qt::Key_F5);
+    QTRY_COMPARE(names(), shown);
+    QCOMPARE(cell(list, list->currentIndex().row(), QStringLiteral("Projektname")), name);
+}
+
+// A search that leaves the new project out: after its save it stays the
+// project shown and the list's current row.
+void TstE2ENewProject::firstSaveOutsideTheSearchStaysShown()
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    type(widget(QStringLiteral("edSuche")), QStringLiteral("Serverumstellung"));
+    QTRY_COMPARE(list->model()->rowCount(), 1);
+    const QString name = QStringLiteral("Kalkulation Halle");
+    int project = 0;
+    saveNewProject(name, project);
+    QVERIFY(project > 0);
+    QCOMPARE(widget<QLineEdit>(QStringLiteral("edDescription"))->text(), name);
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QCOMPARE(times->model()->rowCount(), 0);
+    click(widget(QStringLiteral("btnToList")));
+    QTRY_VERIFY(widget<QTableView>(QStringLiteral("grdProjects")));
+    QCOMPARE(cell(list, list->currentIndex().row(), QStringLiteral("Projektname")), name);
 }
 
 QTEST_MAIN(TstE2ENewProject)

@@ -368,8 +368,8 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
     m_dm->GridHelper->Init(&grid);
     QCOMPARE(grid.ColumnTag(ek), -1);  // demo may not see purchase prices here
 
-    // First the buyer signs in (without saving the password), then demo.
-    QStringList users{QStringLiteral("einkauf"), QStringLiteral("demo")};
+    // The buyer signs in (without saving the password) through one sign-in form.
+    QStringList users{QStringLiteral("einkauf")};
     QTimer signer;
     connect(&signer, &QTimer::timeout, this, [&] {
         auto* form = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
@@ -384,8 +384,9 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
     QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel")));
     signer.stop();
     QVERIFY(users.isEmpty());
-    QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("demo"));
-    QCOMPARE(grid.ColumnTag(ek), -1);
+    QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("einkauf"));
+    QCOMPARE(win::statusText(window.get(), 0), QStringLiteral("Erna Einkauf"));
+    QVERIFY(grid.ColumnTag(ek) != -1);  // he may see purchase prices
     window->close();
 }
 

@@ -569,7 +569,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     QTest::mouseClick(window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime")), Qt::LeftButton);
     const int started = openStamp();
     QVERIFY(started > 0);
-    // Theo Test signs in (the form shows twice: the password was not saved).
+    // Theo Test signs in through one sign-in form (the password was not saved).
     int forms = 0;
     QTimer signer;
     connect(&signer, &QTimer::timeout, this, [&] {
@@ -584,7 +584,7 @@ void TstTimeWindow::userSwitchClearsThePreviousUsersStamp()
     signer.start(20);
     QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel")));
     signer.stop();
-    QCOMPARE(forms, 2);
+    QCOMPARE(forms, 1);
     QCOMPARE(m_dm->Clients->Settings.ActiveUser, QStringLiteral("test"));
     QVERIFY(win::statusText(window.get(), 3).isEmpty());
     QVERIFY(!window->findChild<QTimer*>(QStringLiteral("PlayTimer"))->isActive());

@@ -242,6 +242,12 @@ void TfrmProject::FormShow()
         close();
         return;
     }
+    afterSignIn();
+}
+
+// The first-show sequence from the pages on, for the user signed in last.
+void TfrmProject::afterSignIn()
+{
     EnsurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
@@ -403,19 +409,26 @@ void TfrmProject::ProjectPagerChange()
         m_header->markPage(page == m_calendarPage ? TWorkspacePage::Calendar : TWorkspacePage::Project);
 }
 
-// The project shown on its page counts as opened by this window; the list lets it go.
+// The one place that counts the shown project in ZAEHLER, which guards
+// deletes by others: the project on the project or archive page is counted
+// once, however it was reached, and let go when the list or another project
+// is shown. The calendar leaves the count as it is.
 void TfrmProject::countOpenProject(QWidget* page)
 {
-    if (page == m_pages->list() && m_projectOpen) {
+    if (page == m_calendarPage)
+        return;
+    const bool projectShown = page == m_pages->project() || page == m_pages->archive();
+    const int shownId = projectShown && m_projects->qryProjects.isOpen() ? CurrentProjectId() : 0;
+    if (m_projectOpen && m_openProjectId == shownId)
+        return;
+    if (m_projectOpen) {
         m_projectOpen = false;
         DM.UpdateProjectCount(m_openProjectId, -1);
-    } else if ((page == m_pages->project() || page == m_pages->archive()) && !m_projectOpen) {
-        const int projectId = CurrentProjectId();
-        if (m_projects->qryProjects.isOpen() && projectId > 0) {
-            DM.UpdateProjectCount(projectId, 1);
-            m_projectOpen = true;
-            m_openProjectId = projectId;
-        }
+    }
+    if (shownId > 0) {
+        DM.UpdateProjectCount(shownId, 1);
+        m_projectOpen = true;
+        m_openProjectId = shownId;
     }
 }
 
@@ -481,7 +494,8 @@ bool TfrmProject::HasRunningTime(int projectId)
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
-// running stamp's project, unless the project being edited must be saved first.
+// running stamp's project, opened as the list opens it, unless the project
+// being edited must be saved first.
 void TfrmProject::showRunningProject(bool stopIt)
 {
     if (m_projects->qryProjects.isEditing()) {
@@ -492,9 +506,11 @@ void TfrmProject::showRunningProject(bool stopIt)
     showNormal();
     raise();
     activateWindow();
+    if (!stopIt)
+        m_times->ShowStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
-    m_pager->setCurrentWidget(m_pages->project());
+    showProjectPage();
     DM.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->StopTime();
@@ -527,6 +543,11 @@ void TfrmProject::releaseShownProject()
 
 void TfrmProject::miChangeClientClick()
 {
+    // A change of the project not saved yet is saved or dropped under the user
+    // who made it, as at closing, before anything is let go; "Abbrechen", or a
+    // save that failed (a lost connection), keeps this user signed in.
+    if (HasPages() && !m_pages->project()->record().ConfirmWindowClose())
+        return;
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
     releaseShownProject();
@@ -541,9 +562,9 @@ void TfrmProject::miChangeClientClick()
         close();
         return;
     }
-    // The first-show sequence signs in once more and then sets the grids up.
+    // One sign-in: the rest of the first-show sequence follows it.
     m_signInSwitched = true;
-    FormShow();
+    afterSignIn();
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

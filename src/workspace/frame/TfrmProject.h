@@ -72,6 +72,7 @@ private:
     void FormCreate();
     void FormClose();
     void Login();
+    void afterSignIn();
     void LoadSettings();
     void InitGrids();
     void ProjectPagerChange();

@@ -439,6 +439,12 @@ void TTimeList::StartTime(const QString& type, int posId)
         m_owner.window()->showMinimized();
 }
 
+void TTimeList::ShowStopHint()
+{
+    if (m_startProject)
+        m_startProject->setToolTip(QStringLiteral("Projekt Zeiterfassung stoppen"));
+}
+
 void TTimeList::StopTime()
 {
     // The indicator follows the recording: a stop that could not be written

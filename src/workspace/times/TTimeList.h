@@ -81,6 +81,9 @@ public:
     void btnStartTimeClick();
     void btnStartTodoTimeClick();
     void StopTime();
+    // Led to the running stamp's project (tray, status bar): the project's
+    // button offers the stop.
+    void ShowStopHint();
     void btnAddTimeClick();
     void EditTime();
     void btnDelTimeClick();

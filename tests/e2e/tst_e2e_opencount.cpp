@@ -1,0 +1,140 @@
+#include "MainWindowTest.h"
+
+#include "GUX/TJEXPlanner.h"
+#include "platform/ProgramSettings.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXWallClock.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+// The open counter ZAEHLER of a project, as another program on the database
+// sees it while the window shows projects: the project on the project or
+// archive page counts once, whichever way it was opened (list, calendar bar,
+// the running stamp's link), and the project left behind counts no more.
+// Another program refuses to delete a project while its counter is up.
+class TstE2EOpenCount : public MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init()
+    {
+        TJEXClock::reset();
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0"));
+        startProgram();
+    }
+    void cleanup()
+    {
+        endProgram();
+        QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
+    }
+    void cleanupTestCase() { m_other.close(); }
+
+    void calendarBarCountsTheProjectItOpens();
+    void runningStampLinkOpensItsProjectAsTheListDoes();
+
+private:
+    void openFromList(const QString& name);
+    QString currentPage();
+    int count(const QString& number)
+    {
+        return scalar(QStringLiteral("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N"), {{"N", number}})
+            .toInt();
+    }
+    int idOf(const QString& number)
+    {
+        return scalar(QStringLiteral("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N"), {{"N", number}})
+            .toInt();
+    }
+
+    QDate m_day;
+};
+
+void TstE2EOpenCount::initTestCase()
+{
+    setUpDemoDatabase(QStringLiteral("e2eopencount"));
+    ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
+    // Two one-day bars of the shown month on days of their own.
+    const QDate today = TJEXClock::today();
+    m_day = QDate(today.year(), today.month(), 12);
+    for (const auto& [number, day] : {std::pair{QStringLiteral("000001"), m_day.addDays(7)},
+                                      std::pair{QStringLiteral("000003"), m_day}})
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER=:N"),
+             {{"S", TJEXWallClock::fromFields(day, QTime(8, 0))},
+              {"E", TJEXWallClock::fromFields(day, QTime(17, 0))},
+              {"N", number}});
+    // demo's running stamp belongs to "Fernwartung Mailserver", which is to be billed ("Abrechnen").
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ZP_ID=:P WHERE ENDE IS NULL AND MA_ID=1"), {{"P", idOf("000002")}});
+}
+
+QString TstE2EOpenCount::currentPage()
+{
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    return pager && pager->currentWidget() ? pager->currentWidget()->objectName() : QString();
+}
+
+void TstE2EOpenCount::openFromList(const QString& name)
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), name) >= 0);
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), name));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+}
+
+// List → "Interne Dokumentation" → "Kalender" → double click on the bar of
+// "Serverumstellung Müller": that project is counted, the one left is not.
+void TstE2EOpenCount::calendarBarCountsTheProjectItOpens()
+{
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    click(widget(QStringLiteral("btnCalendar")));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pCalendar"));
+    auto* planner = widget<TJEXPlanner>(QStringLiteral("Planner"));
+    QVERIFY(planner);
+    const int other = idOf("000001");
+    QTRY_COMPARE(planner->itemRects(other).size(), 1);
+    QTest::mouseDClick(planner, Qt::LeftButton, Qt::NoModifier, planner->itemRects(other).first().center());
+
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    QTRY_COMPARE(count("000001"), 1);
+    QCOMPARE(count("000003"), 0);
+    // Back to the list: nothing stays counted.
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(count("000001"), 0);
+    QCOMPARE(count("000003"), 0);
+    QCOMPARE(m_script.count(), 0);
+}
+
+// The status bar's link leads to the running stamp's project as a double
+// click in the list would: changed meanwhile by another program, it is read
+// again with a warning; to be billed, it opens on the archive page; it is
+// counted and the project shown before is not.
+void TstE2EOpenCount::runningStampLinkOpensItsProjectAsTheListDoes()
+{
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET KUN_ORT='Freising' WHERE PROJEKTNUMMER='000002'"));
+
+    auto* link = widget<QLabel>(QStringLiteral("StatusPanel3"));
+    QVERIFY(link);
+    QVERIFY(link->text().contains(QLatin1String(">000002</a>")));
+    clickLink(link, [this] { return currentPage() != QLatin1String("pProjectDetails"); });
+    E2E_CHECK();
+
+    QTRY_COMPARE(currentPage(), QStringLiteral("pArchive"));
+    QCOMPARE(m_script.contents(),
+             QStringList{QStringLiteral("Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen")});
+    QCOMPARE(count("000002"), 1);
+    QCOMPARE(count("000003"), 0);
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(count("000002"), 0);
+}
+
+QTEST_MAIN(TstE2EOpenCount)
+#include "tst_e2e_opencount.moc"
