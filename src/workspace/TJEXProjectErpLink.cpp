@@ -202,7 +202,7 @@ void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
 
 void TJEXProjectErpLink::RefreshReceipt()
 {
-    if (Changed())
+    if (!CanEdit() || Changed())
         return;
     const int documentId = Value("VORGANG_ID");
     const int kind = Value("QUELLE");
@@ -222,7 +222,8 @@ void TJEXProjectErpLink::RefreshReceipt()
 
 void TJEXProjectErpLink::RemoveReceipt()
 {
-    if (Changed())
+    // "Mit Aufgaben" deletes the project's tasks and their stamps.
+    if (!CanEdit() || Changed())
         return;
     TGUXDialog& dialog = *DM.Dialog;
     if (HasBilledTimes && HasBilledTimes()) {

@@ -68,6 +68,7 @@ private slots:
     void savedCustomerShowsInTheListAtOnce();
     void removeCustomer();
     void withoutEditRightNothingChanges();
+    void documentCommandsNeedTheEditRight();
     void billingEntry_data();
     void billingEntry();
     void billingReachedByMouseFromTheStatus();
@@ -711,6 +712,41 @@ void TstErpLink::withoutEditRightNothingChanges()
     QTest::mouseClick(removeAddress, Qt::LeftButton);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+}
+
+// Without the edit right the document's "Aktualisieren" and "Entfernen" are
+// off, and the operations refuse as well: "Mit Aufgaben" would delete the
+// project's tasks and their stamps.
+void TstErpLink::documentCommandsNeedTheEditRight()
+{
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=1 WHERE MODUL_ID=12010");
+    linkTo(m_project, m_order, 18, 0);
+    const int task = addTask(m_project, m_order);
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
+         "VALUES (:ID, :T, 1, 5, 'A', NOW(), NOW(), 0, 0, NOW())",
+         {{"ID", m_project}, {"T", task}});
+    openWindow();
+    openProject(m_project);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    for (const char* name : {"btnRefreshReceipt", "btnRemoveReceipt"}) {
+        QWidget* button = field(name);
+        QVERIFY2(button && button->isVisible(), name);
+        QVERIFY2(!button->isEnabled(), name);
+    }
+    int selections = 0;
+    link().SelectProcess = [&](const TJEXProcessRequest&) {
+        ++selections;
+        return TJEXProcessChoice();
+    };
+    m_script.answerCaption(QStringLiteral("Mit Aufgaben"));
+    link().RemoveReceipt();
+    link().RefreshReceipt();
+    QCOMPARE(m_script.contents(), QStringList(2, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText)));
+    QCOMPARE(selections, 0);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+    m_script.clear();
 }
 
 // ---- billing entry ---------------------------------------------------------------------------------------
