@@ -69,6 +69,8 @@ private slots:
     void removeCustomer();
     void withoutEditRightNothingChanges();
     void documentCommandsNeedTheEditRight();
+    void removeAddressNeedsAStoredProjectAndTheDeleteRight_data();
+    void removeAddressNeedsAStoredProjectAndTheDeleteRight();
     void billingEntry_data();
     void billingEntry();
     void billingReachedByMouseFromTheStatus();
@@ -91,6 +93,7 @@ private:
     int addTask(int projectId, int documentId);
     int addStamp(int projectId, bool billed);
     TJEXProjectErpLink& link() { return *m_window->findChild<TJEXProjectErpLink*>(); }
+    TJEXDataSet& projectRow() { return m_window->findChild<TJEXProjectController*>()->qryProjects; }
     // The project page's widgets by name.
     template <class T = QWidget>
     T* field(const char* name) const
@@ -747,6 +750,39 @@ void TstErpLink::documentCommandsNeedTheEditRight()
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
     m_script.clear();
+}
+
+void TstErpLink::removeAddressNeedsAStoredProjectAndTheDeleteRight_data()
+{
+    QTest::addColumn<int>("rights");       // bits of module 12010: 0 open, 1 edit, 2 insert, 3 delete
+    QTest::addColumn<bool>("newProject");  // the address typed into a project not yet saved
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("all rights, stored") << 65535 << false << true;
+    QTest::newRow("edit right, no delete right") << 0b0111 << false << false;
+    QTest::newRow("delete right, no edit right") << 0b1001 << false << true;
+    QTest::newRow("all rights, not yet saved") << 65535 << true << false;
+}
+
+void TstErpLink::removeAddressNeedsAStoredProjectAndTheDeleteRight()
+{
+    QFETCH(int, rights);
+    QFETCH(bool, newProject);
+    QFETCH(bool, enabled);
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=:R WHERE MODUL_ID=12010", {{"R", rights}});
+    exec("UPDATE ZEITEN_PROJEKT SET ADDR_ID=501, KUN_NUM='70001' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    openWindow();
+    if (newProject) {
+        QVERIFY(win::click(m_window.get(), "btnAddProject"));
+        typeCustomer(QStringLiteral("70001"));
+        QCOMPARE(projectRow().value(QStringLiteral("ADDR_ID")).toInt(), 501);
+    } else {
+        openProject(m_project);
+    }
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    QWidget* remove = field("btnDeleteAddress");
+    QVERIFY(remove && remove->isVisible());
+    QCOMPARE(remove->isEnabled(), enabled);
+    QCOMPARE(m_script.count(), 0);
 }
 
 // ---- billing entry ---------------------------------------------------------------------------------------

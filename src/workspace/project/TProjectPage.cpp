@@ -260,6 +260,7 @@ void TProjectPage::showRow(const TJEXProjectEnables& e)
     m_print->setEnabled(e.printProject);
     m_delete->setEnabled(e.deleteProject);
     m_info->setEnabled(e.info);
+    m_customer->setRemoveEnabled(e.removeAddress);
     m_record->LastCustomerNo = rowText(list, "KUN_NUM");
     if (e.setEditControls)
         setEditable(e.editControls);
@@ -279,7 +280,7 @@ void TProjectPage::showRowValues()
         m_fields->CustomerEdit->setText(rowText(list, "KUN_NUM"));
     m_fields->showDocument(list);
     m_fields->Progress->setValue(TJEXProjectRecord::ClampProgress(rowInt(list, "FORTSCHRITT")));
-    m_customer->showRow(list, m_projects.Rights().canEdit);
+    m_customer->showRow(list);
 }
 
 void TProjectPage::setEditable(bool enabled)
