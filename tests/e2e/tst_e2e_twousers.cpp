@@ -1,6 +1,10 @@
 #include "MainWindowTest.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -18,6 +22,7 @@ private slots:
     void cleanup();
     void deleteKeepsWhatAnotherUserStartedMeanwhile_data();
     void deleteKeepsWhatAnotherUserStartedMeanwhile();
+    void projectStaysReadOnlyWhileAnotherUserEdits();
 
 private:
     // Opens the project by its name from the list page; the page it opens on must show.
@@ -27,6 +32,8 @@ private:
     QString lockName() { return scalar("SELECT CONCAT(DATABASE(), '_MOD_12010_RECID_', :P)", key()).toString(); }
     // The global delete setting: soft marks the project deleted, else it is removed.
     void storeDeleteSetting(bool soft);
+    // A click on the spin box's up arrow.
+    void clickUp(QSpinBox* spin);
 
     int m_project = 0;
     int m_stamp = 0;
@@ -169,6 +176,54 @@ void TstE2ETwoUsers::deleteKeepsWhatAnotherUserStartedMeanwhile()
         QCOMPARE(holder.toLongLong(), scalar("SELECT CONNECTION_ID()").toLongLong());
     else
         QVERIFY2(holder.isNull(), qPrintable(holder.toString()));
+}
+
+void TstE2ETwoUsers::clickUp(QSpinBox* spin)
+{
+    if (!spin)
+        return;
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
+                         | QStyle::SC_SpinBoxEditField;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = spin->hasFrame();
+    const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, up.center());
+}
+
+// The other user edits the project (holds its lock) when this user clicks
+// "Fortschritt" up: one message, then every field of the project stays off,
+// and the progress shows what is stored, not the refused 41 %.
+void TstE2ETwoUsers::projectStaysReadOnlyWhileAnotherUserEdits()
+{
+    exec("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=40 WHERE ZP_ID=:P", key());
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Zwei Nutzer"), QStringLiteral("pProjectDetails"));
+    E2E_CHECK();
+    QCOMPARE(scalar("SELECT GET_LOCK(:L, 0)", {{"L", lockName()}}).toInt(), 1);
+    auto* progress = widget<QSpinBox>(QStringLiteral("edProgress"));
+    QVERIFY(progress && progress->isEnabled());
+    clickUp(progress);
+    const QStringList locked{QStringLiteral("Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!")};
+    QTRY_COMPARE(m_script.contents(), locked);
+    for (const char* name : {"edDescription", "CustomerEdit", "cbStatus", "cbPriority", "edProgress", "Receipt",
+                             "dtPlanStart", "dtPlanEnd", "grpDescription"}) {
+        QWidget* field = widget(QString::fromLatin1(name));
+        QVERIFY2(field && !field->isEnabled(), name);
+    }
+    QCOMPARE(progress->value(), 40);
+    QCOMPARE(widget<QProgressBar>(QStringLiteral("Progress"))->value(), 40);
+    // Further tries reach no field: no second message, nothing changes.
+    clickUp(progress);
+    type(widget(QStringLiteral("edDescription")), QStringLiteral("Anders"));
+    QTest::qWait(200);
+    QCOMPARE(m_script.contents(), locked);
+    QCOMPARE(widget<QProgressBar>(QStringLiteral("Progress"))->value(), 40);
+    QCOMPARE(scalar("SELECT CONCAT(FORTSCHRITT, '/', NAME) FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", key()).toString(),
+             QStringLiteral("40/Zwei Nutzer"));
 }
 
 QTEST_MAIN(TstE2ETwoUsers)

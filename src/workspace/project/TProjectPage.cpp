@@ -193,8 +193,12 @@ void TProjectPage::connectRecord()
     m_record->RunningProjectId = [&recording] {
         return recording.Started().isRunning() ? recording.Started().pid : -1;
     };
-    // One message per attempt: the controls stay read-only until the project is opened again.
-    m_record->LockRefused = [this] { setEditable(false); };
+    // One message: the controls stay read-only until the project is opened
+    // again, and show the stored values (not what the refused change typed).
+    m_record->LockRefused = [this] {
+        setEditable(false);
+        showRowValues();
+    };
 }
 
 void TProjectPage::connectErpLink()
@@ -287,6 +291,8 @@ void TProjectPage::setEditable(bool enabled)
 {
     m_fields->setEditable(enabled);
     m_description->setEnabled(enabled);
+    // The binder would enable its spin box and date pickers again with the next row state.
+    m_binder->setEditable(enabled);
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
