@@ -414,7 +414,9 @@ void TstErpLink::refusedUpdateIsReportedAndRelinkingImportsNothingTwice()
 void TstErpLink::closedMeanwhileNeedsTwoAttempts()
 {
     linkTo(m_project, m_order, 18);
+    addStamp(m_project, false);  // "Abrechnen" needs times in the list
     exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
+    refresh();
     openProject(m_project);
     QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("zwischenzeitlich abgeschlossn worden")));
@@ -435,6 +437,7 @@ void TstErpLink::vanishedDocumentResetsProjectTasksAndStamps()
     const int open = addStamp(m_project, false);
     const int billed = addStamp(m_project, true);
     exec("DELETE FROM JOURNAL WHERE REC_ID=:ID", {{"ID", m_order}});
+    refresh();  // the list shows the stamps written meanwhile
     openProject(m_project);
     QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("nicht mehr verfügbar")));
@@ -699,7 +702,13 @@ void TstErpLink::withoutEditRightNothingChanges()
     addStamp(m_project, false);
     openWindow();
     openProject(m_project);
-    const bool billingShown = clickFinish();
+    // "Abrechnen" is greyed and says why; billing itself refuses as well.
+    auto* finish = win::onPage<TGUXToolbutton>(m_window.get(), "pArchive", "btnFinish");
+    QVERIFY(finish && !finish->isEnabled());
+    QVERIFY2(finish->toolTip().contains(QStringLiteral("keine Berechtigung")), qPrintable(finish->toolTip()));
+    bool billingShown = false;
+    link().ShowFinish = [&](int) { return billingShown = true; };
+    link().Finish();
     QVERIFY(!billingShown);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText));
@@ -814,6 +823,7 @@ void TstErpLink::billingEntry()
     linkTo(m_project, m_order, 18);
     const int task = addTask(m_project, m_order);
     addStamp(m_project, false);
+    refresh();  // the list shows the stamp written meanwhile
     openProject(m_project);
     int billedProject = 0;
     link().ShowFinish = [&](int projectId) {
