@@ -1,5 +1,6 @@
 #include "MainWindowTest.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -23,6 +24,7 @@ private slots:
     void deleteKeepsWhatAnotherUserStartedMeanwhile_data();
     void deleteKeepsWhatAnotherUserStartedMeanwhile();
     void projectStaysReadOnlyWhileAnotherUserEdits();
+    void billingLeavesAnotherUsersStampRunningAndOpensTheActiveProject();
 
 private:
     // Opens the project by its name from the list page; the page it opens on must show.
@@ -224,6 +226,48 @@ void TstE2ETwoUsers::projectStaysReadOnlyWhileAnotherUserEdits()
     QCOMPARE(widget<QProgressBar>(QStringLiteral("Progress"))->value(), 40);
     QCOMPARE(scalar("SELECT CONCAT(FORTSCHRITT, '/', NAME) FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", key()).toString(),
              QStringLiteral("40/Zwei Nutzer"));
+}
+
+// Billing a project while the other user's stamp runs on it: the run bills
+// the ended stamp, the running one stays open, so "Es sind Zeiten offen ...
+// auf Aktiv gestellt werden?" is asked. An open stamp counts as open time
+// whoever runs it; "Ja" sets the project active, and an active project is
+// shown on the project page, not in the archive.
+void TstE2ETwoUsers::billingLeavesAnotherUsersStampRunningAndOpensTheActiveProject()
+{
+    const int order = scalar("SELECT REC_ID FROM JOURNAL WHERE VRENUM='AU-10042'").toInt();
+    exec("UPDATE ZEITEN_PROJEKT SET STATUS=2, VORGANG_ID=:D, QUELLE=18, ADDR_ID=1 WHERE ZP_ID=:P",
+         {{"D", order}, {"P", m_project}});
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Zwei Nutzer"), QStringLiteral("pArchive"));
+    E2E_CHECK();
+    // The other user starts a stamp on the project now.
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ERSTELLT, ERSTELLT_VON) "
+         "VALUES (:P, -1, 2, -1, 'P', NOW(), NOW(), 'Theo Test')",
+         key());
+    const int running = scalar("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL").toInt();
+    QWidget* finish = widget(QStringLiteral("btnFinish"));
+    QTRY_VERIFY(finish && finish->isEnabled());
+    whenModal(QStringLiteral("frmFinish"), [&](QWidget* dialog) {
+        auto* stamps = widget<QTableView>(QStringLiteral("grdTime"), dialog);
+        QVERIFY(stamps);
+        QTRY_COMPARE(stamps->model()->rowCount(), 2);
+        m_script.answer(TGUXButtonId::Yes);  // "Es sind Zeiten offen ... auf Aktiv gestellt werden?"
+        click(widget(QStringLiteral("btnAllesBerechnen"), dialog));
+    });
+    click(finish);
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QTRY_COMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Es sind Zeiten offen.\r\nSoll das Projekt auf Aktiv gestellt werden?"));
+    QCOMPARE(scalar("SELECT ABGERECHNET FROM ZEITEN_STEMPEL WHERE ZS_ID=:S", {{"S", m_stamp}}).toInt(), 1);
+    QCOMPARE(scalar("SELECT CONCAT(ABGERECHNET, '/', ENDE IS NULL) FROM ZEITEN_STEMPEL WHERE ZS_ID=:S", {{"S", running}})
+                 .toString(),
+             QStringLiteral("0/1"));
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", key()).toInt(), 0);
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    QCOMPARE(widget<QComboBox>(QStringLiteral("cbStatus"))->currentText(), QStringLiteral("Aktiv"));
 }
 
 QTEST_MAIN(TstE2ETwoUsers)

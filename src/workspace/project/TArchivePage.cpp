@@ -105,7 +105,7 @@ void TArchivePage::connectTools()
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
-    connect(m_finish, &QAbstractButton::clicked, this, [this] { m_dm.RunReported([this] { m_erpLink.Finish(); }); });
+    connect(m_finish, &QAbstractButton::clicked, this, &TArchivePage::finish);
     connect(m_status, &QComboBox::activated, this, &TArchivePage::changeStatus);
     TJEXDataSet* list = &m_projects.qryProjects;
     connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
@@ -146,6 +146,16 @@ void TArchivePage::showFinish()
     const TJEXProjectEnables e = ProjectRowEnables(row, m_projects.Rights());
     m_finish->setEnabled(e.finish);
     m_finish->setToolTip(e.finish ? QStringLiteral("Zeiten des Projekts abrechnen") : e.finishHint);
+}
+
+// A project set active again because times stay open belongs on the project
+// page: the window opens it there.
+void TArchivePage::finish()
+{
+    bool reactivated = false;
+    m_dm.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
+    if (reactivated)
+        emit projectSaved();
 }
 
 void TArchivePage::showRowValues()

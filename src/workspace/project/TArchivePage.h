@@ -61,6 +61,7 @@ private:
     void showRowValues();
     // "Abrechnen" by the row and the time list's rows, with the reason when greyed.
     void showFinish();
+    void finish();
     void changeStatus(int index);
     void deleteProject();
 
