@@ -30,6 +30,9 @@ QString abrechnungTypText(const QVariant& value)
 
 const char* const TfrmFinishController::RunningText = "Läuft noch";
 
+const char* const TfrmFinishController::NothingTickedText =
+    "Es ist kein Zeitstempel zum Abrechnen markiert.\nMarkieren Sie die Zeitstempel in der Spalte \"A\".";
+
 TfrmFinishController::TfrmFinishController(TDM1& dm) : m_dm(dm), m_qryTime(std::make_unique<TJEXDataSet>(dm.Connection()))
 {
     TJEXDataSet& q = *m_qryTime;
@@ -209,8 +212,30 @@ bool TfrmFinishController::ConfirmBillingArticle()
     return read && confirmed;
 }
 
+bool TfrmFinishController::HasTickedStamps()
+{
+    bool ticked = false;
+    m_dm.RunReported([&] {
+        ticked = SqlQuery::scalar(m_dm.Connection(),
+                                  QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID = :ZP_ID AND "
+                                                 "ABRECHNEN = 1 AND ") +
+                                      TickableCondition,
+                                  {{QStringLiteral("ZP_ID"), m_projectId}})
+                     .toInt()
+                 > 0;
+    });
+    return ticked;
+}
+
 bool TfrmFinishController::btnSaveClick()
 {
+    // A run without a ticked stamp would write nothing and look like it did
+    // (without the right the run itself says why it refuses).
+    if (CanBill() && !HasTickedStamps()) {
+        m_allesBerechnet = false;
+        m_dm.Dialog->Info(QString::fromUtf8(NothingTickedText));
+        return false;
+    }
     if (!ConfirmBillingArticle()) {
         m_allesBerechnet = false;
         return false;

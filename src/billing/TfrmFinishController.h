@@ -26,6 +26,8 @@ class TfrmFinishController {
 public:
     // Shown for a stamp without end in place of its billing type.
     static const char* const RunningText;
+    // "Abrechnen" with no stamp ticked.
+    static const char* const NothingTickedText;
     explicit TfrmFinishController(TDM1& dm);
     ~TfrmFinishController();
 
@@ -62,6 +64,7 @@ public:
 
 private:
     void refreshList();
+    bool HasTickedStamps();
     // An unusable billing article is only taken as free text when the user agrees.
     bool ConfirmBillingArticle();
     bool setTicks(bool ticked);

@@ -153,13 +153,19 @@ void TJEXFieldBinder::reload()
     updateEnabled();
 }
 
+void TJEXFieldBinder::setEditable(bool editable)
+{
+    m_editable = editable;
+    updateEnabled();
+}
+
 void TJEXFieldBinder::updateEnabled()
 {
     for (const Binding& b : std::as_const(m_bindings)) {
         if (!b.widget)
             continue;
         const bool fieldWritable = m_ds && m_ds->hasField(b.field) && !m_ds->fieldAt(m_ds->fieldIndex(b.field)).readOnly;
-        const bool usable = m_ds && m_ds->isOpen() && !m_ds->isReadOnly() && fieldWritable
+        const bool usable = m_editable && m_ds && m_ds->isOpen() && !m_ds->isReadOnly() && fieldWritable
                             && (m_ds->currentRow() >= 0 || m_ds->isEditing());
         if (auto* line = qobject_cast<QLineEdit*>(b.widget.data()))
             line->setReadOnly(!usable);

@@ -49,6 +49,9 @@ public:
     void commit(QWidget* w);      // writes the widget's value into the edit buffer
     void reload();                // shows the current row's values in every widget
     void setAutoEdit(bool on) { m_autoEdit = on; }
+    // Off: every bound widget stays read-only or disabled whatever the row
+    // allows (the owner's rule: a missing right, a record edited elsewhere).
+    void setEditable(bool editable);
     // Database errors while entering edit state (a lock query, a save on scroll) go here.
     std::function<void(const EDatabaseError&)> onError;
 
@@ -68,4 +71,5 @@ private:
     int m_loading = 0;
     QWidget* m_committing = nullptr;
     bool m_autoEdit = true;
+    bool m_editable = true;
 };

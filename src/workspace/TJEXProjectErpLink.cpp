@@ -203,7 +203,7 @@ void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
 
 void TJEXProjectErpLink::RefreshReceipt()
 {
-    if (Changed())
+    if (!CanEdit() || Changed())
         return;
     const int documentId = Value("VORGANG_ID");
     const int kind = Value("QUELLE");
@@ -223,7 +223,8 @@ void TJEXProjectErpLink::RefreshReceipt()
 
 void TJEXProjectErpLink::RemoveReceipt()
 {
-    if (Changed())
+    // "Mit Aufgaben" deletes the project's tasks and their stamps.
+    if (!CanEdit() || Changed())
         return;
     TGUXDialog& dialog = *DM.Dialog;
     if (HasBilledTimes && HasBilledTimes()) {
@@ -320,34 +321,37 @@ bool TJEXProjectErpLink::CheckReceipt()
 
 // ---- billing ----------------------------------------------------------------------------------------
 
-void TJEXProjectErpLink::Finish()
+bool TJEXProjectErpLink::Finish()
 {
     if (!CanEdit() || Changed())
-        return;
+        return false;
     if (!CheckReceipt())
-        return;
+        return false;
     if (CheckOpenTimes && !CheckOpenTimes())
-        return;
+        return false;
     const int projectId = ProjectId();
     const bool billedAll = ShowFinish && ShowFinish(projectId);
     // Billing wrote stamps and maybe the row; edit what the server has now.
     List.ReloadLists();
     if (!List.Locate(projectId))
-        return;
+        return false;
     TGUXDialog& dialog = *DM.Dialog;
+    // Open times are every unbilled stamp, running ones of any user included.
     if (DM.IsOpenTime(projectId)) {
+        bool reactivated = false;
         if (dialog.Question(QString::fromUtf8(OpenTimesText)) == TGUXButtonId::Yes && EnterEdit()) {
             Query.setValue(QStringLiteral("STATUS"), ProjectActive);
-            Save();
+            reactivated = Save();
         }
         List.ReloadLists();
-        return;
+        return reactivated;
     }
     if (billedAll || dialog.Question(QString::fromUtf8(NoOpenTimesText)) == TGUXButtonId::Yes)
         CloseProject();
     List.ReloadLists();
     if (ShowListPage)
         ShowListPage();
+    return false;
 }
 
 void TJEXProjectErpLink::CloseProject()

@@ -55,7 +55,9 @@ public:
     void RemoveReceipt();
     bool CheckReceiptSource(int documentId, int expectedKind);
     bool CheckReceipt();
-    void Finish();
+    // "Abrechnen". True when the project was set active again because times
+    // stay open: it belongs on the project page now.
+    bool Finish();
     int RecordSource() const { return FRecordSource; }
 
     // ---- the customer ----------------------------------------------------------------------

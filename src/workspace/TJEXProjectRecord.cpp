@@ -90,18 +90,29 @@ void TJEXProjectRecord::BeforeEdit()
         List.ReloadLists();
         throw EAbort();
     }
-    // Still ours from an edit left without saving: taking it again would
-    // count it twice on the server and one save would not free it.
-    if (m_editLock.name() == DM.LockName(ModuleProjects, id) && m_editLock.isHeldOnServer())
-        return;
-    m_editLock.release();  // another project's, or released by its name elsewhere
-    m_editLock = DM.Lock(ModuleProjects, id);
-    if (!m_editLock) {
-        DM.Dialog->Error(QString::fromUtf8(LockedText));
-        if (LockRefused)
-            LockRefused();
+    if (!TakeEditLock(id))
         throw EAbort();
-    }
+}
+
+// Still ours from an edit left without saving: taking it again would count it
+// twice on the server and one save would not free it.
+bool TJEXProjectRecord::HoldsEditLock(int projectId) const
+{
+    return m_editLock.name() == DM.LockName(ModuleProjects, projectId) && m_editLock.isHeldOnServer();
+}
+
+bool TJEXProjectRecord::TakeEditLock(int projectId)
+{
+    if (HoldsEditLock(projectId))
+        return true;
+    m_editLock.release();  // another project's, or released by its name elsewhere
+    m_editLock = DM.Lock(ModuleProjects, projectId);
+    if (m_editLock)
+        return true;
+    DM.Dialog->Error(QString::fromUtf8(LockedText));
+    if (LockRefused)
+        LockRefused();
+    return false;
 }
 
 // The calendar draws a bar from the planned start to the planned end; an
@@ -387,65 +398,127 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
         return false;
     if (DM.Dialog->Question(question) != TGUXButtonId::Yes)
         return false;
-    if (soft)
-        return SoftDeleteProject(id);
-    HardDeleteProject(id);
-    return true;
+    // While the question was open another session may have begun to edit the
+    // project: nobody deletes what someone else is editing.
+    const bool lockHeld = HoldsEditLock(id);
+    if (!TakeEditLock(id))
+        return false;
+    bool deleted = false;
+    try {
+        deleted = soft ? SoftDeleteProject(id) : HardDeleteProject(id);
+    } catch (const EDatabaseError&) {
+        if (!lockHeld)
+            m_editLock.release();
+        throw;
+    }
+    // Gone with the project; a lock held for an edit before stays with that edit.
+    if (deleted || !lockHeld)
+        m_editLock.release();
+    return deleted;
 }
 
-// The lock first (a refused lock changes nothing), then the tasks, stamps,
-// rights rows and the project row in one transaction.
+void TJEXProjectRecord::RefuseDelete(const char* reason)
+{
+    DM.Dialog->Error(QString::fromUtf8(reason));
+    List.ReloadLists();
+}
+
+// Read again inside the delete's transaction, after the question: the project
+// row and its open stamps are locked until the delete commits, so a session
+// that opened the project or started a stamp meanwhile is seen, and one that
+// tries now waits for the delete.
+const char* TJEXProjectRecord::DeleteRefusal(int projectId)
+{
+    auto query = DM.GetQuery();
+    query->exec(QStringLiteral("SELECT IF(ZAEHLER<0,0,ZAEHLER) AS ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID FOR UPDATE"),
+                {{QStringLiteral("ID"), projectId}});
+    const int opened = query->isEmpty() ? 0 : query->asInt(QStringLiteral("ZAEHLER"));
+    query->exec(QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ENDE IS NULL AND DEL_FLAG=0 AND ZP_ID=:ID FOR UPDATE"),
+                {{QStringLiteral("ID"), projectId}});
+    if (!query->isEmpty())
+        return DeleteRunningText;
+    if (opened >= 2)
+        return DeleteOpenedText;
+    return nullptr;
+}
+
+// The tasks, stamps, rights rows and the project row in one transaction; the
+// edit (and with it the change check) comes first.
 bool TJEXProjectRecord::SoftDeleteProject(int projectId)
 {
+    const bool wasEditing = Query.isEditing();
     List.FOnDelete = true;
     if (!EnterEdit()) {
         List.FOnDelete = false;
         return false;
     }
+    const char* refusal = nullptr;
     try {
         TJEXTransaction transaction(Query.connection());
-        auto sql = DM.Clients->GetSql();
-        sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=1, POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID = :ID"),
-                  {{QStringLiteral("ID"), projectId}});
-        sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZP_ID = :ID"),
-                  {{QStringLiteral("ID"), projectId}});
-        sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
-                  {{QStringLiteral("ID"), projectId}});
-        Query.setValue(QStringLiteral("DEL_FLAG"), true);
-        Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
-        Query.setValue(QStringLiteral("QUELLE"), NoReference);
-        Query.setValue(QStringLiteral("AUFTRAG_ID"), NoReference);
-        if (!Query.post())
-            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
-        transaction.commit();
+        refusal = DeleteRefusal(projectId);
+        if (!refusal) {
+            auto sql = DM.Clients->GetSql();
+            sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=1, POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=1 WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            Query.setValue(QStringLiteral("DEL_FLAG"), true);
+            Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
+            Query.setValue(QStringLiteral("QUELLE"), NoReference);
+            Query.setValue(QStringLiteral("AUFTRAG_ID"), NoReference);
+            if (!Query.post())
+                throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
+            transaction.commit();
+        }
     } catch (const EDatabaseError&) {
         Query.cancel();
         List.FOnDelete = false;
         List.ReloadLists();
         throw;
     }
+    if (refusal) {
+        if (!wasEditing)
+            Query.cancel();
+        List.FOnDelete = false;
+        RefuseDelete(refusal);
+        return false;
+    }
     List.ReloadLists();
     return true;
 }
 
-void TJEXProjectRecord::HardDeleteProject(int projectId)
+// The project row, its tasks, stamps and rights rows in one transaction.
+bool TJEXProjectRecord::HardDeleteProject(int projectId)
 {
-    LastCustomerNo.clear();
     bool removed = false;
+    const char* refusal = nullptr;
     try {
         TJEXTransaction transaction(Query.connection());
-        auto sql = DM.Clients->GetSql();
-        sql->exec(QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ID"), {{QStringLiteral("ID"), projectId}});
-        sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
-                  {{QStringLiteral("ID"), projectId}});
-        sql->exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZP_ID = :ID"), {{QStringLiteral("ID"), projectId}});
-        if (!Query.remove())
-            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gelöscht werden."));
-        removed = true;
-        transaction.commit();
+        refusal = DeleteRefusal(projectId);
+        if (!refusal) {
+            LastCustomerNo.clear();
+            auto sql = DM.Clients->GetSql();
+            sql->exec(QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("DELETE FROM ZEITEN_MITARBEITER WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL WHERE ZP_ID = :ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            if (!Query.remove())
+                throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gelöscht werden."));
+            removed = true;
+            transaction.commit();
+        }
     } catch (const EDatabaseError&) {
         if (removed)
             List.ReloadLists();  // the row left the list, the server kept it
         throw;
     }
+    if (refusal) {
+        RefuseDelete(refusal);
+        return false;
+    }
+    return true;
 }

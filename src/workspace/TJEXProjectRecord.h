@@ -86,8 +86,12 @@ private:
     bool SetStatus(int newStatus, bool reopen);
     int Status() const;
     int ProjectId() const;
+    bool HoldsEditLock(int projectId) const;
+    bool TakeEditLock(int projectId);
+    const char* DeleteRefusal(int projectId);
+    void RefuseDelete(const char* reason);
     bool SoftDeleteProject(int projectId);
-    void HardDeleteProject(int projectId);
+    bool HardDeleteProject(int projectId);
 
     TDM1& DM;
     TJEXProjectController& List;

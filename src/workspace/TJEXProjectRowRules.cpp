@@ -2,12 +2,36 @@
 
 #include "workspace/TJEXTimeCodes.h"
 
+namespace {
+
+// Billing takes the listed times of a project set to "Abrechnen" into its
+// document and saves the project: the first reason that stands in the way.
+QString FinishRefusal(const TJEXProjectRowState& row, const TJEXProjectRights& rights)
+{
+    if (!row.hasRows)
+        return QStringLiteral("Abrechnen nicht möglich: Es ist kein Projekt gewählt.");
+    if (row.deleted)
+        return QStringLiteral("Abrechnen nicht möglich: Das Projekt ist gelöscht.");
+    if (row.status != TJEXTimeCodes::ProjectToBill)
+        return QStringLiteral("Abrechnen nicht möglich: Das Projekt steht nicht auf \"Abrechnen\".");
+    if (row.documentId <= 0)
+        return QStringLiteral("Abrechnen nicht möglich: Dem Projekt ist kein Vorgang zugewiesen.");
+    if (!rights.canEdit)
+        return QStringLiteral("Abrechnen nicht möglich: Sie haben keine Berechtigung, das Projekt zu bearbeiten.");
+    if (!row.hasTimes)
+        return QStringLiteral("Abrechnen nicht möglich: Es sind keine Zeiten vorhanden.");
+    return QString();
+}
+
+}  // namespace
+
 TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXProjectRights& rights)
 {
     const bool live = row.hasRows && !row.deleted;
     const bool saved = row.hasRows && row.projectId > 0;
     TJEXProjectEnables e;
-    e.finish = live && row.status == TJEXTimeCodes::ProjectToBill && row.documentId > 0;
+    e.finishHint = FinishRefusal(row, rights);
+    e.finish = e.finishHint.isEmpty();
     e.printList = row.hasRows && rights.canPrint;
     e.printProject = saved && rights.canPrint;
     e.deleteProject = saved && !row.deleted && rights.canDelete;

@@ -11,6 +11,7 @@ struct TJEXProjectRowState {
     int documentId = -1;   // VORGANG_ID
     int addressId = -1;    // ADDR_ID
     bool newRecord = false;  // a new project is being entered
+    bool hasTimes = false;   // the time list shows rows (known to whoever holds that list)
 };
 
 // The signed-in user's rights on the projects module.
@@ -23,7 +24,8 @@ struct TJEXProjectRights {
 
 // What the window enables and shows for the current project row.
 struct TJEXProjectEnables {
-    bool finish = false;             // btnFinish (billing checks its own right)
+    bool finish = false;             // btnFinish
+    QString finishHint;              // why "Abrechnen" is greyed (empty while enabled)
     bool printList = false;          // list and archive print buttons
     bool printProject = false;       // btnPrintProject2
     bool deleteProject = false;      // btnDelete

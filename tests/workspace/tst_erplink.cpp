@@ -69,6 +69,9 @@ private slots:
     void savedCustomerShowsInTheListAtOnce();
     void removeCustomer();
     void withoutEditRightNothingChanges();
+    void documentCommandsNeedTheEditRight();
+    void removeAddressNeedsAStoredProjectAndTheDeleteRight_data();
+    void removeAddressNeedsAStoredProjectAndTheDeleteRight();
     void billingEntry_data();
     void billingEntry();
     void billingReachedByMouseFromTheStatus();
@@ -91,6 +94,7 @@ private:
     int addTask(int projectId, int documentId);
     int addStamp(int projectId, bool billed);
     TJEXProjectErpLink& link() { return *m_window->findChild<TJEXProjectErpLink*>(); }
+    TJEXDataSet& projectRow() { return m_window->findChild<TJEXProjectController*>()->qryProjects; }
     // The project page's widgets by name.
     template <class T = QWidget>
     T* field(const char* name) const
@@ -418,7 +422,9 @@ void TstErpLink::refusedUpdateIsReportedAndRelinkingImportsNothingTwice()
 void TstErpLink::closedMeanwhileNeedsTwoAttempts()
 {
     linkTo(m_project, m_order, 18);
+    addStamp(m_project, false);  // "Abrechnen" needs times in the list
     exec("UPDATE JOURNAL SET QUELLE=8 WHERE REC_ID=:ID", {{"ID", m_order}});
+    refresh();
     openProject(m_project);
     QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("zwischenzeitlich abgeschlossn worden")));
@@ -439,6 +445,7 @@ void TstErpLink::vanishedDocumentResetsProjectTasksAndStamps()
     const int open = addStamp(m_project, false);
     const int billed = addStamp(m_project, true);
     exec("DELETE FROM JOURNAL WHERE REC_ID=:ID", {{"ID", m_order}});
+    refresh();  // the list shows the stamps written meanwhile
     openProject(m_project);
     QVERIFY(!clickFinish());
     QVERIFY(m_script.last().content.contains(QStringLiteral("nicht mehr verfügbar")));
@@ -722,7 +729,13 @@ void TstErpLink::withoutEditRightNothingChanges()
     addStamp(m_project, false);
     openWindow();
     openProject(m_project);
-    const bool billingShown = clickFinish();
+    // "Abrechnen" is greyed and says why; billing itself refuses as well.
+    auto* finish = win::onPage<TGUXToolbutton>(m_window.get(), "pArchive", "btnFinish");
+    QVERIFY(finish && !finish->isEnabled());
+    QVERIFY2(finish->toolTip().contains(QStringLiteral("keine Berechtigung")), qPrintable(finish->toolTip()));
+    bool billingShown = false;
+    link().ShowFinish = [&](int) { return billingShown = true; };
+    link().Finish();
     QVERIFY(!billingShown);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText));
@@ -738,6 +751,74 @@ void TstErpLink::withoutEditRightNothingChanges()
     QTest::mouseClick(removeAddress, Qt::LeftButton);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(column("ADDR_ID", m_project).toInt(), 501);
+}
+
+// Without the edit right the document's "Aktualisieren" and "Entfernen" are
+// off, and the operations refuse as well: "Mit Aufgaben" would delete the
+// project's tasks and their stamps.
+void TstErpLink::documentCommandsNeedTheEditRight()
+{
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=1 WHERE MODUL_ID=12010");
+    linkTo(m_project, m_order, 18, 0);
+    const int task = addTask(m_project, m_order);
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABGERECHNET, DEL_FLAG, ERSTELLT) "
+         "VALUES (:ID, :T, 1, 5, 'A', NOW(), NOW(), 0, 0, NOW())",
+         {{"ID", m_project}, {"T", task}});
+    openWindow();
+    openProject(m_project);
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    for (const char* name : {"btnRefreshReceipt", "btnRemoveReceipt"}) {
+        QWidget* button = field(name);
+        QVERIFY2(button && button->isVisible(), name);
+        QVERIFY2(!button->isEnabled(), name);
+    }
+    int selections = 0;
+    link().SelectProcess = [&](const TJEXProcessRequest&) {
+        ++selections;
+        return TJEXProcessChoice();
+    };
+    m_script.answerCaption(QStringLiteral("Mit Aufgaben"));
+    link().RemoveReceipt();
+    link().RefreshReceipt();
+    QCOMPARE(m_script.contents(), QStringList(2, QString::fromUtf8(TJEXProjectErpLink::NoEditRightText)));
+    QCOMPARE(selections, 0);
+    QCOMPARE(column("VORGANG_ID", m_project).toInt(), m_order);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+    m_script.clear();
+}
+
+void TstErpLink::removeAddressNeedsAStoredProjectAndTheDeleteRight_data()
+{
+    QTest::addColumn<int>("rights");       // bits of module 12010: 0 open, 1 edit, 2 insert, 3 delete
+    QTest::addColumn<bool>("newProject");  // the address typed into a project not yet saved
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("all rights, stored") << 65535 << false << true;
+    QTest::newRow("edit right, no delete right") << 0b0111 << false << false;
+    QTest::newRow("delete right, no edit right") << 0b1001 << false << true;
+    QTest::newRow("all rights, not yet saved") << 65535 << true << false;
+}
+
+void TstErpLink::removeAddressNeedsAStoredProjectAndTheDeleteRight()
+{
+    QFETCH(int, rights);
+    QFETCH(bool, newProject);
+    QFETCH(bool, enabled);
+    exec("UPDATE BENUTZERRECHTE SET RECHTE=:R WHERE MODUL_ID=12010", {{"R", rights}});
+    exec("UPDATE ZEITEN_PROJEKT SET ADDR_ID=501, KUN_NUM='70001' WHERE ZP_ID=:ID", {{"ID", m_project}});
+    openWindow();
+    if (newProject) {
+        QVERIFY(win::click(m_window.get(), "btnAddProject"));
+        typeCustomer(QStringLiteral("70001"));
+        QCOMPARE(projectRow().value(QStringLiteral("ADDR_ID")).toInt(), 501);
+    } else {
+        openProject(m_project);
+    }
+    QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectDetails"));
+    QWidget* remove = field("btnDeleteAddress");
+    QVERIFY(remove && remove->isVisible());
+    QCOMPARE(remove->isEnabled(), enabled);
+    QCOMPARE(m_script.count(), 0);
 }
 
 // ---- billing entry ---------------------------------------------------------------------------------------
@@ -769,6 +850,7 @@ void TstErpLink::billingEntry()
     linkTo(m_project, m_order, 18);
     const int task = addTask(m_project, m_order);
     addStamp(m_project, false);
+    refresh();  // the list shows the stamp written meanwhile
     openProject(m_project);
     int billedProject = 0;
     link().ShowFinish = [&](int projectId) {

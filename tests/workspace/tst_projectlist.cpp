@@ -33,6 +33,8 @@ private slots:
     void searchRunsOnceAfterTheCountdown();
     void rowEnables_data();
     void rowEnables();
+    void finishHintNamesTheReason_data();
+    void finishHintNamesTheReason();
     void rowLookAndHints();
     void changeCheck_data();
     void changeCheck();
@@ -258,13 +260,25 @@ void TstProjectList::rowEnables_data()
     QTest::newRow("active with document and customer")
         << TJEXProjectRowState{true, 5, 0, false, 9, 3, false} << all
         << "printList printProject delete deleteArchive info statusArchive status removeAddress tools edit panels";
-    QTest::newRow("to bill with document")
-        << TJEXProjectRowState{true, 5, 2, false, 9, -1, false} << all
+    QTest::newRow("to bill with document and times")
+        << TJEXProjectRowState{true, 5, 2, false, 9, -1, false, true} << all
         << "finish printList printProject delete deleteArchive statusArchive status tools edit panels tag";
+    QTest::newRow("to bill with document, no times")
+        << TJEXProjectRowState{true, 5, 2, false, 9, -1, false, false} << all
+        << "printList printProject delete deleteArchive statusArchive status tools edit panels tag";
+    QTest::newRow("closed with document and times")
+        << TJEXProjectRowState{true, 5, 3, false, 9, -1, false, true} << all
+        << "printList printProject delete deleteArchive statusArchive status tools edit panels tag";
+    QTest::newRow("active with document and times")
+        << TJEXProjectRowState{true, 5, 0, false, 9, -1, false, true} << all
+        << "printList printProject delete deleteArchive statusArchive status tools edit panels";
+    QTest::newRow("to bill without the edit right")
+        << TJEXProjectRowState{true, 5, 2, false, 9, -1, false, true} << TJEXProjectRights{false, true, true, true}
+        << "printList printProject delete deleteArchive tools panels tag";
     QTest::newRow("to bill without document")
         << TJEXProjectRowState{true, 5, 2, false, -1, -1, false} << all
         << "printList printProject delete deleteArchive statusArchive status tools edit documentFields tag";
-    QTest::newRow("deleted") << TJEXProjectRowState{true, 5, 2, true, 9, 3, false} << all
+    QTest::newRow("deleted") << TJEXProjectRowState{true, 5, 2, true, 9, 3, false, true} << all
                              << "printList printProject restore status tools edit panels tag";
     QTest::newRow("status boxes need the edit right")
         << TJEXProjectRowState{true, 5, 0, false, -1, 3, false} << readOnly
@@ -296,6 +310,36 @@ void TstProjectList::rowEnables()
     QCOMPARE(e.projectDetails, row.hasRows);
     QCOMPARE(e.archiveDocumentLabel,
              e.documentPanels ? QStringLiteral("Beleg:") : QStringLiteral("- Kein Beleg zugeteilt - "));
+    // A greyed "Abrechnen" says why; an enabled one has nothing to explain.
+    QCOMPARE(e.finishHint.isEmpty(), e.finish);
+}
+
+// The first reason that keeps "Abrechnen" greyed is the one its hint names.
+void TstProjectList::finishHintNamesTheReason_data()
+{
+    QTest::addColumn<TJEXProjectRowState>("row");
+    QTest::addColumn<bool>("canEdit");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("no document") << TJEXProjectRowState{true, 5, 2, false, -1, -1, false, true} << true
+                                 << "Abrechnen nicht möglich: Dem Projekt ist kein Vorgang zugewiesen.";
+    QTest::newRow("no right") << TJEXProjectRowState{true, 5, 2, false, 9, -1, false, true} << false
+                              << "Abrechnen nicht möglich: Sie haben keine Berechtigung, das Projekt zu bearbeiten.";
+    QTest::newRow("no times") << TJEXProjectRowState{true, 5, 2, false, 9, -1, false, false} << true
+                              << "Abrechnen nicht möglich: Es sind keine Zeiten vorhanden.";
+    QTest::newRow("closed") << TJEXProjectRowState{true, 5, 3, false, 9, -1, false, true} << true
+                            << "Abrechnen nicht möglich: Das Projekt steht nicht auf \"Abrechnen\".";
+    QTest::newRow("deleted") << TJEXProjectRowState{true, 5, 2, true, 9, -1, false, true} << true
+                             << "Abrechnen nicht möglich: Das Projekt ist gelöscht.";
+}
+
+void TstProjectList::finishHintNamesTheReason()
+{
+    QFETCH(TJEXProjectRowState, row);
+    QFETCH(bool, canEdit);
+    QFETCH(QString, hint);
+    const TJEXProjectEnables e = ProjectRowEnables(row, TJEXProjectRights{canEdit, true, true, true});
+    QVERIFY(!e.finish);
+    QCOMPARE(e.finishHint, hint);
 }
 
 void TstProjectList::rowLookAndHints()

@@ -55,6 +55,8 @@ private slots:
     void softDeleteMarksProjectTasksAndStamps();
     void softDeleteWithRefusedLockChangesNothing();
     void hardDeleteIsAllOrNothing();
+    void softDeleteIsAllOrNothing();
+    void newProjectIsStoredWithItsRightsRowOrNotAtAll();
     void deleteRefusedWhileOpenElsewhereOrRunning();
     void listShowsPicturesHintsAndColours();
 
@@ -543,6 +545,52 @@ void TstProjectRecord::hardDeleteIsAllOrNothing()
     for (const char* table : {"ZEITEN_PROJEKT", "ZEITEN_AUFGABEN", "ZEITEN_STEMPEL", "ZEITEN_MITARBEITER"})
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
     QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pProjectList"));
+}
+
+// The server refuses the last write of the soft delete (the project row):
+// the tasks, stamps and rights rows written before it stay as they were.
+void TstProjectRecord::softDeleteIsAllOrNothing()
+{
+    const int task = addTask(m_project, 20);
+    const int stamp = addStamp(m_project, false);
+    openProject(m_project);
+    const QString trigger = m_db.databaseName() + QStringLiteral(".REFUSE_PROJECT_MARK");
+    // Only the mark: the window's open counter writes the row as well.
+    m_db.runSql(QStringLiteral("DELIMITER //\nCREATE TRIGGER %1 BEFORE UPDATE ON %2.ZEITEN_PROJEKT FOR EACH ROW "
+                               "BEGIN IF NEW.DEL_FLAG = 1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+                               "END IF; END //\nDELIMITER ;")
+                    .arg(trigger, m_db.databaseName()));
+    m_script.answer(TGUXButtonId::Yes);
+    QVERIFY(win::click(m_window.get(), "btnDelete"));
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+    QCOMPARE(m_script.count(), 2);
+    QVERIFY2(m_script.last().content.contains(QStringLiteral("refused")), qPrintable(m_script.last().content));
+    QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 0);
+    QCOMPARE(scalar("SELECT CONCAT(DEL_FLAG,'/',POS_ID,'/',VORGANG_ID) FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID",
+                    {{"ID", task}})
+                 .toString(),
+             QStringLiteral("0/5/9"));
+    QCOMPARE(scalar("SELECT DEL_FLAG FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID", {{"ID", stamp}}).toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER WHERE ZP_ID=:ID", {{"ID", m_project}}).toInt(), 1);
+    QCOMPARE(m_dm->GetLockSession(12010, m_project), -1);  // the lock went back with the failure
+}
+
+// The server refuses the rights row of a new project: the project row is not
+// stored either (a project nobody has rights on would be left behind).
+void TstProjectRecord::newProjectIsStoredWithItsRightsRowOrNotAtAll()
+{
+    const QString trigger = m_db.databaseName() + QStringLiteral(".REFUSE_RIGHTS_ROW");
+    m_db.runSql(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2.ZEITEN_MITARBEITER FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                    .arg(trigger, m_db.databaseName()));
+    QVERIFY(win::click(m_window.get(), "btnAddProject"));
+    typeName(QStringLiteral("Ohne Rechte"));
+    save();
+    m_db.runSql(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+    QCOMPARE(m_script.count(), 1);
+    QVERIFY2(m_script.last().content.contains(QStringLiteral("refused")), qPrintable(m_script.last().content));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME='Ohne Rechte'").toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER").toInt(), 1);
 }
 
 void TstProjectRecord::deleteRefusedWhileOpenElsewhereOrRunning()

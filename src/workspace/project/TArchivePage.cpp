@@ -15,6 +15,7 @@
 #include "workspace/project/TArchiveProjectFields.h"
 #include "workspace/project/TProjectPageParts.h"
 #include "workspace/project/TProjectPaneLayout.h"
+#include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -32,7 +33,8 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
       m_dm(dm),
       m_projects(projects),
       m_record(record),
-      m_erpLink(erpLink)
+      m_erpLink(erpLink),
+      m_times(times)
 {
     setObjectName(QStringLiteral("pArchive"));
     auto* column = new QVBoxLayout(this);
@@ -103,7 +105,7 @@ void TArchivePage::connectTools()
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
-    connect(m_finish, &QAbstractButton::clicked, this, [this] { m_dm.RunReported([this] { m_erpLink.Finish(); }); });
+    connect(m_finish, &QAbstractButton::clicked, this, &TArchivePage::finish);
     connect(m_status, &QComboBox::activated, this, &TArchivePage::changeStatus);
     TJEXDataSet* list = &m_projects.qryProjects;
     connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
@@ -115,6 +117,8 @@ void TArchivePage::connectTools()
 void TArchivePage::connectPanes()
 {
     connect(m_todoPane, &TTodoPane::pageRequested, this, &TArchivePage::pageRequested);
+    // The time list is read after the row is shown: billing follows its rows.
+    connect(&m_times, &TTimeList::rulesChanged, this, &TArchivePage::showFinish);
 }
 
 void TArchivePage::showRow(const TJEXProjectEnables& e)
@@ -122,7 +126,6 @@ void TArchivePage::showRow(const TJEXProjectEnables& e)
     const TJEXDataSet& list = m_projects.qryProjects;
     showIndex(m_priority, rowInt(list, "PRIORITAET"));
     showIndex(m_status, rowInt(list, "STATUS"));
-    m_finish->setEnabled(e.finish);
     m_print->setEnabled(e.printList);
     m_delete->setEnabled(e.deleteArchive);
     m_info->setEnabled(e.info);
@@ -132,6 +135,27 @@ void TArchivePage::showRow(const TJEXProjectEnables& e)
     m_timePane->setToolsEnabled(e.detailTools);
     m_todoPane->setToolsEnabled(e.detailTools);
     showRowValues();
+    showFinish();
+}
+
+void TArchivePage::showFinish()
+{
+    TJEXProjectRowState row = m_projects.CurrentRowState();
+    const TJEXDataSet& stamps = m_times.qryTime();
+    row.hasTimes = stamps.isOpen() && !stamps.isEmpty();
+    const TJEXProjectEnables e = ProjectRowEnables(row, m_projects.Rights());
+    m_finish->setEnabled(e.finish);
+    m_finish->setToolTip(e.finish ? QStringLiteral("Zeiten des Projekts abrechnen") : e.finishHint);
+}
+
+// A project set active again because times stay open belongs on the project
+// page: the window opens it there.
+void TArchivePage::finish()
+{
+    bool reactivated = false;
+    m_dm.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
+    if (reactivated)
+        emit projectSaved();
 }
 
 void TArchivePage::showRowValues()

@@ -59,6 +59,9 @@ private:
     void connectTools();
     void connectPanes();
     void showRowValues();
+    // "Abrechnen" by the row and the time list's rows, with the reason when greyed.
+    void showFinish();
+    void finish();
     void changeStatus(int index);
     void deleteProject();
 
@@ -66,6 +69,7 @@ private:
     TJEXProjectController& m_projects;
     TJEXProjectRecord& m_record;
     TJEXProjectErpLink& m_erpLink;
+    TTimeList& m_times;
     TGUXToolbutton* m_todoSwitch = nullptr;
     TGUXToolbutton* m_print = nullptr;
     TGUXToolbutton* m_delete = nullptr;

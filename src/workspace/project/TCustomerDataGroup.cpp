@@ -41,13 +41,14 @@ TCustomerDataGroup::TCustomerDataGroup(QWidget* parent) : TGUXGroupBox(QStringLi
     }
     m_remove = TProjectPageParts::toolButton(QStringLiteral("Adresse entfernen"), "btnDeleteAddress", this);
     m_remove->setToolTip(QStringLiteral("Adresse aus dem Projekt löschen"));
+    m_remove->setEnabled(false);  // the row decides
     connect(m_remove, &QAbstractButton::clicked, this, &TCustomerDataGroup::removeRequested);
     // Beside the last line when it has room there, else on a line of its own.
     form->addWidget(m_remove, cell / 2, cell % 2 ? 2 : 0, 1, 2, Qt::AlignLeft);
     column->addLayout(form);
 }
 
-void TCustomerDataGroup::showRow(const TJEXDataSet& projects, bool canEdit)
+void TCustomerDataGroup::showRow(const TJEXDataSet& projects)
 {
     using TProjectPageParts::rowText;
     for (int i = 0; i < m_values.size(); ++i) {
@@ -57,7 +58,9 @@ void TCustomerDataGroup::showRow(const TJEXDataSet& projects, bool canEdit)
                                                                rowText(projects, "KUN_PLZ"), rowText(projects, "KUN_ORT"))
                                  : rowText(projects, field));
     }
-    const bool linked = !projects.isEmpty() && TProjectPageParts::rowInt(projects, "DEL_FLAG") == 0
-                        && TProjectPageParts::rowInt(projects, "ADDR_ID") > 0;
-    m_remove->setEnabled(linked && canEdit);
+}
+
+void TCustomerDataGroup::setRemoveEnabled(bool enabled)
+{
+    m_remove->setEnabled(enabled);
 }

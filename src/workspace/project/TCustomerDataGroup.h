@@ -17,8 +17,10 @@ class TCustomerDataGroup : public TGUXGroupBox {
 public:
     explicit TCustomerDataGroup(QWidget* parent);
 
-    // The address of the current row; removing it needs an undeleted row with one and the edit right.
-    void showRow(const TJEXDataSet& projects, bool canEdit);
+    // The address of the current row.
+    void showRow(const TJEXDataSet& projects);
+    // Removing it follows the row's rule (a stored, undeleted project with an address, the delete right).
+    void setRemoveEnabled(bool enabled);
 
 signals:
     // "Adresse entfernen".

@@ -119,12 +119,12 @@ void TProjectFields::buildDocumentPanels()
 {
     m_receiptTools = new TGUXPanel(this);
     m_receiptTools->setObjectName(QStringLiteral("ReceiptToolPanel"));
-    auto* refresh = toolButton(QStringLiteral("Aktualisieren"), "btnRefreshReceipt", m_receiptTools);
-    auto* remove = toolButton(QStringLiteral("Entfernen"), "btnRemoveReceipt", m_receiptTools);
-    m_receiptTools->addControl(refresh);
-    m_receiptTools->addControl(remove);
-    connect(refresh, &QAbstractButton::clicked, this, &TProjectFields::documentRefreshRequested);
-    connect(remove, &QAbstractButton::clicked, this, &TProjectFields::documentRemoveRequested);
+    m_refreshReceipt = toolButton(QStringLiteral("Aktualisieren"), "btnRefreshReceipt", m_receiptTools);
+    m_removeReceipt = toolButton(QStringLiteral("Entfernen"), "btnRemoveReceipt", m_receiptTools);
+    m_receiptTools->addControl(m_refreshReceipt);
+    m_receiptTools->addControl(m_removeReceipt);
+    connect(m_refreshReceipt, &QAbstractButton::clicked, this, &TProjectFields::documentRefreshRequested);
+    connect(m_removeReceipt, &QAbstractButton::clicked, this, &TProjectFields::documentRemoveRequested);
     m_receiptInfo = new QWidget(this);
     m_receiptInfo->setObjectName(QStringLiteral("ReceiptPanel"));
     auto* info = new QHBoxLayout(m_receiptInfo);
@@ -157,8 +157,9 @@ void TProjectFields::showDocument(const TJEXDataSet& projects)
 
 void TProjectFields::setEditable(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{CustomerEdit, cbPriority, edProgress, edDescription,
-                                                            Receipt, dtPlanStart, dtPlanEnd, cbStatus})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{CustomerEdit, cbPriority, edProgress, edDescription, Receipt, m_refreshReceipt,
+                                         m_removeReceipt, dtPlanStart, dtPlanEnd, cbStatus})
         control->setEnabled(enabled);
 }
 

@@ -37,7 +37,7 @@ public:
 
     // The document fields of the current row (panels, kind, last change).
     void showDocument(const TJEXDataSet& projects);
-    // The edits the user may change (the status box follows its own rule).
+    // The edits the user may change, the document's refresh and remove among them.
     void setEditable(bool enabled);
     // Shows a name that was refused (red frame, focus) or clears that mark.
     void markNameError(bool marked);
@@ -55,6 +55,8 @@ private:
     void buildDocumentPanels();
 
     TGUXPanel* m_receiptTools = nullptr;
+    TGUXToolbutton* m_refreshReceipt = nullptr;
+    TGUXToolbutton* m_removeReceipt = nullptr;
     QWidget* m_receiptInfo = nullptr;
     QLabel* m_receiptKind = nullptr;
     QLabel* m_receiptChanged = nullptr;

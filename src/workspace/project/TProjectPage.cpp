@@ -193,8 +193,12 @@ void TProjectPage::connectRecord()
     m_record->RunningProjectId = [&recording] {
         return recording.Started().isRunning() ? recording.Started().pid : -1;
     };
-    // One message per attempt: the controls stay read-only until the project is opened again.
-    m_record->LockRefused = [this] { setEditable(false); };
+    // One message: the controls stay read-only until the project is opened
+    // again, and show the stored values (not what the refused change typed).
+    m_record->LockRefused = [this] {
+        setEditable(false);
+        showRowValues();
+    };
 }
 
 void TProjectPage::connectErpLink()
@@ -260,6 +264,7 @@ void TProjectPage::showRow(const TJEXProjectEnables& e)
     m_print->setEnabled(e.printProject);
     m_delete->setEnabled(e.deleteProject);
     m_info->setEnabled(e.info);
+    m_customer->setRemoveEnabled(e.removeAddress);
     m_record->LastCustomerNo = rowText(list, "KUN_NUM");
     if (e.setEditControls)
         setEditable(e.editControls);
@@ -279,13 +284,15 @@ void TProjectPage::showRowValues()
         m_fields->CustomerEdit->setText(rowText(list, "KUN_NUM"));
     m_fields->showDocument(list);
     m_fields->Progress->setValue(TJEXProjectRecord::ClampProgress(rowInt(list, "FORTSCHRITT")));
-    m_customer->showRow(list, m_projects.Rights().canEdit);
+    m_customer->showRow(list);
 }
 
 void TProjectPage::setEditable(bool enabled)
 {
     m_fields->setEditable(enabled);
     m_description->setEnabled(enabled);
+    // The binder would enable its spin box and date pickers again with the next row state.
+    m_binder->setEditable(enabled);
 }
 
 // ---- Saving -------------------------------------------------------------------------------------

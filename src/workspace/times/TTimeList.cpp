@@ -37,6 +37,22 @@ QString sortableField(const QString& field)
     return field;
 }
 
+// A start button greyed for a reason tells it in its hint; its own hint
+// (start or stop) comes back once the reason is gone.
+void showBlockedHint(TGUXToolbutton* button, const QString& reason)
+{
+    static const char* const OwnHint = "OwnHint";
+    const QVariant own = button->property(OwnHint);
+    if (!reason.isEmpty()) {
+        if (!own.isValid())
+            button->setProperty(OwnHint, button->toolTip());
+        button->setToolTip(reason);
+    } else if (own.isValid()) {
+        button->setToolTip(own.toString());
+        button->setProperty(OwnHint, QVariant());
+    }
+}
+
 }  // namespace
 
 TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoiceTime, QAction& showDeleted,
@@ -298,6 +314,13 @@ void TTimeList::UpdateTimeButtons()
     m_startTodo->setEnabled(state.todoEnabled);
     SetTimeButtonImage(m_startProject, state.projectImage);
     SetTimeButtonImage(m_startTodo, state.todoImage);
+    const TJEXLastTime& started = m_recording->Started();
+    const QString reason =
+        started.pid > 0 && started.pid != project.id
+            ? QStringLiteral("Zeiterfassung nicht möglich: Es läuft ein Zeitstempel für Projekt %1.").arg(started.pnr)
+            : QString();
+    showBlockedHint(m_startProject, reason);
+    showBlockedHint(m_startTodo, reason);
 }
 
 void TTimeList::AfterTimeChange()
