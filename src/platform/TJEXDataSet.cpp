@@ -8,6 +8,7 @@
 #include "platform/TJEXDisplayFormat.h"
 #include "platform/TJEXSqlText.h"
 #include "platform/TJEXTableInfo.h"
+#include "platform/TJEXTextFit.h"
 #include "platform/TJEXWallClock.h"
 
 #include <QRegularExpression>
@@ -1458,6 +1459,7 @@ bool TJEXDataSet::post()
     if (!runBefore(beforePost))
         return false;
     checkRequiredFields();
+    checkTextsFit();
     if (m_state == TJEXDataSetState::Insert)
         execInsert();
     else if (m_modified)
@@ -1486,6 +1488,34 @@ void TJEXDataSet::checkRequiredFields() const
         const QVariant& v = m_buffer.at(i);
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
             throw EDatabaseError(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()));
+    }
+}
+
+bool TJEXDataSet::fieldChanged(int index) const
+{
+    if (m_state == TJEXDataSetState::Insert)
+        return !m_buffer.at(index).isNull() || m_assigned[size_t(index)];
+    return m_assigned[size_t(index)] && !sameValue(m_buffer.at(index), m_oldValues.at(index));
+}
+
+// Texts the user typed that their column cannot hold are refused here, with
+// the field's caption and its limit, before anything is written.
+void TJEXDataSet::checkTextsFit() const
+{
+    if (m_updatingTable.isEmpty() || !m_db.isOpen())
+        return;
+    const TJEXTableInfo& info = TJEXTableInfo::of(m_db, m_updatingTable);
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXFieldDef& def = *m_fields[size_t(i)];
+        const QVariant& v = m_buffer.at(i);
+        if (def.calculated || v.typeId() != QMetaType::QString || !fieldChanged(i))
+            continue;
+        const TJEXTableInfo::Column* column = info.column(def.name);
+        if (!column)
+            continue;
+        const QString problem = TJEXTextFit::problem(*column, def.label(), v.toString());
+        if (!problem.isEmpty())
+            throw EDatabaseError(problem);
     }
 }
 

@@ -41,6 +41,8 @@
 //   ds.fieldDef("BEGINN").displayFormat = "dd.MM.yyyy hh:mm";   // settings kept by name across opens
 //   ds.fieldDef("STEMPEL").readOnly = true;
 //   ds.fieldDef("NAME").required = true;     // post() refuses NULL or blank text, naming the field
+//   post() also refuses a changed text its column cannot hold (too many characters, or a character
+//   outside the column's character set), naming the field by its label and the limit.
 //   ds.addCalculatedField("ZEIT_STD", TJEXFieldKind::String, "Stunden");
 //   ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("ZEIT_STD", ...d.field("ZEIT").asInteger()...); };
 //   ds.displayText("BEGINN"); ds.value(row, column); ds.displayText(row, column)
@@ -249,6 +251,8 @@ private:
     void requireWritable() const;
     int requiredFieldIndex(const QString& name) const;  // throws when there is no such field
     void checkRequiredFields() const;     // at post: throws EDatabaseError naming the field
+    void checkTextsFit() const;           // at post: throws EDatabaseError naming the field and its limit
+    bool fieldChanged(int index) const;   // the edit buffer's value differs from the row's as read
     QStringList writableFields() const;
     void execInsert();
     void execUpdate();

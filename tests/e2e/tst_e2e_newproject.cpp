@@ -36,6 +36,7 @@ private slots:
 
     void stampStartedAfterTheFirstSaveBelongsToTheProject();
     void stampAddedAfterTheFirstSaveOpensTheEditor();
+    void nameLongerThanItsColumnIsRefused();
 
 private:
     // "Übersicht" → "Neues Projekt" → the name typed → "Speichern"; the new project's key into project.
@@ -90,6 +91,37 @@ void TstE2ENewProject::stampAddedAfterTheFirstSaveOpensTheEditor()
     QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
     QVERIFY(opened);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P"), {{"P", project}}).toInt(), 0);
+}
+
+// 101 characters typed as the name: "Speichern" says how long a name may be,
+// the typed name stays in the field and nothing is stored; shortened to 100
+// it is saved.
+void TstE2ENewProject::nameLongerThanItsColumnIsRefused()
+{
+    const QString countProjects = QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT");
+    const int before = scalar(countProjects).toInt();
+    click(widget(QStringLiteral("btnAddProject")));
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    QVERIFY(pager);
+    QTRY_COMPARE_WITH_TIMEOUT(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"), 2000);
+    auto* name = widget<QLineEdit>(QStringLiteral("edDescription"));
+    QVERIFY(name);
+    const QString tooLong = QStringLiteral("Überlanger Projektname ").leftJustified(101, QLatin1Char('x'));
+    type(name, tooLong);
+    const int shown = m_script.count();
+    click(widget(QStringLiteral("btnSave")));
+    QTRY_COMPARE(m_script.count(), shown + 1);
+    const QString message = m_script.last().content;
+    QVERIFY2(message.contains(QStringLiteral("Projektname")) && message.contains(QStringLiteral("100")),
+             qPrintable(message));
+    QCOMPARE(name->text(), tooLong);
+    QCOMPARE(scalar(countProjects).toInt(), before);
+
+    const QString fitting = tooLong.left(100);
+    type(name, fitting);
+    click(widget(QStringLiteral("btnSave")));
+    QTRY_COMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME=:N"), {{"N", fitting}}).toInt(), 1);
+    QCOMPARE(m_script.count(), shown + 1);
 }
 
 QTEST_MAIN(TstE2ENewProject)
