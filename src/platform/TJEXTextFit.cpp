@@ -52,10 +52,13 @@ QString TJEXTextFit::problem(const TJEXTableInfo::Column& column, const QString&
     const qint64 bytes = column.byteLength();
     if (bytes >= 0 && qint64(text.size()) * 4 > bytes) {  // cheap bound first: LONGTEXT holds any typed text
         const qint64 size = column.encodedSize(text);
-        if (size > bytes)
+        if (size > bytes) {
+            const bool multiByte = size > text.size();
             return QStringLiteral("Der Text im Feld „%1“ ist zu lang: das Feld fasst höchstens %2 Byte, der Text braucht "
-                                  "%3 Byte (Umlaute und Sonderzeichen zählen mehrfach). Bitte kürzen Sie ihn.")
-                .arg(caption, number(bytes), number(size));
+                                  "%3 Byte%4. Bitte kürzen Sie ihn.")
+                .arg(caption, number(bytes), number(size),
+                     multiByte ? QStringLiteral(" (Umlaute und Sonderzeichen zählen mehrfach)") : QString());
+        }
     }
     return {};
 }

@@ -42,6 +42,7 @@ void TTodoEditorController::SetupQuery()
     q.setUpdatingTable(QStringLiteral("ZEITEN_AUFGABEN"));
     q.setKeyFields({QStringLiteral("ZA_ID")});
     q.setDefaultValues(true);
+    q.fieldDef(kBetreff).displayLabel = QStringLiteral("Betreff");  // named so in the save's messages
     q.onNewRecord = [this](TJEXDataSet& d) {
         const TJEXGlobalValues& global = m_dm.Clients->GlobalSettings().values();
         if (global.setDueTodo)
