@@ -8,8 +8,10 @@
 #include "platform/TJEXDisplayFormat.h"
 #include "platform/TJEXSqlText.h"
 #include "platform/TJEXTableInfo.h"
+#include "platform/TJEXTextFit.h"
 #include "platform/TJEXWallClock.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -549,22 +551,43 @@ void TJEXDataSet::refresh()
     runAfter(afterScroll);
 }
 
-bool TJEXDataSet::fetchRowInto(QVariantList& values)
+bool TJEXDataSet::fetchRowInto(QVariantList& values, ReadTexts* texts)
 {
     const QString refreshSql = sqlRefresh();
     if (refreshSql.isEmpty())
         return false;
+    const QVariantList old = values;
+    const QString statement =
+        boundStatement(refreshSql, [&](const QString& n) { return resolveRowParam(n, values, old); });
+    // Read like the open result, so the row keeps the server's texts as well.
+    TJEXRowStore one;
+    if (one.load(m_db, statement)) {
+        if (one.rowCount() == 0)
+            return false;
+        for (int c = 0; c < one.columnCount(); ++c) {
+            const int i = fieldIndex(one.columns().at(c).name);
+            if (i < 0 || i >= m_dataFieldCount)
+                continue;
+            values[i] = one.value(0, c, m_fields[size_t(i)]->kind);
+            if (texts)
+                (*texts)[size_t(i)] = ReadText{true, one.isNull(0, c), one.text(0, c).toByteArray()};
+        }
+        return true;
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    const QVariantList old = values;
-    execQuery(q, refreshSql, [&](const QString& n) { return resolveRowParam(n, values, old); });
+    if (!q.exec(statement))
+        throw EDatabaseError::fromSqlError(q.lastError());
     if (!q.next())
         return false;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
         const int i = fieldIndex(rec.fieldName(c));
-        if (i >= 0 && i < m_dataFieldCount)
-            values[i] = normalized(q.value(c), *m_fields[size_t(i)]);
+        if (i < 0 || i >= m_dataFieldCount)
+            continue;
+        values[i] = normalized(q.value(c), *m_fields[size_t(i)]);
+        if (texts)
+            (*texts)[size_t(i)] = ReadText{};
     }
     return true;
 }
@@ -574,14 +597,41 @@ bool TJEXDataSet::refreshRecord()
     requireBrowsable("refreshRecord");
     if (m_current < 0)
         return false;
-    QVariantList& target = isEditing() ? m_buffer : materialized(m_current);
-    if (!fetchRowInto(target))
-        return false;
-    m_rows[size_t(m_current)].calcValid = false;
-    if (isEditing())
+    if (isEditing()) {
+        // The row itself stays as read: the save compares with it.
+        if (!fetchRowInto(m_buffer))
+            return false;
         calculate(m_buffer, -1);
+    } else {
+        ReadTexts texts = rowTexts(m_current);
+        if (!fetchRowInto(materialized(m_current), &texts))
+            return false;
+        m_rows[size_t(m_current)].texts = std::make_shared<const ReadTexts>(std::move(texts));
+    }
+    m_rows[size_t(m_current)].calcValid = false;
     emit rowValuesChanged(m_current);
     return true;
+}
+
+TJEXDataSet::ReadText TJEXDataSet::readText(int row, int index) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if (r.texts)
+        return size_t(index) < r.texts->size() ? (*r.texts)[size_t(index)] : ReadText{};
+    if (r.stored < 0 || index >= m_dataFieldCount)
+        return {};
+    const int column = m_fields[size_t(index)]->sqlIndex;
+    return ReadText{true, m_store.isNull(r.stored, column), m_store.text(r.stored, column).toByteArray()};
+}
+
+TJEXDataSet::ReadTexts TJEXDataSet::rowTexts(int row) const
+{
+    ReadTexts texts = ReadTexts(size_t(m_dataFieldCount));
+    if (row < 0 || row >= rowCount())
+        return texts;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        texts[size_t(i)] = readText(row, i);
+    return texts;
 }
 
 // ---------------------------------------------------------------- one row by key
@@ -674,7 +724,7 @@ int TJEXDataSet::findRow(const QVariantList& key) const
     return -1;
 }
 
-bool TJEXDataSet::fetchRowInView(const QVariantList& key, QVariantList& values, bool& unique)
+bool TJEXDataSet::fetchRowInView(const QVariantList& key, QVariantList& values, ReadTexts& texts, bool& unique)
 {
     const QStringList names = keyFields();
     const QString qualifier = TJEXSqlText::tableQualifier(m_head, m_updatingTable);
@@ -692,14 +742,18 @@ bool TJEXDataSet::fetchRowInView(const QVariantList& key, QVariantList& values, 
             return resolveParam(n);
         });
     values = QVariantList(fieldCount());
+    texts = ReadTexts(size_t(m_dataFieldCount));
     // Read like the open result, so the row holds the values a full read gives.
     TJEXRowStore one;
     if (one.load(m_db, statement)) {
         unique = one.rowCount() <= 1 && one.columnCount() == m_dataFieldCount;
         if (one.rowCount() == 0)
             return false;
-        for (int i = 0; i < m_dataFieldCount && unique; ++i)
-            values[i] = one.value(0, m_fields[size_t(i)]->sqlIndex, m_fields[size_t(i)]->kind);
+        for (int i = 0; i < m_dataFieldCount && unique; ++i) {
+            const int column = m_fields[size_t(i)]->sqlIndex;
+            values[i] = one.value(0, column, m_fields[size_t(i)]->kind);
+            texts[size_t(i)] = ReadText{true, one.isNull(0, column), one.text(0, column).toByteArray()};
+        }
         return true;
     }
     QSqlQuery q(m_db);
@@ -738,7 +792,7 @@ int TJEXDataSet::placeFor(const QVariantList& values, const QList<OrderKey>& key
     return low;
 }
 
-void TJEXDataSet::placeRow(int oldRow, QVariantList* values, const QList<OrderKey>& keys)
+void TJEXDataSet::placeRow(int oldRow, QVariantList* values, ReadTexts texts, const QList<OrderKey>& keys)
 {
     const int current = m_current;
     int newRow = -1;
@@ -749,6 +803,7 @@ void TJEXDataSet::placeRow(int oldRow, QVariantList* values, const QList<OrderKe
         row.stored = -1;
         row.values = std::move(*values);
         row.calcValid = false;
+        row.texts = std::make_shared<const ReadTexts>(std::move(texts));
         emit rowValuesChanged(oldRow);
     } else {
         if (oldRow >= 0) {
@@ -758,7 +813,7 @@ void TJEXDataSet::placeRow(int oldRow, QVariantList* values, const QList<OrderKe
         }
         if (values) {
             emit rowAboutToBeInserted(newRow);
-            m_rows.insert(m_rows.begin() + newRow, Row{-1, std::move(*values), false});
+            m_rows.insert(m_rows.begin() + newRow, Row{-1, std::move(*values), false, std::make_shared<const ReadTexts>(std::move(texts))});
             emit rowInserted(newRow);
         }
     }
@@ -795,15 +850,16 @@ bool TJEXDataSet::refreshRowByKey(const QVariantList& key)
     QList<OrderKey> order;
     bool shown = false;
     QVariantList values;
+    ReadTexts texts;
     bool unique = true;
     if (!clientOrder(order)) {
         reopenAt(key);
         shown = findRow(key) >= 0;
-    } else if (const bool found = fetchRowInView(key, values, unique); !unique) {
+    } else if (const bool found = fetchRowInView(key, values, texts, unique); !unique) {
         reopenAt(key);  // one key, several rows (a join): the full read decides
         shown = findRow(key) >= 0;
     } else {
-        placeRow(findRow(key), found ? &values : nullptr, order);
+        placeRow(findRow(key), found ? &values : nullptr, std::move(texts), order);
         shown = found;
     }
     runAfter(afterRefresh);
@@ -828,14 +884,19 @@ void TJEXDataSet::refreshRowValues(int row, const QVariantMap& values)
     }
     if (added) {
         emit rowAboutToBeInserted(row);
-        m_rows.push_back(Row{-1, fresh, false});
+        m_rows.push_back(Row{-1, fresh, false, nullptr});
         emit rowInserted(row);
         if (m_current < 0)
             m_current = row;
     } else {
+        ReadTexts texts = rowTexts(row);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (const int i = fieldIndex(it.key()); i >= 0 && i < m_dataFieldCount)
+                texts[size_t(i)] = ReadText{};  // not as the server sent it
         Row& r = m_rows[size_t(row)];
         r.values = fresh;
         r.calcValid = false;
+        r.texts = std::make_shared<const ReadTexts>(std::move(texts));
         emit rowValuesChanged(row);
     }
     m_bof = m_current <= 0;
@@ -1302,7 +1363,7 @@ bool TJEXDataSet::insertRow(bool atEnd)
         if (m_fields[size_t(i)]->defaultValue.isValid())
             values[i] = converted(m_fields[size_t(i)]->defaultValue, *m_fields[size_t(i)]);
     emit rowAboutToBeInserted(pos);
-    m_rows.insert(m_rows.begin() + pos, Row{-1, m_oldValues, false});
+    m_rows.insert(m_rows.begin() + pos, Row{-1, m_oldValues, false, nullptr});
     emit rowInserted(pos);
     m_current = pos;
     m_bof = m_eof = false;
@@ -1402,30 +1463,56 @@ bool TJEXDataSet::comparesExactly(const QString& name) const
     return c && exact.match(c->columnType).hasMatch() && !fractional.match(c->columnType).hasMatch();
 }
 
+// The column as this row read it, compared byte for byte with the server's
+// own text of it now (so in any letter case, and floating-point, decimal and
+// fractional date-time columns exactly); a long text by its MD5. Without the
+// text (a row filled by the program) the value itself where it reads back equal.
+QString TJEXDataSet::unchangedMeanwhile(int index, QVariantMap& params) const
+{
+    static constexpr qsizetype longText = 256;
+    const QString name = m_fields[size_t(index)]->name;
+    const ReadText read = readText(m_current, index);
+    if (!read.known)
+        return comparesExactly(name) ? quoted(name) + QStringLiteral(" <=> :Old_") + name : QString();
+    const QString param = QStringLiteral("TJEX_READ_") + QString::number(index);
+    const bool binary = m_fields[size_t(index)]->kind == TJEXFieldKind::Blob;
+    const QString column = binary ? quoted(name) : QStringLiteral("CONVERT(%1 USING utf8mb4)").arg(quoted(name));
+    if (read.bytes.size() > longText) {
+        params.insert(param, QString::fromLatin1(QCryptographicHash::hash(read.bytes, QCryptographicHash::Md5).toHex()));
+        return QStringLiteral("MD5(%1) <=> :%2").arg(column, param);
+    }
+    params.insert(param, read.null ? QVariant() : QVariant(read.bytes));
+    return QStringLiteral("CAST(%1 AS BINARY) <=> :%2").arg(column, param);
+}
+
 void TJEXDataSet::execUpdate()
 {
     QString statement = m_sqlUpdate;
+    QVariantMap readParams;
     if (statement.isEmpty()) {
         if (m_updatingTable.isEmpty())
             throw EDatabaseError(QStringLiteral("Keine Tabelle zum Speichern angegeben"));
         QStringList sets;
-        QStringList unchangedMeanwhile;
+        QStringList where{keyCondition()};
         for (const QString& name : writableFields()) {
             const int i = fieldIndex(name);
-            if (!m_assigned[size_t(i)])
-                continue;
+            if (!fieldChanged(i))
+                continue;  // another user's change of it stays
             sets << quoted(name) + QStringLiteral(" = :") + name;
-            if (comparesExactly(name))
-                unchangedMeanwhile << quoted(name) + QStringLiteral(" <=> :Old_") + name;
+            const QString guard = unchangedMeanwhile(i, readParams);
+            if (!guard.isEmpty())
+                where << guard;
         }
         if (sets.isEmpty())
             return;
         statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")),
-                             QStringList(QStringList{keyCondition()} + unchangedMeanwhile).join(QStringLiteral(" AND ")));
+                        .arg(quoted(m_updatingTable), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
     QSqlQuery q(m_db);
-    execQuery(q, statement, [&](const QString& n) { return resolveRowParam(n, m_buffer, m_oldValues); });
+    execQuery(q, statement, [&](const QString& n) {
+        const auto read = readParams.constFind(n.toUpper());
+        return read != readParams.cend() ? *read : resolveRowParam(n, m_buffer, m_oldValues);
+    });
     requireRowTouched(q);
 }
 
@@ -1458,15 +1545,23 @@ bool TJEXDataSet::post()
     if (!runBefore(beforePost))
         return false;
     checkRequiredFields();
+    checkTextsFit();
+    // What the row will hold as the server sent it: the fields written now
+    // are not known that way until the row is read again.
+    ReadTexts texts = m_state == TJEXDataSetState::Edit ? rowTexts(m_current) : ReadTexts(size_t(m_dataFieldCount));
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (fieldChanged(i))
+            texts[size_t(i)] = ReadText{};
     if (m_state == TJEXDataSetState::Insert)
         execInsert();
     else if (m_modified)
         execUpdate();
     if (m_refreshAfterPost)
-        fetchRowInto(m_buffer);
+        fetchRowInto(m_buffer, &texts);
     Row& row = m_rows[size_t(m_current)];
     row.values = m_buffer;
     row.calcValid = false;
+    row.texts = std::make_shared<const ReadTexts>(std::move(texts));
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
@@ -1486,6 +1581,34 @@ void TJEXDataSet::checkRequiredFields() const
         const QVariant& v = m_buffer.at(i);
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
             throw EDatabaseError(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()));
+    }
+}
+
+bool TJEXDataSet::fieldChanged(int index) const
+{
+    if (m_state == TJEXDataSetState::Insert)
+        return !m_buffer.at(index).isNull() || m_assigned[size_t(index)];
+    return m_assigned[size_t(index)] && !sameValue(m_buffer.at(index), m_oldValues.at(index));
+}
+
+// Texts the user typed that their column cannot hold are refused here, with
+// the field's caption and its limit, before anything is written.
+void TJEXDataSet::checkTextsFit() const
+{
+    if (m_updatingTable.isEmpty() || !m_db.isOpen())
+        return;
+    const TJEXTableInfo& info = TJEXTableInfo::of(m_db, m_updatingTable);
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const TJEXFieldDef& def = *m_fields[size_t(i)];
+        const QVariant& v = m_buffer.at(i);
+        if (def.calculated || v.typeId() != QMetaType::QString || !fieldChanged(i))
+            continue;
+        const TJEXTableInfo::Column* column = info.column(def.name);
+        if (!column)
+            continue;
+        const QString problem = TJEXTextFit::problem(*column, def.label(), v.toString());
+        if (!problem.isEmpty())
+            throw EDatabaseError(problem);
     }
 }
 

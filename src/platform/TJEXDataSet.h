@@ -31,8 +31,10 @@
 //   ds.refreshRecord();                         // re-reads the current row (refresh SQL); done after
 //                                               //   every post, so server-computed columns (STEMPEL) stay current
 //   ds.setReadOnly(true);                       // edit/insert/remove refused with EDatabaseError
-//   Generated UPDATE writes only the changed fields and finds its row by key AND the old values of
-//   those fields (NULL-safe, exact column types only); INSERT the assigned and non-NULL ones.
+//   Generated UPDATE writes only the fields whose value changed and finds its row by key AND each of
+//   those columns as it was read (the server's own text of it, NULL-safe, byte for byte: texts in
+//   any letter case, floating-point, decimal and fractional date-time columns alike; long texts by
+//   their MD5). Nothing changed: no UPDATE at all. INSERT writes the assigned and non-NULL fields.
 //   An UPDATE or DELETE (generated or own) that touches no row throws ERecordChanged: another
 //   user changed or deleted the row meanwhile. The row stays in its edit state; nothing is saved.
 //   Moving to another row posts a modified row (cancels an unmodified one), like the platform did.
@@ -41,6 +43,8 @@
 //   ds.fieldDef("BEGINN").displayFormat = "dd.MM.yyyy hh:mm";   // settings kept by name across opens
 //   ds.fieldDef("STEMPEL").readOnly = true;
 //   ds.fieldDef("NAME").required = true;     // post() refuses NULL or blank text, naming the field
+//   post() also refuses a changed text its column cannot hold (too many characters, or a character
+//   outside the column's character set), naming the field by its label and the limit.
 //   ds.addCalculatedField("ZEIT_STD", TJEXFieldKind::String, "Stunden");
 //   ds.onCalcFields = [](TJEXDataSet& d) { d.setValue("ZEIT_STD", ...d.field("ZEIT").asInteger()...); };
 //   ds.displayText("BEGINN"); ds.value(row, column); ds.displayText(row, column)
@@ -73,6 +77,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
@@ -212,12 +217,23 @@ signals:
     void readOnlyChanged(bool readOnly);
 
 private:
+    // A cell as the server sent it: what a save compares the column with, so
+    // another user's change is found whatever the column's type.
+    struct ReadText {
+        bool known = false;               // false: not kept (values from elsewhere)
+        bool null = true;
+        QByteArray bytes;
+    };
+    using ReadTexts = std::vector<ReadText>;  // one per data field
+
     // A row of the open result stays compact in m_store (`stored`) until it
     // is edited, inserted or calculated: then `values` holds every field.
     struct Row {
         int stored = -1;                  // row of m_store; -1: `values` only
         QVariantList values;              // data fields, then calculated fields; empty while compact
         bool calcValid = false;
+        // The texts of a row read on its own or saved; none: m_store's texts of `stored`, if any.
+        std::shared_ptr<const ReadTexts> texts;
     };
 
     void runHandler(const Handler& h);
@@ -249,6 +265,8 @@ private:
     void requireWritable() const;
     int requiredFieldIndex(const QString& name) const;  // throws when there is no such field
     void checkRequiredFields() const;     // at post: throws EDatabaseError naming the field
+    void checkTextsFit() const;           // at post: throws EDatabaseError naming the field and its limit
+    bool fieldChanged(int index) const;   // the edit buffer's value differs from the row's as read
     QStringList writableFields() const;
     void execInsert();
     void execUpdate();
@@ -257,7 +275,10 @@ private:
     void requireRowTouched(const QSqlQuery& q) const;  // throws ERecordChanged
     QString keyCondition() const;         // "`KEY` = :Old_KEY AND ..." of the updating table
     void applyServerDefaults(QVariantList& values);
-    bool fetchRowInto(QVariantList& values);
+    bool fetchRowInto(QVariantList& values, ReadTexts* texts = nullptr);
+    ReadText readText(int row, int index) const;
+    ReadTexts rowTexts(int row) const;
+    QString unchangedMeanwhile(int index, QVariantMap& params) const;  // the column as it was read, or ""
     void sortRows();
     QVariantList keyValues(int row) const;
     struct OrderKey {
@@ -266,9 +287,9 @@ private:
     };
     bool clientOrder(QList<OrderKey>& keys) const;  // false: the loaded order can't be kept on the client
     int findRow(const QVariantList& key) const;      // -1 when not loaded
-    bool fetchRowInView(const QVariantList& key, QVariantList& values, bool& unique);
+    bool fetchRowInView(const QVariantList& key, QVariantList& values, ReadTexts& texts, bool& unique);
     int placeFor(const QVariantList& values, const QList<OrderKey>& keys, int skipRow) const;
-    void placeRow(int oldRow, QVariantList* values, const QList<OrderKey>& keys);
+    void placeRow(int oldRow, QVariantList* values, ReadTexts texts, const QList<OrderKey>& keys);
     void reopenAt(const QVariantList& key);
     void onMasterChanged();
 

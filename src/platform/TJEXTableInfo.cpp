@@ -2,6 +2,7 @@
 
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/Windows1252.h"
 
 #include <QRegularExpression>
 
@@ -29,7 +30,7 @@ const TJEXTableInfo& TJEXTableInfo::of(const QSqlDatabase& db, const QString& ta
     info.m_table = table;
     SqlQuery q(db);
     q.setSql(QStringLiteral(
-        "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, COLUMN_KEY, EXTRA, COLUMN_TYPE "
+        "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, COLUMN_KEY, EXTRA, COLUMN_TYPE, CHARACTER_SET_NAME "
         "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
         "ORDER BY ORDINAL_POSITION"));
     q.bind(QStringLiteral("T"), table);
@@ -42,6 +43,9 @@ const TJEXTableInfo& TJEXTableInfo::of(const QSqlDatabase& db, const QString& ta
         c.primaryKey = q.asString(QStringLiteral("COLUMN_KEY")) == QLatin1String("PRI");
         c.autoIncrement = q.asString(QStringLiteral("EXTRA")).contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
         c.columnType = q.asString(QStringLiteral("COLUMN_TYPE"));
+        c.characterSet = q.asString(QStringLiteral("CHARACTER_SET_NAME")).toLower();
+        if (c.characterSet == QLatin1String("utf8"))
+            c.characterSet = QStringLiteral("utf8mb3");  // the name servers before 10.6 report
         info.m_index.insert(c.name.toUpper(), int(info.m_columns.size()));
         info.m_columns << c;
         q.next();
@@ -140,4 +144,40 @@ qint64 TJEXTableInfo::Column::clamped(qint64 value) const
     if (!integerRange(minimum, maximum))
         return value;
     return std::clamp(value, minimum, maximum);
+}
+
+qint64 TJEXTableInfo::Column::byteLength() const
+{
+    static const QRegularExpression kind(QStringLiteral("^(tiny|medium|long)?text\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kind.match(columnType.trimmed());
+    if (!m.hasMatch())
+        return -1;
+    const QString size = m.captured(1).toLower();
+    return size == QLatin1String("tiny")     ? 255
+           : size == QLatin1String("medium") ? 16777215
+           : size == QLatin1String("long")   ? 4294967295LL
+                                             : 65535;
+}
+
+bool TJEXTableInfo::Column::holdsCharacter(char32_t codePoint) const
+{
+    if (characterSet == QLatin1String("latin1"))  // the server's latin1 is Windows-1252
+        return codePoint <= 0xFFFF && Windows1252::byteFor(QChar(char16_t(codePoint))) >= 0;
+    if (characterSet == QLatin1String("ascii"))
+        return codePoint < 0x80;
+    if (characterSet == QLatin1String("utf8mb3") || characterSet == QLatin1String("ucs2"))
+        return codePoint <= 0xFFFF;  // three bytes: no emoji
+    return true;
+}
+
+qint64 TJEXTableInfo::Column::encodedSize(const QString& text) const
+{
+    if (characterSet == QLatin1String("latin1") || characterSet == QLatin1String("ascii"))
+        return qint64(text.toUcs4().size());  // one byte a character
+    if (characterSet == QLatin1String("ucs2") || characterSet.startsWith(QLatin1String("utf16")))
+        return qint64(text.size()) * 2;
+    if (characterSet == QLatin1String("utf32"))
+        return qint64(text.toUcs4().size()) * 4;
+    return text.toUtf8().size();
 }

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
-// What the server says about the columns of one table: defaults, key and
-// auto-increment column. Read once per connection, database and table from
+// What the server says about the columns of one table: defaults, key,
+// auto-increment column, types and character sets. Read once per connection, database and table from
 // information_schema and kept for the run (the program never alters tables).
 class TJEXTableInfo {
 public:
@@ -18,12 +18,19 @@ public:
         bool primaryKey = false;
         bool nullable = true;
         QString columnType;       // e.g. "tinyint(1)", "varchar(100)"
+        QString characterSet;     // e.g. "latin1", "utf8mb3", "utf8mb4"; empty for non-text columns
 
         // The values an integer column can hold (from its type, "unsigned"
         // included); false for any other type.
         bool integerRange(qint64& minimum, qint64& maximum) const;
         // The character length of a CHAR/VARCHAR column, -1 for any other type.
         int characterLength() const;
+        // The byte length of a TINYTEXT/TEXT/MEDIUMTEXT/LONGTEXT column, -1 for any other type.
+        qint64 byteLength() const;
+        // Whether the column's character set has the character (code point).
+        bool holdsCharacter(char32_t codePoint) const;
+        // The bytes a text takes in the column's character set.
+        qint64 encodedSize(const QString& text) const;
         // value limited to the column's integer range (unchanged for other types).
         qint64 clamped(qint64 value) const;
     };

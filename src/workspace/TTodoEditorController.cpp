@@ -42,6 +42,7 @@ void TTodoEditorController::SetupQuery()
     q.setUpdatingTable(QStringLiteral("ZEITEN_AUFGABEN"));
     q.setKeyFields({QStringLiteral("ZA_ID")});
     q.setDefaultValues(true);
+    q.fieldDef(kBetreff).displayLabel = QStringLiteral("Betreff");  // named so in the save's messages
     q.onNewRecord = [this](TJEXDataSet& d) {
         const TJEXGlobalValues& global = m_dm.Clients->GlobalSettings().values();
         if (global.setDueTodo)
@@ -192,7 +193,10 @@ void TTodoEditorController::BeforePost()
     }
     if (m_mode == TTodoMode::tmAdd && user.subjectToBody && q.value(kBeschreibung).toString().isEmpty())
         q.setValue(kBeschreibung, q.value(kBetreff));
-    q.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"), TJEXRichEditBinding::plainTextOf(q.value(kBeschreibung)));
+    // No description, no twin: a NULL turned into an empty text would be a change of its own.
+    const QVariant description = q.value(kBeschreibung);
+    q.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"),
+               description.isNull() ? QVariant() : QVariant(TJEXRichEditBinding::plainTextOf(description)));
 }
 
 bool TTodoEditorController::SaveByKeyOffered() const

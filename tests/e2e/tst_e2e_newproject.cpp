@@ -41,6 +41,7 @@ private slots:
     void stampAddedAfterTheFirstSaveOpensTheEditor();
     void firstSaveTakesItsPlaceInTheSortedList();
     void firstSaveOutsideTheSearchStaysShown();
+    void nameLongerThanItsColumnIsRefused();
 
 private:
     // "Übersicht" → "Neues Projekt" → the name typed → "Speichern"; the new project's key into project.
@@ -153,6 +154,37 @@ void TstE2ENewProject::firstSaveOutsideTheSearchStaysShown()
     click(widget(QStringLiteral("btnToList")));
     QTRY_VERIFY(widget<QTableView>(QStringLiteral("grdProjects")));
     QCOMPARE(cell(list, list->currentIndex().row(), QStringLiteral("Projektname")), name);
+}
+
+// 101 characters typed as the name: "Speichern" says how long a name may be,
+// the typed name stays in the field and nothing is stored; shortened to 100
+// it is saved.
+void TstE2ENewProject::nameLongerThanItsColumnIsRefused()
+{
+    const QString countProjects = QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT");
+    const int before = scalar(countProjects).toInt();
+    click(widget(QStringLiteral("btnAddProject")));
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    QVERIFY(pager);
+    QTRY_COMPARE_WITH_TIMEOUT(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"), 2000);
+    auto* name = widget<QLineEdit>(QStringLiteral("edDescription"));
+    QVERIFY(name);
+    const QString tooLong = QStringLiteral("Überlanger Projektname ").leftJustified(101, QLatin1Char('x'));
+    type(name, tooLong);
+    const int shown = m_script.count();
+    click(widget(QStringLiteral("btnSave")));
+    QTRY_COMPARE(m_script.count(), shown + 1);
+    const QString message = m_script.last().content;
+    QVERIFY2(message.contains(QStringLiteral("Projektname")) && message.contains(QStringLiteral("100")),
+             qPrintable(message));
+    QCOMPARE(name->text(), tooLong);
+    QCOMPARE(scalar(countProjects).toInt(), before);
+
+    const QString fitting = tooLong.left(100);
+    type(name, fitting);
+    click(widget(QStringLiteral("btnSave")));
+    QTRY_COMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME=:N"), {{"N", fitting}}).toInt(), 1);
+    QCOMPARE(m_script.count(), shown + 1);
 }
 
 QTEST_MAIN(TstE2ENewProject)

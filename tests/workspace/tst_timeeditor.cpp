@@ -2,10 +2,12 @@
 
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
+#include "platform/ERecordChanged.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEdit.h"
+#include "platform/TJEXRichEditBinding.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/TTimeEditorController.h"
@@ -74,6 +76,8 @@ private slots:
     void closingWithATypedCommentAsksFirst();
     void dialogHeadersShowTheirPicture_data();
     void dialogHeadersShowTheirPicture();
+    void anotherUsersChangeMeanwhile_data();
+    void anotherUsersChangeMeanwhile();
 
 private:
     int addStamp(const QString& from, const QString& to, int todo = -1, int billed = 0);
@@ -875,6 +879,48 @@ void TstTimeEditor::dialogHeadersShowTheirPicture()
         for (int x = 4; x < 52 && !painted; ++x)
             painted = shown.pixelColor(x, y) != background && shown.pixelColor(x, y) != shown.pixelColor(2, 2);
     QVERIFY(painted);
+}
+
+// Another user changes the open stamp meanwhile without its lock (another
+// program). The editor's save keeps that change when it touched other
+// columns; when it touched the end saved now too, the save is refused and
+// the typed end stays in the editor.
+void TstTimeEditor::anotherUsersChangeMeanwhile_data()
+{
+    QTest::addColumn<QString>("otherChange");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("comment and billing flag")
+        << "KOMMENTAR='Text von A', KOMMENTAR_PLAINTEXT='Text von A', ABRECHNEN=1" << false;
+    QTest::newRow("the end too") << "ENDE='2026-06-16 11:00:00'" << true;
+}
+
+void TstTimeEditor::anotherUsersChangeMeanwhile()
+{
+    QFETCH(QString, otherChange);
+    QFETCH(bool, refused);
+    const int stamp = addStamp("2026-06-16 09:00:00", "2026-06-16 10:00:00");
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi Kommentar\\par}");
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:R, KOMMENTAR_PLAINTEXT=:P WHERE ZS_ID=:ID"),
+                      {{QStringLiteral("R"), rtf},
+                       {QStringLiteral("P"), TJEXRichEditBinding::plainTextOf(rtf)},
+                       {QStringLiteral("ID"), stamp}});
+    open(*m_editor, stamp);
+    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET %1 WHERE ZS_ID=%2").arg(otherChange).arg(stamp));
+    const QDateTime typedEnd(QDate(2026, 6, 16), QTime(10, 30));
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), typedEnd);
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(ERecordChanged, m_editor->Save());
+        QVERIFY(m_editor->qryTime().isEditing());
+        QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), typedEnd);
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 16), QTime(11, 0)));
+    } else {
+        QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), typedEnd);
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR").toString(), QStringLiteral("Text von A"));
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT").toString(), QStringLiteral("Text von A"));
+        QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ABRECHNEN").toInt(), 1);
+    }
+    m_editor->FormClose();
 }
 
 QTEST_MAIN(TstTimeEditor)

@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "platform/ERecordChanged.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -16,6 +17,7 @@
 #include "data/TdmImages.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
+#include "platform/TJEXRichEditBinding.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -55,6 +57,8 @@ private slots:
     void descriptionToolbarFormatsTheText();
     void closingWithChangesAsksFirst_data();
     void closingWithChangesAsksFirst();
+    void anotherUsersChangeMeanwhile_data();
+    void anotherUsersChangeMeanwhile();
 
 private:
     int addTodo(int status, const QString& start = QString(), const QString& end = QString());
@@ -533,6 +537,52 @@ void TstTodoEditor::closingWithChangesAsksFirst()
         QVERIFY(!editor.isVisible());
     }
     QCOMPARE(m_script.problems(), QStringList{});
+}
+
+// Another user changes the open task meanwhile (another program, or the
+// stamp editor's progress, neither of which takes the task's lock). The
+// editor's save keeps that change when it touched other columns; when it
+// touched the subject saved now too, the save is refused and the typed
+// subject stays in the editor.
+void TstTodoEditor::anotherUsersChangeMeanwhile_data()
+{
+    QTest::addColumn<QString>("otherChange");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("description and progress")
+        << "BESCHREIBUNG='Text von A', BESCHREIBUNG_PLAINTEXT='Text von A', FORTSCHRITT=50" << false;
+    QTest::newRow("the subject too") << "BETREFF='von A'" << true;
+}
+
+void TstTodoEditor::anotherUsersChangeMeanwhile()
+{
+    QFETCH(QString, otherChange);
+    QFETCH(bool, refused);
+    const int todo = addTodo(0);
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi Aufgabentext\\par}");
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET BESCHREIBUNG=:R, BESCHREIBUNG_PLAINTEXT=:P "
+                                              "WHERE ZA_ID=:ID"),
+                      {{QStringLiteral("R"), rtf},
+                       {QStringLiteral("P"), TJEXRichEditBinding::plainTextOf(rtf)},
+                       {QStringLiteral("ID"), todo}});
+    m_editor->SetTodoId(todo);
+    m_editor->SetMode(TTodoMode::tmEdit);
+    m_editor->FormShow();
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET %1 WHERE ZA_ID=:ID").arg(otherChange),
+                      {{QStringLiteral("ID"), todo}});
+    m_editor->qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("von B"));
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(ERecordChanged, m_editor->Save());
+        QVERIFY(m_editor->qryTodo().isEditing());
+        QCOMPARE(m_editor->qryTodo().value(QStringLiteral("BETREFF")).toString(), QStringLiteral("von B"));
+        QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("von A"));
+    } else {
+        QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
+        QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("von B"));
+        QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG")).toString(), QStringLiteral("Text von A"));
+        QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString(), QStringLiteral("Text von A"));
+        QCOMPARE(column(todo, QStringLiteral("FORTSCHRITT")).toInt(), 50);
+    }
+    m_editor->FormClose();
 }
 
 QTEST_MAIN(TstTodoEditor)

@@ -49,7 +49,8 @@ void TProjectFields::buildFields()
 {
     edDescription = new QLineEdit(this);
     edDescription->setObjectName(QStringLiteral("edDescription"));
-    edDescription->setMaxLength(100);
+    // No widget limit: it would cut a longer pasted name silently (and count
+    // an emoji twice); the save says how long a name may be.
     cbStatus = codeBox("cbStatus", TJEXTimeCodes::ProjectStatusItems(), TJEXProjectImages::StatusImages(), this);
     cbPriority = codeBox("cbPriority", TJEXTimeCodes::PriorityItems(), TJEXProjectImages::PriorityImages(), this);
     edProgress = new QSpinBox(this);
