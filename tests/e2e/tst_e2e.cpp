@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -40,6 +41,7 @@ private slots:
 
     void searchOpenAndRecordAStamp();
     void newTaskWithADueDate();
+    void calendarDragMovesThePlannedDates_data();
     void calendarDragMovesThePlannedDates();
     void projectListPrintedToPdf();
     void remoteSupportSessionBecomesAStamp();
@@ -206,10 +208,27 @@ void TstE2E::newTaskWithADueDate()
                 .startsWith(TJEXClock::today().addDays(3).toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
+void TstE2E::calendarDragMovesThePlannedDates_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("movedBy");
+    QTest::newRow("active") << 0 << 2;
+    // Read-only on the archive page, so in the calendar too.
+    QTest::newRow("Abrechnen") << 2 << 0;
+    QTest::newRow("Abgeschlossen") << 3 << 0;
+}
+
 // A project's bar dragged by two days in the month view: its planned dates
-// in the database move by two days.
+// in the database move by two days, unless the project is in the archive.
 void TstE2E::calendarDragMovesThePlannedDates()
 {
+    QFETCH(int, status);
+    QFETCH(int, movedBy);
+    const QVariant statusBefore = scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'");
+    const auto restore = qScopeGuard([&] {
+        exec("UPDATE ZEITEN_PROJEKT SET STATUS=:S WHERE PROJEKTNUMMER='000003'", {{"S", statusBefore}});
+    });
+    exec("UPDATE ZEITEN_PROJEKT SET STATUS=:S WHERE PROJEKTNUMMER='000003'", {{"S", status}});
     // A one-day bar of its own in the shown month (one piece, whatever the week rows).
     const QDate middle(TJEXClock::today().year(), TJEXClock::today().month(), 12);
     exec("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER='000003'",
@@ -235,11 +254,12 @@ void TstE2E::calendarDragMovesThePlannedDates()
     QTest::mouseMove(planner, to);
     QTest::mouseRelease(planner, Qt::LeftButton, Qt::NoModifier, to);
 
-    QTRY_COMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
-                 TJEXWallClock::fromFields(middle.addDays(2), QTime(8, 0)));
+    const QPoint shown = from + planner->dayRect(middle.addDays(movedBy)).topLeft() - planner->dayRect(middle).topLeft();
+    QTRY_COMPARE(planner->itemRects(projectId).first().center().x(), shown.x());
+    QCOMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
+             TJEXWallClock::fromFields(middle.addDays(movedBy), QTime(8, 0)));
     QCOMPARE(wallClock(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
-             TJEXWallClock::fromFields(middle.addDays(2), QTime(17, 0)));
-    QCOMPARE(planner->itemRects(projectId).first().center().x(), to.x());
+             TJEXWallClock::fromFields(middle.addDays(movedBy), QTime(17, 0)));
     QCOMPARE(m_script.count(), 0);
 }
 
