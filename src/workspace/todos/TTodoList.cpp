@@ -135,8 +135,14 @@ bool TTodoList::anyPaneVisible() const
 
 void TTodoList::paneShown()
 {
+    // Read while no pane showed them: what only a pane's menu needs is asked now.
+    if (qryTodo().isOpen()) {
+        if (m_billedUnchecked)
+            evaluateCurrentTodo();
+        return;
+    }
     // Only once there is a project to show the tasks of (before sign-in there is none).
-    if (qryTodo().isOpen() || !m_projects.qryProjects.isOpen())
+    if (!m_projects.qryProjects.isOpen())
         return;
     m_dm.RunReported([this] { UpdateTodoQuery(); });
     // Fresh for the flow that showed the pane, until the event loop turns.
@@ -202,9 +208,12 @@ TTodoListButtons TTodoList::currentRules()
     in.projectsHaveRows = project.hasRows;
     in.todoDeleted = todo.deleted;
     in.projectStatus = project.status;
-    // Only asked when it can decide "Projekt zuweisen".
-    in.todoHasBilledTimes = todo.listHasRows && project.status == 0 && !todo.deleted
-                            && m_controller->TodoHasBilledTimes(project.projectId, todo.id);
+    // Only asked when it can decide "Projekt zuweisen", an item of the panes'
+    // grid menu: while no pane shows the tasks it waits for one.
+    const bool decides = todo.listHasRows && project.status == 0 && !todo.deleted;
+    m_billedUnchecked = decides && !anyPaneVisible();
+    in.todoHasBilledTimes =
+        decides && !m_billedUnchecked && m_controller->TodoHasBilledTimes(project.projectId, todo.id);
     const TJEXClients& clients = *m_dm.Clients;
     in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTodos);
     in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTodos);

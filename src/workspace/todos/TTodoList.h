@@ -112,6 +112,7 @@ private:
     TfrmTodo* m_ownEditor = nullptr;  // the list's own editor when the program made none
     QList<QPointer<QWidget>> m_panes;
     bool m_openedByPane = false;  // a pane's first showing read the list in this turn
+    bool m_billedUnchecked = false;  // the rules were made without a pane: the billed stamps wait
     TTodoListButtons m_buttons;
     int m_view = 1;
     bool m_projectHasRows = false;
