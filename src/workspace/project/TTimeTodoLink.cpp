@@ -80,7 +80,7 @@ void TTimeTodoLink::readTasksForTimes()
     // The time list is being queried: the tasks' own rules must not query it again.
     m_readingForTimes = true;
     const auto done = qScopeGuard([this] { m_readingForTimes = false; });
-    m_todos.UpdateTodoQuery();
+    m_todos.ReadForTimeList();
 }
 
 void TTimeTodoLink::todoClicked()

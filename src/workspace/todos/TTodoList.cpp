@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -150,6 +151,13 @@ void TTodoList::paneShown()
     QTimer::singleShot(0, this, [this] { m_openedByPane = false; });
 }
 
+void TTodoList::ReadForTimeList()
+{
+    m_readForTimeList = true;
+    const auto done = qScopeGuard([this] { m_readForTimeList = false; });
+    UpdateTodoQuery();
+}
+
 void TTodoList::UpdateTodoQuery()
 {
     m_controller->SetOptions(
@@ -209,9 +217,9 @@ TTodoListButtons TTodoList::currentRules()
     in.todoDeleted = todo.deleted;
     in.projectStatus = project.status;
     // Only asked when it can decide "Projekt zuweisen", an item of the panes'
-    // grid menu: while no pane shows the tasks it waits for one.
+    // grid menu: tasks read for the time list alone wait for a pane.
     const bool decides = todo.listHasRows && project.status == 0 && !todo.deleted;
-    m_billedUnchecked = decides && !anyPaneVisible();
+    m_billedUnchecked = decides && m_readForTimeList && !anyPaneVisible();
     in.todoHasBilledTimes =
         decides && !m_billedUnchecked && m_controller->TodoHasBilledTimes(project.projectId, todo.id);
     const TJEXClients& clients = *m_dm.Clients;
