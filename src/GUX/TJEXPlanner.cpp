@@ -592,12 +592,19 @@ bool TJEXPlanner::onEndEdge(const Segment& segment, const QPoint& point) const
     return point.x() > segment.rect.right() - EdgeWidth;
 }
 
+const TJEXPlanner::Segment* TJEXPlanner::movableAt(const QPoint& point) const
+{
+    const Segment* segment = segmentAt(point);
+    const TJEXPlannerItem* item = segment ? itemByKey(segment->key) : nullptr;
+    return item && !item->fixed ? segment : nullptr;
+}
+
 void TJEXPlanner::mousePressEvent(QMouseEvent* event)
 {
     if (m_readOnly || event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const QPoint point = event->position().toPoint();
-    const Segment* segment = segmentAt(point);
+    const Segment* segment = movableAt(point);
     const auto slot = slotAt(point);
     if (!segment || !slot)
         return QWidget::mousePressEvent(event);
@@ -608,7 +615,7 @@ void TJEXPlanner::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (!m_drag) {
-        const Segment* segment = m_readOnly ? nullptr : segmentAt(point);
+        const Segment* segment = m_readOnly ? nullptr : movableAt(point);
         if (segment && onEndEdge(*segment, point))
             setCursor(m_view == TJEXPlannerView::Day ? Qt::SizeVerCursor : Qt::SizeHorCursor);
         else if (segment)

@@ -146,6 +146,8 @@ private:
     int dayColumnCount() const;
     const TJEXPlannerItem* itemByKey(int key) const;
     const Segment* segmentAt(const QPoint& point) const;
+    // The piece under the point when its item may be dragged.
+    const Segment* movableAt(const QPoint& point) const;
     bool onEndEdge(const Segment& segment, const QPoint& point) const;
     void paintBands(QPainter& painter) const;
     void paintDayGrid(QPainter& painter) const;

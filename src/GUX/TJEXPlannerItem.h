@@ -16,6 +16,7 @@ struct TJEXPlannerItem {
     QString subject;
     QString notes;
     int resource = -1;
+    bool fixed = false;  // shown, but neither moved nor resized
 
     bool operator==(const TJEXPlannerItem&) const = default;
 };

@@ -17,3 +17,9 @@ public:
 private:
     QString m_message;
 };
+
+// The user stopped the call: nothing to report, nothing was read.
+class ETeamviewerCanceled : public ETeamviewerError {
+public:
+    ETeamviewerCanceled() : ETeamviewerError(QStringLiteral("Das Auslesen wurde abgebrochen.")) {}
+};

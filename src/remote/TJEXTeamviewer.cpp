@@ -5,6 +5,8 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QLocale>
+#include <QTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -43,6 +45,45 @@ bool isAllowedBase(const QUrl& base)
     return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
+int settingInt(const char* key, int fallback)
+{
+    bool ok = false;
+    const int value = ProgramSettings::value(QString::fromLatin1(key), fallback).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+QString secondsText(int milliseconds)
+{
+    return QLocale().toString(milliseconds / 1000.0, 'g', 4);
+}
+
+QString silenceText(int milliseconds)
+{
+    return QStringLiteral("Zeitüberschreitung: Der Teamviewer-Webdienst hat %1 Sekunden lang nicht geantwortet.")
+        .arg(secondsText(milliseconds));
+}
+
+QString deadlineText(int milliseconds)
+{
+    return QStringLiteral("Zeitüberschreitung: Der Teamviewer-Webdienst hat nicht innerhalb von %1 Sekunden "
+                          "vollständig geantwortet.")
+        .arg(secondsText(milliseconds));
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    if (bytes >= megabyte && bytes % megabyte == 0)
+        return QStringLiteral("%1 MB").arg(bytes / megabyte);
+    return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + 1023) / 1024));
+}
+
+QString tooLargeText(qint64 bytes)
+{
+    return QStringLiteral("Die Antwort des Teamviewer-Webdienstes ist größer als %1 und wurde nicht weiter gelesen.")
+        .arg(sizeText(bytes));
+}
+
 bool hasControlCharacters(const QString& text)
 {
     for (const QChar c : text)
@@ -53,19 +94,35 @@ bool hasControlCharacters(const QString& text)
 
 }  // namespace
 
-TJEXTeamviewer::TJEXTeamviewer(QObject* parent) : QObject(parent), FManager(new QNetworkAccessManager(this))
+TJEXTeamviewer::TJEXTeamviewer(QObject* parent)
+    : QObject(parent),
+      FManager(new QNetworkAccessManager(this)),
+      FTimeout(ConfiguredTimeout()),
+      FDeadline(ConfiguredDeadline()),
+      FMaxContentSize(ConfiguredMaxContentSize())
 {
 }
 
 TJEXTeamviewer::~TJEXTeamviewer() = default;
 
 const char* const TJEXTeamviewer::TimeoutKey = "Remote/TeamviewerTimeout";
+const char* const TJEXTeamviewer::DeadlineKey = "Remote/TeamviewerDeadline";
+const char* const TJEXTeamviewer::MaxSizeKey = "Remote/TeamviewerMaxSize";
 
 int TJEXTeamviewer::ConfiguredTimeout()
 {
-    bool ok = false;
-    const int seconds = ProgramSettings::value(QString::fromLatin1(TimeoutKey), 30).toInt(&ok);
-    return (ok && seconds > 0 ? seconds : 30) * 1000;
+    return settingInt(TimeoutKey, 30) * 1000;
+}
+
+int TJEXTeamviewer::ConfiguredDeadline()
+{
+    return settingInt(DeadlineKey, 60) * 1000;
+}
+
+qint64 TJEXTeamviewer::ConfiguredMaxContentSize()
+{
+    // A week's report is a few hundred kilobytes; 16 MB leaves ample room.
+    return qint64(settingInt(MaxSizeKey, 16 * 1024)) * 1024;
 }
 
 QUrl TJEXTeamviewer::BaseAddress()
@@ -116,21 +173,92 @@ void TJEXTeamviewer::Execute(const QString& resource, const QString& query)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = FManager->get(request);
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
+    waitFor(reply);
+    takeData(reply);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    FContent = reply->readAll();
-    if (!status.isValid()) {
-        const QString error = reply->errorString();
+    if (FAbortReason != AbortReason::None || !status.isValid()) {
         reply->deleteLater();
-        throw ETeamviewerError(error);
+        throwFailure(reply);
     }
     FStatusCode = status.toInt();
     FStatusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     reply->deleteLater();
+}
+
+void TJEXTeamviewer::waitFor(QNetworkReply* reply)
+{
+    FReply = reply;
+    FAbortReason = AbortReason::None;
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The answer is taken as it comes, so that its size is known all along.
+    connect(reply, &QNetworkReply::readyRead, &loop, [this, reply] { takeData(reply); });
+    connect(reply, &QNetworkReply::metaDataChanged, &loop, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > FMaxContentSize)
+            abortCall(AbortReason::TooLarge);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [this] { abortCall(AbortReason::Deadline); });
+    deadline.start(FDeadline);
+    QTimer announce;
+    announce.setSingleShot(true);
+    connect(&announce, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    announce.start(FWaitDelay);
+
+    bool announced = false;
+    while (!reply->isFinished()) {
+        if (loop.exec(FCancelable && announced ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) == 1) {
+            announced = true;
+            emit waitStarted();
+        }
+    }
+    FReply = nullptr;
+    if (announced)
+        emit waitEnded();
+}
+
+void TJEXTeamviewer::takeData(QNetworkReply* reply)
+{
+    if (FAbortReason != AbortReason::None)
+        return;
+    if (FContent.size() + reply->bytesAvailable() > FMaxContentSize) {
+        abortCall(AbortReason::TooLarge);
+        return;
+    }
+    FContent += reply->readAll();
+}
+
+void TJEXTeamviewer::abortCall(AbortReason reason)
+{
+    if (!FReply || FAbortReason != AbortReason::None)
+        return;
+    FAbortReason = reason;
+    FReply->abort();
+}
+
+void TJEXTeamviewer::Cancel()
+{
+    abortCall(AbortReason::Canceled);
+}
+
+void TJEXTeamviewer::throwFailure(QNetworkReply* reply)
+{
+    switch (FAbortReason) {
+    case AbortReason::Canceled:
+        throw ETeamviewerCanceled();
+    case AbortReason::Deadline:
+        throw ETeamviewerError(deadlineText(FDeadline));
+    case AbortReason::TooLarge:
+        throw ETeamviewerError(tooLargeText(FMaxContentSize));
+    case AbortReason::None:
+        break;
+    }
+    // The transfer time-out ends the reply as "canceled".
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        throw ETeamviewerError(silenceText(FTimeout));
+    throw ETeamviewerError(reply->errorString());
 }
 
 bool TJEXTeamviewer::PingAPI()
@@ -148,6 +276,8 @@ bool TJEXTeamviewer::PingAPI()
             FisValidToken = valid.isBool() && valid.toBool();
         }
         return FStatusCode == 200;
+    } catch (const ETeamviewerCanceled&) {
+        throw;
     } catch (const ETeamviewerError&) {
         throw ETeamviewerError(QString::fromUtf8(PingFailedText));
     }
@@ -157,6 +287,8 @@ QString TJEXTeamviewer::RunStatusCall(const QString& resource, const QString& qu
 {
     try {
         Execute(resource, query);
+    } catch (const ETeamviewerCanceled&) {
+        throw;
     } catch (const ETeamviewerError& error) {
         throw ETeamviewerError(QStringLiteral("Unerwarteter Fehler: ") + error.message());
     }

@@ -170,13 +170,15 @@ TTeamviewerReadResult TJEXTeamviewerController::ParseConnections(const QString& 
 }
 
 TTeamviewerReadResult TJEXTeamviewerController::ReadConnections(const QString& token, const QString& user,
-                                                                const QDate& from, const QDate& to)
+                                                                const QDate& from, const QDate& to,
+                                                                const std::function<void(TJEXTeamviewer&)>& prepare)
 {
     TTeamviewerReadResult result;
     QString json;
     try {
         TJEXTeamviewer client;
-        client.setTimeout(TJEXTeamviewer::ConfiguredTimeout());
+        if (prepare)
+            prepare(client);
         client.SetaccessToken(token);
         client.SetUserName(user);
         if (!client.PingAPI()) {
@@ -184,6 +186,9 @@ TTeamviewerReadResult TJEXTeamviewerController::ReadConnections(const QString& t
             return result;
         }
         json = client.GetConnections(from, to);
+    } catch (const ETeamviewerCanceled&) {
+        result.canceled = true;
+        return result;
     } catch (const ETeamviewerError& error) {
         result.error = error.message();
         return result;

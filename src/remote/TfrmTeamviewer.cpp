@@ -12,6 +12,8 @@
 #include "data/TdmImages.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
+#include "remote/TJEXTeamviewer.h"
+#include "remote/TTeamviewerWaitDialog.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -31,6 +33,8 @@ TfrmTeamviewer* frmTeamviewer = nullptr;
 const char* const TfrmTeamviewer::TakenText =
     "Diese Sitzung wurde bereits als Zeitstempel übernommen und kann nicht ein zweites Mal übernommen werden.";
 const char* const TfrmTeamviewer::TakenHint = "Bereits als Zeitstempel übernommen";
+const char* const TfrmTeamviewer::RunningQuestion =
+    "Diese Sitzung läuft noch (\"Sitzung Aktiv\"). Soll sie trotzdem übernommen werden, mit dem Ende jetzt (%1)?";
 
 namespace {
 
@@ -213,8 +217,10 @@ void TfrmTeamviewer::btnReadTVClick()
     const TJEXUserValues& settings = m_dm.Clients->UserSettings().values();
     TTeamviewerReadResult result;
     {
+        TTeamviewerWaitDialog wait(this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = C::ReadConnections(settings.teamviewerToken, settings.teamviewerUser, dtFrom->date(), dtTo->date());
+        result = C::ReadConnections(settings.teamviewerToken, settings.teamviewerUser, dtFrom->date(), dtTo->date(),
+                                    [&wait](TJEXTeamviewer& client) { wait.attach(client); });
         QApplication::restoreOverrideCursor();
     }
     for (const TTeamviewerConnection& connection : result.rows)
@@ -288,11 +294,16 @@ void TfrmTeamviewer::btnApplyClick()
         return;
     }
     auto text = [&](int column) { return grdTeamviewer->item(row, column)->text(); };
+    QDateTime end = grdTeamviewer->item(row, C::ColEnd)->data(Qt::UserRole).toDateTime();
+    if (!end.isValid()) {
+        // A session still running has no end yet: only the user may end it now.
+        end = TJEXClock::now();
+        if (m_dm.Dialog->Question(QString::fromUtf8(RunningQuestion).arg(C::DateTimeText(end))) != TGUXButtonId::Yes)
+            return;
+    }
     FTVID = text(C::ColId);
-    FTimeFrom = grdTeamviewer->item(row, C::ColStart)->data(Qt::UserRole).toDateTime();
-    const QDateTime end = grdTeamviewer->item(row, C::ColEnd)->data(Qt::UserRole).toDateTime();
-    // A connection still active ends now.
-    FTimeTo = end.isValid() ? end : TJEXClock::now();
+    FTimeFrom = start;
+    FTimeTo = end;
     FComment = text(C::ColNotes);
     done(ResultOk);
 }

@@ -42,6 +42,8 @@ public:
     std::function<bool(const QString& tvid, const QDateTime& start)> IsTaken;
     static const char* const TakenText;
     static const char* const TakenHint;
+    // Asked before a session still running is handed back with the end now.
+    static const char* const RunningQuestion;
     bool RowTaken(int row) const;
 
     // Grid set-up and the current week; runs whenever the form becomes active.

@@ -3,7 +3,10 @@
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
 #include "workspace/TJEXProjectRecord.h"
+#include "workspace/TJEXProjectRowRules.h"
+#include "workspace/TJEXTimeCodes.h"
 
 #include <algorithm>
 
@@ -17,6 +20,17 @@ const QString EndField = QStringLiteral("PLAN_ENDE");
 const char* const MonthNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
                                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 const char* const DayNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+
+// A project the window opens on the archive page, where it is read-only:
+// its planned dates stay as they are in the calendar too.
+bool isArchived(const QVariant& status, const QVariant& deleted)
+{
+    TJEXProjectRowState row;
+    row.hasRows = true;
+    row.status = status.toInt();
+    row.deleted = deleted.toBool();
+    return ProjectRowEnables(row, {}).detailsTag == 1;
+}
 
 QString monthName(const QDate& day)
 {
@@ -105,6 +119,8 @@ QList<TJEXPlannerItem> TJEXCalendarController::ItemsFromRows(const TJEXDataSet& 
     // The description's plain twin: the stored one is RTF.
     const int notes = projects.fieldIndex(QStringLiteral("BESCHREIBUNG_PLAINTEXT"));
     const int owner = projects.fieldIndex(QStringLiteral("MA_ID"));
+    const int status = projects.fieldIndex(QStringLiteral("STATUS"));
+    const int deleted = projects.fieldIndex(QStringLiteral("DEL_FLAG"));
     if (key < 0 || start < 0 || end < 0)
         return items;
     for (int row = 0; row < projects.rowCount(); ++row) {
@@ -119,6 +135,8 @@ QList<TJEXPlannerItem> TJEXCalendarController::ItemsFromRows(const TJEXDataSet& 
         item.subject = subject >= 0 ? projects.value(row, subject).toString() : QString();
         item.notes = notes >= 0 ? projects.value(row, notes).toString() : QString();
         item.resource = withResource && owner >= 0 ? projects.value(row, owner).toInt() : -1;
+        item.fixed = isArchived(status >= 0 ? projects.value(row, status) : QVariant(),
+                                deleted >= 0 ? projects.value(row, deleted) : QVariant());
         items.append(item);
     }
     return items;
@@ -141,7 +159,11 @@ QList<TJEXPlannerResource> TJEXCalendarController::Resources()
 
 bool TJEXCalendarController::MoveItem(int projectId, const QDateTime& start, const QDateTime& end)
 {
+    if (!DM.Clients->CanEdit(TJEXTimeCodes::ModuleProjects))
+        return false;
     if (!Projects.isOpen() || !Projects.locate(KeyField, projectId))
+        return false;
+    if (isArchived(Projects.value(QStringLiteral("STATUS")), Projects.value(QStringLiteral("DEL_FLAG"))))
         return false;
     // The record's edit hook checks for changes by others and takes the lock.
     if (!Projects.edit())

@@ -43,7 +43,8 @@ public:
     QString Title(const QDate& date, const QDate& firstDay, int dayCount) const;
     static QString PeriodText(TJEXPlannerView view, const QDate& date, const QDate& firstDay, int dayCount);
 
-    // One item per row of the project list with both planned dates.
+    // One item per row of the project list with both planned dates; projects
+    // in the archive (interrupted, to bill, closed or deleted) are fixed.
     QList<TJEXPlannerItem> Items() const;
     static QList<TJEXPlannerItem> ItemsFromRows(const TJEXDataSet& projects, bool withResource);
 
@@ -51,9 +52,10 @@ public:
     QList<TJEXPlannerResource> Resources();
 
     // Gives the project the new planned dates and saves it. False when the
-    // project is not listed or its edit was refused (changed meanwhile, or its
-    // lock held elsewhere: the record's message was shown); nothing is written
-    // then and the project's lock is not kept. Database errors pass.
+    // user may not edit projects, the project is not listed or in the archive,
+    // or its edit was refused (changed meanwhile, or its lock held elsewhere:
+    // the record's message was shown); nothing is written then and the
+    // project's lock is not kept. Database errors pass.
     bool MoveItem(int projectId, const QDateTime& start, const QDateTime& end);
 
 private:

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -40,6 +41,7 @@ private slots:
 
     void searchOpenAndRecordAStamp();
     void newTaskWithADueDate();
+    void calendarDragMovesThePlannedDates_data();
     void calendarDragMovesThePlannedDates();
     void projectListPrintedToPdf();
     void remoteSupportSessionBecomesAStamp();
@@ -47,11 +49,19 @@ private slots:
     void projectPageShowsRowsOfBothLists();
     void taskPaneSwitches();
     void quitWithAnUnsavedProjectName();
+    void userSettingsSwitchTheRemoteSupportButton();
+    void storedTaskTimeViewSurvivesTheSignIn();
 
 private:
     // From the list page: the project found by its name through the search field, opened by a double click.
     void openProject(const QString& name);
     QWidget* currentPage();
+    // The main menu's entry of the title, opened with a click; null when there is none.
+    QMenu* openMainMenu(const QString& title);
+    // Clicks the entry of the menu with the text (accelerator marks ignored).
+    void clickMenuItem(QMenu* menu, const QString& text);
+    // A tool button's drop-down menu: the entry with the text, clicked once the menu is up.
+    void chooseFromButtonMenu(QWidget* button, const QString& text);
 
     // A date-time value of the database in the program's wall-clock form.
     static QDateTime wallClock(const QVariant& value) { return TJEXWallClock::fromFields(value.toDateTime()); }
@@ -91,6 +101,52 @@ QWidget* TstE2E::currentPage()
 {
     auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
     return pager ? pager->currentWidget() : nullptr;
+}
+
+QMenu* TstE2E::openMainMenu(const QString& title)
+{
+    auto* bar = mainWindow()->findChild<QMenuBar*>();
+    if (!bar)
+        return nullptr;
+    QAction* entry = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text().remove(QLatin1Char('&')) == title)
+            entry = action;
+    if (!entry)
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(entry).center());
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+        return nullptr;
+    return menu;
+}
+
+void TstE2E::clickMenuItem(QMenu* menu, const QString& text)
+{
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')) == text)
+            item = action;
+    QVERIFY2(item, qPrintable(text));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+}
+
+void TstE2E::chooseFromButtonMenu(QWidget* button, const QString& text)
+{
+    QTimer menuPoll;
+    menuPoll.setInterval(5);
+    bool chosen = false;
+    connect(&menuPoll, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuPoll.stop();
+        chosen = true;
+        clickMenuItem(menu, text);
+    });
+    menuPoll.start();
+    click(button);
+    QTRY_VERIFY(chosen);
 }
 
 void TstE2E::openProject(const QString& name)
@@ -206,10 +262,27 @@ void TstE2E::newTaskWithADueDate()
                 .startsWith(TJEXClock::today().addDays(3).toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
+void TstE2E::calendarDragMovesThePlannedDates_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("movedBy");
+    QTest::newRow("active") << 0 << 2;
+    // Read-only on the archive page, so in the calendar too.
+    QTest::newRow("Abrechnen") << 2 << 0;
+    QTest::newRow("Abgeschlossen") << 3 << 0;
+}
+
 // A project's bar dragged by two days in the month view: its planned dates
-// in the database move by two days.
+// in the database move by two days, unless the project is in the archive.
 void TstE2E::calendarDragMovesThePlannedDates()
 {
+    QFETCH(int, status);
+    QFETCH(int, movedBy);
+    const QVariant statusBefore = scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'");
+    const auto restore = qScopeGuard([&] {
+        exec("UPDATE ZEITEN_PROJEKT SET STATUS=:S WHERE PROJEKTNUMMER='000003'", {{"S", statusBefore}});
+    });
+    exec("UPDATE ZEITEN_PROJEKT SET STATUS=:S WHERE PROJEKTNUMMER='000003'", {{"S", status}});
     // A one-day bar of its own in the shown month (one piece, whatever the week rows).
     const QDate middle(TJEXClock::today().year(), TJEXClock::today().month(), 12);
     exec("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER='000003'",
@@ -235,11 +308,13 @@ void TstE2E::calendarDragMovesThePlannedDates()
     QTest::mouseMove(planner, to);
     QTest::mouseRelease(planner, Qt::LeftButton, Qt::NoModifier, to);
 
-    QTRY_COMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
-                 TJEXWallClock::fromFields(middle.addDays(2), QTime(8, 0)));
+    const QPoint shown =
+        from + planner->dayRect(middle.addDays(movedBy)).topLeft() - planner->dayRect(middle).topLeft();
+    QTRY_COMPARE(planner->itemRects(projectId).first().center().x(), shown.x());
+    QCOMPARE(wallClock(scalar("SELECT PLAN_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
+             TJEXWallClock::fromFields(middle.addDays(movedBy), QTime(8, 0)));
     QCOMPARE(wallClock(scalar("SELECT PLAN_ENDE FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}})),
-             TJEXWallClock::fromFields(middle.addDays(2), QTime(17, 0)));
-    QCOMPARE(planner->itemRects(projectId).first().center().x(), to.x());
+             TJEXWallClock::fromFields(middle.addDays(movedBy), QTime(17, 0)));
     QCOMPARE(m_script.count(), 0);
 }
 
@@ -469,6 +544,60 @@ void TstE2E::quitWithAnUnsavedProjectName()
     QCOMPARE(scalar("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toString(),
              QStringLiteral("Interne Dokumentation 2027"));
     QCOMPARE(scalar("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N", project).toInt(), 0);
+}
+
+// "Datei" → "benutzerdefinierte Einstellungen" → "Teamviewer Integration"
+// switched → "Speichern": the time list's "Teamviewer" button follows at once,
+// off and on again.
+void TstE2E::userSettingsSwitchTheRemoteSupportButton()
+{
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    QWidget* button = widget(QStringLiteral("btnAddTeamviewer"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isEnabled());  // the demo user has the integration switched on
+    for (const bool use : {false, true}) {
+        whenModal(QStringLiteral("frmUserSettings"), [&](QWidget* form) {
+            QWidget* integration = widget(QStringLiteral("gbTV"), form);
+            focus(integration);
+            pressKey(integration, Qt::Key_Space);
+            click(widget(QStringLiteral("btnSave"), form));
+        });
+        QMenu* menu = openMainMenu(QStringLiteral("Datei"));
+        QVERIFY(menu);
+        clickMenuItem(menu, QStringLiteral("benutzerdefinierte Einstellungen"));
+        QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+        QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+        E2E_CHECK();
+        QCOMPARE(button->isEnabled(), use);
+    }
+    QCOMPARE(m_script.count(), 0);
+}
+
+// The time list's task view chosen on a project with tasks is there again
+// after the next sign-in, though the list page that opens shows no tasks.
+void TstE2E::storedTaskTimeViewSurvivesTheSignIn()
+{
+    const auto restore = qScopeGuard([&] { exec("DELETE FROM REGISTRY WHERE NAME='SHOW_TIMES'"); });
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    chooseFromButtonMenu(widget(QStringLiteral("btnShowView")), QStringLiteral("Aufgaben Zeitstempel"));
+    E2E_CHECK();
+    auto* label = widget<QLabel>(QStringLiteral("lblTimeView"));
+    QVERIFY(label);
+    QTRY_COMPARE(label->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+
+    endProgram();
+    startProgram();
+    E2E_CHECK();
+    QCOMPARE(currentPage()->objectName(), QStringLiteral("pProjectList"));
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    label = widget<QLabel>(QStringLiteral("lblTimeView"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
+    QCOMPARE(scalar("SELECT VAL_INT FROM REGISTRY WHERE NAME='SHOW_TIMES'").toInt(), 3);
+    QCOMPARE(m_script.count(), 0);
 }
 
 QTEST_MAIN(TstE2E)

@@ -7,6 +7,11 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 // A one-request-per-connection HTTP server on 127.0.0.1 that answers from a
 // queue of canned responses and keeps every request it received.
@@ -44,6 +49,39 @@ public:
         m_responses << "HTTP/1.1 302 Found\r\nLocation: " + location
                            + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
+    // The next unscripted request is answered 200 with a body of `size` bytes,
+    // sent one byte every `intervalMs` ms.
+    void respondDripping(int size, int intervalMs)
+    {
+        m_stream = [size, intervalMs](QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(size) + "\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, left = size]() mutable {
+                socket->write(" ");
+                if (--left == 0)
+                    timer->stop();
+            });
+            timer->start(intervalMs);
+        };
+    }
+    // The next unscripted request is answered 200 without a length, then data
+    // as fast as the client takes it, until it hangs up (at most `limit` bytes).
+    void respondEndless(qint64 limit)
+    {
+        m_stream = [limit](QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+            auto sent = std::make_shared<qint64>(0);
+            auto more = [socket, sent, limit] {
+                if (socket->bytesToWrite() > 65536 || *sent >= limit)
+                    return;
+                const QByteArray chunk(16384, 'x');
+                *sent += socket->write(chunk);
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        };
+    }
     const QList<QByteArray>& requests() const { return m_requests; }
     QByteArray requestLine(int i = -1) const
     {
@@ -72,6 +110,11 @@ private:
                 if (!buffer.contains("\r\n\r\n"))
                     return;
                 m_requests << buffer;
+                if (m_stream && m_responses.isEmpty()) {
+                    buffer.clear();
+                    std::exchange(m_stream, {})(socket);
+                    return;
+                }
                 if (m_silent && m_responses.isEmpty()) {
                     buffer.clear();
                     return;
@@ -90,4 +133,5 @@ private:
     QList<QByteArray> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     bool m_silent = false;
+    std::function<void(QTcpSocket*)> m_stream;
 };

@@ -4,6 +4,7 @@
 
 #include "LocalHttpServer.h"
 
+#include <QLocale>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void baseAddressWithPath();
     void plainHttpOnlyToThisMachine();
     void redirectToAnotherOriginIsNotFollowed();
+    void slowOrEndlessAnswersEnd_data();
+    void slowOrEndlessAnswersEnd();
 
 private:
     void useServer(const QString& path = QStringLiteral("/"));
@@ -264,6 +267,54 @@ void TstTeamviewer::redirectToAnotherOriginIsNotFollowed()
     }
     QCOMPARE(m_server->requests().size(), 1);
     QVERIFY(elsewhere.requests().isEmpty());
+}
+
+void TstTeamviewer::slowOrEndlessAnswersEnd_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    // A report sent one byte at a time never falls silent long enough for the
+    // time-out: only the overall deadline ends it.
+    QTest::newRow("drip") << "drip"
+                          << "Unerwarteter Fehler: Zeitüberschreitung: Der Teamviewer-Webdienst hat nicht innerhalb "
+                             "von 1,5 Sekunden vollständig geantwortet.";
+    QTest::newRow("endless stream") << "endless"
+                                    << "Unerwarteter Fehler: Die Antwort des Teamviewer-Webdienstes ist größer als "
+                                       "64 KB und wurde nicht weiter gelesen.";
+    QTest::newRow("announced too large") << "large"
+                                         << "Unerwarteter Fehler: Die Antwort des Teamviewer-Webdienstes ist größer "
+                                            "als 64 KB und wurde nicht weiter gelesen.";
+    QTest::newRow("never answers") << "silent"
+                                   << "Unerwarteter Fehler: Zeitüberschreitung: Der Teamviewer-Webdienst hat 1,5 "
+                                      "Sekunden lang nicht geantwortet.";
+}
+
+void TstTeamviewer::slowOrEndlessAnswersEnd()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (kind == QLatin1String("drip"))
+        m_server->respondDripping(200, 300);
+    else if (kind == QLatin1String("endless"))
+        m_server->respondEndless(64 * 1024 * 1024);
+    else if (kind == QLatin1String("large"))
+        m_server->respond(200, "OK", QByteArray(80 * 1024, ' '));
+    else
+        m_server->setSilent(true);
+
+    TJEXTeamviewer tv;
+    tv.setTimeout(kind == QLatin1String("silent") ? 1500 : 2000);
+    tv.setDeadline(kind == QLatin1String("drip") ? 1500 : 20000);
+    tv.setMaxContentSize(64 * 1024);
+    try {
+        tv.GetConnections(QDate(2024, 1, 1), QDate(2024, 1, 2));
+        QFAIL("no exception");
+    } catch (const ETeamviewerError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QVERIFY(tv.Content().size() <= 64 * 1024);
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_MAIN(TstTeamviewer)

@@ -1,6 +1,7 @@
 #include "SignedInSession.h"
 #include "TestDatabase.h"
 
+#include "GUX/TGUXButton.h"
 #include "GUX/TGUXCustomDateTimePicker.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -15,7 +16,10 @@
 
 #include "LocalHttpServer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <ctime>
@@ -35,6 +39,7 @@ private slots:
     void handBack_data();
     void handBack();
     void escapeLeavesThePropertiesAndF12NeedsARow();
+    void abbrechenEndsAWaitingRead();
 
 private:
     void read();
@@ -136,7 +141,7 @@ void TstTeamviewerForm::readingFillsTheList_data()
     QTest::newRow("ping without answer") << 0 << 200 << QByteArray("OK") << recorded << 0
                                          << QStringLiteral("Fehler beim Pingen der Teamviewer API.") << false;
     QTest::newRow("report without answer") << 200 << 0 << QByteArray() << QByteArray() << 0
-                                           << QStringLiteral("Unerwarteter Fehler: ") << false;
+                                           << QStringLiteral("Unerwarteter Fehler: Zeitüberschreitung: ") << false;
     QTest::newRow("closed port") << -1 << 200 << QByteArray("OK") << recorded << 0
                                  << QStringLiteral("Fehler beim Pingen der Teamviewer API.") << false;
 }
@@ -232,12 +237,15 @@ void TstTeamviewerForm::handBack_data()
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
     QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("answer");  // to the question about a running session; 0: none expected
     QTest::newRow("ended") << 0 << QStringLiteral("r987654321") << TJEXWallClock::fromFields(QDate(2024, 5, 7), QTime(10, 0))
                            << TJEXWallClock::fromFields(QDate(2024, 5, 7), QTime(11, 30))
-                           << QStringLiteral("Drucker eingerichtet <b>neu</b>");
-    QTest::newRow("still active ends now") << 1 << QStringLiteral("1122334455")
-                                           << TJEXWallClock::fromFields(QDate(2024, 5, 8), QTime(14, 0))
-                                           << TJEXWallClock::fromFields(QDate(2024, 5, 8), QTime(14, 0)) << QString();
+                           << QStringLiteral("Drucker eingerichtet <b>neu</b>") << 0;
+    QTest::newRow("still active, taken with the end now")
+        << 1 << QStringLiteral("1122334455") << TJEXWallClock::fromFields(QDate(2024, 5, 8), QTime(14, 0))
+        << TJEXWallClock::fromFields(QDate(2024, 5, 8), QTime(14, 0)) << QString() << int(TGUXButtonId::Yes);
+    QTest::newRow("still active, left alone") << 1 << QString() << QDateTime() << QDateTime() << QString()
+                                              << int(TGUXButtonId::No);
 }
 
 void TstTeamviewerForm::handBack()
@@ -245,11 +253,21 @@ void TstTeamviewerForm::handBack()
     QFETCH(int, row);
     m_server->respond(200, "OK", R"({"token_valid":true})");
     m_server->respondRecorded(200, "OK", QStringLiteral("connections.json"));
+    QFETCH(int, answer);
     read();
+    m_script.clear();
+    m_script.setStrict(true);
+    if (answer)
+        m_script.answer(answer);
     m_form->grdTeamviewer->setCurrentCell(row, C::ColName);
     m_form->btnApplyClick();
+    m_script.setStrict(false);
 
-    QCOMPARE(m_form->result(), TfrmTeamviewer::ResultOk);
+    QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
+    QCOMPARE(m_script.count(), answer ? 1 : 0);
+    if (answer)
+        QVERIFY2(m_script.last().content.contains(QStringLiteral("läuft noch")), qPrintable(m_script.last().content));
+    QCOMPARE(m_form->result(), answer == TGUXButtonId::No ? 0 : TfrmTeamviewer::ResultOk);
     QTEST(m_form->TVID(), "tvid");
     QTEST(m_form->TimeFrom(), "from");
     QTEST(m_form->TimeTo(), "to");
@@ -271,6 +289,40 @@ void TstTeamviewerForm::escapeLeavesThePropertiesAndF12NeedsARow()
     QCOMPARE(m_form->TVID(), QStringLiteral("alt"));
     QCOMPARE(m_form->Comment(), QStringLiteral("alte Notiz"));
     QVERIFY(!m_form->TimeFrom().isValid());
+}
+
+void TstTeamviewerForm::abbrechenEndsAWaitingRead()
+{
+    // Long enough that only "Abbrechen" can end the read within the test.
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::TimeoutKey), 300);
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::DeadlineKey), 300);
+    m_server->setSilent(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    bool clicked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("dlgTeamviewerWait") || !window->isVisible())
+                continue;
+            auto* cancel = window->findChild<QAbstractButton*>(QStringLiteral("btnCancelWait"));
+            QVERIFY(cancel && cancel->isVisible());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            clicked = true;
+            poll.stop();
+        }
+    });
+    poll.start(50);
+    QTest::mouseClick(m_form->btnReadTV, Qt::LeftButton);
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::TimeoutKey), 1);
+    ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::DeadlineKey), 60);
+
+    QVERIFY(clicked);
+    QCOMPARE(m_server->requests().size(), 1);  // the token check, never answered
+    QCOMPARE(m_form->grdTeamviewer->rowCount(), 0);
+    QCOMPARE(m_script.count(), 0);  // the user stopped it: no error to report
+    QVERIFY(m_form->isVisible());
+    m_form->hide();
 }
 
 QTEST_MAIN(TstTeamviewerForm)

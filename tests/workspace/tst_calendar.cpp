@@ -16,6 +16,9 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/TJEXCalendarController.h"
+#include "workspace/TJEXProjectController.h"
+#include "workspace/TJEXProjectRecord.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QDateTimeEdit>
@@ -48,6 +51,8 @@ private slots:
     void foreignLockSnapsBack();
     void changedMeanwhileShowsTheServersDates();
     void withoutEditRightNothingMoves();
+    void moveRefusedWithoutRightOrInTheArchive_data();
+    void moveRefusedWithoutRightOrInTheArchive();
     void titleNamesThePeriod_data();
     void titleNamesThePeriod();
     void doubleClickOpensTheProject_data();
@@ -411,6 +416,46 @@ void TstCalendar::withoutEditRightNothingMoves()
     const QPoint from = planner.itemRects(id).first().center();
     mouseDrag(planner, from, shifted(planner, from, 2));
     QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), at(10, 8));
+    QVERIFY(lockIsFree(id));
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+// The controller itself refuses, whatever planner hands it a move.
+void TstCalendar::moveRefusedWithoutRightOrInTheArchive_data()
+{
+    QTest::addColumn<int>("rights");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("active, with the edit right") << 65535 << 0 << true;
+    QTest::newRow("active, read right only") << 1 << 0 << false;
+    QTest::newRow("interrupted") << 65535 << 1 << false;
+    QTest::newRow("to bill") << 65535 << 2 << false;
+    QTest::newRow("closed") << 65535 << 3 << false;
+}
+
+void TstCalendar::moveRefusedWithoutRightOrInTheArchive()
+{
+    QFETCH(int, rights);
+    QFETCH(int, status);
+    QFETCH(bool, moves);
+    SqlQuery::execute(m_other, QStringLiteral("UPDATE BENUTZERRECHTE SET RECHTE=:R WHERE MODUL_ID=12010"),
+                      {{QStringLiteral("R"), rights}});
+    const int id = newProject(QStringLiteral("Verschieben"), at(10, 8), at(12, 17), status);
+    auto window = signIn();
+    TJEXProjectController list(*m_dm);
+    list.UpdateProjectQuery();
+    QVERIFY(list.Locate(id));
+    TJEXProjectRecord record(*m_dm, list);
+    TJEXCalendarController calendar(*m_dm, list.qryProjects, record);
+    // Only a project that may be moved is offered for dragging.
+    const QList<TJEXPlannerItem> items = calendar.Items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().fixed, status != 0);
+
+    QCOMPARE(calendar.MoveItem(id, at(17, 8), at(19, 17)), moves);
+    QCOMPARE(field(id, QStringLiteral("PLAN_START")).toDateTime(), moves ? at(17, 8) : at(10, 8));
+    QCOMPARE(field(id, QStringLiteral("PLAN_ENDE")).toDateTime(), moves ? at(19, 17) : at(12, 17));
     QVERIFY(lockIsFree(id));
     QCOMPARE(m_script.count(), 0);
     window->close();

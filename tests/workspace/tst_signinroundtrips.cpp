@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The sign-in over the network: from the click on the sign-in button to the
@@ -63,13 +64,31 @@ void TstSignInRoundTrips::cleanup()
 void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips_data()
 {
     QTest::addColumn<bool>("save");
-    QTest::newRow("password saved") << true;
-    QTest::newRow("password not saved") << false;
+    QTest::addColumn<int>("timeView");  // stored for the user; 0: none
+    QTest::newRow("password saved") << true << 0;
+    QTest::newRow("password not saved") << false << 0;
+    // The time list shows the current task's stamps: the tasks are read at sign-in.
+    QTest::newRow("task view of the time list") << true << 3;
 }
 
 void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
 {
     QFETCH(bool, save);
+    QFETCH(int, timeView);
+    const QString userKey = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_PROJEKT");
+    exec("DELETE FROM REGISTRY WHERE MAINKEY=:K AND NAME='SHOW_TIMES'", {{QStringLiteral("K"), userKey}});
+    const auto cleanUp = qScopeGuard([this] {
+        exec("DELETE FROM ZEITEN_AUFGABEN");
+        exec("DELETE FROM ZEITEN_PROJEKT");
+    });
+    if (timeView) {
+        exec("INSERT INTO REGISTRY (MAINKEY,NAME,VAL_INT,VAL_TYP,CACHABLE,READONLY) "
+             "VALUES (:K,'SHOW_TIMES',:V,3,'N','N')",
+             {{QStringLiteral("K"), userKey}, {QStringLiteral("V"), timeView}});
+        // A project with a task, so the task view has a task to show.
+        exec("INSERT INTO ZEITEN_PROJEKT (MA_ID, NAME, PROJEKTNUMMER) VALUES (1, 'Mit Aufgabe', '000001')");
+        exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF) SELECT MAX(ZP_ID), 1, 'Erste Aufgabe' FROM ZEITEN_PROJEKT");
+    }
     // No remembered password: the window opens the sign-in form.
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
@@ -117,6 +136,8 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
         QTest::qWait(50);
         roundTrips = m_relay->roundTrips();
     });
+    const QString labelAfterSignIn = window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text();
+
     signer.stop();
     for (const QString& statement : statements)
         if (statement.startsWith(QLatin1String("CREATE TABLE IF NOT EXISTS REGISTRY")))
@@ -136,6 +157,8 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     QVERIFY2(roundTrips <= 10, qPrintable(QStringLiteral("%1 round trips").arg(roundTrips)));
     // One write of the machine-local store per sign-in (each write commits to disk).
     QCOMPARE(storeOpenings, 1);
+    if (timeView)
+        QCOMPARE(labelAfterSignIn, QStringLiteral("Ansicht: Aufgabenzeiten"));
     TJEXSettings stored;
     TJEXLocalConfig::Read(stored, TJEXLocalConfig::Identity::Current(m_dm->Clients->AppName()),
                           TJEXLocalRegistry::DefaultFile());

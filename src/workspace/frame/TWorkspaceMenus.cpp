@@ -5,6 +5,7 @@
 #include "workspace/TfrmAbout.h"
 #include "workspace/TfrmSettings.h"
 #include "workspace/TfrmUserSettings.h"
+#include "workspace/times/TTimeList.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +52,9 @@ void TWorkspaceMenus::openUserSettings()
     const bool accepted = frmUserSettings->exec() == QDialog::Accepted;
     if (accepted && (font != m_dm.RichTextFont || size != m_dm.RichTextSize || color != m_dm.RichTextColor))
         emit richTextDefaultsChanged();
+    // Whatever the result: the remote-support import follows the integration setting.
+    for (TTimeList* times : m_window.findChildren<TTimeList*>())
+        times->qryTimeAfterScroll();
 }
 
 void TWorkspaceMenus::deleteUserLocks()

@@ -9,6 +9,7 @@
 #include "workspace/todos/TTodoList.h"
 
 #include <QAction>
+#include <QScopeGuard>
 
 TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
                              QObject* parent)
@@ -23,7 +24,10 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeLis
 
 void TTimeTodoLink::giveTimesTheTasks()
 {
-    m_times.CurrentTodo = [this] { return m_todos.CurrentTodo(); };
+    m_times.CurrentTodo = [this] {
+        readTasksForTimes();
+        return m_todos.CurrentTodo();
+    };
     m_times.TodosChanged = [this](int projectId, int todoId) { return m_todos.TodosChanged(projectId, todoId); };
     m_times.RefreshTodos = [this] { m_todos.RefreshTodoList(); };
 }
@@ -56,11 +60,27 @@ void TTimeTodoLink::todoRulesChanged()
     const TTodoListButtons& b = m_todos.buttons();
     m_times.todoTimesItem()->setVisible(b.add);
     if (m_times.view() == 3) {
+        // Tasks not read yet are not "no tasks": the time list reads them with its next query.
+        if (!m_todos.qryTodo().isOpen())
+            return;
         // The time list shows the current task's stamps; without tasks all of them.
         if (!b.grid)
             m_times.setView(1);
-        m_times.UpdateTimeQuery();
+        if (!m_readingForTimes)
+            m_times.UpdateTimeQuery();
     }
+}
+
+// The task view of the time list needs the current task, also while no task
+// pane has asked for the tasks (the list opens on the project list).
+void TTimeTodoLink::readTasksForTimes()
+{
+    if (m_times.view() != 3 || m_todos.qryTodo().isOpen() || !m_projects.qryProjects.isOpen())
+        return;
+    // The time list is being queried: the tasks' own rules must not query it again.
+    m_readingForTimes = true;
+    const auto done = qScopeGuard([this] { m_readingForTimes = false; });
+    m_todos.ReadForTimeList();
 }
 
 void TTimeTodoLink::todoClicked()

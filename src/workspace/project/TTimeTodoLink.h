@@ -10,7 +10,8 @@ class TTodoList;
 // Ties the time list and the task list of the current project together:
 // the time recording learns the current task, the task list the change
 // check and delete rule of the stamps; a moved task updates the start
-// buttons and the task view of the time list; a stamp saved with progress
+// buttons and the task view of the time list (whose query reads the tasks
+// when no task pane has read them yet); a stamp saved with progress
 // refreshes the tasks or the project row.
 class TTimeTodoLink : public QObject {
     Q_OBJECT
@@ -25,10 +26,12 @@ private:
     void giveTimesTheTasks();
     void giveTodosTheTimes();
     void todoRulesChanged();
+    void readTasksForTimes();
     void todoClicked();
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
     TTimeList& m_times;
     TTodoList& m_todos;
+    bool m_readingForTimes = false;
 };

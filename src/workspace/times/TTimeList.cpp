@@ -193,10 +193,11 @@ int TTimeList::CurrentTimeId() const
 void TTimeList::UpdateTimeQuery()
 {
     TTimeViewOptions options;
+    // The current task first: reading it may turn the task view into all stamps.
+    options.todoId = CurrentTodo ? CurrentTodo().id : -1;
     options.view = m_view;
     options.hideBilled = m_noInvoiceTime.isChecked();
     options.showDeleted = m_showDeleted.isChecked();
-    options.todoId = CurrentTodo ? CurrentTodo().id : -1;
     m_times->SetOptions(options);
     m_times->SetProjectId(m_projects.CurrentProjectId());
     const QString sortField = m_sortGrid ? m_sortGrid->JEXSortField() : QString();

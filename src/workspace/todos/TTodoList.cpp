@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -135,13 +136,26 @@ bool TTodoList::anyPaneVisible() const
 
 void TTodoList::paneShown()
 {
+    // Read while no pane showed them: what only a pane's menu needs is asked now.
+    if (qryTodo().isOpen()) {
+        if (m_billedUnchecked)
+            evaluateCurrentTodo();
+        return;
+    }
     // Only once there is a project to show the tasks of (before sign-in there is none).
-    if (qryTodo().isOpen() || !m_projects.qryProjects.isOpen())
+    if (!m_projects.qryProjects.isOpen())
         return;
     m_dm.RunReported([this] { UpdateTodoQuery(); });
     // Fresh for the flow that showed the pane, until the event loop turns.
     m_openedByPane = qryTodo().isOpen();
     QTimer::singleShot(0, this, [this] { m_openedByPane = false; });
+}
+
+void TTodoList::ReadForTimeList()
+{
+    m_readForTimeList = true;
+    const auto done = qScopeGuard([this] { m_readForTimeList = false; });
+    UpdateTodoQuery();
 }
 
 void TTodoList::UpdateTodoQuery()
@@ -202,9 +216,12 @@ TTodoListButtons TTodoList::currentRules()
     in.projectsHaveRows = project.hasRows;
     in.todoDeleted = todo.deleted;
     in.projectStatus = project.status;
-    // Only asked when it can decide "Projekt zuweisen".
-    in.todoHasBilledTimes = todo.listHasRows && project.status == 0 && !todo.deleted
-                            && m_controller->TodoHasBilledTimes(project.projectId, todo.id);
+    // Only asked when it can decide "Projekt zuweisen", an item of the panes'
+    // grid menu: tasks read for the time list alone wait for a pane.
+    const bool decides = todo.listHasRows && project.status == 0 && !todo.deleted;
+    m_billedUnchecked = decides && m_readForTimeList && !anyPaneVisible();
+    in.todoHasBilledTimes =
+        decides && !m_billedUnchecked && m_controller->TodoHasBilledTimes(project.projectId, todo.id);
     const TJEXClients& clients = *m_dm.Clients;
     in.canPrint = clients.CanPrint(TJEXTimeCodes::ModuleTodos);
     in.canDelete = clients.CanDelete(TJEXTimeCodes::ModuleTodos);

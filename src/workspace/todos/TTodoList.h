@@ -55,6 +55,9 @@ public:
 
     // The list under the current options and the sort of the project pane's grid.
     void UpdateTodoQuery();
+    // The same for the time list's task view while no pane shows the tasks:
+    // what only a pane needs is asked when one is shown.
+    void ReadForTimeList();
     void RefreshTodoList();
     // The user sorted the project pane's grid: the list is read in the new order.
     void SortChanged();
@@ -112,6 +115,8 @@ private:
     TfrmTodo* m_ownEditor = nullptr;  // the list's own editor when the program made none
     QList<QPointer<QWidget>> m_panes;
     bool m_openedByPane = false;  // a pane's first showing read the list in this turn
+    bool m_readForTimeList = false;
+    bool m_billedUnchecked = false;  // the rules were made without a pane: the billed stamps wait
     TTodoListButtons m_buttons;
     int m_view = 1;
     bool m_projectHasRows = false;
