@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -910,6 +911,13 @@ void TDBJEXGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 void TDBJEXGrid::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A list the user cannot edit in place opens its row on Enter, as a double click does.
+    if (enter && !m_editing && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (currentIndex().isValid())
+            emit doubleClicked(currentIndex());
+        event->accept();
+        return;
+    }
     if (enter && m_enterAdvances && state() != QAbstractItemView::EditingState
         && !(event->modifiers() & Qt::ControlModifier)) {
         const QModelIndex next = moveCursor(QAbstractItemView::MoveNext, event->modifiers());
@@ -919,6 +927,32 @@ void TDBJEXGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TDBJEXGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The grid that has the keyboard says so in every style: a frame in the highlight colour.
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+}
+
+void TDBJEXGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TDBJEXGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 QString TDBJEXGrid::SelectionText() const

@@ -153,7 +153,7 @@ QSize TGUXGlowButton::sizeHint() const
     if (!icon().isNull())
         width += iconSize().width();
     if (m_showCaption && !text().isEmpty())
-        width += metrics.horizontalAdvance(text()) + (icon().isNull() ? 0 : iconTextGap);
+        width += metrics.size(Qt::TextShowMnemonic, text()).width() + (icon().isNull() ? 0 : iconTextGap);
     return QSize(qMax(width, 28), qMax(28, metrics.height() + 8));
 }
 
@@ -198,7 +198,8 @@ void TGUXGlowButton::paintContent(QPainter& painter, const TGUXStateColors& colo
     QRect area = rect().adjusted(captionPadding, 0, -captionPadding, 0);
     const bool withText = m_showCaption && !text().isEmpty();
     const QFontMetrics metrics(font());
-    const int textWidth = withText ? metrics.horizontalAdvance(text()) : 0;
+    // The mnemonic's "&" is drawn as an underline, not as a character.
+    const int textWidth = withText ? metrics.size(Qt::TextShowMnemonic, text()).width() : 0;
     const QSize glyph = icon().isNull() ? QSize() : iconSize();
     const int contentWidth = glyph.width() + textWidth + (glyph.isValid() && withText ? iconTextGap : 0);
     int x = area.left();

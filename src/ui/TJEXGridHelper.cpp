@@ -148,7 +148,9 @@ void TJEXGridHelper::Init(TDBJEXGrid* grid, TJEXGridOptions options)
     grid->setEditing(options.contains(cEditieren));
     grid->setColumnMoving(!options.contains(cKeinSpaltenVerschieben));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->setTabKeyNavigation(true);
+    // Tab walks the cells only where they can be edited; from a list it goes on
+    // to the next control (the arrows move between rows).
+    grid->setTabKeyNavigation(options.contains(cEditieren));
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 

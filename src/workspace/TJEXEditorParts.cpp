@@ -74,10 +74,10 @@ TJEXSaveCloseParts TJEXEditorParts::addSaveCloseBar(QWidget* owner, QBoxLayout* 
 {
     TJEXSaveCloseParts parts;
     auto* bar = new QHBoxLayout;
-    parts.save = new TGUXToolbutton(QStringLiteral("Speichern"), owner);
+    parts.save = new TGUXToolbutton(QStringLiteral("&Speichern"), owner);
     parts.save->setObjectName(QStringLiteral("btnSave"));
     parts.save->setToolTip(QStringLiteral("(STRG+S)"));
-    parts.close = new TGUXToolbutton(QStringLiteral("Schliessen"), owner);
+    parts.close = new TGUXToolbutton(QStringLiteral("S&chliessen"), owner);
     parts.close->setObjectName(QStringLiteral("btnClose"));
     parts.close->setToolTip(QStringLiteral("(ESC)"));
     bar->addStretch(1);

@@ -23,10 +23,10 @@ TJEXListTools TJEXListParts::listTools(QWidget* parent, const TJEXListToolNames&
     tools.panel = new TGUXPanel(parent);
     tools.viewLabel = new QLabel(tools.panel);
     tools.viewLabel->setObjectName(QString::fromLatin1(names.viewLabel));
-    tools.view = toolButton(QStringLiteral("Ansicht"), names.viewButton, QString::fromUtf8(names.viewHint), tools.panel);
+    tools.view = toolButton(QStringLiteral("Ans&icht"), names.viewButton, QString::fromUtf8(names.viewHint), tools.panel);
     tools.view->setDropDownMenu(viewMenu);
     tools.print =
-        toolButton(QStringLiteral("Drucken"), names.printButton, QString::fromUtf8(names.printHint), tools.panel);
+        toolButton(QStringLiteral("Dru&cken"), names.printButton, QString::fromUtf8(names.printHint), tools.panel);
     tools.print->setDropDownMenu(printMenu);
     return tools;
 }

@@ -40,7 +40,7 @@ void MainWindowTest::setUpDemoDatabase(const QString& name)
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
 }
 
-void MainWindowTest::startProgram(const QString& user, const QString& password)
+void MainWindowTest::startProgram(const QString& user, const QString& password, SignInBy by)
 {
     m_script.clear();
     m_modalProblems.clear();
@@ -54,7 +54,25 @@ void MainWindowTest::startProgram(const QString& user, const QString& password)
     QMainWindow* window = mainWindow();
     QVERIFY(window);
 
-    whenModal(QStringLiteral("frmLogin"), [this, user, password](QWidget* form) {
+    whenModal(QStringLiteral("frmLogin"), [this, user, password, by](QWidget* form) {
+        if (by == SignInBy::Keys) {
+            // The window system gives the keyboard to the form it shows. The caret waits in the
+            // user name, or in the password when the form remembers the user; Enter goes on from the
+            // name to the password, and from the password signs in.
+            QApplication::setActiveWindow(form);
+            auto* name = widget<QLineEdit>(QStringLiteral("edUserName"), form);
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == form);
+            if (QApplication::focusWidget() == name) {
+                typeKeys(user);
+                key(Qt::Key_Return);
+            } else {
+                QCOMPARE(name->text(), user);
+            }
+            QCOMPARE(QApplication::focusWidget(), widget(QStringLiteral("edPassWord"), form));
+            typeKeys(password);
+            key(Qt::Key_Return);
+            return;
+        }
         type(widget(QStringLiteral("edUserName"), form), user);
         type(widget(QStringLiteral("edPassWord"), form), password);
         click(widget(QStringLiteral("btnLogin"), form));
@@ -66,6 +84,8 @@ void MainWindowTest::startProgram(const QString& user, const QString& password)
     QVERIFY(userPanel);
     QTRY_VERIFY(!userPanel->text().isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The window system hands the keyboard back to the main window once the sign-in form is gone.
+    QApplication::setActiveWindow(window);
     QCOMPARE(window->size(), QSize(1280, 800));
 }
 
@@ -121,6 +141,60 @@ void MainWindowTest::focus(QWidget* target)
     // What a click into the field does: its window becomes active and it gets the focus.
     QApplication::setActiveWindow(target->window());
     target->setFocus(Qt::MouseFocusReason);
+}
+
+// The offscreen platform has no window manager: when no window is active (a dialog
+// just closed), the keyboard goes where one would give it, to the modal form on top
+// or else to the main window.
+static QWidget* keyboardFocus()
+{
+    if (!QApplication::activeWindow()) {
+        QWidget* window = QApplication::activeModalWidget();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!window && top->isVisible() && top->objectName() == QLatin1String("frmProject"))
+                window = top;
+        if (window)
+            QApplication::setActiveWindow(window);
+    }
+    return QApplication::focusWidget();
+}
+
+void MainWindowTest::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = keyboardFocus();
+    if (!target) {
+        QTest::qFail("no widget has the keyboard focus", __FILE__, __LINE__);
+        return;
+    }
+    QTest::keyClick(target, key, modifiers);
+}
+
+void MainWindowTest::typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = keyboardFocus();
+        if (!target) {
+            QTest::qFail("no widget has the keyboard focus", __FILE__, __LINE__);
+            return;
+        }
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+bool MainWindowTest::tabTo(const QString& name, int limit)
+{
+    for (int i = 0; i < limit; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->objectName() == name)
+            return true;
+        key(Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QWidget* now = QApplication::focusWidget();
+    return now && now->objectName() == name;
 }
 
 void MainWindowTest::type(QWidget* target, const QString& text)

@@ -38,8 +38,11 @@ protected:
     // From initTestCase: the demo database of the name, the client list beside
     // the program, a second connection for the checks and the presenter.
     void setUpDemoDatabase(const QString& name);
+    // How the sign-in form is filled in: clicks into fields and on "Anmelden", or keys only.
+    enum class SignInBy { Mouse, Keys };
     // From init: the creation table run, the main window shown, "demo" signed in.
-    void startProgram(const QString& user = QStringLiteral("demo"), const QString& password = QStringLiteral("demo"));
+    void startProgram(const QString& user = QStringLiteral("demo"), const QString& password = QStringLiteral("demo"),
+                      SignInBy by = SignInBy::Mouse);
     // From cleanup: the window closed (as "Datei → Beenden" would) and the modules freed.
     void endProgram();
 
@@ -71,6 +74,11 @@ protected:
     void clickLink(QLabel* label, const std::function<bool()>& done);
     // The field gets the focus in its active window, as a click into it gives.
     static void focus(QWidget* target);
+    // Keys to whatever has the keyboard focus, as on a real keyboard.
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void typeKeys(const QString& text);
+    // Tab pressed (at most `limit` times) until the widget of the name has the focus; false if never.
+    static bool tabTo(const QString& name, int limit = 60);
 
     // Runs act on the modal widget of the name once it is the active modal
     // widget (a form opened with exec()); polled from the event loop, so it

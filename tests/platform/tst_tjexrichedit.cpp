@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
@@ -34,6 +35,8 @@ class TestTJEXRichEdit : public QObject {
 private slots:
     void loadsAndSavesStoredText();
     void editingKeepsPicturesTablesAndLinks();
+    void loadedTextOpensAtItsFirstLine_data();
+    void loadedTextOpensAtItsFirstLine();
     void insertsTextBlockAsOneUndoableEdit();
     void textBlockIsItsOwnParagraphInTheTextsFont_data();
     void textBlockIsItsOwnParagraphInTheTextsFont();
@@ -118,6 +121,39 @@ void TestTJEXRichEdit::editingKeepsPicturesTablesAndLinks()
     QVERIFY(atLink.charFormat().isAnchor());
     QCOMPARE(atLink.charFormat().anchorHref(), QString("https://example.com/a?b=1"));
     QVERIFY(atLink.charFormat().fontUnderline());
+}
+
+void TestTJEXRichEdit::loadedTextOpensAtItsFirstLine_data()
+{
+    QTest::addColumn<bool>("rtf");
+    QTest::newRow("stored text") << false;
+    QTest::newRow("rtf") << true;
+}
+
+// A description longer than its editor opens at its first line, also after the
+// reader had scrolled the previous one down.
+void TestTJEXRichEdit::loadedTextOpensAtItsFirstLine()
+{
+    QFETCH(bool, rtf);
+    QString lines;
+    for (int i = 1; i <= 40; ++i)
+        lines += QStringLiteral("Zeile %1\\par ").arg(i);
+    const QString text = QStringLiteral(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs20 )") + lines + QLatin1Char('}');
+    TJEXRichEdit editor;
+    editor.resize(300, 80);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (int round = 0; round < 2; ++round) {
+        if (rtf)
+            editor.loadRtf(text.toLatin1());
+        else
+            editor.loadStoredText(text);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(editor.verticalScrollBar()->value(), 0);
+        QCOMPARE(editor.textCursor().position(), 0);
+        editor.moveCursor(QTextCursor::End);  // the reader goes to the end of it
+        QVERIFY(editor.verticalScrollBar()->value() > 0);
+    }
 }
 
 void TestTJEXRichEdit::insertsTextBlockAsOneUndoableEdit()

@@ -56,12 +56,12 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
 QWidget* TArchivePage::buildTools()
 {
     auto* tools = new TGUXPanel(this);
-    m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintArchiv", tools);
-    m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDeleteArchivProject", tools);
-    m_info = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnArchivInfo", tools);
+    m_todoSwitch = toolButton(QStringLiteral("A&ufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
+    m_print = toolButton(QStringLiteral("Projekt d&rucken"), "btnPrintArchiv", tools);
+    m_delete = toolButton(QStringLiteral("Projekt &löschen"), "btnDeleteArchivProject", tools);
+    m_info = toolButton(QStringLiteral("&Kunden/Beleg Info"), "btnArchivInfo", tools);
     // Billing is for a project in status "Abrechnen", which always opens on this page.
-    m_finish = toolButton(QStringLiteral("Abrechnen"), "btnFinish", tools);
+    m_finish = toolButton(QStringLiteral("Abrech&nen"), "btnFinish", tools);
     tools->addControl(m_todoSwitch);
     for (TGUXToolbutton* button : {m_print, m_delete, m_info, m_finish}) {
         button->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "workspace/todos/TTodoPane.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -77,10 +78,10 @@ void TProjectListPage::buildTools()
 {
     m_tools = new TGUXPanel(this);
     m_tools->setObjectName(QStringLiteral("pnlListTools"));
-    m_add = toolButton(QStringLiteral("Neues Projekt"), "btnAddProject", m_tools);
+    m_add = toolButton(QStringLiteral("&Neues Projekt"), "btnAddProject", m_tools);
     connect(m_add, &QAbstractButton::clicked, this, &TProjectListPage::addProjectRequested);
     m_tools->addControl(m_add);
-    m_print = toolButton(QStringLiteral("Liste drucken"), "btnPrintList", m_tools);
+    m_print = toolButton(QStringLiteral("&Liste drucken"), "btnPrintList", m_tools);
     m_print->setEnabled(false);  // with a project row and the right to print
     // The list's print menu: the current project or the list of the user's and all public projects.
     auto* printMenu = new QMenu(m_print);
@@ -94,11 +95,11 @@ void TProjectListPage::buildTools()
     });
     m_print->setDropDownMenu(printMenu);
     m_tools->addControl(m_print);
-    auto* due = TJEXListParts::toolButton(QStringLiteral("Fällige Aufgaben"), "btnTodoDue",
+    auto* due = TJEXListParts::toolButton(QStringLiteral("&Fällige Aufgaben"), "btnTodoDue",
                                           QStringLiteral("Fällige Aufgaben"), m_tools);
     connect(due, &QAbstractButton::clicked, &m_todos, [this] { m_todos.ShowDueTodos(); });
     m_tools->addControl(due);
-    m_tasksSwitch = toolButton(QStringLiteral("Aufgaben"), "btnListTodoOnOff", m_tools);
+    m_tasksSwitch = toolButton(QStringLiteral("A&ufgaben"), "btnListTodoOnOff", m_tools);
     m_tasksSwitch->setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
     m_tools->addControlRight(m_tasksSwitch);
     connect(m_tasksSwitch, &QAbstractButton::toggled, this, [this](bool on) { m_todoPane->setVisible(on); });
@@ -200,4 +201,14 @@ void TProjectListPage::initGrid(TJEXGridHelper& helper)
     helper.Sort(m_grid, true);
     helper.GridLoadLayout(m_grid);
     m_grid->setJEXMinRowHeight(MinRowHeight);
+}
+
+void TProjectListPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keyboard starts in the search when it is nowhere on this page (after
+    // the sign-in, or back from a project), so the user can type or Tab on at once.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        m_search->setFocus(Qt::OtherFocusReason);
 }

@@ -48,6 +48,9 @@ signals:
     // A row was double-clicked: the project page is to show it.
     void pageRequested(TWorkspacePage page);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildTools();
     QWidget* buildGrid();

@@ -56,7 +56,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildTools());
     // The task button of the time recording leads the task tools.
-    auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
+    auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Au&fgabe"), "btnStartTodoTime",
                                                 QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
     QWidget* left = buildLeft();
     m_todoPane = new TTodoPane(todos, TTodoPane::Use::Project, this, startTodo);
@@ -85,12 +85,12 @@ QWidget* TProjectPage::buildTools()
 {
     auto* tools = new TGUXPanel(this);
     tools->setObjectName(QStringLiteral("pnlProjectTools"));
-    m_save = toolButton(QStringLiteral("Speichern"), "btnSave", tools);
-    m_todoSwitch = toolButton(QStringLiteral("Aufgaben an/aus"), "btnProjectTodoOnOff", tools);
-    m_print = toolButton(QStringLiteral("Projekt drucken"), "btnPrintProject2", tools);
-    m_delete = toolButton(QStringLiteral("Projekt löschen"), "btnDelete", tools);
-    m_toList = toolButton(QStringLiteral("zur Liste"), "btnToList", tools);
-    m_info = toolButton(QStringLiteral("Kunden/Beleg Info"), "btnInfo", tools);
+    m_save = toolButton(QStringLiteral("&Speichern"), "btnSave", tools);
+    m_todoSwitch = toolButton(QStringLiteral("A&ufgaben an/aus"), "btnProjectTodoOnOff", tools);
+    m_print = toolButton(QStringLiteral("Projekt d&rucken"), "btnPrintProject2", tools);
+    m_delete = toolButton(QStringLiteral("Projekt &löschen"), "btnDelete", tools);
+    m_toList = toolButton(QStringLiteral("&zur Liste"), "btnToList", tools);
+    m_info = toolButton(QStringLiteral("&Kunden/Beleg Info"), "btnInfo", tools);
     for (TGUXToolbutton* button : {m_save, m_todoSwitch, m_print, m_delete, m_toList, m_info})
         tools->addControl(button);
     for (TGUXToolbutton* button : {m_save, m_print, m_delete, m_info})
@@ -123,7 +123,7 @@ QWidget* TProjectPage::buildLeft()
 void TProjectPage::buildDescription(QWidget* parent)
 {
     m_description = groupBox(QStringLiteral("Beschreibung"), "grpDescription", parent);
-    m_textBlock = toolButton(QStringLiteral("Textblock einfügen"), "btnTextModul", m_description);
+    m_textBlock = toolButton(QStringLiteral("Textbl&ock einfügen"), "btnTextModul", m_description);
     m_description->layout()->addWidget(m_textBlock);
     m_text = new TJEXRichEdit(m_description);
     m_text->setObjectName(QStringLiteral("rvText"));

@@ -45,13 +45,13 @@ void TTimePane::buildTools()
     if (archive) {
         m_tools.panel->addControl(m_tools.print);
     } else {
-        m_start = toolButton(QStringLiteral("Start/Stop"), "btnStartTime", QStringLiteral("Projekt Zeiterfassung starten"),
+        m_start = toolButton(QStringLiteral("Star&t/Stop"), "btnStartTime", QStringLiteral("Projekt Zeiterfassung starten"),
                              m_tools.panel);
         QWidget* panel = m_tools.panel;
-        m_add = toolButton(QStringLiteral("Nachtragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), panel);
-        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), panel);
-        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), panel);
-        m_teamviewer = toolButton(QStringLiteral("Teamviewer"), "btnAddTeamviewer",
+        m_add = toolButton(QStringLiteral("Nachtra&gen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), panel);
+        m_edit = toolButton(QStringLiteral("&Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), panel);
+        m_remove = toolButton(QStringLiteral("Lösc&hen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), panel);
+        m_teamviewer = toolButton(QStringLiteral("Team&viewer"), "btnAddTeamviewer",
                                   QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), m_tools.panel);
         m_teamviewer->setEnabled(false);
         for (TGUXToolbutton* button : {m_start, m_add, m_edit, m_remove, m_tools.print, m_teamviewer})

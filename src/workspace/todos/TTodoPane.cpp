@@ -66,14 +66,14 @@ void TTodoPane::buildTools(TGUXToolbutton* startButton)
          "Aufgabenansicht", archive ? "btnPrintTodoArchiv" : "btnPrintTodo", "Aufgabenliste zu diesem Projekt Drucken"},
         m_list.viewMenu(), m_list.printMenu());
     if (archive) {
-        auto* toList = toolButton(QStringLiteral("zur Liste"), "btnToListArchiv", QString(), m_tools.panel);
+        auto* toList = toolButton(QStringLiteral("&zur Liste"), "btnToListArchiv", QString(), m_tools.panel);
         connect(toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
         for (TGUXToolbutton* button : {m_tools.print, m_tools.view, toList})
             m_tools.panel->addControl(button);
     } else {
-        m_add = toolButton(QStringLiteral("Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), m_tools.panel);
-        m_edit = toolButton(QStringLiteral("Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), m_tools.panel);
-        m_remove = toolButton(QStringLiteral("Löschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools.panel);
+        m_add = toolButton(QStringLiteral("&Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), m_tools.panel);
+        m_edit = toolButton(QStringLiteral("&Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), m_tools.panel);
+        m_remove = toolButton(QStringLiteral("Lösc&hen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools.panel);
         connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.AddTodo(); });
         connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTodo(); });
         connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.DeleteTodo(); });
