@@ -22,6 +22,11 @@ TJEXRichEditBinding::TJEXRichEditBinding(TJEXDataSet* dataSet, TJEXFieldBinder* 
     connect(editor, &TJEXRichEdit::userTextChanged, this, &TJEXRichEditBinding::onTextChanged);
 }
 
+QVariant TJEXRichEditBinding::plainTwinOf(const QVariant& memoValue)
+{
+    return memoValue.isNull() ? QVariant() : QVariant(plainTextOf(memoValue));
+}
+
 QString TJEXRichEditBinding::plainTextOf(const QVariant& memoValue)
 {
     return RtfPlainText::fromStoredText(memoValue.toString());

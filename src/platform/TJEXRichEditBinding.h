@@ -24,6 +24,9 @@ public:
 
     // The twin of a memo value that did not pass through an editor.
     static QString plainTextOf(const QVariant& memoValue);
+    // The plain-text twin to store beside a rich-text column: NULL for NULL, so a
+    // row without text does not count as changed by its twin alone.
+    static QVariant plainTwinOf(const QVariant& memoValue);
 
 private:
     void load(const QVariant& value);

@@ -151,7 +151,7 @@ void TJEXProjectRecord::BeforePost()
         Query.setValue(QStringLiteral("GEAENDERT"), TJEXClock::now());
     }
     Query.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"),
-                   TJEXRichEditBinding::plainTextOf(Query.value(QStringLiteral("BESCHREIBUNG"))));
+                   TJEXRichEditBinding::plainTwinOf(Query.value(QStringLiteral("BESCHREIBUNG"))));
     if (ClearNameError)
         ClearNameError();
     FromReceipt = false;

@@ -460,7 +460,7 @@ void TTimeEditorController::BeforePost()
     TJEXDataSet& t = *m_time;
     if (!t.isEditing())
         t.edit();
-    t.setValue(QStringLiteral("KOMMENTAR_PLAINTEXT"), TJEXRichEditBinding::plainTextOf(t.value(QStringLiteral("KOMMENTAR"))));
+    t.setValue(QStringLiteral("KOMMENTAR_PLAINTEXT"), TJEXRichEditBinding::plainTwinOf(t.value(QStringLiteral("KOMMENTAR"))));
     const int todoId = CurrentTodoId();
     if (todoId <= 0)
         return;

@@ -193,10 +193,7 @@ void TTodoEditorController::BeforePost()
     }
     if (m_mode == TTodoMode::tmAdd && user.subjectToBody && q.value(kBeschreibung).toString().isEmpty())
         q.setValue(kBeschreibung, q.value(kBetreff));
-    // No description, no twin: a NULL turned into an empty text would be a change of its own.
-    const QVariant description = q.value(kBeschreibung);
-    q.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"),
-               description.isNull() ? QVariant() : QVariant(TJEXRichEditBinding::plainTextOf(description)));
+    q.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"), TJEXRichEditBinding::plainTwinOf(q.value(kBeschreibung)));
 }
 
 bool TTodoEditorController::SaveByKeyOffered() const
