@@ -889,18 +889,24 @@ void TstTimeEditor::anotherUsersChangeMeanwhile_data()
 {
     QTest::addColumn<QString>("otherChange");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("commented");
     QTest::newRow("comment and billing flag")
-        << "KOMMENTAR='Text von A', KOMMENTAR_PLAINTEXT='Text von A', ABRECHNEN=1" << false;
-    QTest::newRow("the end too") << "ENDE='2026-06-16 11:00:00'" << true;
+        << "KOMMENTAR='Text von A', KOMMENTAR_PLAINTEXT='Text von A', ABRECHNEN=1" << false << true;
+    // The editor leaves the missing comment's twin missing, so the other's first comment stays.
+    QTest::newRow("first comment of an uncommented stamp")
+        << "KOMMENTAR='Text von A', KOMMENTAR_PLAINTEXT='Text von A', ABRECHNEN=1" << false << false;
+    QTest::newRow("the end too") << "ENDE='2026-06-16 11:00:00'" << true << true;
 }
 
 void TstTimeEditor::anotherUsersChangeMeanwhile()
 {
     QFETCH(QString, otherChange);
     QFETCH(bool, refused);
+    QFETCH(bool, commented);
     const int stamp = addStamp("2026-06-16 09:00:00", "2026-06-16 10:00:00");
     const QString rtf = QStringLiteral("{\\rtf1\\ansi Kommentar\\par}");
-    SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:R, KOMMENTAR_PLAINTEXT=:P WHERE ZS_ID=:ID"),
+    if (commented)
+        SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_STEMPEL SET KOMMENTAR=:R, KOMMENTAR_PLAINTEXT=:P WHERE ZS_ID=:ID"),
                       {{QStringLiteral("R"), rtf},
                        {QStringLiteral("P"), TJEXRichEditBinding::plainTextOf(rtf)},
                        {QStringLiteral("ID"), stamp}});

@@ -37,11 +37,12 @@ QString sortableField(const QString& field)
     return field;
 }
 
+const char* const OwnHint = "OwnHint";
+
 // A start button greyed for a reason tells it in its hint; its own hint
 // (start or stop) comes back once the reason is gone.
 void showBlockedHint(TGUXToolbutton* button, const QString& reason)
 {
-    static const char* const OwnHint = "OwnHint";
     const QVariant own = button->property(OwnHint);
     if (!reason.isEmpty()) {
         if (!own.isValid())
@@ -51,6 +52,16 @@ void showBlockedHint(TGUXToolbutton* button, const QString& reason)
         button->setToolTip(own.toString());
         button->setProperty(OwnHint, QVariant());
     }
+}
+
+// The button's own hint (start or stop): shown at once, or kept for when the
+// reason that greys the button is gone.
+void setOwnHint(TGUXToolbutton* button, const QString& hint)
+{
+    if (button->property(OwnHint).isValid())
+        button->setProperty(OwnHint, hint);
+    else
+        button->setToolTip(hint);
 }
 
 }  // namespace
@@ -389,7 +400,7 @@ void TTimeList::btnStartTimeClick()
         if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
             StartTime(QStringLiteral("P"), -1);
         } else {
-            m_startProject->setToolTip(QStringLiteral("Projekt Zeiterfassung starten"));
+            setOwnHint(m_startProject, QStringLiteral("Projekt Zeiterfassung starten"));
             StopTime();
         }
     });
@@ -410,7 +421,7 @@ void TTimeList::btnStartTodoTimeClick()
         if (TimesOutOfDate(TimeCheck::BeforeClock))
             return;
         if (m_startTodo->property("ImageIndex").toInt() != TimeStartImage) {
-            m_startTodo->setToolTip(QStringLiteral("Aufgabe Zeiterfassung starten"));
+            setOwnHint(m_startTodo, QStringLiteral("Aufgabe Zeiterfassung starten"));
             StopTime();
             return;
         }
@@ -450,7 +461,7 @@ void TTimeList::StartTime(const QString& type, int posId)
     m_recording->StartTime(request);
     TGUXToolbutton* own = type == QLatin1String("A") ? m_startTodo : m_startProject;
     TGUXToolbutton* other = own == m_startProject ? m_startTodo : m_startProject;
-    own->setToolTip(own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
+    setOwnHint(own, own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
                                           : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
     SetTimeButtonImage(own, TimeStopImage);
     other->setEnabled(false);
@@ -466,7 +477,7 @@ void TTimeList::StartTime(const QString& type, int posId)
 void TTimeList::ShowStopHint()
 {
     if (m_startProject)
-        m_startProject->setToolTip(QStringLiteral("Projekt Zeiterfassung stoppen"));
+        setOwnHint(m_startProject, QStringLiteral("Projekt Zeiterfassung stoppen"));
 }
 
 void TTimeList::StopTime()
