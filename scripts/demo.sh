@@ -53,10 +53,12 @@ if [ "${DEMO_REMOTE:-0}" = 1 ] || [ -n "${DEMO_SHOTS:-}" ]; then
 fi
 printf '%s\n' "${demo_settings[@]}" >"$root/demo/config/Orbeka/Tempalo.conf"
 # DEMO_SHOTS=OUTDIR: pictures of every window in both visual styles, filled with
-# the demo data (under a virtual X server), instead of starting the program.
+# the demo data (under a virtual X server), instead of starting the program;
+# DEMO_SHOTS_SIZE=WxH gives the main window another size than 1280x800.
 if [ -n "${DEMO_SHOTS:-}" ]; then
   cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"
-  xvfb-run -a -s "-screen 0 1600x1200x24" "$root/build/tools/styleshots" --demo "$DEMO_SHOTS"
+  xvfb-run -a -s "-screen 0 2000x1300x24" "$root/build/tools/styleshots" --demo \
+    --size "${DEMO_SHOTS_SIZE:-1280x800}" "$DEMO_SHOTS"
   exit
 fi
 # DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.

@@ -147,7 +147,7 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
 }
 }  // namespace
 
-bool shootSignedInWindows(const StyleShot& shot)
+bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
 {
     TGUXScriptedPresenter answers;  // messages are answered with their default button and listed
     answers.setOnPresent([](const TGUXDialogRequest& request) {
@@ -162,7 +162,7 @@ bool shootSignedInWindows(const StyleShot& shot)
         TfrmPrint printDialog(*DM1->Clients);
         IJEXPrintDialog::setInstance(&printDialog);
         TfrmProject window(*DM1);
-        window.resize(1280, 800);  // the window's default size, where a user first sees it
+        window.resize(windowSize);
         window.show();
         const auto listed = [&] {
             return window.HasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();

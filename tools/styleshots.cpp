@@ -34,7 +34,7 @@
 #include <cstdio>
 
 namespace {
-void shoot(const StyleShot& shot, bool withDemo)
+void shoot(const StyleShot& shot, bool withDemo, QSize windowSize)
 {
     TJEXClients clients;
     TGUXScriptedPresenter quiet;  // the empty client list's message
@@ -65,7 +65,7 @@ void shoot(const StyleShot& shot, bool withDemo)
     GalleryWindow gallery;
     shot.save(&gallery, QStringLiteral("gallery"));
 
-    if (withDemo && !shootSignedInWindows(shot))
+    if (withDemo && !shootSignedInWindows(shot, windowSize))
         std::fprintf(stderr, "styleshots: the sign-in as demo failed; no main window pictures\n");
 }
 }  // namespace
@@ -82,20 +82,29 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Also the windows on the demo database."));
     parser.addOption(demo);
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The main window's size, e.g. 1024x768 (default 1280x800)."),
+                       QStringLiteral("WxH"), QStringLiteral("1280x800"));
+    parser.addOption(size);
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go."));
     parser.process(app);
     const QString folder = parser.positionalArguments().value(0, QStringLiteral("."));
     QDir().mkpath(folder);
     const bool withDemo = parser.isSet(demo);
+    const QStringList sides = parser.value(size).split(QLatin1Char('x'));
+    const QSize windowSize(sides.value(0).toInt(), sides.value(1).toInt());
+    if (!windowSize.isValid()) {
+        std::fprintf(stderr, "styleshots: --size takes WIDTHxHEIGHT\n");
+        return 2;
+    }
     // The dialogs' header pictures come from the image module, as in the program.
     TdmImages images;
     dmImages = &images;
-    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DefaultName)), withDemo);
+    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DefaultName)), withDemo, windowSize);
     TJEXVisualStyle style;
     if (!style.Load(QStringLiteral(TEMPALO_STYLE_FOLDER)))
         return 1;
     style.ActivateDark();
-    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DarkName)), withDemo);
+    shoot(StyleShot(folder, QString::fromLatin1(TJEXVisualStyle::DarkName)), withDemo, windowSize);
     dmImages = nullptr;
     return 0;
 }

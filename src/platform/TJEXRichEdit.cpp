@@ -4,6 +4,7 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,6 +37,7 @@ void TJEXRichEdit::loadStoredText(const QString& value)
     if (isEmptyText())
         applyStyleToEmptyText();
     document()->setModified(false);
+    showFromTheTop();
 }
 
 void TJEXRichEdit::loadRtf(const QByteArray& rtf)
@@ -45,6 +47,15 @@ void TJEXRichEdit::loadRtf(const QByteArray& rtf)
     if (isEmptyText())
         applyStyleToEmptyText();
     document()->setModified(false);
+    showFromTheTop();
+}
+
+void TJEXRichEdit::showFromTheTop()
+{
+    // The caret would otherwise stay where the previous text had it, and the
+    // view would follow it into the middle of the new one.
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
 }
 
 QByteArray TJEXRichEdit::rtf() const

@@ -54,6 +54,7 @@ private:
     };
 
     void applyStyleToEmptyText();
+    void showFromTheTop();
     QTextCharFormat fontAtCaret() const;
     bool insertDocument(const QTextDocument& block);
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
@@ -13,6 +14,8 @@ class TestTJEXRichEdit : public QObject {
 
 private slots:
     void loadsAndSavesStoredText();
+    void loadedTextOpensAtItsFirstLine_data();
+    void loadedTextOpensAtItsFirstLine();
     void insertsTextBlockAsOneUndoableEdit();
     void textBlockIsItsOwnParagraphInTheTextsFont_data();
     void textBlockIsItsOwnParagraphInTheTextsFont();
@@ -44,6 +47,39 @@ void TestTJEXRichEdit::loadsAndSavesStoredText()
     other.loadStoredText(QStringLiteral("nur Text\r\nzweite Zeile"));
     QCOMPARE(other.plainTextTwin(), QString("nur Text\r\nzweite Zeile"));
     QVERIFY(RtfReader::isRtf(other.rtf()));
+}
+
+void TestTJEXRichEdit::loadedTextOpensAtItsFirstLine_data()
+{
+    QTest::addColumn<bool>("rtf");
+    QTest::newRow("stored text") << false;
+    QTest::newRow("rtf") << true;
+}
+
+// A description longer than its editor opens at its first line, also after the
+// reader had scrolled the previous one down.
+void TestTJEXRichEdit::loadedTextOpensAtItsFirstLine()
+{
+    QFETCH(bool, rtf);
+    QString lines;
+    for (int i = 1; i <= 40; ++i)
+        lines += QStringLiteral("Zeile %1\\par ").arg(i);
+    const QString text = QStringLiteral(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs20 )") + lines + QLatin1Char('}');
+    TJEXRichEdit editor;
+    editor.resize(300, 80);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (int round = 0; round < 2; ++round) {
+        if (rtf)
+            editor.loadRtf(text.toLatin1());
+        else
+            editor.loadStoredText(text);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(editor.verticalScrollBar()->value(), 0);
+        QCOMPARE(editor.textCursor().position(), 0);
+        editor.moveCursor(QTextCursor::End);  // the reader goes to the end of it
+        QVERIFY(editor.verticalScrollBar()->value() > 0);
+    }
 }
 
 void TestTJEXRichEdit::insertsTextBlockAsOneUndoableEdit()
