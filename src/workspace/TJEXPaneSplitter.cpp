@@ -14,7 +14,7 @@ TJEXPaneSplitter::TJEXPaneSplitter(Qt::Orientation orientation, QWidget* rest, Q
     connect(this, &QSplitter::splitterMoved, this, [this] {
         if (!widget(m_paneIndex)->isVisible())
             return;
-        m_paneSize = paneSize();
+        m_paneSize = storedPaneSize(paneSize(), room());
         emit paneResized(m_paneSize);
     });
 }
@@ -27,16 +27,45 @@ void TJEXPaneSplitter::setPaneSize(int size)
     applyPaneSize();
 }
 
+void TJEXPaneSplitter::setRestBase(int base)
+{
+    m_restBase = qMax(base, 0);
+    applyPaneSize();
+}
+
 void TJEXPaneSplitter::applyPaneSize()
 {
     if (m_paneSize < 0 || !isVisible())
         return;
-    const int total = orientation() == Qt::Horizontal ? contentsRect().width() - handleWidth()
-                                                      : contentsRect().height() - handleWidth();
+    const int total = room();
+    const int pane = shownPaneSize(total);
     QList<int> parts{0, 0};
-    parts[m_paneIndex] = m_paneSize;
-    parts[1 - m_paneIndex] = qMax(total - m_paneSize, 1);
+    parts[m_paneIndex] = pane;
+    parts[1 - m_paneIndex] = qMax(total - pane, 1);
     setSizes(parts);
+}
+
+int TJEXPaneSplitter::room() const
+{
+    return (orientation() == Qt::Horizontal ? contentsRect().width() : contentsRect().height()) - handleWidth();
+}
+
+// Both panes share the room in proportion to the stored size and the base:
+// at stored + base the pane shows exactly its stored size.
+int TJEXPaneSplitter::shownPaneSize(int room) const
+{
+    const qint64 reference = qint64(m_paneSize) + m_restBase;
+    if (m_restBase <= 0 || reference <= 0 || room <= 0)
+        return m_paneSize;
+    return int((qint64(m_paneSize) * room + reference / 2) / reference);
+}
+
+// The inverse of shownPaneSize: the stored size that shows this pane size at this room.
+int TJEXPaneSplitter::storedPaneSize(int shown, int room) const
+{
+    if (m_restBase <= 0 || room - shown <= 0)
+        return shown;
+    return qMax(1, int((qint64(shown) * m_restBase + (room - shown) / 2) / (room - shown)));
 }
 
 void TJEXPaneSplitter::resizeEvent(QResizeEvent* event)

@@ -54,6 +54,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_record = new TJEXProjectRecord(dm, projects, this);
     m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, this);
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);  // the room goes to the panes in a small window
     column->addWidget(buildTools());
     // The task button of the time recording leads the task tools.
     auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Aufgabe"), "btnStartTodoTime",
@@ -64,6 +65,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_todoSplitter->setObjectName(QStringLiteral("splTodo"));
     column->addWidget(m_todoSplitter, 1);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
+    m_layout->setRestBases(163, 884);  // the description and the left side at 1280x800
     m_times.setStartButtons(m_timePane->startButton(), startTodo);
     connectTools();
     connectFields();

@@ -32,6 +32,12 @@ TProjectPaneLayout::TProjectPaneLayout(TGUXToolbutton& todoSwitch, TTodoPane& to
             [this](int size) { m_sizes.todoDescriptionHeight = size; });
 }
 
+void TProjectPaneLayout::setRestBases(int descriptionHeight, int leftWidth)
+{
+    m_timeSplitter.setRestBase(descriptionHeight);
+    m_todoSplitter.setRestBase(leftWidth);
+}
+
 void TProjectPaneLayout::load(const Sizes& sizes, bool todoShown, bool timeExpanded)
 {
     m_sizes = sizes;

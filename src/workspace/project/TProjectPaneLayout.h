@@ -24,6 +24,10 @@ public:
     TProjectPaneLayout(TGUXToolbutton& todoSwitch, TTodoPane& todoPane, TJEXPaneSplitter& todoSplitter,
                        TGUXGroupBox& timePane, TJEXPaneSplitter& timeSplitter, QObject* parent);
 
+    // The description's height and the width beside the task pane that go
+    // with the stored sizes in a 1280x800 window: a larger or smaller window
+    // shares its room between the lists and the rest in the same proportion.
+    void setRestBases(int descriptionHeight, int leftWidth);
     void load(const Sizes& sizes, bool todoShown, bool timeExpanded);
     const Sizes& sizes() const { return m_sizes; }
     bool todoPaneShown() const;
