@@ -27,9 +27,9 @@ void TJEXPaneSplitter::setPaneSize(int size)
     applyPaneSize();
 }
 
-void TJEXPaneSplitter::setRestBase(int base)
+void TJEXPaneSplitter::setReferenceWindow(const QSize& size)
 {
-    m_restBase = qMax(base, 0);
+    m_referenceWindow = size;
     applyPaneSize();
 }
 
@@ -50,22 +50,34 @@ int TJEXPaneSplitter::room() const
     return (orientation() == Qt::Horizontal ? contentsRect().width() : contentsRect().height()) - handleWidth();
 }
 
-// Both panes share the room in proportion to the stored size and the base:
-// at stored + base the pane shows exactly its stored size.
+// What the window has beyond the reference window along the splitter.
+int TJEXPaneSplitter::extraRoom() const
+{
+    if (m_referenceWindow.isEmpty())
+        return 0;
+    const QSize window = this->window()->size();
+    return qMax(0, orientation() == Qt::Horizontal ? window.width() - m_referenceWindow.width()
+                                                   : window.height() - m_referenceWindow.height());
+}
+
+// Up to the reference window the pane has its stored size; a larger window's
+// extra room goes to pane and rest in the proportion they have without it.
 int TJEXPaneSplitter::shownPaneSize(int room) const
 {
-    const qint64 reference = qint64(m_paneSize) + m_restBase;
-    if (m_restBase <= 0 || reference <= 0 || room <= 0)
+    const int reference = room - extraRoom();
+    if (reference >= room || reference <= m_paneSize)
         return m_paneSize;
-    return int((qint64(m_paneSize) * room + reference / 2) / reference);
+    return int(qint64(m_paneSize) * room / reference);
 }
 
 // The inverse of shownPaneSize: the stored size that shows this pane size at this room.
 int TJEXPaneSplitter::storedPaneSize(int shown, int room) const
 {
-    if (m_restBase <= 0 || room - shown <= 0)
+    const int reference = room - extraRoom();
+    if (reference >= room || room <= 0)
         return shown;
-    return qMax(1, int((qint64(shown) * m_restBase + (room - shown) / 2) / (room - shown)));
+    const int stored = int((qint64(shown) * reference + room / 2) / room);
+    return stored < reference ? qMax(stored, 1) : shown;
 }
 
 void TJEXPaneSplitter::resizeEvent(QResizeEvent* event)

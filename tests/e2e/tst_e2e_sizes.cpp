@@ -3,6 +3,9 @@
 #include "platform/TJEXClock.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,8 @@ private slots:
     void init()
     {
         TJEXClock::reset();
+        // Every test starts with the pane sizes a new user has.
+        exec("DELETE FROM REGISTRY WHERE MAINKEY='USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL' AND NAME LIKE '%SIZE%'");
         startProgram();
     }
     void cleanup()
@@ -38,6 +43,7 @@ private slots:
 
     void listsGrowWithTheWindow_data();
     void listsGrowWithTheWindow();
+    void draggedTimeHeightComesBackAtTheSameWindowSize();
     void projectPageLabelsFit_data();
     void projectPageLabelsFit();
 
@@ -185,6 +191,45 @@ void TstE2ESizes::listsGrowWithTheWindow()
     QVERIFY2(timeRows[0] <= timeRows[1] && todoRows[0] <= todoRows[1], qPrintable(rows));
     // The large window gives the time list clearly more room, not only the description.
     QVERIFY2(timeRoom[0] + 2 <= timeRoom[1], qPrintable(rows));
+}
+
+// In a large window the user makes the time list lower with the handle under
+// it; after a new start at that window size the list has that height again.
+void TstE2ESizes::draggedTimeHeightComesBackAtTheSameWindowSize()
+{
+    sizeWindow({1920, 1080});
+    E2E_CHECK();
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    QWidget* times = widget(QStringLiteral("grpDetails"));
+    auto* splitter = widget<QSplitter>(QStringLiteral("splTime"));
+    QVERIFY(times && splitter);
+    const int before = times->height();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    const QPoint end = start - QPoint(0, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+    const int dragged = times->height();
+    QCOMPARE(dragged, before - 40);
+
+    // The window is closed at the size the next start expects; the dragged layout is stored at close.
+    sizeWindow({1280, 800});
+    endProgram();
+    startProgram();
+    sizeWindow({1920, 1080});
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    times = widget(QStringLiteral("grpDetails"));
+    QVERIFY(times);
+    QVERIFY2(qAbs(times->height() - dragged) <= 1,
+             qPrintable(QStringLiteral("%1 px after the new start, %2 px dragged").arg(times->height()).arg(dragged)));
 }
 
 void TstE2ESizes::projectPageLabelsFit_data()

@@ -47,7 +47,6 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
     m_todoSplitter->setObjectName(QStringLiteral("splTodoArchiv"));
     column->addWidget(m_todoSplitter, 1);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
-    m_layout->setRestBases(495, 888);  // the description and the left side at 1280x800
     connectTools();
     connectPanes();
 }

@@ -65,7 +65,6 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_todoSplitter->setObjectName(QStringLiteral("splTodo"));
     column->addWidget(m_todoSplitter, 1);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
-    m_layout->setRestBases(163, 884);  // the description and the left side at 1280x800
     m_times.setStartButtons(m_timePane->startButton(), startTodo);
     connectTools();
     connectFields();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 class TGUXGroupBox;
 class TGUXToolbutton;
@@ -24,10 +25,6 @@ public:
     TProjectPaneLayout(TGUXToolbutton& todoSwitch, TTodoPane& todoPane, TJEXPaneSplitter& todoSplitter,
                        TGUXGroupBox& timePane, TJEXPaneSplitter& timeSplitter, QObject* parent);
 
-    // The description's height and the width beside the task pane that go
-    // with the stored sizes in a 1280x800 window: a larger or smaller window
-    // shares its room between the lists and the rest in the same proportion.
-    void setRestBases(int descriptionHeight, int leftWidth);
     void load(const Sizes& sizes, bool todoShown, bool timeExpanded);
     const Sizes& sizes() const { return m_sizes; }
     bool todoPaneShown() const;
@@ -43,6 +40,8 @@ signals:
     void timeExpandedChanged(bool expanded);
 
 private:
+    static const QSize ReferenceWindow;
+
     void applyTimeHeight();
 
     TGUXToolbutton& m_todoSwitch;
