@@ -72,6 +72,13 @@ TDBJEXGrid::TDBJEXGrid(QWidget* parent) : QTableView(parent)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(header, &QHeaderView::sectionClicked, this, &TDBJEXGrid::DoCanSort);
     connect(header, &QHeaderView::sectionResized, this, &TDBJEXGrid::onSectionResized);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+        if (m_filling)
+            return;
+        if (column == fillColumn() && newSize > 0)
+            m_fillWidth = newSize;
+        fillWidth();
+    });
     connect(header, &QHeaderView::sectionMoved, this, &TDBJEXGrid::onSectionMoved);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &TDBJEXGrid::onRowResized);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -112,6 +119,7 @@ void TDBJEXGrid::showEvent(QShowEvent* event)
     if (m_geometriesPending)
         updateGeometries();
     QTableView::showEvent(event);
+    fillWidth();
 }
 
 void TDBJEXGrid::changeEvent(QEvent* event)
@@ -448,7 +456,7 @@ QString TDBJEXGrid::ColumnStatesToString() const
     TJEXColumnStates s;
     s.Count = ColumnCount();
     for (int c = 0; c < ColumnCount(); ++c) {
-        s.Widths << (isColumnHidden(c) ? 0 : columnWidth(c));
+        s.Widths << (isColumnHidden(c) ? 0 : storedColumnWidth(c));
         s.Flags << 1;
     }
     s.Order = ColumnOrder();
@@ -988,6 +996,51 @@ void TDBJEXGrid::CopyToClipboard() const
 }
 
 // ---- header and row sizing ----------------------------------------------------
+
+void TDBJEXGrid::SetFillField(const QString& field)
+{
+    m_fillField = field;
+    m_fillWidth = -1;
+    fillWidth();
+}
+
+int TDBJEXGrid::fillColumn() const
+{
+    return m_fillField.isEmpty() ? -1 : ColumnOfField(m_fillField);
+}
+
+int TDBJEXGrid::storedColumnWidth(int column) const
+{
+    return column == fillColumn() && m_fillWidth > 0 ? m_fillWidth : columnWidth(column);
+}
+
+// The fill column widens to the view's right edge, never below its own width.
+void TDBJEXGrid::fillWidth()
+{
+    const int fill = fillColumn();
+    if (fill < 0 || isColumnHidden(fill) || !isVisible() || m_filling)
+        return;
+    if (m_fillWidth <= 0)
+        m_fillWidth = columnWidth(fill);
+    int others = 0;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (c != fill && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int width = qMax(m_fillWidth, viewport()->width() - others);
+    if (width == columnWidth(fill))
+        return;
+    QScopedValueRollback adjusting(m_adjusting, true);
+    QScopedValueRollback filling(m_filling, true);
+    setColumnWidth(fill, width);
+}
+
+bool TDBJEXGrid::viewportEvent(QEvent* event)
+{
+    const bool done = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fillWidth();
+    return done;
+}
 
 void TDBJEXGrid::onSectionResized(int column, int oldSize, int newSize)
 {

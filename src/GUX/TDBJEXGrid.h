@@ -100,6 +100,10 @@ public:
     bool StringToColumnStates(const QString& text);
     // Design tags, widths, order, visibility and row height as the form made them.
     void RestoreDesign();
+    // The column (by field) that takes the width the other columns leave in
+    // the view; its own width (designed, stored or dragged) is its least one
+    // and is what the layout stores.
+    void SetFillField(const QString& field);
 
     // ---- stored layout and sort state -----------------------------------
     QString RegistryKey() const { return m_registryKey; }
@@ -233,6 +237,7 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -256,6 +261,9 @@ private:
     void GridGetRecordCount();
     void syncCurrentFromDataSet(int row);
     void onSectionResized(int column, int oldSize, int newSize);
+    void fillWidth();
+    int fillColumn() const;
+    int storedColumnWidth(int column) const;
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onRowResized(int row, int oldSize, int newSize);
     void setUserRowHeight(int height);
@@ -301,6 +309,9 @@ private:
     bool m_enterAdvances = true;
     bool m_editing = false;
     bool m_adjusting = false;
+    QString m_fillField;
+    int m_fillWidth = -1;   // the fill column's own width; -1: its shown width
+    bool m_filling = false;
     int m_rowDragStartY = -1;  // viewport y where a row border drag began; -1: none
     int m_rowDragStartHeight = 0;
 };

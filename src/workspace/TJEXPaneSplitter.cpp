@@ -14,7 +14,7 @@ TJEXPaneSplitter::TJEXPaneSplitter(Qt::Orientation orientation, QWidget* rest, Q
     connect(this, &QSplitter::splitterMoved, this, [this] {
         if (!widget(m_paneIndex)->isVisible())
             return;
-        m_paneSize = paneSize();
+        m_paneSize = storedPaneSize(paneSize(), room());
         emit paneResized(m_paneSize);
     });
 }
@@ -27,16 +27,57 @@ void TJEXPaneSplitter::setPaneSize(int size)
     applyPaneSize();
 }
 
+void TJEXPaneSplitter::setReferenceWindow(const QSize& size)
+{
+    m_referenceWindow = size;
+    applyPaneSize();
+}
+
 void TJEXPaneSplitter::applyPaneSize()
 {
     if (m_paneSize < 0 || !isVisible())
         return;
-    const int total = orientation() == Qt::Horizontal ? contentsRect().width() - handleWidth()
-                                                      : contentsRect().height() - handleWidth();
+    const int total = room();
+    const int pane = shownPaneSize(total);
     QList<int> parts{0, 0};
-    parts[m_paneIndex] = m_paneSize;
-    parts[1 - m_paneIndex] = qMax(total - m_paneSize, 1);
+    parts[m_paneIndex] = pane;
+    parts[1 - m_paneIndex] = qMax(total - pane, 1);
     setSizes(parts);
+}
+
+int TJEXPaneSplitter::room() const
+{
+    return (orientation() == Qt::Horizontal ? contentsRect().width() : contentsRect().height()) - handleWidth();
+}
+
+// What the window has beyond the reference window along the splitter.
+int TJEXPaneSplitter::extraRoom() const
+{
+    if (m_referenceWindow.isEmpty())
+        return 0;
+    const QSize window = this->window()->size();
+    return qMax(0, orientation() == Qt::Horizontal ? window.width() - m_referenceWindow.width()
+                                                   : window.height() - m_referenceWindow.height());
+}
+
+// Up to the reference window the pane has its stored size; a larger window's
+// extra room goes to pane and rest in the proportion they have without it.
+int TJEXPaneSplitter::shownPaneSize(int room) const
+{
+    const int reference = room - extraRoom();
+    if (reference >= room || reference <= m_paneSize)
+        return m_paneSize;
+    return int(qint64(m_paneSize) * room / reference);
+}
+
+// The inverse of shownPaneSize: the stored size that shows this pane size at this room.
+int TJEXPaneSplitter::storedPaneSize(int shown, int room) const
+{
+    const int reference = room - extraRoom();
+    if (reference >= room || room <= 0)
+        return shown;
+    const int stored = int((qint64(shown) * reference + room / 2) / room);
+    return stored < reference ? qMax(stored, 1) : shown;
 }
 
 void TJEXPaneSplitter::resizeEvent(QResizeEvent* event)

@@ -4,8 +4,11 @@
 
 // Two panes side by side (or one above the other) with a handle between them.
 // One pane keeps a size of its own (a stored user value); the other pane takes
-// whatever room is left when the window grows or shrinks. A drag on the handle
-// reports the pane's new size, so the caller can store it.
+// whatever room is left when the window grows or shrinks. With a reference
+// window size, what a larger window has beyond it is shared between the two
+// in the proportion they have without it, so a list grows with the window. A drag on the handle
+// reports the size to store: the one that gives the dragged layout again at
+// this splitter's size.
 class TJEXPaneSplitter : public QSplitter {
     Q_OBJECT
 
@@ -18,6 +21,9 @@ public:
     // Gives the pane this size; the other pane keeps the rest of the room.
     void setPaneSize(int size);
     int paneSize() const;
+    // The window size up to which the pane shows exactly its stored size;
+    // none (the default): the pane always keeps its stored size.
+    void setReferenceWindow(const QSize& size);
 
 protected:
     bool event(QEvent* event) override;
@@ -30,7 +36,12 @@ signals:
 
 private:
     void applyPaneSize();
+    int room() const;
+    int extraRoom() const;
+    int shownPaneSize(int room) const;
+    int storedPaneSize(int shown, int room) const;
 
     int m_paneIndex = 0;
-    int m_paneSize = -1;  // the pane's size, kept through every resize
+    int m_paneSize = -1;  // the pane's stored size, kept through every resize
+    QSize m_referenceWindow;
 };

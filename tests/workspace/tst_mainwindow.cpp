@@ -398,7 +398,8 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
                       {{"K", key}});
     auto window = signIn("demo", "demo");
     QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
-    window->resize(1400, 1000);  // room for both panes beside their neighbours' minimum sizes
+    // The size the stored sizes are pixels of (a larger window gives the panes more room).
+    window->resize(1280, 800);
     QTRY_VERIFY(win::openProject(window.get(), m_project));
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 150);

@@ -117,6 +117,7 @@ QWidget* TProjectListPage::buildGrid()
     column->addWidget(m_search);
     m_grid = TJEXListParts::listGrid(box, "grdProjects", LayoutKey);
     TJEXListParts::addColumns(m_grid, ProjectColumns);
+    m_grid->SetFillField(QStringLiteral("NAME"));  // the name takes the width the window gives
     m_grid->setJEXMinRowHeight(MinRowHeight);
     m_grid->setJEXMaxRowHeight(MaxRowHeight);
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("STATUS")), TJEXProjectImages::StatusImages());

@@ -54,6 +54,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_record = new TJEXProjectRecord(dm, projects, this);
     m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, this);
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);  // the room goes to the panes in a small window
     column->addWidget(buildTools());
     // The task button of the time recording leads the task tools.
     auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Au&fgabe"), "btnStartTodoTime",

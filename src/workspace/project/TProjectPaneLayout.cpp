@@ -5,6 +5,8 @@
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/todos/TTodoPane.h"
 
+const QSize TProjectPaneLayout::ReferenceWindow{1280, 800};
+
 TProjectPaneLayout::TProjectPaneLayout(TGUXToolbutton& todoSwitch, TTodoPane& todoPane, TJEXPaneSplitter& todoSplitter,
                                        TGUXGroupBox& timePane, TJEXPaneSplitter& timeSplitter, QObject* parent)
     : QObject(parent),
@@ -15,6 +17,10 @@ TProjectPaneLayout::TProjectPaneLayout(TGUXToolbutton& todoSwitch, TTodoPane& to
       m_timeSplitter(timeSplitter)
 {
     m_todoSwitch.setStyle(tasCheck);  // a switch: stays pressed while the pane is shown
+    // The stored sizes are those of a 1280x800 window; what a larger one has
+    // beyond it goes to the lists and their neighbours in proportion.
+    m_timeSplitter.setReferenceWindow(ReferenceWindow);
+    m_todoSplitter.setReferenceWindow(ReferenceWindow);
     connect(&m_todoSwitch, &QAbstractButton::toggled, this, [this](bool on) {
         m_todoPane.setVisible(on);
         emit todoPaneToggled(on);

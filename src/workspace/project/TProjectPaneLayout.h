@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 class TGUXGroupBox;
 class TGUXToolbutton;
@@ -39,6 +40,8 @@ signals:
     void timeExpandedChanged(bool expanded);
 
 private:
+    static const QSize ReferenceWindow;
+
     void applyTimeHeight();
 
     TGUXToolbutton& m_todoSwitch;

@@ -62,8 +62,9 @@ void TTimePane::buildTools()
         connect(m_teamviewer, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTeamviewerClick(); });
     }
     m_tools.panel->addControl(m_tools.view);
-    m_tools.panel->addControlRight(m_tools.viewLabel);
     layout()->addWidget(m_tools.panel);
+    // Under the tools, as in the task pane: the tool row stays narrow enough for a small window.
+    layout()->addWidget(m_tools.viewLabel);
 }
 
 void TTimePane::buildGrid()
@@ -78,6 +79,7 @@ void TTimePane::buildGrid()
                                           {"ERSTELLT", "Erstellt", 110, 1},    {"ERSTELLT_VON", "Erstellt von", 100, 1},
                                           {"ABGERECHNET", "Abg.", 40, 1},      {"DEL_FLAG", "Gelöscht", 40, 1}};
     TJEXListParts::addColumns(m_grid, columns);
+    m_grid->SetFillField(QStringLiteral("KOMMENTAR"));  // the comment takes the width the pane gives
     if (!archive)
         m_grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
     TJEXDataSet* stamps = &m_list.qryTime();

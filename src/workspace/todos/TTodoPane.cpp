@@ -104,6 +104,7 @@ void TTodoPane::buildGrid()
                                           {"GESCHAETZT_ZEIT", "Geschätzt", 60, 10},
                                           {"DEL_FLAG", "Gelöscht", 40, 10}};
     TJEXListParts::addColumns(m_grid, columns);
+    m_grid->SetFillField(QStringLiteral("BETREFF"));  // the subject takes the width the pane gives
     m_grid->setDataSet(&m_list.qryTodo());
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("CALC_STATUS")), m_list.statusImages());
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("PRIORITAET")), m_list.priorityImages());
