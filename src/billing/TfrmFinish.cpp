@@ -97,6 +97,8 @@ void TfrmFinish::BuildControls()
     grpProject = new TGUXGroupBox(QStringLiteral("Projektdaten"), this);
     grpProject->setObjectName(QStringLiteral("grpProject"));
     auto* fields = new QGridLayout(grpProject);
+    // A value (a long customer name) keeps a clear gap to the next caption.
+    fields->setHorizontalSpacing(18);
     txCustomerNumber = dataText("txCustomerNumber", grpProject);
     txCustomer = dataText("txCustomer", grpProject);
     txProjectNumber = dataText("txProjectNumber", grpProject);

@@ -25,6 +25,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable();
+    void customerNameKeepsItsDistanceToTheNextCaption();
     void selectAllTogglesTwice();
     void staleTickIsReportedAndTheListReloaded();
     void billingEmptiesTheList();
@@ -138,6 +139,23 @@ void TstFinishDialog::listShowsUnbilledStampsAndOnlyFinishedOnesAreTickable()
     }
     QVERIFY(m_form->btnSimple->isHidden());
     QVERIFY(!m_form->AllesBerechnet());
+}
+
+void TstFinishDialog::customerNameKeepsItsDistanceToTheNextCaption()
+{
+    show();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto* customer = m_form->findChild<QLabel*>("txCustomer");
+    QLabel* nextCaption = nullptr;
+    for (QLabel* label : m_form->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Projektnummer"))
+            nextCaption = label;
+    QVERIFY(customer && nextCaption);
+    const int nameEnds = customer->geometry().left() + customer->fontMetrics().horizontalAdvance(customer->text());
+    QVERIFY2(nextCaption->geometry().left() - nameEnds >= 12,
+             qPrintable(QStringLiteral("name ends at %1, caption starts at %2").arg(nameEnds).arg(nextCaption->geometry().left())));
+    m_form->hide();
 }
 
 void TstFinishDialog::selectAllTogglesTwice()
