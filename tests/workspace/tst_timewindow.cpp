@@ -67,6 +67,8 @@ private slots:
 
 private:
     std::unique_ptr<TfrmProject> signIn();
+    // "Bearbeiten" clicked; in the stamp editor the progress box of the name typed anew, then "Speichern".
+    bool editProgressAndSave(QWidget* editButton, const QString& progressBox, const QString& progress);
     // Opens the project's page (its row clicked in the list), with its stamps and start buttons.
     static void showProjectTimes(TfrmProject& window, int project);
     // The newest open stamp of the signed-in user as the database holds it (0: none).
@@ -107,6 +109,27 @@ void TstTimeWindow::cleanup()
     m_editorCloser.stop();
     closeDataModule();
     TJEXClock::reset();
+}
+
+bool TstTimeWindow::editProgressAndSave(QWidget* editButton, const QString& progressBox, const QString& progress)
+{
+    bool saved = false;
+    QTimer editing;
+    connect(&editing, &QTimer::timeout, this, [&] {
+        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
+        if (!editor || saved)
+            return;
+        auto* box = editor->findChild<QSpinBox*>(progressBox);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, progress);
+        saved = true;
+        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    editing.start(20);
+    QTest::mouseClick(editButton, Qt::LeftButton);
+    editing.stop();
+    return saved;
 }
 
 std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
@@ -723,23 +746,7 @@ void TstTimeWindow::projectProgressFromTheStampEditorShowsInTheWindow()
     auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
     QTRY_VERIFY(edit->isEnabled());
 
-    bool saved = false;
-    QTimer editing;
-    connect(&editing, &QTimer::timeout, this, [&] {
-        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
-        if (!editor || saved)
-            return;
-        auto* progress = editor->findChild<QSpinBox*>(QStringLiteral("edProjectProgress"));
-        progress->setFocus();
-        progress->selectAll();
-        QTest::keyClicks(progress, QStringLiteral("40"));
-        saved = true;
-        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
-    });
-    editing.start(20);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    editing.stop();
-    QVERIFY(saved);
+    QVERIFY(editProgressAndSave(edit, QStringLiteral("edProjectProgress"), QStringLiteral("40")));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT FORTSCHRITT FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
                               {{QStringLiteral("ID"), project}})
                  .toInt(),
@@ -793,23 +800,7 @@ void TstTimeWindow::taskOpenElsewhereIsNotFinishedFromTheStampEditor()
     taskEditor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("Umzug ins Lager"));
 
     m_script.answer(TGUXButtonId::Yes);  // the stamp without the task
-    bool saved = false;
-    QTimer editing;
-    connect(&editing, &QTimer::timeout, this, [&] {
-        auto* editor = qobject_cast<TfrmTime*>(QApplication::activeModalWidget());
-        if (!editor || saved)
-            return;
-        auto* progress = editor->findChild<QSpinBox*>(QStringLiteral("edProgress"));
-        progress->setFocus();
-        progress->selectAll();
-        QTest::keyClicks(progress, QStringLiteral("100"));
-        saved = true;
-        QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
-    });
-    editing.start(20);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    editing.stop();
-    QVERIFY(saved);
+    QVERIFY(editProgressAndSave(edit, QStringLiteral("edProgress"), QStringLiteral("100")));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_script.contents(),
              QStringList{QStringLiteral("Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
