@@ -389,3 +389,18 @@ int MainWindowTest::exec(const QString& sql, const QVariantMap& params)
 {
     return SqlQuery::execute(m_other, sql, params);
 }
+
+void MainWindowTest::giveTheClosedProjectRowsToShow()
+{
+    const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};
+    if (scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:P", closed).toInt() > 0)
+        return;
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
+         "ABRECHNUNG_TYP, DEL_FLAG, ERSTELLT, ERSTELLT_VON) VALUES (:P, -1, 1, -1, 'P', NOW() - INTERVAL 57 DAY, "
+         "NOW() - INTERVAL 57 DAY + INTERVAL 1 HOUR, 0, 0, 0, 0, NOW() - INTERVAL 57 DAY, 'Dora Demo')",
+         closed);
+    for (const char* subject : {"Server prüfen", "Clients prüfen", "Bericht schreiben"})
+        exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, DEL_FLAG, ERSTELLT, ERSTELLT_VON) "
+             "VALUES (:P, 1, :B, 0, NOW() - INTERVAL 60 DAY, 'Dora Demo')",
+             {{"P", closed.value("P")}, {"B", QString::fromUtf8(subject)}});
+}

@@ -98,6 +98,10 @@ protected:
     // Rows whose full height the window shows.
     static int fullyVisibleRows(QTableView* grid);
 
+    // The closed demo project 000004 gets a third stamp and three tasks (once), so
+    // both lists of the archive page have rows to show.
+    void giveTheClosedProjectRowsToShow();
+
     // The database as another workstation sees it.
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
     int exec(const QString& sql, const QVariantMap& params = {});

@@ -71,16 +71,7 @@ QString sizeText(const QSize& size)
 void TstE2ESizes::initTestCase()
 {
     setUpDemoDatabase(QStringLiteral("e2esizes"));
-    // The closed project 4 gets a third stamp and three tasks: both archive lists have rows to show.
-    const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};
-    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
-         "ABRECHNUNG_TYP, DEL_FLAG, ERSTELLT, ERSTELLT_VON) VALUES (:P, -1, 1, -1, 'P', NOW() - INTERVAL 57 DAY, "
-         "NOW() - INTERVAL 57 DAY + INTERVAL 1 HOUR, 0, 0, 0, 0, NOW() - INTERVAL 57 DAY, 'Dora Demo')",
-         closed);
-    for (const char* subject : {"Server prüfen", "Clients prüfen", "Bericht schreiben"})
-        exec("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, MA_ID, BETREFF, DEL_FLAG, ERSTELLT, ERSTELLT_VON) "
-             "VALUES (:P, 1, :B, 0, NOW() - INTERVAL 60 DAY, 'Dora Demo')",
-             {{"P", closed.value("P")}, {"B", QString::fromUtf8(subject)}});
+    giveTheClosedProjectRowsToShow();
 }
 
 QWidget* TstE2ESizes::currentPage()
