@@ -1,4 +1,5 @@
 #include "MainWindowTest.h"
+#include "SplitterDrag.h"
 
 #include "platform/TJEXClock.h"
 
@@ -196,17 +197,7 @@ void TstE2ESizes::draggedTimeHeightComesBackAtTheSameWindowSize()
     auto* splitter = widget<QSplitter>(QStringLiteral("splTime"));
     QVERIFY(times && splitter);
     const int before = times->height();
-    QSplitterHandle* handle = splitter->handle(1);
-    const QPoint start = handle->rect().center();
-    const QPoint end = start - QPoint(0, 40);
-    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(handle, &press);
-    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(handle, &release);
+    dragHandle(splitter, -40);
     const int dragged = times->height();
     QCOMPARE(dragged, before - 40);
 
