@@ -238,22 +238,31 @@ void MainWindowTest::choose(QComboBox* box, const QString& text)
     QCOMPARE(box->currentText(), text);
 }
 
+static QString captionOf(const QAction* action)
+{
+    return action->text().remove(QLatin1Char('&'));
+}
+
 void MainWindowTest::chooseMenu(const QString& menu, const QString& item)
 {
-    const auto caption = [](const QAction* action) { return action->text().remove(QLatin1Char('&')); };
     QMenuBar* bar = mainWindow() ? mainWindow()->findChild<QMenuBar*>() : nullptr;
     QVERIFY(bar);
     QAction* entry = nullptr;
     for (QAction* action : bar->actions())
-        if (caption(action) == menu)
+        if (captionOf(action) == menu)
             entry = action;
     QVERIFY2(entry, qPrintable(menu));
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(entry).center());
     QMenu* popup = nullptr;
     QTRY_VERIFY((popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    chooseFrom(popup, item);
+}
+
+void MainWindowTest::chooseFrom(QMenu* popup, const QString& item)
+{
     QAction* chosen = nullptr;
     for (QAction* action : popup->actions())
-        if (caption(action) == item)
+        if (captionOf(action) == item)
             chosen = action;
     QVERIFY2(chosen, qPrintable(item));
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(chosen).center());

@@ -16,6 +16,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QTableView;
 class ModalWatchdog;
 class TStartBox;
@@ -70,6 +71,8 @@ protected:
     void choose(QComboBox* box, const QString& text);
     // Opens the main menu's entry (e.g. "Datei") with a click and clicks its item (captions without "&").
     void chooseMenu(const QString& menu, const QString& item);
+    // Clicks the entry of the open pop-up menu.
+    static void chooseFrom(QMenu* popup, const QString& item);
     // Clicks along the label from its right end, where a link is, until done() holds.
     void clickLink(QLabel* label, const std::function<bool()>& done);
     // The field gets the focus in its active window, as a click into it gives.

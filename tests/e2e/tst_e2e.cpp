@@ -56,10 +56,6 @@ private:
     // From the list page: the project found by its name through the search field, opened by a double click.
     void openProject(const QString& name);
     QWidget* currentPage();
-    // The main menu's entry of the title, opened with a click; null when there is none.
-    QMenu* openMainMenu(const QString& title);
-    // Clicks the entry of the menu with the text (accelerator marks ignored).
-    void clickMenuItem(QMenu* menu, const QString& text);
     // A tool button's drop-down menu: the entry with the text, clicked once the menu is up.
     void chooseFromButtonMenu(QWidget* button, const QString& text);
 
@@ -103,34 +99,6 @@ QWidget* TstE2E::currentPage()
     return pager ? pager->currentWidget() : nullptr;
 }
 
-QMenu* TstE2E::openMainMenu(const QString& title)
-{
-    auto* bar = mainWindow()->findChild<QMenuBar*>();
-    if (!bar)
-        return nullptr;
-    QAction* entry = nullptr;
-    for (QAction* action : bar->actions())
-        if (action->text().remove(QLatin1Char('&')) == title)
-            entry = action;
-    if (!entry)
-        return nullptr;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(entry).center());
-    QMenu* menu = nullptr;
-    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
-        return nullptr;
-    return menu;
-}
-
-void TstE2E::clickMenuItem(QMenu* menu, const QString& text)
-{
-    QAction* item = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text().remove(QLatin1Char('&')) == text)
-            item = action;
-    QVERIFY2(item, qPrintable(text));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-}
-
 void TstE2E::chooseFromButtonMenu(QWidget* button, const QString& text)
 {
     QTimer menuPoll;
@@ -142,7 +110,7 @@ void TstE2E::chooseFromButtonMenu(QWidget* button, const QString& text)
             return;
         menuPoll.stop();
         chosen = true;
-        clickMenuItem(menu, text);
+        chooseFrom(menu, text);
     });
     menuPoll.start();
     click(button);
@@ -553,9 +521,7 @@ void TstE2E::userSettingsSwitchTheRemoteSupportButton()
             pressKey(integration, Qt::Key_Space);
             click(widget(QStringLiteral("btnSave"), form));
         });
-        QMenu* menu = openMainMenu(QStringLiteral("Datei"));
-        QVERIFY(menu);
-        clickMenuItem(menu, QStringLiteral("benutzerdefinierte Einstellungen"));
+        chooseMenu(QStringLiteral("Datei"), QStringLiteral("benutzerdefinierte Einstellungen"));
         QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
         QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
         E2E_CHECK();
