@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -56,6 +57,37 @@ int readClientList(const IniFile& ini, int entries)
     return found;
 }
 
+int readSections(const IniFile& ini, int sections)
+{
+    int found = 0;
+    for (int i = 0; i < sections; ++i)
+        found += ini.readInteger(QStringLiteral("section_%1").arg(i), QStringLiteral("PORT"), 0) > 0;
+    return found;
+}
+
+// Parses the text and runs the look-ups three times; one line of medians. False
+// when the look-ups found fewer than expected.
+bool measure(int count, const QByteArray& text, int expected, const std::function<int(const IniFile&)>& lookUp)
+{
+    std::vector<double> parseMs, lookupMs;
+    for (int run = 0; run < 3; ++run) {
+        IniFile ini;
+        QElapsedTimer timer;
+        timer.start();
+        ini.parse(text);
+        parseMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        const int found = lookUp(ini);
+        lookupMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (found != expected) {
+            std::fprintf(stderr, "only %d of %d found\n", found, expected);
+            return false;
+        }
+    }
+    std::printf("%10d %12.1f %12.1f\n", count, median(parseMs), median(lookupMs));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -63,47 +95,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int largest = argc > 1 ? QByteArray(argv[1]).toInt() : 40000;
     std::printf("%10s %12s %12s\n", "sections", "parse ms", "lookup ms");
-    for (int sections : {largest / 4, largest / 2, largest}) {
-        const QByteArray text = iniText(sections);
-        std::vector<double> parseMs, lookupMs;
-        for (int run = 0; run < 3; ++run) {
-            IniFile ini;
-            QElapsedTimer timer;
-            timer.start();
-            ini.parse(text);
-            parseMs.push_back(timer.nsecsElapsed() / 1e6);
-            timer.start();
-            int found = 0;
-            for (int i = 0; i < sections; ++i)
-                found += ini.readInteger(QStringLiteral("section_%1").arg(i), QStringLiteral("PORT"), 0) > 0;
-            lookupMs.push_back(timer.nsecsElapsed() / 1e6);
-            if (found != sections) {
-                std::fprintf(stderr, "only %d of %d sections found\n", found, sections);
-                return 1;
-            }
-        }
-        std::printf("%10d %12.1f %12.1f\n", sections, median(parseMs), median(lookupMs));
-    }
+    for (int sections : {largest / 4, largest / 2, largest})
+        if (!measure(sections, iniText(sections), sections,
+                     [sections](const IniFile& ini) { return readSections(ini, sections); }))
+            return 1;
 
     std::printf("\n%10s %12s %12s\n", "entries", "parse ms", "lookup ms");
-    for (int entries : {999, 2000, 4000}) {
-        const QByteArray text = clientListText(entries);
-        std::vector<double> parseMs, lookupMs;
-        for (int run = 0; run < 3; ++run) {
-            IniFile ini;
-            QElapsedTimer timer;
-            timer.start();
-            ini.parse(text);
-            parseMs.push_back(timer.nsecsElapsed() / 1e6);
-            timer.start();
-            const int found = readClientList(ini, entries);
-            lookupMs.push_back(timer.nsecsElapsed() / 1e6);
-            if (found != entries * 10) {
-                std::fprintf(stderr, "only %d of %d keys found\n", found, entries * 10);
-                return 1;
-            }
-        }
-        std::printf("%10d %12.1f %12.1f\n", entries, median(parseMs), median(lookupMs));
-    }
+    for (int entries : {999, 2000, 4000})
+        if (!measure(entries, clientListText(entries), entries * 10,
+                     [entries](const IniFile& ini) { return readClientList(ini, entries); }))
+            return 1;
     return 0;
 }

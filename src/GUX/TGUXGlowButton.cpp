@@ -98,6 +98,20 @@ void TGUXGlowButton::setShowCaption(bool show)
     update();
 }
 
+void TGUXGlowButton::setHint(const QString& hint)
+{
+    m_ownHint = hint;
+    setToolTip(m_blockedReason.isEmpty() ? m_ownHint : m_blockedReason);
+}
+
+void TGUXGlowButton::setBlockedReason(const QString& reason)
+{
+    if (m_blockedReason.isEmpty() && !reason.isEmpty())
+        m_ownHint = toolTip();  // a hint set directly is the own one too
+    m_blockedReason = reason;
+    setToolTip(m_blockedReason.isEmpty() ? m_ownHint : m_blockedReason);
+}
+
 void TGUXGlowButton::setFontColor(TColor color)
 {
     m_fontColor = color;

@@ -70,6 +70,10 @@ public:
     void setFontColor(TColor color);
     Qt::Alignment CaptionAlignment() const { return m_captionAlignment; }
     void setCaptionAlignment(Qt::Alignment alignment);
+    // The button's own hint, and the reason it is greyed: while a reason is
+    // set the hint says it, and the own hint comes back once it is cleared.
+    void setHint(const QString& hint);
+    void setBlockedReason(const QString& reason);
 
     TGUXBorderLine BorderLines() const { return m_borderLines; }
     void setBorderLines(TGUXBorderLine lines) { m_borderLines = lines; }
@@ -125,6 +129,8 @@ private:
     bool m_droppedDown = false;
     TColor m_fontColor = clBlack;
     Qt::Alignment m_captionAlignment = Qt::AlignCenter;
+    QString m_ownHint;
+    QString m_blockedReason;
     TGUXBorderLine m_borderLines = blNone;
     TColor m_borderLinesColor = clSilver;
     int m_borderLinesWidth = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/TextCharacters.h"
 #include "platform/Windows1252.h"
 
 #include <QRegularExpression>
@@ -174,10 +175,10 @@ bool TJEXTableInfo::Column::holdsCharacter(char32_t codePoint) const
 qint64 TJEXTableInfo::Column::encodedSize(const QString& text) const
 {
     if (characterSet == QLatin1String("latin1") || characterSet == QLatin1String("ascii"))
-        return qint64(text.toUcs4().size());  // one byte a character
+        return TextCharacters::count(text);  // one byte a character
     if (characterSet == QLatin1String("ucs2") || characterSet.startsWith(QLatin1String("utf16")))
         return qint64(text.size()) * 2;
     if (characterSet == QLatin1String("utf32"))
-        return qint64(text.toUcs4().size()) * 4;
+        return qint64(TextCharacters::count(text)) * 4;
     return text.toUtf8().size();
 }

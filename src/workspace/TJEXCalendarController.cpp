@@ -25,11 +25,7 @@ const char* const DayNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", 
 // its planned dates stay as they are in the calendar too.
 bool isArchived(const QVariant& status, const QVariant& deleted)
 {
-    TJEXProjectRowState row;
-    row.hasRows = true;
-    row.status = status.toInt();
-    row.deleted = deleted.toBool();
-    return ProjectRowEnables(row, {}).detailsTag == 1;
+    return ProjectInArchive(status.toInt(), deleted.toBool());
 }
 
 QString monthName(const QDate& day)

@@ -47,7 +47,12 @@ TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXP
     e.documentFields = row.documentId <= 0;
     e.documentPanels = row.documentId > 0;
     e.projectDetails = row.hasRows;
-    e.detailsTag = (row.status >= 1 || row.deleted) ? 1 : 0;
+    e.detailsTag = ProjectInArchive(row.status, row.deleted) ? 1 : 0;
     e.archiveDocumentLabel = e.documentPanels ? QStringLiteral("Beleg:") : QStringLiteral("- Kein Beleg zugeteilt - ");
     return e;
+}
+
+bool ProjectInArchive(int status, bool deleted)
+{
+    return status >= 1 || deleted;
 }

@@ -49,3 +49,6 @@ struct TJEXProjectEnables {
 // row and the rights, so every place that re-evaluates the row agrees.
 // Status boxes need the edit right: a status change saves the project.
 TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXProjectRights& rights);
+
+// Interrupted, to be billed, closed or deleted: the project opens on the archive page, read-only.
+bool ProjectInArchive(int status, bool deleted);

@@ -55,7 +55,9 @@ protected:
     {
         // A widget just put into a layout is shown by the next pass of the event loop.
         QWidget* visible = nullptr;
-        QTest::qWaitFor([&] { return (visible = findVisible(name, root)) != nullptr; }, 2000);
+        // Not there in time: the check below records it.
+        [[maybe_unused]] const bool shown =
+            QTest::qWaitFor([&] { return (visible = findVisible(name, root)) != nullptr; }, 2000);
         auto* found = qobject_cast<T*>(visible);
         if (!found && !QTest::currentTestFailed())
             QTest::qFail(qPrintable(QStringLiteral("no visible widget %1 of the expected kind").arg(name)), __FILE__,

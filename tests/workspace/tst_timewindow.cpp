@@ -71,6 +71,8 @@ private:
     bool editProgressAndSave(QWidget* editButton, const QString& progressBox, const QString& progress);
     // Opens the project's page (its row clicked in the list), with its stamps and start buttons.
     static void showProjectTimes(TfrmProject& window, int project);
+    // The project on its page through the header's "Projekt"; its stamp's "Bearbeiten" once usable (else null).
+    static TGUXToolbutton* projectPageEditButton(TfrmProject& window, int project);
     // The newest open stamp of the signed-in user as the database holds it (0: none).
     int openStamp();
     int newProject(const QString& number);
@@ -135,6 +137,18 @@ bool TstTimeWindow::editProgressAndSave(QWidget* editButton, const QString& prog
 std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 {
     return showSignedInAsDemo(*m_dm);
+}
+
+TGUXToolbutton* TstTimeWindow::projectPageEditButton(TfrmProject& window, int project)
+{
+    if (!window.SetCurrentProject(project))
+        return nullptr;
+    QTest::mouseClick(window.findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    auto* page = window.findChild<QWidget*>(QStringLiteral("pProjectDetails"));
+    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
+    if (!QTest::qWaitFor([&] { return page->isVisible() && edit->isEnabled(); }))
+        return nullptr;
+    return edit;
 }
 
 void TstTimeWindow::showProjectTimes(TfrmProject& window, int project)
@@ -739,12 +753,9 @@ void TstTimeWindow::projectProgressFromTheStampEditorShowsInTheWindow()
                                      "ERSTELLT) VALUES (:P, 1, 'P', '2026-03-02 08:00:00', '2026-03-02 08:30:00', 0, 0, NOW())"),
                       {{QStringLiteral("P"), project}});
     auto window = signIn();
-    QVERIFY(window->SetCurrentProject(project));
-    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
+    TGUXToolbutton* edit = projectPageEditButton(*window, project);
+    QVERIFY(edit);
     auto* page = window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
-    QTRY_VERIFY(page->isVisible());
-    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
-    QTRY_VERIFY(edit->isEnabled());
 
     QVERIFY(editProgressAndSave(edit, QStringLiteral("edProjectProgress"), QStringLiteral("40")));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT FORTSCHRITT FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"),
@@ -783,12 +794,8 @@ void TstTimeWindow::taskOpenElsewhereIsNotFinishedFromTheStampEditor()
                                      "VALUES (:P, :A, 1, 'A', '2026-03-02 08:00:00', '2026-03-02 08:30:00', NOW())"),
                       {{QStringLiteral("P"), project}, {QStringLiteral("A"), todo}});
     auto window = signIn();
-    QVERIFY(window->SetCurrentProject(project));
-    QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
-    auto* page = window->findChild<QWidget*>(QStringLiteral("pProjectDetails"));
-    QTRY_VERIFY(page->isVisible());
-    auto* edit = page->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTime"));
-    QTRY_VERIFY(edit->isEnabled());
+    TGUXToolbutton* edit = projectPageEditButton(*window, project);
+    QVERIFY(edit);
 
     SignedInSession colleague(m_db, QStringLiteral("timewindow_taskeditor"), QStringLiteral("test"));
     TTodoEditorController taskEditor(colleague.dm());

@@ -268,7 +268,7 @@ void TfrmProject::afterSignIn()
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    m_projectOpen = false;
+    m_openProjectId = 0;
 }
 
 void TfrmProject::Login()
@@ -419,15 +419,15 @@ void TfrmProject::countOpenProject(QWidget* page)
         return;
     const bool projectShown = page == m_pages->project() || page == m_pages->archive();
     const int shownId = projectShown && m_projects->qryProjects.isOpen() ? CurrentProjectId() : 0;
-    if (m_projectOpen && m_openProjectId == shownId)
+    if (m_openProjectId == shownId)
         return;
-    if (m_projectOpen) {
-        m_projectOpen = false;
-        DM.UpdateProjectCount(m_openProjectId, -1);
+    if (m_openProjectId > 0) {
+        const int left = m_openProjectId;
+        m_openProjectId = 0;
+        DM.UpdateProjectCount(left, -1);
     }
     if (shownId > 0) {
         DM.UpdateProjectCount(shownId, 1);
-        m_projectOpen = true;
         m_openProjectId = shownId;
     }
 }
@@ -532,12 +532,12 @@ void TfrmProject::releaseShownProject()
     } catch (const EDatabaseError&) {
         // A lost connection took the lock with it.
     }
-    if (m_projectOpen) {
+    if (m_openProjectId > 0) {
         try {
             DM.UpdateProjectCount(m_openProjectId, -1);
         } catch (const EDatabaseError&) {
         }
-        m_projectOpen = false;
+        m_openProjectId = 0;
     }
 }
 

@@ -48,7 +48,7 @@ public:
     bool ProjectChanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
-    bool IsProjectOpen() const { return m_projectOpen; }
+    bool IsProjectOpen() const { return m_openProjectId > 0; }
     bool Logout() const { return m_logout; }
 
     // The pages with their connections, made once after the first sign-in.
@@ -115,8 +115,7 @@ private:
     bool m_logout = false;
     bool m_shown = false;
     bool m_signInSwitched = false;  // set by the client/user switch until its grids are set up
-    bool m_projectOpen = false;
-    int m_openProjectId = 0;      // the project whose open counter this window raised
+    int m_openProjectId = 0;  // the project whose open counter this window raised (0: none)
 };
 
 extern TfrmProject* frmProject;

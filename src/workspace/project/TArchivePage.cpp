@@ -62,6 +62,7 @@ QWidget* TArchivePage::buildTools()
     m_info = toolButton(QStringLiteral("&Kunden/Beleg Info"), "btnArchivInfo", tools);
     // Billing is for a project in status "Abrechnen", which always opens on this page.
     m_finish = toolButton(QStringLiteral("Abrech&nen"), "btnFinish", tools);
+    m_finish->setHint(QStringLiteral("Zeiten des Projekts abrechnen"));
     tools->addControl(m_todoSwitch);
     for (TGUXToolbutton* button : {m_print, m_delete, m_info, m_finish}) {
         button->setEnabled(false);
@@ -145,7 +146,7 @@ void TArchivePage::showFinish()
     row.hasTimes = stamps.isOpen() && !stamps.isEmpty();
     const TJEXProjectEnables e = ProjectRowEnables(row, m_projects.Rights());
     m_finish->setEnabled(e.finish);
-    m_finish->setToolTip(e.finish ? QStringLiteral("Zeiten des Projekts abrechnen") : e.finishHint);
+    m_finish->setBlockedReason(e.finishHint);
 }
 
 // A project set active again because times stay open belongs on the project

@@ -37,33 +37,6 @@ QString sortableField(const QString& field)
     return field;
 }
 
-const char* const OwnHint = "OwnHint";
-
-// A start button greyed for a reason tells it in its hint; its own hint
-// (start or stop) comes back once the reason is gone.
-void showBlockedHint(TGUXToolbutton* button, const QString& reason)
-{
-    const QVariant own = button->property(OwnHint);
-    if (!reason.isEmpty()) {
-        if (!own.isValid())
-            button->setProperty(OwnHint, button->toolTip());
-        button->setToolTip(reason);
-    } else if (own.isValid()) {
-        button->setToolTip(own.toString());
-        button->setProperty(OwnHint, QVariant());
-    }
-}
-
-// The button's own hint (start or stop): shown at once, or kept for when the
-// reason that greys the button is gone.
-void setOwnHint(TGUXToolbutton* button, const QString& hint)
-{
-    if (button->property(OwnHint).isValid())
-        button->setProperty(OwnHint, hint);
-    else
-        button->setToolTip(hint);
-}
-
 }  // namespace
 
 TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoiceTime, QAction& showDeleted,
@@ -331,8 +304,8 @@ void TTimeList::UpdateTimeButtons()
         started.pid > 0 && started.pid != project.id
             ? QStringLiteral("Zeiterfassung nicht möglich: Es läuft ein Zeitstempel für Projekt %1.").arg(started.pnr)
             : QString();
-    showBlockedHint(m_startProject, reason);
-    showBlockedHint(m_startTodo, reason);
+    m_startProject->setBlockedReason(reason);
+    m_startTodo->setBlockedReason(reason);
 }
 
 void TTimeList::AfterTimeChange()
@@ -400,7 +373,7 @@ void TTimeList::btnStartTimeClick()
         if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
             StartTime(QStringLiteral("P"), -1);
         } else {
-            setOwnHint(m_startProject, QStringLiteral("Projekt Zeiterfassung starten"));
+            m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung starten"));
             StopTime();
         }
     });
@@ -421,7 +394,7 @@ void TTimeList::btnStartTodoTimeClick()
         if (TimesOutOfDate(TimeCheck::BeforeClock))
             return;
         if (m_startTodo->property("ImageIndex").toInt() != TimeStartImage) {
-            setOwnHint(m_startTodo, QStringLiteral("Aufgabe Zeiterfassung starten"));
+            m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
             StopTime();
             return;
         }
@@ -461,7 +434,7 @@ void TTimeList::StartTime(const QString& type, int posId)
     m_recording->StartTime(request);
     TGUXToolbutton* own = type == QLatin1String("A") ? m_startTodo : m_startProject;
     TGUXToolbutton* other = own == m_startProject ? m_startTodo : m_startProject;
-    setOwnHint(own, own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
+    own->setHint(own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
                                           : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
     SetTimeButtonImage(own, TimeStopImage);
     other->setEnabled(false);
@@ -477,7 +450,7 @@ void TTimeList::StartTime(const QString& type, int posId)
 void TTimeList::ShowStopHint()
 {
     if (m_startProject)
-        setOwnHint(m_startProject, QStringLiteral("Projekt Zeiterfassung stoppen"));
+        m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung stoppen"));
 }
 
 void TTimeList::StopTime()
