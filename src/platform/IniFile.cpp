@@ -64,7 +64,7 @@ void IniFile::parse(const QByteArray& content)
                                   .arg(name);
             else
                 m_firstSection.insert(name.toCaseFolded(), m_sections.size());
-            m_sections.append(Section{name, {}});
+            m_sections.append(Section{name, {}, {}});
             current = &m_sections.last();
             continue;
         }
