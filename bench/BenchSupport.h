@@ -53,8 +53,8 @@ inline void useOwnHome(const QTemporaryDir& home)
 #include "GUX/TGUXToolbutton.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QApplication>

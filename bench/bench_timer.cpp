@@ -15,7 +15,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
-#include "workspace/TfrmTime.h"
+#include "workspace/times/TfrmTime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

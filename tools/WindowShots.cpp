@@ -13,8 +13,8 @@
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TfrmAddress.h"
-#include "workspace/TfrmAssignProject.h"
+#include "workspace/address/TfrmAddress.h"
+#include "workspace/project/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QAction>

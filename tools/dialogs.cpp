@@ -10,7 +10,7 @@
 #include "data/TdmImages.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
-#include "workspace/TfrmAddress.h"
+#include "workspace/address/TfrmAddress.h"
 #include "platform/TJEXLocale.h"
 
 #include <QApplication>

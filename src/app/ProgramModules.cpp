@@ -10,12 +10,12 @@
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "workspace/frame/TdmMenu.h"
-#include "workspace/TfrmAddress.h"
+#include "workspace/address/TfrmAddress.h"
 #include "workspace/frame/TfrmProject.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmTime.h"
-#include "workspace/TfrmTodo.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/times/TfrmTime.h"
+#include "workspace/todos/TfrmTodo.h"
+#include "workspace/settings/TfrmUserSettings.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #include "GUX/TGUXButton.h"
-#include "workspace/TJEXAboutInfo.h"
-#include "workspace/TfrmAbout.h"
+#include "workspace/frame/TJEXAboutInfo.h"
+#include "workspace/frame/TfrmAbout.h"
 
 #include <QLabel>
 #include <QTabBar>

@@ -8,8 +8,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXAddressController.h"
-#include "workspace/TfrmAddress.h"
+#include "workspace/address/TJEXAddressController.h"
+#include "workspace/address/TfrmAddress.h"
 
 #include <QComboBox>
 #include <QLineEdit>

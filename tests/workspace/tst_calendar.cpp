@@ -16,9 +16,9 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXCalendarController.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectRecord.h"
+#include "workspace/calendar/TJEXCalendarController.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QDateTimeEdit>

@@ -7,8 +7,8 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXCustomerInfo.h"
-#include "workspace/TfrmCustomerInfo.h"
+#include "workspace/project/core/TJEXCustomerInfo.h"
+#include "workspace/project/TfrmCustomerInfo.h"
 
 #include <QLabel>
 #include <QStackedWidget>

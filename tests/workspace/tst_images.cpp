@@ -3,9 +3,9 @@
 #include "data/TdmImages.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
-#include "workspace/TfrmAbout.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/frame/TfrmAbout.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/settings/TfrmUserSettings.h"
 
 #include <QAction>
 #include <QIcon>

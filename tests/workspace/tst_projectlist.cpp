@@ -6,9 +6,9 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectQuery.h"
-#include "workspace/TJEXProjectRowRules.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectQuery.h"
+#include "workspace/project/core/TJEXProjectRowRules.h"
 
 #include <QFile>
 #include <QStandardPaths>

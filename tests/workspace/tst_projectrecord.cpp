@@ -13,8 +13,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectRecord.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QAction>

@@ -11,9 +11,9 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXFontDialog.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/settings/TJEXFontDialog.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/settings/TfrmUserSettings.h"
 
 #include <QCheckBox>
 #include <QFontDialog>

@@ -13,8 +13,8 @@
 #include "signin/TJEXLocalRegistry.h"
 #include "signin/forms/TfrmLogin.h"
 #include "workspace/frame/TfrmProject.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/settings/TfrmUserSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

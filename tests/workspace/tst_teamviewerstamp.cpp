@@ -15,8 +15,8 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
-#include "workspace/TfrmTime.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/times/TfrmTime.h"
+#include "workspace/settings/TfrmUserSettings.h"
 
 #include "../remote/LocalHttpServer.h"
 

@@ -8,8 +8,8 @@
 #include "platform/TJEXRichEdit.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXTextBlocks.h"
-#include "workspace/TfrmTextComponent.h"
+#include "workspace/settings/TJEXTextBlocks.h"
+#include "workspace/settings/TfrmTextComponent.h"
 
 #include <QLineEdit>
 #include <QTextCursor>

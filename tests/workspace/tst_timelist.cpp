@@ -5,7 +5,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TTimeListController.h"
+#include "workspace/times/core/TTimeListController.h"
 
 #include <QtTest>
 

@@ -7,8 +7,8 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TTimeListController.h"
-#include "workspace/TTimeRecordingController.h"
+#include "workspace/times/core/TTimeListController.h"
+#include "workspace/times/core/TTimeRecordingController.h"
 
 #include <QtTest>
 

@@ -19,9 +19,9 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
-#include "workspace/TTimeEditorController.h"
-#include "workspace/TTodoEditorController.h"
-#include "workspace/TfrmTime.h"
+#include "workspace/times/core/TTimeEditorController.h"
+#include "workspace/todos/core/TTodoEditorController.h"
+#include "workspace/times/TfrmTime.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -13,10 +13,10 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TJEXProjectImages.h"
-#include "workspace/TJEXTodoStatusImages.h"
-#include "workspace/TTodoDueListController.h"
-#include "workspace/TfrmTodoDueDate.h"
+#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/todos/TJEXTodoStatusImages.h"
+#include "workspace/todos/core/TTodoDueListController.h"
+#include "workspace/todos/TfrmTodoDueDate.h"
 
 #include <QStandardPaths>
 #include <QtTest>

@@ -8,8 +8,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TTodoEditorController.h"
-#include "workspace/TfrmTodo.h"
+#include "workspace/todos/core/TTodoEditorController.h"
+#include "workspace/todos/TfrmTodo.h"
 
 #include "GUX/TGUXDBDateTimePicker.h"
 #include "GUX/TGUXImageList.h"

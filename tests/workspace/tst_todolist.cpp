@@ -9,8 +9,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/TTodoDuePeriod.h"
-#include "workspace/TTodoListController.h"
+#include "workspace/todos/core/TTodoDuePeriod.h"
+#include "workspace/todos/core/TTodoListController.h"
 
 #include <QtTest>
 

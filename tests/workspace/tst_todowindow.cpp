@@ -18,12 +18,12 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "print/IJEXPrintDialog.h"
 #include "workspace/TJEXPaneSplitter.h"
-#include "workspace/TJEXProjectImages.h"
+#include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
-#include "workspace/TfrmTodo.h"
-#include "workspace/TfrmTodoDueDate.h"
+#include "workspace/todos/TfrmTodo.h"
+#include "workspace/todos/TfrmTodoDueDate.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
-#include "workspace/TJEXCalendarController.h"
-#include "workspace/TJEXProjectController.h"
+#include "workspace/calendar/TJEXCalendarController.h"
+#include "workspace/project/core/TJEXProjectController.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXButton.h"
-#include "workspace/TJEXProjectRowRules.h"
+#include "workspace/project/core/TJEXProjectRowRules.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "data/TDM1.h"
 #include "ui/TGUXDialog.h"
-#include "workspace/TfrmAbout.h"
-#include "workspace/TfrmSettings.h"
-#include "workspace/TfrmUserSettings.h"
+#include "workspace/frame/TfrmAbout.h"
+#include "workspace/settings/TfrmSettings.h"
+#include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/times/TTimeList.h"
 
 #include <QMenu>

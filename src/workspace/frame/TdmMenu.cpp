@@ -4,8 +4,8 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TfrmAssignProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/TfrmAssignProject.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/TJEXRowMover.h"
+#include "workspace/project/core/TJEXRowMover.h"
 
 #include <QObject>
 #include <functional>

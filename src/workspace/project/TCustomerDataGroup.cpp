@@ -2,7 +2,7 @@
 
 #include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXDataSet.h"
-#include "workspace/TJEXCustomerInfo.h"
+#include "workspace/project/core/TJEXCustomerInfo.h"
 #include "workspace/project/TProjectPageParts.h"
 
 #include <QGridLayout>

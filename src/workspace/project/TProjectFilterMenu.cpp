@@ -5,7 +5,7 @@
 #include "signin/TJEXClients.h"
 #include "signin/TJEXUserSettings.h"
 #include "workspace/TJEXListParts.h"
-#include "workspace/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectImages.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 

@@ -9,8 +9,8 @@
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
-#include "workspace/TJEXProjectErpLink.h"
-#include "workspace/TfrmCustomerInfo.h"
+#include "workspace/project/core/TJEXProjectErpLink.h"
+#include "workspace/project/TfrmCustomerInfo.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/TJEXProjectRecord.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 
 #include <QString>
 #include <QStringList>

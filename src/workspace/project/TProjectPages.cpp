@@ -2,8 +2,8 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "signin/TJEXUserSettings.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectRecord.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"

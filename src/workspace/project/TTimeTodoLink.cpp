@@ -3,8 +3,8 @@
 #include "data/TDM1.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TfrmTime.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/times/TfrmTime.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 

@@ -1,7 +1,7 @@
 #include "workspace/times/TRunningStampIndicator.h"
 
-#include "workspace/TJEXAppIcons.h"
-#include "workspace/TTimeRecordingController.h"
+#include "workspace/times/TJEXAppIcons.h"
+#include "workspace/times/core/TTimeRecordingController.h"
 
 #include <QAction>
 #include <QLabel>

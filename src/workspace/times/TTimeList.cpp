@@ -13,10 +13,10 @@
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
-#include "workspace/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
-#include "workspace/TTeamviewerStamps.h"
-#include "workspace/TfrmTime.h"
+#include "workspace/times/core/TTeamviewerStamps.h"
+#include "workspace/times/TfrmTime.h"
 
 #include <QAction>
 #include <QActionGroup>

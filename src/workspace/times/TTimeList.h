@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace/TTimeListController.h"
-#include "workspace/TTimeRecordingController.h"
+#include "workspace/times/core/TTimeListController.h"
+#include "workspace/times/core/TTimeRecordingController.h"
 
 #include <QObject>
 #include <functional>

@@ -9,13 +9,13 @@
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
-#include "workspace/TJEXProjectController.h"
-#include "workspace/TJEXProjectImages.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
-#include "workspace/TJEXTodoStatusImages.h"
-#include "workspace/TfrmTextComponent.h"
-#include "workspace/TfrmTodo.h"
-#include "workspace/TfrmTodoDueDate.h"
+#include "workspace/todos/TJEXTodoStatusImages.h"
+#include "workspace/settings/TfrmTextComponent.h"
+#include "workspace/todos/TfrmTodo.h"
+#include "workspace/todos/TfrmTodoDueDate.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/TTodoListController.h"
+#include "workspace/todos/core/TTodoListController.h"
 
 #include <QList>
 #include <QObject>

@@ -7,7 +7,7 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXPaneSplitter.h"
-#include "workspace/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/todos/TTodoList.h"
 
 #include <QLabel>

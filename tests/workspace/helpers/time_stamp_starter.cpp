@@ -7,8 +7,8 @@
 
 #include "data/TDM1.h"
 #include "platform/TJEXClock.h"
-#include "workspace/TTimeListController.h"
-#include "workspace/TTimeRecordingController.h"
+#include "workspace/times/core/TTimeListController.h"
+#include "workspace/times/core/TTimeRecordingController.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,0 +1,468 @@
+#include "workspace/project/core/TJEXProjectErpLink.h"
+
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "platform/TJEXTableInfo.h"
+#include "platform/TextCharacters.h"
+#include "platform/TJEXTransaction.h"
+#include "signin/TJEXClients.h"
+#include "signin/TJEXGlobalSettings.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
+#include "workspace/TJEXTimeCodes.h"
+
+#include <QScopeGuard>
+
+const char* const TJEXProjectErpLink::ClosedRefreshText =
+    "Der zugewiesene Vorgang ist abgeschlossen.\r\nAktuallisieren nicht möglich!";
+const char* const TJEXProjectErpLink::BilledRemoveText =
+    "Beleg kann nicht entfernt werden, da abgerechnete Zeiten bestehen!";
+const char* const TJEXProjectErpLink::RemoveQuestionText =
+    "Soll der Beleg wirklich entfernt werden? \r\n\r\n"
+    "(Mit Aufgaben) \r\nAlle Aufgaben und zugehörige Zeitstempel werden gelöscht.\r\n\r\n"
+    "(Ohne Aufgaben)\r\nNur der Beleg wird entfernt. Der Bezug vom Beleg zu den Aufgaben geht verloren.\r\n\r\n"
+    "(Übertragen)\r\nDie Zeitstempel der Aufgaben werden auf das Projekt übertragen. Danach werden die Aufgaben gelöscht.";
+const char* const TJEXProjectErpLink::ClosedBillingText =
+    "Der zugewiesene Vorgang ist abgeschlossen.\r\nSie müssen einen neuen Vorgang zuweisen!";
+const char* const TJEXProjectErpLink::VanishedText =
+    "Der zugewiesene Vorgang ist nicht mehr verfügbar.\r\nAbrechnen nicht möglich!\r\nDas Projekt wird zurück gesetzt!";
+const char* const TJEXProjectErpLink::ClosedMeanwhileText =
+    "Der zugewiesene Vorgang ist zwischenzeitlich abgeschlossn worden.\r\nAbrechnen nicht möglich!";
+const char* const TJEXProjectErpLink::OpenTimesText =
+    "Es sind Zeiten offen.\r\nSoll das Projekt auf Aktiv gestellt werden?";
+const char* const TJEXProjectErpLink::NoOpenTimesText =
+    "Es sind keine Zeiten offen.\r\nSoll das Projekt geschlossen werden?";
+const char* const TJEXProjectErpLink::AddressLinkedText =
+    "Adresse kann nicht entfernt werden, da ein zugehöriger Beleg vorhanden ist!";
+const char* const TJEXProjectErpLink::RemoveAddressText = "Soll die Adresse aus dem Projekt entfernt werden?";
+const char* const TJEXProjectErpLink::NoEditRightText =
+    "Sie haben keine Berechtigung, das Projekt zu bearbeiten.";
+
+namespace {
+
+using namespace TJEXTimeCodes;
+
+constexpr int ClosedKindLimit = 10;  // kinds below are closed documents
+
+const QString ProjectTable = QStringLiteral("ZEITEN_PROJEKT");
+
+// ERP address column → project column of the customer copy.
+const std::pair<const char*, const char*> CustomerColumns[] = {
+    {"KUNNUM1", "KUN_NUM"},     {"ANREDE", "KUN_ANREDE"},       {"NAME1", "KUN_NAME1"},
+    {"NAME2", "KUN_NAME2"},     {"NAME3", "KUN_NAME3"},         {"ABTEILUNG", "KUN_ABTEILUNG"},
+    {"STRASSE", "KUN_STRASSE"}, {"LAND", "KUN_LAND"},           {"PLZ", "KUN_PLZ"},
+    {"ORT", "KUN_ORT"},
+};
+
+void showMessage(TGUXDialog& dialog, TGUXErrorType type, const QString& text)
+{
+    dialog.setErrorType(type);
+    dialog.setDialogType(TGUXDialogTyp::dtNone);
+    dialog.Show(text);
+}
+
+}  // namespace
+
+TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record,
+                                       QObject* parent)
+    : QObject(parent), DM(dm), List(list), Record(record), Query(list.qryProjects)
+{
+}
+
+int TJEXProjectErpLink::ProjectId() const
+{
+    return Value("ZP_ID");
+}
+
+int TJEXProjectErpLink::Value(const char* field) const
+{
+    return Query.value(QString::fromLatin1(field)).toInt();
+}
+
+// A change made elsewhere reloads the lists instead of acting on old values.
+bool TJEXProjectErpLink::Changed()
+{
+    if (!List.ProjectChanged(ProjectId()))
+        return false;
+    List.ReloadLists();
+    return true;
+}
+
+// Takes the project lock (the project record's edit path): a project edited
+// elsewhere refuses here, before anything is written.
+bool TJEXProjectErpLink::EnterEdit()
+{
+    return Query.isEditing() || Query.edit();
+}
+
+// Posts the row (the record's save: lock released); a refused post leaves nothing in edit.
+bool TJEXProjectErpLink::Save()
+{
+    if (Record.Save())
+        return true;
+    CancelEdit();
+    return false;
+}
+
+// Leaves the edit and gives the project lock back (the record keeps it only up to a save).
+void TJEXProjectErpLink::CancelEdit()
+{
+    const bool existing = Query.state() == TJEXDataSetState::Edit;
+    Record.Cancel();
+    if (existing)
+        Record.ReleaseEditLock();
+}
+
+bool TJEXProjectErpLink::CanEdit() const
+{
+    if (List.Rights().canEdit)
+        return true;
+    showMessage(*DM.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(NoEditRightText));
+    return false;
+}
+
+// The writes, the row's save and what follows it in one transaction; a failure
+// cancels the edit (lock released), shows the server's rows and passes on.
+void TJEXProjectErpLink::SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after)
+{
+    try {
+        TJEXTransaction transaction(Query.connection());
+        before();
+        if (!Record.Save())
+            throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
+        if (after)
+            after();
+        transaction.commit();
+    } catch (const EDatabaseError&) {
+        CancelEdit();
+        List.ReloadLists();
+        throw;
+    }
+}
+
+// ---- linking --------------------------------------------------------------------------------------
+
+void TJEXProjectErpLink::selectProcess()
+{
+    if (Query.state() == TJEXDataSetState::Insert) {
+        Record.FromReceipt = true;
+        const bool posted = Save();
+        Record.FromReceipt = false;
+        if (!posted)
+            return;
+    } else if (Changed()) {
+        return;
+    }
+    if (!EnterEdit())
+        return;
+    TJEXProcessRequest request;
+    request.projectId = ProjectId();
+    request.addrId = Value("ADDR_ID");
+    request.journalId = NoReference;
+    const TJEXProcessChoice choice = SelectProcess ? SelectProcess(request) : TJEXProcessChoice();
+    if (!choice.ok || (choice.articleAdded <= 0 && !choice.projectOnly) || choice.foreignKey <= 0) {
+        CancelEdit();
+        if (choice.articleAdded > 0)
+            List.ReloadLists();  // the tasks were imported all the same
+        return;
+    }
+    try {
+        ApplyChoice(choice);
+    } catch (const EDatabaseError&) {
+        CancelEdit();
+        List.ReloadLists();
+        throw;  // the form reports it
+    }
+}
+
+void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
+{
+    AssignCustomer(choice.addrId);
+    Query.setValue(QStringLiteral("VORGANG_ID"), choice.foreignKey);
+    Query.setValue(QStringLiteral("QUELLE"), choice.sourceId);
+    if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty())
+        Query.setValue(QStringLiteral("NAME"),
+                       choice.project.isEmpty() ? QStringLiteral("Neues Projekt") : choice.project);
+    // The stored settings, whether or not the settings form was ever shown.
+    const TJEXGlobalValues& settings = DM.Clients->GlobalSettings().values();
+    if (Query.value(QStringLiteral("BESCHREIBUNG")).toString().isEmpty())
+        Query.setValue(QStringLiteral("BESCHREIBUNG"),
+                       DM.GetProjectDescription(choice.foreignKey, settings.descriptionArticle));
+    const QVariant planStart = Query.value(QStringLiteral("PLAN_START"));
+    const bool noPlanStart = planStart.isNull() || !planStart.toDateTime().isValid();
+    if (settings.dueDateAsBegin && noPlanStart && choice.dueDate.isValid())
+        Query.setValue(QStringLiteral("PLAN_START"), choice.dueDate.startOfDay());
+    if (!Save())
+        return;
+    List.ReloadLists();
+}
+
+void TJEXProjectErpLink::RefreshReceipt()
+{
+    if (!CanEdit() || Changed())
+        return;
+    const int documentId = Value("VORGANG_ID");
+    const int kind = Value("QUELLE");
+    if (!CheckReceiptSource(documentId, kind) || kind <= ClosedKindLimit) {
+        showMessage(*DM.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedRefreshText));
+        return;
+    }
+    TJEXProcessRequest request;
+    request.projectId = ProjectId();
+    request.addrId = NoReference;
+    request.journalId = documentId;
+    request.source = kind;
+    const TJEXProcessChoice choice = SelectProcess ? SelectProcess(request) : TJEXProcessChoice();
+    if (choice.ok && choice.articleAdded > 0)
+        List.ReloadLists();
+}
+
+void TJEXProjectErpLink::RemoveReceipt()
+{
+    // "Mit Aufgaben" deletes the project's tasks and their stamps.
+    if (!CanEdit() || Changed())
+        return;
+    TGUXDialog& dialog = *DM.Dialog;
+    if (HasBilledTimes && HasBilledTimes()) {
+        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(BilledRemoveText));
+        return;
+    }
+    dialog.setErrorType(TGUXErrorType::etWarning);
+    dialog.setDialogType(TGUXDialogTyp::dtNone);
+    for (const char* caption : {"Mit Aufgaben", "Ohne Aufgaben", "Übertragen", "Abbrechen"})
+        dialog.setCustomButton(QString::fromUtf8(caption));
+    TUpdateType kind;
+    switch (dialog.Show(QString::fromUtf8(RemoveQuestionText))) {
+    case WithTodos: kind = TUpdateType::utDelete; break;
+    case WithoutTodos: kind = TUpdateType::utErase; break;
+    case MoveTimes: kind = TUpdateType::utMove; break;
+    default: return;
+    }
+    if (!EnterEdit())
+        return;
+    SaveInTransaction([this, kind] {
+        DM.UpdateReceiptArticles(kind, Value("VORGANG_ID"));
+        ResetLink(false);
+    });
+    List.ReloadLists();
+}
+
+// ---- checks before billing ----------------------------------------------------------------------
+
+bool TJEXProjectErpLink::CheckReceiptSource(int documentId, int expectedKind)
+{
+    if (documentId <= 0)
+        return false;
+    auto query = DM.GetQuery();
+    query->setSql(QStringLiteral("SELECT QUELLE FROM JOURNAL WHERE REC_ID=:ID"));
+    query->bind(QStringLiteral("ID"), documentId);
+    query->open();
+    if (query->rowCount() == 1) {
+        FRecordSource = query->value(QStringLiteral("QUELLE")).toInt();
+        return FRecordSource == expectedKind;
+    }
+    FRecordSource = NoReference;
+    return false;
+}
+
+// Drops the link; activate also sets the project active again.
+void TJEXProjectErpLink::ResetLink(bool activate)
+{
+    Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
+    Query.setValue(QStringLiteral("QUELLE"), NoReference);
+    if (activate)
+        Query.setValue(QStringLiteral("STATUS"), ProjectActive);
+}
+
+bool TJEXProjectErpLink::CheckReceipt()
+{
+    const int documentId = Value("VORGANG_ID");
+    if (documentId <= 0)
+        return false;
+    TGUXDialog& dialog = *DM.Dialog;
+    if (Value("QUELLE") < ClosedKindLimit) {
+        showMessage(dialog, TGUXErrorType::etInfo, QString::fromUtf8(ClosedBillingText));
+        if (EnterEdit()) {
+            ResetLink(true);
+            if (Save())
+                List.ReloadLists();
+        }
+        return false;
+    }
+    const bool found = CheckReceiptSource(documentId, Value("QUELLE"));
+    if (!found && FRecordSource < 0) {
+        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(VanishedText));
+        if (!EnterEdit())
+            return false;
+        const int projectId = ProjectId();
+        SaveInTransaction([this, projectId] {
+            auto sql = DM.Clients->GetSql();
+            sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID=:ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
+                      {{QStringLiteral("ID"), projectId}});
+            ResetLink(false);
+        });
+        List.ReloadLists();
+    } else if (!found && FRecordSource > 0) {
+        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedMeanwhileText));
+        if (EnterEdit()) {
+            Query.setValue(QStringLiteral("QUELLE"), FRecordSource);
+            if (Save())
+                List.ReloadLists();
+        }
+    }
+    return found;
+}
+
+// ---- billing ----------------------------------------------------------------------------------------
+
+bool TJEXProjectErpLink::Finish()
+{
+    if (!CanEdit() || Changed())
+        return false;
+    if (!CheckReceipt())
+        return false;
+    if (CheckOpenTimes && !CheckOpenTimes())
+        return false;
+    const int projectId = ProjectId();
+    const bool billedAll = ShowFinish && ShowFinish(projectId);
+    // Billing wrote stamps and maybe the row; edit what the server has now.
+    List.ReloadLists();
+    if (!List.Locate(projectId))
+        return false;
+    TGUXDialog& dialog = *DM.Dialog;
+    // Open times are every unbilled stamp, running ones of any user included.
+    if (DM.IsOpenTime(projectId)) {
+        bool reactivated = false;
+        if (dialog.Question(QString::fromUtf8(OpenTimesText)) == TGUXButtonId::Yes && EnterEdit()) {
+            Query.setValue(QStringLiteral("STATUS"), ProjectActive);
+            reactivated = Save();
+        }
+        List.ReloadLists();
+        return reactivated;
+    }
+    if (billedAll || dialog.Question(QString::fromUtf8(NoOpenTimesText)) == TGUXButtonId::Yes)
+        CloseProject();
+    List.ReloadLists();
+    if (ShowListPage)
+        ShowListPage();
+    return false;
+}
+
+void TJEXProjectErpLink::CloseProject()
+{
+    if (!EnterEdit())
+        return;
+    const int projectId = ProjectId();
+    SaveInTransaction(
+        [this] {
+            Query.setValue(QStringLiteral("STATUS"), ProjectClosed);
+            Query.setValue(QStringLiteral("FORTSCHRITT"), 100);
+            Query.setValue(QStringLiteral("IST_ENDE"), TJEXClock::now());
+        },
+        [this, projectId] { Record.FinishProjectTodos(projectId); });
+}
+
+// ---- customer -----------------------------------------------------------------------------------------
+
+bool TJEXProjectErpLink::AssignCustomer(int addressId)
+{
+    if (addressId == NoReference)
+        addressId = PickAddress ? PickAddress() : 0;
+    if (addressId <= 0)
+        return false;
+    m_typedCustomerRow = -1;  // the chosen address replaces what was typed
+    auto query = DM.GetQuery();
+    query->setSql(QStringLiteral("SELECT * FROM ADRESSEN WHERE REC_ID = :REC_ID"));
+    query->bind(QStringLiteral("REC_ID"), addressId);
+    query->open();
+    if (query->rowCount() != 1 || !EnterEdit())
+        return false;
+    const TJEXTableInfo& target = TJEXTableInfo::of(Query.connection(), ProjectTable);
+    Query.setValue(QStringLiteral("ADDR_ID"), addressId);
+    for (const auto& [source, column] : CustomerColumns) {
+        const QVariant value = query->value(QString::fromLatin1(source));
+        const TJEXTableInfo::Column* info = target.column(QString::fromLatin1(column));
+        const int length = info ? info->characterLength() : -1;
+        // Strict mode refuses a value longer than the column: the copy keeps
+        // what fits, counted in characters as the column counts them.
+        if (length >= 0 && !value.isNull() && TextCharacters::count(value.toString()) > length)
+            Query.setValue(QString::fromLatin1(column), TextCharacters::left(value.toString(), length));
+        else
+            Query.setValue(QString::fromLatin1(column), value);
+    }
+    // The shown name KUN_NAME is computed by the project query: the reload after the save shows it.
+    const bool newRow = Query.state() == TJEXDataSetState::Insert;
+    if (newRow || Query.value(QStringLiteral("ERSTELLT_VON")).toString().isEmpty()
+        || Query.value(QStringLiteral("ERSTELLT")).isNull()) {
+        Query.setValue(QStringLiteral("ERSTELLT_VON"), DM.Clients->Settings.ActiveUserName);
+        Query.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
+    }
+    Record.LastCustomerNo = query->value(QStringLiteral("KUNNUM1")).toString();
+    return true;
+}
+
+void TJEXProjectErpLink::CustomerNumberEntered(const QString& number)
+{
+    // Focus moves raised by the picker must not run this again.
+    if (FInCustomerExit)
+        return;
+    FInCustomerExit = true;
+    const auto done = qScopeGuard([this] { FInCustomerExit = false; });
+    // A number typed in another row never reaches this one.
+    const bool typedElsewhere = m_typedCustomerRow >= 0 && !KeepsTypedCustomer();
+    m_typedCustomerRow = -1;
+    if (typedElsewhere || number.isEmpty() || number == Record.LastCustomerNo)
+        return;
+    auto query = DM.GetQuery();
+    query->setSql(QStringLiteral("SELECT REC_ID, KUNNUM1 FROM ADRESSEN WHERE KUNNUM1= :KNDNR"));
+    query->bind(QStringLiteral("KNDNR"), number);
+    query->open();
+    if (query->rowCount() == 1) {
+        AssignCustomer(query->value(QStringLiteral("REC_ID")).toInt());
+        return;
+    }
+    if (ClearTypedNumber)
+        ClearTypedNumber();
+    AssignCustomer(NoReference);
+}
+
+void TJEXProjectErpLink::CustomerTyped()
+{
+    m_typedCustomerRow = Query.isOpen() ? ProjectId() : -1;
+}
+
+bool TJEXProjectErpLink::KeepsTypedCustomer()
+{
+    if (m_typedCustomerRow >= 0 && Query.isOpen() && m_typedCustomerRow == ProjectId())
+        return true;
+    m_typedCustomerRow = -1;
+    return false;
+}
+
+void TJEXProjectErpLink::RemoveCustomer()
+{
+    if (!CanEdit())
+        return;
+    TGUXDialog& dialog = *DM.Dialog;
+    if (Value("VORGANG_ID") > 0) {
+        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(AddressLinkedText));
+        return;
+    }
+    if (dialog.Question(QString::fromUtf8(RemoveAddressText)) != TGUXButtonId::Yes || !EnterEdit())
+        return;
+    m_typedCustomerRow = -1;
+    Query.setValue(QStringLiteral("ADDR_ID"), NoReference);
+    for (const auto& pair : CustomerColumns)
+        Query.setValue(QString::fromLatin1(pair.second), QVariant());
+    Record.LastCustomerNo.clear();
+    if (Query.state() == TJEXDataSetState::Insert)
+        return;  // a new project keeps it until it is saved
+    if (Save())
+        List.ReloadLists();
+}

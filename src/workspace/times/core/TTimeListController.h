@@ -1,0 +1,127 @@
+#pragma once
+
+#include "workspace/times/core/TTimeViewConditions.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <memory>
+
+class TDM1;
+class TJEXDataSet;
+
+// What the time list's tool buttons and menu items may do now.
+struct TTimeListButtonInput {
+    bool timesHaveRows = false;
+    bool projectsHaveRows = false;
+    bool stampDeleted = false;
+    int stampBilled = 0;          // ABGERECHNET of the current stamp
+    int projectStatus = 0;
+    bool canPrint = false;
+    bool canDelete = false;
+    bool canInsert = false;
+    bool useTeamviewer = false;
+};
+
+struct TTimeListButtons {
+    bool print = false;
+    bool remove = false;
+    bool edit = false;
+    bool add = false;
+    bool teamviewer = false;
+    bool showView = false;
+    bool grid = false;
+    bool startTimeAllowed = true;  // false: the project list is empty
+    bool gridRestore = false;      // "Wiederherstellen" of the time grid's menu
+    bool gridAssign = false;       // "Projekt zuweisen" of the time grid's menu
+};
+
+// The time stamps of the current project (qryTime) with their sum (qrySum):
+// the views, the change check before every action, the small questions
+// other parts ask, deleting, and the texts the window shows. No widgets.
+class TTimeListController {
+public:
+    explicit TTimeListController(TDM1& dm);
+    ~TTimeListController();
+
+    TJEXDataSet& qryTime() { return *m_time; }
+    TJEXDataSet& qrySum() { return *m_sum; }
+
+    // The project the list follows (without a master data set).
+    void SetProjectId(int projectId);
+    int ProjectId() const { return m_projectId; }
+    // Or follow the project list's current row by its ZP_ID.
+    void SetMasterSource(TJEXDataSet* projects);
+
+    TTimeViewOptions Options() const { return m_options; }
+    void SetOptions(const TTimeViewOptions& options) { m_options = options; }
+
+    // Rebuilds both statements for the view and opens them. An empty sort
+    // field keeps the list's default order (newest first). Returns the view
+    // label, null when the view gives none.
+    QString UpdateTimeQuery(const QString& sortField = QString(), const QString& sortDirection = QString());
+
+    // A stamp this window started or ended: its row in the list and the sum
+    // follow it without reading the whole list again (the list's view and
+    // order apply: a stamp outside the view is not shown). An ended stamp was
+    // open before, so it adds its whole time to the sum.
+    void StampStarted(int timeId);
+    void StampEnded(int timeId);
+
+    // True when the list is out of date; the user has been told.
+    bool TimesChanged(int projectId, int timeId);
+    // The check before a start or stop, for a list of any length: the current
+    // row as TimesChanged compares it, and instead of counting every stamp of
+    // the project, the stamps in the view that are newer than the newest one
+    // the list holds (found through the project's index in a few steps).
+    // Same messages and result as TimesChanged. Neither start nor stop reads
+    // the list's other rows; a change to one of them (billed, moved, deleted
+    // while this window does not have the project open) shows at the next
+    // add or edit, whose check still counts, and at every full read.
+    bool TimesChangedBeforeClock(int projectId, int timeId);
+    // The highest ZS_ID the list holds (0 when it is empty).
+    qint64 NewestListedStamp() const { return m_newestListed; }
+    bool HasBilledTimes(int projectId);
+    bool CheckOpenTimes(int projectId);
+
+    // What the next stamp appended to qryTime is ("P" or "A").
+    void SetNewStampKind(const QString& type, int todoId, int posId);
+
+    // Deleting the current stamp: flag it (soft) or remove the row.
+    void DeleteCurrent(bool soft);
+    static QString DeleteQuestion(bool soft);
+    // The stamp's editor is open elsewhere: it is not deleted under it.
+    static const char* const LockedDeleteText;
+
+    // Texts.
+    static QString SumPanelText(double minutes, const QLocale& locale = QLocale());
+    static QString HoursText(double minutes);  // GESAMT_STD without " Std."
+    QString SumPanelText() const;
+
+    static TTimeListButtons Buttons(const TTimeListButtonInput& in);
+
+    static const char* const TimeSql;
+    static const char* const SumSql;
+
+private:
+    void SetupTimeQuery();
+    void SetupSumQuery();
+    void BindParams(TJEXDataSet& ds) const;
+    QString CurrentStempel() const;
+    void AddToSum(int timeId);
+    void NoteListedStamps();
+    void NoteListedStamp(int row);
+    bool ReportChange(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted, const QString& stempel,
+                      bool countDiffers);
+
+    TDM1& m_dm;
+    std::unique_ptr<TJEXDataSet> m_time;
+    std::unique_ptr<TJEXDataSet> m_sum;
+    TTimeViewOptions m_options;
+    int m_projectId = 0;
+    bool m_followsMaster = false;
+    QString m_newType = QStringLiteral("P");
+    int m_newTodoId = -1;
+    int m_newPosId = -1;
+    qint64 m_newestListed = 0;  // kept with the list's rows: read, added or changed
+};

@@ -1,0 +1,209 @@
+#include "workspace/times/core/TTimeRecordingController.h"
+
+#include "GUX/TGUXStyle.h"
+#include "data/TDM1.h"
+#include "platform/SqlQuery.h"
+#include "platform/TJEXClock.h"
+#include "platform/TJEXDataSet.h"
+#include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
+#include "workspace/TJEXTimeCodes.h"
+#include "workspace/times/core/TTimeListController.h"
+
+const char* const TTimeRecordingController::AlreadyEndedText = "Dieser Zeitstempel wurde bereits beendet!";
+const char* const TTimeRecordingController::TodoDoneText = "Die Aufgabe ist abgschlossen. Zeiterfassung nicht möglich!";
+const char* const TTimeRecordingController::TodoStatusQuestion =
+    "Der Aufgabenstatus lässt keine Zeitstempelung zu. Soll trotzdem eine Zeit erfasst werden?";
+const char* const TTimeRecordingController::SaveProjectFirstText = "Projekt muss zuerst gespeichert werden!";
+
+TTimeRecordingController::TTimeRecordingController(TDM1& dm, TTimeListController& times, QObject* parent)
+    : QObject(parent), m_dm(dm), m_times(times)
+{
+    setObjectName(QStringLiteral("Recording"));
+}
+
+void TTimeRecordingController::SetStarted(const TJEXLastTime& started, const QString& type, int posId)
+{
+    m_started = started;
+    m_type = type;
+    m_posId = posId;
+    emit runningChanged();
+}
+
+const TJEXLastTime& TTimeRecordingController::ReadRunningTime()
+{
+    const TJEXLastTime running = GetRunningTime();
+    SetStarted(running, running.typ, -1);
+    return m_started;
+}
+
+void TTimeRecordingController::ForgetRunningTime()
+{
+    SetStarted(TJEXLastTime{}, QString(), -1);
+}
+
+TJEXLastTime TTimeRecordingController::GetRunningTime()
+{
+    TJEXLastTime t;
+    SqlQuery& q = *m_dm.Query;
+    q.close();
+    q.clearParams();
+    q.setSql(QStringLiteral("SELECT S.ZS_ID, S.TYP, S.ZP_ID, P.PROJEKTNUMMER FROM ZEITEN_STEMPEL S LEFT OUTER JOIN "
+                            "ZEITEN_PROJEKT P ON P.ZP_ID = S.ZP_ID WHERE S.MA_ID = :MA_ID AND S.ENDE IS NULL"));
+    q.bind(QStringLiteral("MA_ID"), m_dm.Clients->Settings.ActiveUserId);
+    q.exec();
+    const int rows = q.rowCount();
+    if (rows == 1) {
+        q.first();
+        t.id = q.asInt(QStringLiteral("ZS_ID"));
+        t.pid = q.asInt(QStringLiteral("ZP_ID"));
+        t.pnr = q.asString(QStringLiteral("PROJEKTNUMMER"));
+        t.typ = q.asString(QStringLiteral("TYP"));
+    } else if (rows > 1) {
+        t.id = TJEXLastTime::Several;
+    }
+    q.close();
+    return t;
+}
+
+bool TTimeRecordingController::CanStart(TDM1& dm)
+{
+    return dm.Clients->CanInsert(TJEXTimeCodes::ModuleTimes);
+}
+
+TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& request)
+{
+    m_times.SetNewStampKind(request.type, request.todoId, request.posId);
+    TJEXDataSet& q = m_times.qryTime();
+    q.append();
+    // The row is read once, right after, with the list's view and order.
+    q.setRefreshAfterPost(false);
+    try {
+        q.post();
+    } catch (...) {
+        q.setRefreshAfterPost(true);
+        q.cancel();
+        throw;
+    }
+    q.setRefreshAfterPost(true);
+    TJEXLastTime started;
+    started.id = int(q.lastInsertId());
+    started.pid = request.projectId;
+    started.pnr = request.projectNumber;
+    started.typ = request.type;
+    // Running from here on: the list's update may fail, the stamp is stored.
+    SetStarted(started, request.type, request.posId);
+    m_times.StampStarted(started.id);
+    return started;
+}
+
+bool TTimeRecordingController::SetActualStart(int projectId)
+{
+    // Only an empty actual start is written; a set one is never changed.
+    return SqlQuery::execute(m_dm.Connection(),
+                             QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
+                                            "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00')"),
+                             {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}})
+        > 0;
+}
+
+void TTimeRecordingController::PrepareTodoStart(int todoId, const TTodoStartPlan& plan)
+{
+    if (!plan.setInProgress && !plan.setStart)
+        return;
+    // One statement; the status and START the task has now decide, not what the list read.
+    SqlQuery::execute(m_dm.Connection(),
+                      QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=IF(STATUS=0, 20, STATUS), "
+                                     "START=IFNULL(START, :NOW) WHERE ZA_ID=:ID"),
+                      {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), todoId}});
+}
+
+void TTimeRecordingController::ShowAlreadyEnded()
+{
+    TGUXDialog& dialog = *m_dm.Dialog;
+    dialog.setErrorType(TGUXErrorType::etFatal);
+    dialog.Show(QString::fromUtf8(AlreadyEndedText));
+}
+
+TJEXLastTime TTimeRecordingController::StopTime()
+{
+    // The stamp this window shows as running is the one to end, also while the
+    // user has further open stamps (from another workstation); without one the
+    // user's single open stamp is.
+    const TJEXLastTime t = m_started.id > 0 ? m_started : GetRunningTime();
+    if (t.id <= 0) {
+        ForgetRunningTime();
+        ShowAlreadyEnded();
+        return {};
+    }
+    // By key and only while open: an end written meanwhile elsewhere stays.
+    const int ended = SqlQuery::execute(
+        m_dm.Connection(), QStringLiteral("UPDATE ZEITEN_STEMPEL SET ENDE=:ENDE WHERE ZS_ID=:ID AND ENDE IS NULL"),
+        {{QStringLiteral("ENDE"), TJEXClock::now()}, {QStringLiteral("ID"), t.id}});
+    if (ended == 0) {
+        ForgetRunningTime();
+        ShowAlreadyEnded();
+        return {};
+    }
+    ForgetRunningTime();
+    return t;
+}
+
+void TTimeRecordingController::UpdateTimeButtons(const TJEXLastTime& started, const TTimeButtonContext& context,
+                                                 TTimeButtonState& buttons)
+{
+    if (started.pid == -1) {
+        buttons.projectImage = TimeStartImage;
+        buttons.todoImage = TimeStartImage;
+    }
+    if (started.pid <= 0) {
+        buttons.projectEnabled = context.canInsert && context.projectsHaveRows && !context.projectDeleted;
+        buttons.todoEnabled = context.canInsert && context.todosHaveRows && !context.todoDeleted;
+        return;
+    }
+    if (started.pid != context.currentProjectId) {
+        buttons.projectEnabled = false;
+        buttons.todoEnabled = false;
+        return;
+    }
+    if (started.typ == QLatin1String("A")) {
+        buttons.todoImage = TimeStopImage;
+        buttons.todoEnabled = true;
+        buttons.projectEnabled = false;
+    } else if (started.typ == QLatin1String("P")) {
+        buttons.projectImage = TimeStopImage;
+        buttons.projectEnabled = true;
+        buttons.todoEnabled = false;
+    }
+}
+
+TTodoStartPlan TTimeRecordingController::TodoStartPlan(int status, bool startIsNull)
+{
+    TTodoStartPlan plan;
+    if (status == TJEXTimeCodes::TodoDone) {
+        plan.refused = true;
+        return plan;
+    }
+    plan.ask = status != TJEXTimeCodes::TodoInProgress && status > 0;
+    plan.setInProgress = status == TJEXTimeCodes::TodoNotStarted;
+    plan.setStart = startIsNull;
+    return plan;
+}
+
+QString TTimeRecordingController::RunningPanelText(const QString& projectNumber)
+{
+    // The number is shown as text, never as markup; a click locates by the
+    // running stamp's number, not by the link target.
+    const QString pnr = projectNumber.toHtmlEscaped();
+    // Red of the active style: the dark status bar needs a lighter one.
+    const QString red = TGUXStyle::alertTextColor().name().toUpper();
+    return QStringLiteral("<P align=\"right\"><B><FONT color=\"") + red
+        + QStringLiteral("\">Zeitstempel für Projekt <a href=\"") + pnr
+        + QStringLiteral("\">") + pnr + QStringLiteral("</a> läuft</FONT></B></P>");
+}
+
+QString TTimeRecordingController::BalloonText(const QString& projectNumber)
+{
+    return QStringLiteral("Zeitstempel für Projekt ") + projectNumber
+        + QStringLiteral(" läuft!\n\rDoppelklick um zum Projekt zu springen.");
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "workspace/times/core/TJEXLastTime.h"
+
+#include <QObject>
+#include <QString>
+
+class TDM1;
+class TTimeListController;
+
+// Image indexes of the start/stop buttons in the window's 16-pixel image list.
+constexpr int TimeStartImage = 10;  // "time-media-play"
+constexpr int TimeStopImage = 11;   // "time-media-stop"
+
+// The two start/stop buttons as UpdateTimeButtons leaves them.
+struct TTimeButtonState {
+    bool projectEnabled = true;
+    bool todoEnabled = true;
+    int projectImage = TimeStartImage;
+    int todoImage = TimeStartImage;
+};
+
+// What the buttons depend on besides the running stamp.
+struct TTimeButtonContext {
+    int currentProjectId = 0;
+    bool projectsHaveRows = false;
+    bool projectDeleted = false;
+    bool todosHaveRows = false;
+    bool todoDeleted = false;
+    bool canInsert = true;  // the insert right of the time stamps module
+};
+
+// What the clock needs of the window's current project.
+struct TTimeProject {
+    int id = 0;
+    QString number;
+    QString name;
+    int status = 0;
+    bool deleted = false;
+    bool hasActualStart = false;
+    bool listHasRows = false;  // the project list shows any project
+    bool editing = false;      // the project row is being edited or inserted
+};
+
+// The task list's current task, as a task stamp needs it.
+struct TTimeTodo {
+    int id = -1;
+    int status = 0;
+    bool startIsNull = true;
+    int posId = -1;
+    bool deleted = false;
+    bool listHasRows = false;
+};
+
+// What a start on a task must do first, from the task's status and START.
+struct TTodoStartPlan {
+    bool refused = false;         // status 60: the task is done
+    bool ask = false;             // status 10, 30, 40, 50: ask before starting
+    bool setInProgress = false;   // status 0 becomes 20
+    bool setStart = false;        // START is empty: now
+};
+
+// A stamp to start.
+struct TTimeStartRequest {
+    int projectId = 0;
+    QString projectNumber;
+    QString type = QStringLiteral("P");  // "P" project, "A" task
+    int todoId = -1;
+    int posId = -1;
+};
+
+// The program's clock: reading the user's open stamp, starting a stamp and
+// ending it by key, and the texts of the status bar and the tray. It holds the
+// session's running stamp; the running-stamp indicator and the time lists
+// follow it through runningChanged. No widgets.
+class TTimeRecordingController : public QObject {
+    Q_OBJECT
+
+public:
+    TTimeRecordingController(TDM1& dm, TTimeListController& times, QObject* parent = nullptr);
+
+    // The running stamp of this session (none until read or started).
+    const TJEXLastTime& Started() const { return m_started; }
+    // Kind ("P" project, "A" task) and task position of the stamp this run started.
+    const QString& StartedType() const { return m_type; }
+    int StartedPosId() const { return m_posId; }
+    // Reads the user's open stamp and takes it as the running one: a stamp of
+    // the last run (or of a crash) goes on running.
+    const TJEXLastTime& ReadRunningTime();
+    // Lets go of the running stamp without writing anything (another user signs in).
+    void ForgetRunningTime();
+
+    // The signed-in user's open stamps (soft-deleted ones count too).
+    TJEXLastTime GetRunningTime();
+
+    // Inserts the stamp through the time list (its new-record handler fills
+    // the row) and returns it as the running stamp. Throws EDatabaseError when
+    // the insert fails: nothing runs then.
+    TJEXLastTime StartTime(const TTimeStartRequest& request);
+    // Sets the project's actual start when it has none yet; true when written.
+    bool SetActualStart(int projectId);
+    // A task about to get a stamp: status 0 becomes 20, an empty START now.
+    void PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
+
+    // Ends the running stamp of this session by key while it is still open,
+    // also when the list does not show it and when the user has further open
+    // stamps; without a running stamp of this session, the user's one open
+    // stamp. Returns the ended stamp, or none after telling the user "Dieser
+    // Zeitstempel wurde bereits beendet!" (no stamp to end, several without
+    // one of this session, or another session ended it first).
+    TJEXLastTime StopTime();
+
+    static bool CanStart(TDM1& dm);  // the insert right of the time stamps module
+
+    static void UpdateTimeButtons(const TJEXLastTime& started, const TTimeButtonContext& context,
+                                  TTimeButtonState& buttons);
+    static TTodoStartPlan TodoStartPlan(int status, bool startIsNull);
+
+    static QString RunningPanelText(const QString& projectNumber);
+    static QString BalloonText(const QString& projectNumber);
+
+    static const char* const AlreadyEndedText;
+    static const char* const TodoDoneText;
+    static const char* const TodoStatusQuestion;
+    static const char* const SaveProjectFirstText;
+
+signals:
+    // The running stamp was read, started, ended or let go.
+    void runningChanged();
+
+private:
+    void ShowAlreadyEnded();
+    void SetStarted(const TJEXLastTime& started, const QString& type, int posId);
+
+    TDM1& m_dm;
+    TTimeListController& m_times;
+    TJEXLastTime m_started;
+    QString m_type;     // kind of the stamp this run started: "P" or "A"
+    int m_posId = -1;   // POS_ID of the task whose stamp was started
+};
