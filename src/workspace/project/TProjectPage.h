@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <functional>
+#include <memory>
 #include <QWidget>
 
 class QColor;
@@ -18,8 +19,10 @@ class TJEXProjectErpLink;
 class TJEXProjectRecord;
 class TJEXRichEdit;
 class TCustomerDataGroup;
+class TProjectErpDialogs;
 class TProjectFields;
 class TProjectPaneLayout;
+class TProjectTimes;
 class TTimeList;
 class TTimePane;
 class TTodoList;
@@ -31,14 +34,15 @@ struct TJEXUserValues;
 // description, additional info and customer data, and its task pane. It owns
 // the record rules (TJEXProjectRecord: lock, save, status, priority, delete)
 // and the ERP link (TJEXProjectErpLink: document, customer, billing), which
-// the archive page and the calendar are handed; it opens the dialogs it
-// needs per use. Page changes it asks for through pageRequested.
+// the archive page and the calendar are handed; the link's dialogs are the
+// page set's (erpDialogs), opened over the page that asks. Page changes it
+// asks for through pageRequested.
 class TProjectPage : public QWidget {
     Q_OBJECT
 
 public:
     TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                 QWidget* parent = nullptr);
+                 TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
     ~TProjectPage() override;
 
     TJEXProjectRecord& record() const { return *m_record; }
@@ -86,7 +90,6 @@ private:
     void connectRecord();
     void bindFields();
     void connectErpLink();
-    void setErpDialogs();
     void connectLists();
     void showRowValues();
     void changeStatus(int index);
@@ -101,6 +104,8 @@ private:
     TJEXProjectController& m_projects;
     TTimeList& m_times;
     TTodoList& m_todos;
+    TProjectErpDialogs& m_erpDialogs;
+    std::unique_ptr<TProjectTimes> m_timeAnswers;  // the time list's answers to the record and the ERP link
     TJEXProjectRecord* m_record = nullptr;
     TJEXProjectErpLink* m_erpLink = nullptr;
     TJEXFieldBinder* m_binder = nullptr;

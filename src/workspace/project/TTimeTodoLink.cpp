@@ -34,13 +34,20 @@ void TTimeTodoLink::giveTimesTheTasks()
 
 void TTimeTodoLink::giveTodosTheTimes()
 {
-    m_todos.TimesOutOfDate = [this] {
-        if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
-            return false;
-        m_times.RefreshTimeLists();
-        return true;
-    };
-    m_todos.RowDeleteAllowed = [this] { return m_times.RowDeleteAllowed(); };
+    m_todos.setTimes(this);
+}
+
+bool TTimeTodoLink::timesOutOfDate()
+{
+    if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
+        return false;
+    m_times.RefreshTimeLists();
+    return true;
+}
+
+bool TTimeTodoLink::rowDeleteAllowed()
+{
+    return m_times.RowDeleteAllowed();
 }
 
 void TTimeTodoLink::connectTimeEditor()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/todos/IJEXTodoTimes.h"
+
 #include <QObject>
 
 class TDM1;
@@ -13,7 +15,7 @@ class TTodoList;
 // buttons and the task view of the time list (whose query reads the tasks
 // when no task pane has read them yet); a stamp saved with progress
 // refreshes the tasks or the project row.
-class TTimeTodoLink : public QObject {
+class TTimeTodoLink : public QObject, private IJEXTodoTimes {
     Q_OBJECT
 
 public:
@@ -25,6 +27,8 @@ public:
 private:
     void giveTimesTheTasks();
     void giveTodosTheTimes();
+    bool timesOutOfDate() override;
+    bool rowDeleteAllowed() override;
     void todoRulesChanged();
     void readTasksForTimes();
     void todoClicked();
