@@ -209,7 +209,8 @@ void TstE2ESizes::listsGrowWithTheWindow_data()
 }
 
 // From 1024x768 over 1280x800 to 1920x1080: the time and the task list never
-// show fewer rows, show at least two at 1024x768 and three at 1280x800, and the time list
+// show fewer rows, show at least two at 1024x768 (the time list's columns need
+// a scroll bar there) and three at 1280x800, and the time list
 // gets clearly more room at 1920x1080; every grid reaches the right edge of its view.
 void TstE2ESizes::listsGrowWithTheWindow()
 {

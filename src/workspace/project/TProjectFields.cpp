@@ -90,13 +90,12 @@ void TProjectFields::placeFields()
     grid->addWidget(edProgress, 2, 5);
     label(QStringLiteral("Geplanter Start"), 3, 0);
     grid->addWidget(dtPlanStart, 3, 1);
-    // The end and the bar reach under the status column: the row's captions
-    // and dates would else make the group wider than a small window's room.
-    auto* end = new QHBoxLayout;
-    end->addWidget(new QLabel(QStringLiteral("Geplantes Ende"), this));
-    end->addWidget(dtPlanEnd, 1);
-    end->addWidget(Progress, 1);
-    grid->addLayout(end, 3, 2, 1, 4);
+    label(QStringLiteral("Geplantes Ende"), 3, 2);
+    // The end date reaches under the status column's captions and the bar
+    // stands under its fields: the row's captions and dates side by side
+    // beside that column would make the group wider than a small window's room.
+    grid->addWidget(dtPlanEnd, 3, 3, 1, 2);
+    grid->addWidget(Progress, 3, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 }
