@@ -69,7 +69,7 @@ void showMessage(TGUXDialog& dialog, TGUXErrorType type, const QString& text)
 
 TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record,
                                        QObject* parent)
-    : QObject(parent), DM(dm), List(list), Record(record), Query(list.qryProjects)
+    : QObject(parent), DM(dm), List(list), Record(record), Query(list.m_list)
 {
 }
 
@@ -86,7 +86,7 @@ int TJEXProjectErpLink::Value(const char* field) const
 // A change made elsewhere reloads the lists instead of acting on old values.
 bool TJEXProjectErpLink::Changed()
 {
-    if (!List.ProjectChanged(ProjectId()))
+    if (!List.ProjectOutOfDate(ProjectId()))
         return false;
     List.ReloadLists();
     return true;

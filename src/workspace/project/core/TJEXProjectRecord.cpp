@@ -36,7 +36,7 @@ constexpr int NumberRangeSource = 130;
 }  // namespace
 
 TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent)
-    : QObject(parent), DM(dm), List(list), Query(list.qryProjects)
+    : QObject(parent), DM(dm), List(list), Query(list.m_list)
 {
     SetUpHandlers();
 }
@@ -86,7 +86,7 @@ void TJEXProjectRecord::NewRecord()
 void TJEXProjectRecord::BeforeEdit()
 {
     const int id = ProjectId();
-    if (List.ProjectChanged(id)) {
+    if (List.ProjectOutOfDate(id)) {
         List.ReloadLists();
         throw EAbort();
     }
@@ -238,7 +238,7 @@ bool TJEXProjectRecord::ConfirmWindowClose()
 
 bool TJEXProjectRecord::CheckChanged(int projectId)
 {
-    if (!List.ProjectChanged(projectId))
+    if (!List.ProjectOutOfDate(projectId))
         return false;
     List.ReloadLists();
     return true;
@@ -521,4 +521,9 @@ bool TJEXProjectRecord::HardDeleteProject(int projectId)
         return false;
     }
     return true;
+}
+
+void TJEXProjectRecord::OwnDeleteNoticed()
+{
+    List.FOnDelete = false;
 }
