@@ -21,7 +21,11 @@ class TstE2EPageSwitch : public MainWindowTest {
 
 private slots:
     void initTestCase();
-    void init() { startProgram(); }
+    void init()
+    {
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0"));
+        startProgram();
+    }
     void cleanup()
     {
         endProgram();
@@ -108,7 +112,8 @@ void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce_data()
 }
 
 // A double click on a row of the list opens its project: its row, tasks and
-// stamps are read once each, in at most five round trips.
+// stamps are read once each, in at most five round trips, and the project is
+// counted as open once (ZAEHLER, which guards deletes by others).
 void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce()
 {
     QFETCH(QString, before);
@@ -121,11 +126,8 @@ void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce()
     auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
     QVERIFY(list);
     QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), before) >= 0);
-    const QStringList first = SqlStatementLog::during([&] {
     clickRow(list, rowWith(list, QStringLiteral("Projektname"), before));
     QTest::qWait(100);
-    });
-    qWarning().noquote() << "FIRST" << beginnings(first);
     const int row = rowWith(list, QStringLiteral("Projektname"), opened);
     QVERIFY(row >= 0);
     int roundTrips = -1;
@@ -136,11 +138,12 @@ void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce()
         QTest::qWait(100);
         roundTrips = m_relay->roundTrips();
     });
-    qWarning().noquote() << "TRACE" << roundTrips << beginnings(statements);
     E2E_CHECK();
     QVERIFY2(repeated(statements).isEmpty(), qPrintable(beginnings(repeated(statements))));
     QVERIFY(!statements.filter(QStringLiteral("FROM ZEITEN_AUFGABEN")).isEmpty());
     QVERIFY2(roundTrips <= 5, qPrintable(QStringLiteral("%1 round trips:\n").arg(roundTrips) + beginnings(statements)));
+    QCOMPARE(scalar(QStringLiteral("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE NAME=:N"), {{"N", opened}}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT SUM(ZAEHLER) FROM ZEITEN_PROJEKT")).toInt(), 1);
     QCOMPARE(m_script.count(), 0);
 }
 

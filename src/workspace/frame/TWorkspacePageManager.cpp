@@ -110,7 +110,7 @@ void TWorkspacePageManager::checkOpenedProject()
 {
     try {
         const int projectId = m_projects.CurrentProjectId();
-        const TJEXProjectChange found = m_projects.ProjectChanged(projectId);
+        const TJEXProjectChange found = checkAndCount(projectId);
         if (found != TJEXProjectChange::Unchanged && answerChange(projectId, found)) {
             m_projects.ReloadLists();
         } else {
@@ -121,6 +121,22 @@ void TWorkspacePageManager::checkOpenedProject()
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
+}
+
+// A project not counted yet is checked and counted in one statement when it
+// is unchanged; only a changed one is checked again for what changed (and
+// counted once the answer is given, in countOpenProject).
+TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
+{
+    if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
+        && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
+        const int left = m_openProjectId;
+        m_openProjectId = projectId;
+        if (left > 0)
+            m_dm.UpdateProjectCount(left, -1);
+        return TJEXProjectChange::Unchanged;
+    }
+    return m_projects.ProjectChanged(projectId);
 }
 
 // The message and the reload of the answer; the page it names is shown
@@ -145,7 +161,11 @@ void TWorkspacePageManager::countOpenProject()
     if (page == TWorkspacePage::Calendar)
         return;
     const bool projectShown = page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
-    const int shownId = projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0;
+    countAs(projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0);
+}
+
+void TWorkspacePageManager::countAs(int shownId)
+{
     if (m_openProjectId == shownId)
         return;
     if (m_openProjectId > 0) {

@@ -62,7 +62,10 @@ private:
     TWorkspacePageWidget* pageOf(TWorkspacePage page) const;
     void switchTo(TWorkspacePage target, bool openProject);
     void checkOpenedProject();
+    // The check of the project opened; unchanged, it is counted with it.
+    TJEXProjectChange checkAndCount(int projectId);
     void countOpenProject();
+    void countAs(int shownId);
     void projectSaved();
 
     TDM1& m_dm;

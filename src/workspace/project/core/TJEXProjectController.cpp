@@ -189,6 +189,23 @@ TJEXProjectChange TJEXProjectController::ProjectChanged(int projectId)
     return TJEXProjectChange::Unchanged;
 }
 
+bool TJEXProjectController::RaiseOpenCountIfUnchanged(int projectId)
+{
+    if (FIsNewRecord || projectId <= 0)
+        return false;
+    auto sql = DM.Clients->GetSql();
+    sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = IF(ZAEHLER < 0,0,ZAEHLER) + 1 WHERE ZP_ID=:ID "
+                               "AND DEL_FLAG=0 AND STATUS=:STATUS AND ")
+                + TJEXOwnTables::StempelExpression(TJEXOwnTables::Table::Projects, QString())
+                + QStringLiteral(" = :STEMPEL"));
+    sql->bind(QStringLiteral("ID"), projectId);
+    sql->bind(QStringLiteral("STATUS"), m_list.value(QStringLiteral("STATUS")).toInt());
+    sql->bind(QStringLiteral("STEMPEL"), m_list.value(QStringLiteral("STEMPEL")).toString());
+    sql->exec();
+    // The counter always changes where the row matched (it only grows by one).
+    return sql->rowsAffected() == 1;
+}
+
 bool TJEXProjectController::ProjectOutOfDate(int projectId)
 {
     const TJEXProjectChange found = ProjectChanged(projectId);

@@ -69,6 +69,11 @@ public:
     bool ProjectOutOfDate(int projectId);
     // The window's answer (the page manager; set once it exists, after this controller).
     void setChangeReaction(TJEXProjectChangeReaction* reaction) { m_reaction = reaction; }
+    // Raises the project's open counter ZAEHLER when the project is still as
+    // the list read it (the change check and the raise in one statement, one
+    // round trip when a project is opened); false, and nothing raised, when it
+    // changed or vanished (ProjectChanged tells what).
+    bool RaiseOpenCountIfUnchanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
 
