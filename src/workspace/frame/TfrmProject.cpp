@@ -25,7 +25,6 @@
 #include "workspace/frame/TWorkspaceSignIn.h"
 #include "workspace/frame/TdmMenu.h"
 #include "workspace/project/TProjectFilterMenu.h"
-#include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPages.h"
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
@@ -167,7 +166,7 @@ TGUXPageControl* TfrmProject::buildPages()
 void TfrmProject::connectPages()
 {
     connect(m_pages, &TProjectPages::rowShown, m_header, &TWorkspaceHeader::showRow);
-    connect(m_pages->list(), &TProjectListPage::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
+    connect(m_pages, &TProjectPages::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
     connect(m_filter, &TProjectFilterMenu::filterShown, m_pages, &TProjectPages::setFilter);
     connect(m_todos, &TTodoList::jumpRequested, this, &TfrmProject::Jumpto);
     if (auto* menus = findChild<TdmMenu*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -29,6 +29,7 @@ TJEXProjectRecord& TProjectPages::record() const
 void TProjectPages::connectPages()
 {
     connect(&m_projects, &TJEXProjectController::currentRowEvaluated, this, &TProjectPages::showCurrentRow);
+    connect(m_list, &TProjectListPage::addProjectRequested, this, &TProjectPages::addProjectRequested);
     connect(m_project, &TProjectPage::projectSaved, this, &TProjectPages::afterSave);
     connect(m_archive, &TArchivePage::projectSaved, this, &TProjectPages::afterSave);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
-
 #include <QObject>
 
 class QColor;
@@ -58,6 +56,8 @@ public:
     bool confirmWindowClose();
 
 signals:
+    // "Neues Projekt" on the list page.
+    void addProjectRequested();
     // The current row was shown: the header follows it.
     void rowShown(const TJEXProjectRowState& row, bool projectReachable);
     // A save changed the row: the window opens the project's page again when it shows one.
