@@ -38,10 +38,13 @@ void CreateMainWindow(TStartBox*& startBox)
 {
     frmProject = new TfrmProject(*DM1);
     // The main window frees the start box when it is first shown.
-    frmProject->FreeStartBox = [&startBox] {
-        delete startBox;
-        startBox = nullptr;
-    };
+    QObject::connect(
+        frmProject, &TfrmProject::firstShown, frmProject,
+        [&startBox] {
+            delete startBox;
+            startBox = nullptr;
+        },
+        Qt::SingleShotConnection);
 }
 
 void CreateMenuModule()

@@ -1,5 +1,6 @@
 #pragma once
 
-// The pages of the main window a page may ask for (the project page shows
-// the archive page for a project in the archive).
-enum class TWorkspacePage { List, Project, Calendar };
+// The pages of the main window. A page asks for List, Project or Calendar;
+// the page manager shows the project on the project page or, by its status,
+// on the archive page (Archive names that page).
+enum class TWorkspacePage { List, Project, Calendar, Archive };

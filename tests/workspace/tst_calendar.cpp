@@ -447,7 +447,7 @@ void TstCalendar::moveRefusedWithoutRightOrInTheArchive()
     list.UpdateProjectQuery();
     QVERIFY(list.Locate(id));
     TJEXProjectRecord record(*m_dm, list);
-    TJEXCalendarController calendar(*m_dm, list.qryProjects, record);
+    TJEXCalendarController calendar(*m_dm, record.Row(), record);
     // Only a project that may be moved is offered for dragging.
     const QList<TJEXPlannerItem> items = calendar.Items();
     QCOMPARE(items.size(), 1);

@@ -122,7 +122,7 @@ private:
     int addTask(int projectId, int documentId);
     int addStamp(int projectId, bool billed);
     TJEXProjectErpLink& link() { return *m_window->findChild<TJEXProjectErpLink*>(); }
-    TJEXDataSet& projectRow() { return m_window->findChild<TJEXProjectController*>()->qryProjects; }
+    TJEXDataSet& projectRow() { return m_window->findChild<TJEXProjectController*>()->listSource(); }
     // The project page's widgets by name.
     template <class T = QWidget>
     T* field(const char* name) const

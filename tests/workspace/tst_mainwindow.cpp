@@ -147,7 +147,7 @@ void TstMainWindow::userWithoutProjectRightEndsWithoutSaving()
 {
     bool terminated = false;
     auto window = std::make_unique<TfrmProject>(*m_dm);
-    window->OnTerminate = [&] { terminated = true; };
+    connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
     clients.Settings.RegUser = QStringLiteral("ohne");
@@ -169,7 +169,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     bool terminated = false;
     bool headerImage = false;
     auto window = std::make_unique<TfrmProject>(*m_dm);
-    window->OnTerminate = [&] { terminated = true; };
+    connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
     clients.Settings.RegUser = QStringLiteral("demo");
@@ -320,7 +320,7 @@ void TstMainWindow::refusedSilentSignInQueryOpensTheForm()
     bool terminated = false;
     QString formUser;
     auto window = std::make_unique<TfrmProject>(*m_dm);
-    window->OnTerminate = [&] { terminated = true; };
+    connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
     clients.Settings.RegUser = QStringLiteral("demo");

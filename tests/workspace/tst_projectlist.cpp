@@ -6,7 +6,10 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "workspace/project/core/TJEXProjectChangeReaction.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/core/TJEXProjectQuery.h"
 #include "workspace/project/core/TJEXProjectRowRules.h"
 
@@ -14,6 +17,28 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The window's part as the page manager plays it: the answer to what the
+// check found, and the pages it names.
+class ChangeAnswers : public TJEXProjectChangeReaction {
+public:
+    ChangeAnswers(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record) : m_answer(dm, list, record) {}
+    bool answerChange(int, TJEXProjectChange found) override
+    {
+        const TJEXProjectChangeAnswer::Answer answer = m_answer.answer(found);
+        if (answer.page)
+            pages << *answer.page;
+        return answer.outOfDate;
+    }
+    QList<TWorkspacePage> pages;
+
+private:
+    TJEXProjectChangeAnswer m_answer;
+};
+
+}  // namespace
 
 // The project list of the main window: its conditions, the rows they give on
 // MariaDB, the search countdown, the row rules and the change check.
@@ -107,7 +132,7 @@ int TstProjectList::idOf(const QString& name)
 QStringList TstProjectList::listedNames()
 {
     QStringList names;
-    TJEXDataSet& ds = m_list->qryProjects;
+    TJEXDataSet& ds = m_list->listSource();
     for (ds.first(); !ds.eof(); ds.next())
         names << ds.field(QStringLiteral("NAME")).asString();
     return names;
@@ -201,7 +226,7 @@ void TstProjectList::listedProjects()
     options.search = search;
     m_list->UpdateProjectQuery();
     QCOMPARE(listedNames(), expected);
-    QCOMPARE(m_list->qryProjects.value(QStringLiteral("CALC_PROCESS")).toInt(), expected.isEmpty() ? 0 : 1);
+    QCOMPARE(m_list->projects().value(QStringLiteral("CALC_PROCESS")).toInt(), expected.isEmpty() ? 0 : 1);
 }
 
 void TstProjectList::searchMatchesTheTextAsTyped_data()
@@ -231,7 +256,7 @@ void TstProjectList::searchMatchesTheTextAsTyped()
 void TstProjectList::searchRunsOnceAfterTheCountdown()
 {
     int opens = 0;
-    m_list->qryProjects.afterOpen = [&](TJEXDataSet&) { ++opens; };
+    m_list->listSource().afterOpen = [&](TJEXDataSet&) { ++opens; };
     m_list->edSucheChange(QStringLiteral("a"));
     for (int tick = 0; tick < 5; ++tick)
         m_list->SearchTimerTimer();
@@ -245,7 +270,7 @@ void TstProjectList::searchRunsOnceAfterTheCountdown()
     QCOMPARE(opens, 1);
     QVERIFY(!m_list->SearchTimer.isActive());
     QCOMPARE(listedNames(), (QStringList{"Abrechnen", "Rabatt 100%"}));
-    QCOMPARE(m_list->qryProjects.param(QStringLiteral("SEARCH")).toString(), QStringLiteral("%ab%"));
+    QCOMPARE(m_list->projects().param(QStringLiteral("SEARCH")).toString(), QStringLiteral("%ab%"));
 }
 
 void TstProjectList::rowEnables_data()
@@ -360,51 +385,67 @@ void TstProjectList::rowLookAndHints()
 void TstProjectList::changeCheck_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("found");  // TJEXProjectChange
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("toList");
-    QTest::newRow("nothing") << "" << false << "" << false;
-    QTest::newRow("open counter") << "ZAEHLER=ZAEHLER+1" << false << "" << false;
-    QTest::newRow("additional information") << "INFO_1='neu'" << false << "" << false;
-    QTest::newRow("plain twin") << "BESCHREIBUNG_PLAINTEXT='neu'" << false << "" << false;
-    QTest::newRow("name") << "NAME='Umbenannt'" << true
+    const auto found = [](TJEXProjectChange change) { return int(change); };
+    QTest::newRow("nothing") << "" << found(TJEXProjectChange::Unchanged) << false << "" << false;
+    QTest::newRow("open counter") << "ZAEHLER=ZAEHLER+1" << found(TJEXProjectChange::Unchanged) << false << ""
+                                  << false;
+    QTest::newRow("additional information") << "INFO_1='neu'" << found(TJEXProjectChange::Unchanged) << false << ""
+                                            << false;
+    QTest::newRow("plain twin") << "BESCHREIBUNG_PLAINTEXT='neu'" << found(TJEXProjectChange::Unchanged) << false
+                                << "" << false;
+    QTest::newRow("name") << "NAME='Umbenannt'" << found(TJEXProjectChange::Changed) << true
                           << "Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen" << false;
-    QTest::newRow("status") << "STATUS=1" << true
+    QTest::newRow("status") << "STATUS=1" << found(TJEXProjectChange::StatusChanged) << true
                             << "Der Status des Projekts wurde zwischenzeitlich geändert!\r\nÖffnen Sie das Projekt erneut."
                             << true;
-    QTest::newRow("closed") << "STATUS=3" << true << "Das Projekt wurde zwischenzeitlich abgeschlossen!" << true;
-    QTest::newRow("deleted") << "DEL_FLAG=1" << true << "Das Project ist nicht mehr verfügbar oder gelöscht!" << true;
+    QTest::newRow("closed") << "STATUS=3" << found(TJEXProjectChange::Closed) << true
+                            << "Das Projekt wurde zwischenzeitlich abgeschlossen!" << true;
+    QTest::newRow("deleted") << "DEL_FLAG=1" << found(TJEXProjectChange::Vanished) << true
+                             << "Das Project ist nicht mehr verfügbar oder gelöscht!" << true;
 }
 
 void TstProjectList::changeCheck()
 {
     QFETCH(QString, change);
+    QFETCH(int, found);
     QFETCH(bool, changed);
     QFETCH(QString, message);
     QFETCH(bool, toList);
-    int listPages = 0;
-    m_list->ShowListPage = [&] { ++listPages; };
+    TJEXProjectRecord record(*m_dm, *m_list);
+    ChangeAnswers window(*m_dm, *m_list, record);
+    m_list->setChangeReaction(&window);
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Aktiv"));
     QVERIFY(m_list->Locate(id));
     if (!change.isEmpty())
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET %1 WHERE ZP_ID=:ID").arg(change), {{"ID", id}});
-    QCOMPARE(m_list->ProjectChanged(id), changed);
+    // The check only reads: it names what it found and tells no one.
+    QCOMPARE(int(m_list->ProjectChanged(id)), found);
+    QCOMPARE(m_script.count(), 0);
+    QVERIFY(window.pages.isEmpty());
+    QCOMPARE(m_list->ProjectOutOfDate(id), changed);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_script.last().content, message);
-    QCOMPARE(listPages, toList ? 1 : 0);
+    QCOMPARE(window.pages.count(TWorkspacePage::List), toList ? 1 : 0);
     // While a new project is being entered nothing is checked.
-    m_list->FIsNewRecord = true;
-    QVERIFY(!m_list->ProjectChanged(id));
+    QVERIFY(record.AddProject());
+    QVERIFY(m_list->isNewRecord());
+    QCOMPARE(m_list->ProjectChanged(id), TJEXProjectChange::Unchanged);
+    QVERIFY(!m_list->ProjectOutOfDate(id));
+    record.Cancel();
+    m_list->setChangeReaction(nullptr);
 }
 
 void TstProjectList::vanishedProjectGoesToTheList()
 {
-    int listPages = 0;
-    int archivePages = 0;
-    m_list->ShowListPage = [&] { ++listPages; };
-    m_list->ShowArchivePage = [&] { ++archivePages; };
+    TJEXProjectRecord record(*m_dm, *m_list);
+    ChangeAnswers window(*m_dm, *m_list, record);
+    m_list->setChangeReaction(&window);
     m_list->Options().showDeleted = true;
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Pause"));
@@ -412,19 +453,33 @@ void TstProjectList::vanishedProjectGoesToTheList()
 
     // Soft-deleted meanwhile with deleted projects shown: it stays current, on the archive page.
     exec("UPDATE ZEITEN_PROJEKT SET DEL_FLAG=1 WHERE ZP_ID=:ID", {{"ID", id}});
-    QVERIFY(!m_list->ProjectChanged(id));
-    QCOMPARE(archivePages, 1);
+    QVERIFY(!m_list->ProjectOutOfDate(id));
+    QCOMPARE(window.pages, QList<TWorkspacePage>{TWorkspacePage::Archive});
     QCOMPARE(m_list->CurrentProjectId(), id);
-    QVERIFY(m_list->qryProjects.value(QStringLiteral("DEL_FLAG")).toBool());
+    QVERIFY(m_list->projects().value(QStringLiteral("DEL_FLAG")).toBool());
 
-    // Removed meanwhile: the list page; our own delete says nothing.
-    exec("DELETE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", id}});
+    // Removed by others while our own delete asks its question: the list
+    // page; our own delete says nothing more.
+    exec("UPDATE ZEITEN_PROJEKT SET DEL_FLAG=0 WHERE ZP_ID=:ID", {{"ID", id}});
+    m_list->ReloadLists();
+    QVERIFY(m_list->Locate(id));
     m_script.clear();
-    m_list->FOnDelete = true;
-    QVERIFY(m_list->ProjectChanged(id));
-    QCOMPARE(m_script.count(), 0);
-    QCOMPARE(listPages, 1);
-    QVERIFY(!m_list->FOnDelete);
+    window.pages.clear();
+    bool removed = false;
+    m_script.setOnPresent([&](const TGUXDialogRequest&) {
+        if (!removed)
+            exec("DELETE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", id}});
+        removed = true;
+    });
+    m_script.answer(TGUXButtonId::Yes);
+    QVERIFY(!record.DeleteProject(TJEXProjectRecord::DeleteButton::ProjectPage));
+    m_script.setOnPresent(nullptr);
+    QCOMPARE(m_script.count(), 1);  // the delete's own question
+    QVERIFY(!m_script.last().content.contains(QStringLiteral("nicht mehr verfügbar")));
+    QCOMPARE(window.pages, QList<TWorkspacePage>{TWorkspacePage::List});
+    QVERIFY(!m_list->isDeleting());
+    QVERIFY(!m_list->Locate(id));
+    m_list->setChangeReaction(nullptr);
 }
 
 void TstProjectList::runningTimeOfAnyUser()
@@ -447,9 +502,9 @@ void TstProjectList::currentProjectFollowsTheRow()
     m_list->UpdateProjectQuery();
     const int first = m_list->CurrentProjectId();
     QVERIFY(first > 0);
-    m_list->qryProjects.next();
+    m_list->listSource().next();
     const int second = m_list->CurrentProjectId();
-    m_list->qryProjects.refresh();  // the same project: nothing to follow
+    m_list->listSource().refresh();  // the same project: nothing to follow
     QCOMPARE(followed, (QList<int>{first, second}));
     m_list->Options().search = QStringLiteral("xyz");
     m_list->UpdateProjectQuery();

@@ -11,18 +11,19 @@
 #include "platform/TJEXDataSet.h"
 #include "workspace/calendar/TJEXCalendarController.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 
 #include <QVBoxLayout>
 
 TCalendarPage::TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, QWidget* parent)
-    : QWidget(parent),
+    : TWorkspacePageWidget(TWorkspacePage::Calendar, parent),
       m_dm(dm),
       m_projects(projects),
-      m_controller(std::make_unique<TJEXCalendarController>(dm, projects.qryProjects, record))
+      m_controller(std::make_unique<TJEXCalendarController>(dm, record.Row(), record))
 {
     setObjectName(QStringLiteral("pCalendar"));
     // The planner follows the list while it is shown; showing the page reads it anew.
-    TJEXDataSet* list = &projects.qryProjects;
+    const TJEXDataSet* list = &projects.projects();
     const auto follow = [this] {
         if (m_planner && isVisible())
             showItems();

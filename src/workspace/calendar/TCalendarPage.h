@@ -1,8 +1,7 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
+#include "workspace/TWorkspacePageWidget.h"
 
-#include <QWidget>
 #include <memory>
 
 class QDateTime;
@@ -21,7 +20,7 @@ class TJEXProjectRecord;
 // period, a double click opens the project. It builds its controls when
 // first shown; the view choices, the items and the writing of dragged dates
 // live in TJEXCalendarController.
-class TCalendarPage : public QWidget {
+class TCalendarPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
@@ -35,14 +34,13 @@ public:
     // Makes the page's controls (once); before the page is first shown, so
     // they are laid out with it.
     void ensureBuilt();
-    // A new sign-in: the planner starts on today when the page is next shown.
-    void signInChanged() { m_dateShown = false; }
 
-signals:
-    // A dragged project was saved with its new planned dates.
-    void projectSaved();
-    // A double-clicked project became current: its page is asked for.
-    void pageRequested(TWorkspacePage page);
+    // The page contract: built before it is shown, the month view once shown;
+    // a new sign-in starts the planner on today when the page is next shown.
+    // A dragged project saved reports projectSaved; a double-clicked one asks for its page.
+    void aboutToShow() override { ensureBuilt(); }
+    void activated() override { UpdateCalendar(); }
+    void signedIn() override { m_dateShown = false; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -74,7 +74,8 @@ TGUXButton* TWorkspaceHeader::button(TWorkspacePage page) const
 {
     switch (page) {
     case TWorkspacePage::List: return m_list;
-    case TWorkspacePage::Project: return m_project;
+    case TWorkspacePage::Project:
+    case TWorkspacePage::Archive: return m_project;
     case TWorkspacePage::Calendar: return m_calendar;
     }
     return m_list;

@@ -1,6 +1,5 @@
 #include "workspace/frame/TdmMenu.h"
 
-#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -16,29 +15,28 @@ TdmMenu* dmMenu = nullptr;
 TdmMenu::TdmMenu(TDM1& dm, QWidget& window) : QObject(&window), DM(dm), Window(window)
 {
     setObjectName(QStringLiteral("dmMenu"));
-    ExecPicker = [](TfrmAssignProject& picker) { return picker.exec(); };
 }
 
 void TdmMenu::Attach(const TdmMenuTargets& targets)
 {
     m_targets = targets;
-    pmTimeGrid = NewMenu("pmTimeGrid", targets.timeGrid);
+    pmTimeGrid = NewMenu("pmTimeGrid");
     miTimeGridRestore = pmTimeGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                              [this] { GridMenuRestore(m_targets.timeGrid); });
+                                              [this] { GridMenuRestore(TJEXRowMover::Kind::Time); });
     miTimeGridAssign = pmTimeGrid->addAction(QStringLiteral("Projekt zuweisen"), this, [this] { GridMenuAssign(); });
     connect(pmTimeGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateTimeItems);
 
-    pmTodoGrid = NewMenu("pmTodoGrid", targets.todoGrid);
+    pmTodoGrid = NewMenu("pmTodoGrid");
     miTodoRestore = pmTodoGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                          [this] { GridMenuRestore(m_targets.todoGrid); });
+                                          [this] { GridMenuRestore(TJEXRowMover::Kind::Todo); });
     miTodoGridAssign = pmTodoGrid->addAction(QStringLiteral("Projekt zuweisen"), this,
                                              [this] { miTodoGridAssignClick(); });
     // The task list decides its items at every scroll (the billed-stamp check is a query).
     connect(targets.todos, &TTodoList::rulesChanged, this, &TdmMenu::UpdateTodoItems);
 
-    pmProjectGrid = NewMenu("pmProjectGrid", targets.projectGrid);
+    pmProjectGrid = NewMenu("pmProjectGrid");
     miProjectRestore = pmProjectGrid->addAction(QStringLiteral("Wiederherstellen"), this,
-                                                [this] { GridMenuRestore(m_targets.projectGrid); });
+                                                [this] { GridMenuRestore(TJEXRowMover::Kind::Project); });
     connect(pmProjectGrid, &QMenu::aboutToShow, this, &TdmMenu::UpdateProjectItems);
 
     for (QAction* restore : {miTimeGridRestore, miTodoRestore, miProjectRestore})
@@ -59,12 +57,10 @@ TdmMenu::~TdmMenu()
 }
 
 // The grid service merges its items below a separator of its own at set-up.
-QMenu* TdmMenu::NewMenu(const char* name, TDBJEXGrid* grid)
+QMenu* TdmMenu::NewMenu(const char* name)
 {
     auto* menu = new QMenu(&Window);
     menu->setObjectName(QString::fromLatin1(name));
-    if (grid)
-        grid->setPopupMenu(menu);
     return menu;
 }
 
@@ -92,7 +88,7 @@ int TdmMenu::PickProject(const QString& headline)
     TfrmAssignProject picker(DM, &Window);
     picker.SetProjectId(m_targets.projects->CurrentProjectId());
     picker.pnlMain->setHeadline(headline);
-    return ExecPicker(picker) == QDialog::Accepted ? picker.NewProjectId() : 0;
+    return picker.exec() == QDialog::Accepted ? picker.NewProjectId() : 0;
 }
 
 void TdmMenu::GridMenuAssign()
@@ -107,17 +103,14 @@ void TdmMenu::miTodoGridAssignClick()
         AssignTodoToProject(target);
 }
 
-void TdmMenu::GridMenuRestore(TDBJEXGrid* grid)
+void TdmMenu::GridMenuRestore(TJEXRowMover::Kind kind)
 {
-    if (!grid)
-        return;
-    const TJEXDataSet* list = grid->DataSet();
-    if (list == &m_targets.times->qryTime())
-        RestoreRow(TJEXRowMover::Kind::Time, m_targets.times->CurrentTimeId());
-    else if (list == &m_targets.todos->qryTodo())
-        RestoreRow(TJEXRowMover::Kind::Todo, m_targets.todos->CurrentTodo().id);
-    else if (list == &m_targets.projects->qryProjects)
-        RestoreRow(TJEXRowMover::Kind::Project, m_targets.projects->CurrentProjectId());
+    switch (kind) {
+    case TJEXRowMover::Kind::Time: RestoreRow(kind, m_targets.times->CurrentTimeId()); break;
+    case TJEXRowMover::Kind::Todo: RestoreRow(kind, m_targets.todos->CurrentTodo().id); break;
+    case TJEXRowMover::Kind::Project: RestoreRow(kind, m_targets.projects->CurrentProjectId()); break;
+    case TJEXRowMover::Kind::None: break;
+    }
 }
 
 // ---- Moving rows to another project and restoring deleted rows ----------------------------------

@@ -3,27 +3,20 @@
 #include "workspace/project/core/TJEXRowMover.h"
 
 #include <QObject>
-#include <functional>
 
 class QAction;
 class QMenu;
 class QWidget;
-class TDBJEXGrid;
 class TDM1;
 class TJEXProjectController;
 class TTimeList;
 class TTodoList;
-class TfrmAssignProject;
 
-// What the grid menus work on: the lists of the window and the page grids
-// that carry the menus.
+// What the grid menus work on: the lists of the window.
 struct TdmMenuTargets {
     TJEXProjectController* projects = nullptr;
     TTimeList* times = nullptr;
     TTodoList* todos = nullptr;
-    TDBJEXGrid* timeGrid = nullptr;
-    TDBJEXGrid* todoGrid = nullptr;
-    TDBJEXGrid* projectGrid = nullptr;
 };
 
 // The context menus of the main window's grids with their own commands
@@ -45,24 +38,22 @@ public:
     QMenu* pmProjectGrid = nullptr;
     QAction* miProjectRestore = nullptr;
 
-    // Makes the menus and gives them to the page grids (the window calls it once its pages exist).
+    // Makes the menus over the lists (the window calls it once its pages
+    // exist and hands the menus to the pages' grids).
     void Attach(const TdmMenuTargets& targets);
     void GridMenuAssign();
     void miTodoGridAssignClick();
-    // Restores the current row of the list behind the grid the menu belongs to.
-    void GridMenuRestore(TDBJEXGrid* grid);
+    // Restores the current row of the list the menu belongs to.
+    void GridMenuRestore(TJEXRowMover::Kind kind);
     // Sets the items of each menu by the rules of its list.
     void UpdateTimeItems();
     void UpdateTodoItems();
     void UpdateProjectItems();
 
-    // Shows the picker modally (tests answer it); returns the dialog result.
-    std::function<int(TfrmAssignProject&)> ExecPicker;
-
 private:
     // Runs the picker for the current project; the chosen project, 0 none.
     int PickProject(const QString& headline);
-    QMenu* NewMenu(const char* name, TDBJEXGrid* grid);
+    QMenu* NewMenu(const char* name);
     void AssignTimeToProject(int projectId);
     void AssignTodoToProject(int projectId);
     void RestoreRow(TJEXRowMover::Kind kind, int id);

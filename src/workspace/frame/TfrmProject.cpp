@@ -1,6 +1,5 @@
 #include "workspace/frame/TfrmProject.h"
 
-#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXElidedText.h"
 #include "GUX/TGUXPageControl.h"
@@ -16,7 +15,6 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/project/core/TJEXProjectController.h"
-#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TJEXWindowPlacement.h"
@@ -26,18 +24,14 @@
 #include "workspace/calendar/TCalendarPage.h"
 #include "workspace/frame/TWorkspaceHeader.h"
 #include "workspace/frame/TWorkspaceMenus.h"
+#include "workspace/frame/TWorkspacePageManager.h"
 #include "workspace/frame/TWorkspaceSignIn.h"
 #include "workspace/frame/TdmMenu.h"
-#include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectFilterMenu.h"
-#include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPages.h"
-#include "workspace/project/TProjectPage.h"
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
-#include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
-#include "workspace/todos/TTodoPane.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,6 +54,8 @@ const char* const PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
 TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     : QMainWindow(parent), DM(dm), m_projects(new TJEXProjectController(dm, this)), m_style(new TJEXVisualStyle)
 {
+    m_manager = new TWorkspacePageManager(dm, *m_projects, this);
+    connect(m_manager, &TWorkspacePageManager::pageShown, this, &TfrmProject::ProjectPagerChange);
     setObjectName(QStringLiteral("frmProject"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -92,13 +88,10 @@ void TfrmProject::EnsurePages()
     if (HasPages())
         return;
     // Made apart and shown as a whole, as if they had been there from the start.
-    m_pager = new TGUXPageControl;
-    m_pager->setObjectName(QStringLiteral("ProjectPager"));
-    m_pager->setHideAllTabs(true);
-    buildPages();
+    TGUXPageControl* stack = buildPages();
     buildRunningStamp();
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_pager, 1);
-    m_pager->show();
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(stack, 1);
+    stack->show();
     emit pagesBuilt();
 }
 
@@ -111,10 +104,10 @@ void TfrmProject::buildMenus()
     connect(menus, &TWorkspaceMenus::closeRequested, this, &QWidget::close);
     connect(menus, &TWorkspaceMenus::globalSettingsClosed, this, [this] {
         if (HasPages())
-            m_pages->project()->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
+            m_pages->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
     });
     connect(menus, &TWorkspaceMenus::richTextDefaultsChanged, this, [this] {
-        if (HasPages() && m_pages->project()->descriptionEmpty())
+        if (HasPages() && m_pages->descriptionEmpty())
             applyRichTextFont();
     });
     menuBar()->insertMenu(menus->extrasMenu(), buildViewMenu());
@@ -160,40 +153,27 @@ void TfrmProject::buildStatusBar()
     connect(m_times, &TTimeList::sumChanged, m_statusPanels[1], &QLabel::setText);
 }
 
-void TfrmProject::buildPages()
+// The page set and the calendar go onto the page manager's stack.
+TGUXPageControl* TfrmProject::buildPages()
 {
     m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, frmAddress, this);
     m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
-    m_pager->addTab(m_pages->list(), QStringLiteral("Auswahl"));
-    m_pager->addTab(m_pages->project(), QStringLiteral("Projekt"));
-    m_pager->addTab(m_calendarPage, QStringLiteral("Kalender"));
-    m_pager->addTab(m_pages->archive(), QStringLiteral("Archiv"));
-    connect(m_pager, &QTabWidget::currentChanged, this, [this] { ProjectPagerChange(); });
+    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage);
     connectPages();
+    return stack;
 }
 
-// Pages ask for pages and report saves; the grid menus get the lists and the page grids.
+// The header follows the row; the grid menus get the lists and go to the page set's grids.
 void TfrmProject::connectPages()
 {
-    m_projects->ShowListPage = [this] { ShowPage(TWorkspacePage::List); };
-    m_projects->ShowArchivePage = [this] {
-        m_pager->setCurrentWidget(m_pages->archive());
-        ProjectPagerChange();
-    };
-    connect(m_pages, &TProjectPages::pageRequested, this, &TfrmProject::ShowPage);
     connect(m_pages, &TProjectPages::rowShown, m_header, &TWorkspaceHeader::showRow);
-    connect(m_pages, &TProjectPages::projectSaved, this, [this] {
-        if (m_pager->currentWidget() == m_pages->project() || m_pager->currentWidget() == m_pages->archive())
-            showProjectPage();
-    });
-    connect(m_pages->list(), &TProjectListPage::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
-    connect(m_filter, &TProjectFilterMenu::filterShown, m_pages->list(), &TProjectListPage::setFilter);
-    connect(m_calendarPage, &TCalendarPage::pageRequested, this, &TfrmProject::ShowPage);
-    connect(m_calendarPage, &TCalendarPage::projectSaved, m_pages, &TProjectPages::afterSave);
+    connect(m_pages, &TProjectPages::addProjectRequested, this, &TfrmProject::btnAddProjectClick);
+    connect(m_filter, &TProjectFilterMenu::filterShown, m_pages, &TProjectPages::setFilter);
     connect(m_todos, &TTodoList::jumpRequested, this, &TfrmProject::Jumpto);
-    if (auto* menus = findChild<TdmMenu*>(QString(), Qt::FindDirectChildrenOnly))
-        menus->Attach({m_projects, m_times, m_todos, m_pages->project()->timePane()->grid(),
-                       m_pages->project()->todoPane()->grid(), m_pages->list()->grid()});
+    if (auto* menus = findChild<TdmMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        menus->Attach({m_projects, m_times, m_todos});
+        m_pages->setGridMenus(menus->pmTimeGrid, menus->pmTodoGrid, menus->pmProjectGrid);
+    }
 }
 
 void TfrmProject::buildRunningStamp()
@@ -232,10 +212,7 @@ void TfrmProject::showEvent(QShowEvent* event)
 
 void TfrmProject::FormShow()
 {
-    if (FreeStartBox) {
-        FreeStartBox();
-        FreeStartBox = nullptr;
-    }
+    emit firstShown();
     DM.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
     if (!DM.InClose)
         Login();
@@ -255,7 +232,7 @@ void TfrmProject::afterSignIn()
     if (m_signInSwitched && DM.GridHelper)
         DM.GridHelper->SignInChanged();
     m_signInSwitched = false;
-    m_calendarPage->signInChanged();
+    m_manager->signedIn();
     m_runningStamp->setTrayTexts();
     DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     // Runs from the event loop: a failed read is reported here, the values not read keep their defaults.
@@ -269,7 +246,7 @@ void TfrmProject::afterSignIn()
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    m_openProjectId = 0;
+    m_manager->forgetOpenProject();
 }
 
 void TfrmProject::Login()
@@ -278,8 +255,7 @@ void TfrmProject::Login()
     if (TWorkspaceSignIn(DM).run(this))
         return;
     m_logout = true;
-    if (OnTerminate)
-        OnTerminate();
+    emit terminateRequested();
     QCoreApplication::quit();
 }
 
@@ -292,8 +268,8 @@ void TfrmProject::InitGrids()
         DM.GridHelper->ColumnChooser(this);
     // The stored layouts of the window's grids come with one statement.
     if (DM.GridHelper && connected)
-        DM.RunReported([this] { DM.GridHelper->PrefetchLayouts(m_pages->layoutKeys()); });
-    m_pages->initGrids(helper, DM.GridHelper != nullptr, connected);
+        DM.RunReported([this] { DM.GridHelper->PrefetchLayouts(m_manager->layoutKeys()); });
+    m_manager->initGrids(helper, connected);
     m_pages->connectTimeEditor();
     if (DM.GridHelper)
         DM.GridHelper->ForgetPrefetchedLayouts();
@@ -315,9 +291,7 @@ void TfrmProject::LoadSettings()
     const TJEXUserValues& user = clients.UserSettings().values();
     // The calendar stays reachable only where the program setting asks for it.
     m_header->setCalendarShown(ProgramSettings::showCalendar());
-    m_pager->setCurrentWidget(m_pages->list());
-    m_listItem->setChecked(true);
-    ProjectPagerChange();
+    m_manager->show(TWorkspacePage::List);
     m_filter->load(user);
     m_noInvoiceTime->setChecked(user.noInvoiceTime);
     m_noFinishTodo->setChecked(user.noFinishTodo);
@@ -326,8 +300,8 @@ void TfrmProject::LoadSettings()
     TGUXElidedText::show(m_statusPanels[0], clients.Settings.ActiveUserName);
     m_times->recording().ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
-    m_pages->loadLayout(user);
-    m_pages->project()->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
+    m_manager->loadLayout(user);
+    m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
     DM.RichTextFont = user.richTextFont;
     DM.RichTextSize = user.richTextSize;
     DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
@@ -347,7 +321,7 @@ void TfrmProject::applyStyle()
 void TfrmProject::applyRichTextFont()
 {
     if (HasPages())
-        m_pages->project()->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
+        m_pages->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
 }
 
 void TfrmProject::changeEvent(QEvent* event)
@@ -361,105 +335,30 @@ void TfrmProject::changeEvent(QEvent* event)
 
 void TfrmProject::ShowPage(TWorkspacePage page)
 {
-    if (!HasPages())
-        return;
-    switch (page) {
-    case TWorkspacePage::List:
-        m_pager->setCurrentWidget(m_pages->list());
+    m_manager->show(page);
+}
+
+void TfrmProject::ProjectPagerChange(TWorkspacePage page)
+{
+    if (page == TWorkspacePage::List)
         m_listItem->setChecked(true);
-        break;
-    case TWorkspacePage::Project: showProjectPage(); return;
-    case TWorkspacePage::Calendar:
-        m_calendarPage->ensureBuilt();
-        m_pager->setCurrentWidget(m_calendarPage);
-        break;
-    }
-    ProjectPagerChange();
-}
-
-// The project opens on its page by status: the archive page past "aktiv".
-// Without a project (an empty list) the list stays.
-void TfrmProject::showProjectPage()
-{
-    if (CurrentProjectId() <= 0 && !m_projects->qryProjects.isEditing()) {
-        m_listItem->setChecked(true);
-        ProjectPagerChange();
-        return;
-    }
-    m_pager->setCurrentWidget(m_pages->opensOnArchive() ? static_cast<QWidget*>(m_pages->archive()) : m_pages->project());
-    m_projectItem->setChecked(true);
-    checkOpenedProject();
-    ProjectPagerChange();
-}
-
-void TfrmProject::ProjectPagerChange()
-{
-    QWidget* page = m_pager->currentWidget();
-    m_pages->project()->saveBeforeLeaving(page == m_pages->list());
-    try {
-        countOpenProject(page);
-        if (page == m_calendarPage)
-            m_calendarPage->UpdateCalendar();
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
-    m_filterMenu->menuAction()->setVisible(page == m_pages->list());
-    if (page == m_pages->list())
-        m_header->markPage(TWorkspacePage::List);
-    else
-        m_header->markPage(page == m_calendarPage ? TWorkspacePage::Calendar : TWorkspacePage::Project);
-}
-
-// The one place that counts the shown project in ZAEHLER, which guards
-// deletes by others: the project on the project or archive page is counted
-// once, however it was reached, and let go when the list or another project
-// is shown. The calendar leaves the count as it is.
-void TfrmProject::countOpenProject(QWidget* page)
-{
-    if (page == m_calendarPage)
-        return;
-    const bool projectShown = page == m_pages->project() || page == m_pages->archive();
-    const int shownId = projectShown && m_projects->qryProjects.isOpen() ? CurrentProjectId() : 0;
-    if (m_openProjectId == shownId)
-        return;
-    if (m_openProjectId > 0) {
-        const int left = m_openProjectId;
-        m_openProjectId = 0;
-        DM.UpdateProjectCount(left, -1);
-    }
-    if (shownId > 0) {
-        DM.UpdateProjectCount(shownId, 1);
-        m_openProjectId = shownId;
-    }
-}
-
-// Opening a project looks for changes by others first: a changed project is
-// re-read with its task and time lists, an unchanged one re-reads its tasks.
-void TfrmProject::checkOpenedProject()
-{
-    try {
-        if (m_projects->ProjectChanged(CurrentProjectId())) {
-            m_projects->ReloadLists();
-        } else {
-            m_pages->showCurrentRow();
-            emit m_projects->todoReloadRequested();
-        }
-    } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
-    }
+    else if (page != TWorkspacePage::Calendar)
+        m_projectItem->setChecked(true);
+    m_filterMenu->menuAction()->setVisible(page == TWorkspacePage::List);
+    m_header->markPage(page);
 }
 
 void TfrmProject::btnAddProjectClick()
 {
     if (!m_pages->addProject())
         return;
-    showProjectPage();
-    m_pages->project()->focusName();
+    m_manager->show(TWorkspacePage::Project);
+    m_pages->focusNewProject();
 }
 
 void TfrmProject::Aktualisieren1Click()
 {
-    if (!m_projects->qryProjects.isOpen())
+    if (!m_projects->projects().isOpen())
         return;
     DM.RunReported([this] { m_projects->ReloadLists(); });
 }
@@ -482,9 +381,14 @@ void TfrmProject::Jumpto(int projectId)
         ShowPage(TWorkspacePage::Project);
 }
 
-bool TfrmProject::ProjectChanged(int projectId)
+TJEXProjectChange TfrmProject::ProjectChanged(int projectId)
 {
     return m_projects->ProjectChanged(projectId);
+}
+
+bool TfrmProject::IsProjectOpen() const
+{
+    return m_manager->openProjectId() > 0;
 }
 
 bool TfrmProject::HasRunningTime(int projectId)
@@ -499,7 +403,7 @@ bool TfrmProject::HasRunningTime(int projectId)
 // being edited must be saved first.
 void TfrmProject::showRunningProject(bool stopIt)
 {
-    if (m_projects->qryProjects.isEditing()) {
+    if (m_projects->projects().isEditing()) {
         DM.Dialog->setErrorType(TGUXErrorType::etFatal);
         DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
         return;
@@ -511,7 +415,7 @@ void TfrmProject::showRunningProject(bool stopIt)
         m_times->ShowStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         SetCurrentProject(projectId);
-    showProjectPage();
+    m_manager->show(TWorkspacePage::Project);
     DM.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->StopTime();
@@ -533,13 +437,7 @@ void TfrmProject::releaseShownProject()
     } catch (const EDatabaseError&) {
         // A lost connection took the lock with it.
     }
-    if (m_openProjectId > 0) {
-        try {
-            DM.UpdateProjectCount(m_openProjectId, -1);
-        } catch (const EDatabaseError&) {
-        }
-        m_openProjectId = 0;
-    }
+    m_manager->releaseOpenProject();
 }
 
 void TfrmProject::miChangeClientClick()
@@ -547,7 +445,7 @@ void TfrmProject::miChangeClientClick()
     // A change of the project not saved yet is saved or dropped under the user
     // who made it, as at closing, before anything is let go; "Abbrechen", or a
     // save that failed (a lost connection), keeps this user signed in.
-    if (HasPages() && !m_pages->project()->record().ConfirmWindowClose())
+    if (HasPages() && !m_pages->confirmWindowClose())
         return;
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
@@ -572,7 +470,7 @@ void TfrmProject::miChangeClientClick()
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
-    if (!m_logout && HasPages() && !m_pages->project()->record().ConfirmWindowClose()) {
+    if (!m_logout && HasPages() && !m_pages->confirmWindowClose()) {
         event->ignore();
         return;
     }
@@ -594,6 +492,6 @@ void TfrmProject::FormClose()
 void TfrmProject::saveLayoutValues()
 {
     TJEXUserSettings& settings = DM.Clients->UserSettings();
-    m_pages->storeLayout(settings.edit());
+    m_manager->storeLayout(settings.edit());
     settings.store(TJEXUserSettings::WindowLayout);
 }

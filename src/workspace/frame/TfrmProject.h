@@ -1,9 +1,9 @@
 #pragma once
 
 #include "workspace/TWorkspacePage.h"
+#include "workspace/project/core/TJEXProjectChange.h"
 
 #include <QMainWindow>
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -19,13 +19,15 @@ class TRunningStampIndicator;
 class TTimeList;
 class TTodoList;
 class TWorkspaceHeader;
+class TWorkspacePageManager;
 
 // The main window's frame: the header with the navigation buttons, the page
-// stack (list, project, calendar and archive page), the menus, the status
-// bar and the running-stamp indicator; the sign-in at first show, the
-// client/user switch and closing. The pages own their widgets and commands;
-// the frame hands them the shared lists (current project, stamps, tasks) and
-// follows their requests for another page.
+// stack (list, project, calendar and archive page) through the page manager,
+// the menus, the status bar and the running-stamp indicator; the sign-in at
+// first show, the client/user switch and closing. The pages own their widgets
+// and commands; the frame hands them the shared lists (current project,
+// stamps, tasks), talks to them only through the page manager and the page
+// set, and follows the page shown.
 class TfrmProject : public QMainWindow {
     Q_OBJECT
 
@@ -33,22 +35,17 @@ public:
     explicit TfrmProject(TDM1& dm, QWidget* parent = nullptr);
     ~TfrmProject() override;
 
-    // Frees the start box (set by the main block; run once at first show).
-    std::function<void()> FreeStartBox;
-    // Called once the window wants the program to end (sign-in refused).
-    std::function<void()> OnTerminate;
-
     // The current project of the whole window: the current row of the project list; 0 none.
     int CurrentProjectId() const;
     // Moves the project list to the project (false when the list does not show it).
     bool SetCurrentProject(int projectId);
     // Shows the given project (nothing happens when the list does not hold it).
     void Jumpto(int projectId);
-    // True when the project changed or vanished since the list read it; the caller reloads.
-    bool ProjectChanged(int projectId);
+    // What changed of the project since the list read it (only reads).
+    TJEXProjectChange ProjectChanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
-    bool IsProjectOpen() const { return m_openProjectId > 0; }
+    bool IsProjectOpen() const;
     bool Logout() const { return m_logout; }
 
     // The pages with their connections, made once after the first sign-in.
@@ -56,12 +53,16 @@ public:
     bool HasPages() const { return m_pages != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
-    // A page's or a button's request for a page.
+    // A button's or menu's request for a page.
     void ShowPage(TWorkspacePage page);
 
 signals:
     // The pages exist now (once, after the first sign-in): parts that attach to them do so.
     void pagesBuilt();
+    // The window is first shown: the start box may go (once).
+    void firstShown();
+    // The window wants the program to end (sign-in refused).
+    void terminateRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +76,8 @@ private:
     void afterSignIn();
     void LoadSettings();
     void InitGrids();
-    void ProjectPagerChange();
+    // The page manager showed a page: header, view and filter menu follow.
+    void ProjectPagerChange(TWorkspacePage page);
     void btnAddProjectClick();
     void Aktualisieren1Click();
     void miChangeClientClick();
@@ -83,14 +85,11 @@ private:
     void buildMenus();
     QMenu* buildViewMenu();
     void buildStatusBar();
-    void buildPages();
+    TGUXPageControl* buildPages();
     void connectPages();
     void buildRunningStamp();
     void applyStyle();
     void applyRichTextFont();
-    void showProjectPage();
-    void countOpenProject(QWidget* page);
-    void checkOpenedProject();
     void showRunningProject(bool stopIt);
     void releaseShownProject();
     void saveLayoutValues();
@@ -100,7 +99,7 @@ private:
     TTimeList* m_times = nullptr;
     TTodoList* m_todos = nullptr;
     TWorkspaceHeader* m_header = nullptr;
-    TGUXPageControl* m_pager = nullptr;
+    TWorkspacePageManager* m_manager = nullptr;  // the page stack and every switch
     TProjectPages* m_pages = nullptr;  // list, project and archive page
     TCalendarPage* m_calendarPage = nullptr;
     QMenu* m_filterMenu = nullptr;
@@ -115,7 +114,6 @@ private:
     bool m_logout = false;
     bool m_shown = false;
     bool m_signInSwitched = false;  // set by the client/user switch until its grids are set up
-    int m_openProjectId = 0;  // the project whose open counter this window raised (0: none)
 };
 
 extern TfrmProject* frmProject;

@@ -1,5 +1,6 @@
 #include "workspace/project/TArchivePage.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -11,6 +12,7 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TArchiveProjectFields.h"
 #include "workspace/project/TProjectErpDialogs.h"
@@ -31,7 +33,7 @@ using namespace TProjectPageParts;
 TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record,
                            TJEXProjectErpLink& erpLink, TProjectErpDialogs& erpDialogs, TTimeList& times,
                            TTodoList& todos, QWidget* parent)
-    : QWidget(parent),
+    : TWorkspacePageWidget(TWorkspacePage::Archive, parent),
       m_dm(dm),
       m_projects(projects),
       m_record(record),
@@ -89,7 +91,7 @@ QWidget* TArchivePage::buildFields()
     auto* fields = new QWidget(this);
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new TArchiveProjectFields(m_projects.qryProjects, fields));
+    column->addWidget(new TArchiveProjectFields(m_projects.projects(), fields));
     auto* description = new TGUXGroupBox(QStringLiteral("Beschreibung"), fields);
     description->setObjectName(QStringLiteral("grpArchivDescription"));
     auto* inner = new QVBoxLayout(description);
@@ -108,10 +110,10 @@ void TArchivePage::connectTools()
 {
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
-    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
+    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.projects(), this); });
     connect(m_finish, &QAbstractButton::clicked, this, &TArchivePage::finish);
     connect(m_status, &QComboBox::activated, this, &TArchivePage::changeStatus);
-    TJEXDataSet* list = &m_projects.qryProjects;
+    const TJEXDataSet* list = &m_projects.projects();
     connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
         if (row == list->currentRow())
             showRowValues();
@@ -127,7 +129,7 @@ void TArchivePage::connectPanes()
 
 void TArchivePage::showRow(const TJEXProjectEnables& e)
 {
-    const TJEXDataSet& list = m_projects.qryProjects;
+    const TJEXDataSet& list = m_projects.projects();
     showIndex(m_priority, rowInt(list, "PRIORITAET"));
     showIndex(m_status, rowInt(list, "STATUS"));
     m_print->setEnabled(e.printList);
@@ -165,7 +167,7 @@ void TArchivePage::finish()
 
 void TArchivePage::showRowValues()
 {
-    const TJEXDataSet& list = m_projects.qryProjects;
+    const TJEXDataSet& list = m_projects.projects();
     const bool hasRow = list.isOpen() && !list.isEmpty();
     m_description->setPlainText(hasRow ? TJEXRichEditBinding::plainTextOf(list.value(QStringLiteral("BESCHREIBUNG")))
                                        : QString());
@@ -179,9 +181,9 @@ void TArchivePage::changeStatus(int index)
     using Outcome = TJEXProjectRecord::Outcome;
     switch (reportedOutcome(m_dm, [this, index] { return m_record.ChangeArchiveStatus(index); })) {
     case Outcome::Unchanged: break;
-    case Outcome::Refused: showIndex(m_status, rowInt(m_projects.qryProjects, "STATUS")); break;
+    case Outcome::Refused: showIndex(m_status, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
-        if (!m_projects.FIsNewRecord)
+        if (!m_projects.isNewRecord())
             emit projectSaved();
         break;
     case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
@@ -200,6 +202,18 @@ void TArchivePage::deleteProject()
     emit pageRequested(TWorkspacePage::List);
 }
 
+void TArchivePage::leaving(TWorkspacePage next)
+{
+    Q_UNUSED(next);
+    if (m_projects.projects().state() != TJEXDataSetState::Edit)
+        return;
+    try {
+        m_record.Save();
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
+}
+
 void TArchivePage::loadLayout(const TJEXUserValues& values)
 {
     m_layout->load({values.timeArchivHeight, values.todoArchivWidth, values.todoArchivDescriptionHeight},
@@ -211,6 +225,11 @@ void TArchivePage::storeLayout(TJEXUserValues& values) const
     values.timeArchivHeight = m_layout->sizes().timeHeight;
     values.todoArchivWidth = m_layout->sizes().todoWidth;
     values.todoArchivDescriptionHeight = m_layout->sizes().todoDescriptionHeight;
+}
+
+QStringList TArchivePage::layoutKeys() const
+{
+    return {m_timePane->grid()->RegistryKey(), m_todoPane->grid()->RegistryKey()};
 }
 
 void TArchivePage::initGrids(TJEXGridHelper& helper, bool connected)

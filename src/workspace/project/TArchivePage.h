@@ -1,8 +1,6 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
-
-#include <QWidget>
+#include "workspace/TWorkspacePageWidget.h"
 
 class QComboBox;
 class QLabel;
@@ -31,29 +29,24 @@ struct TJEXUserValues;
 // printing and the customer information. The record rules and the ERP link
 // are the project page's, handed in; the link's dialogs are the page set's,
 // opened over this page when it asks.
-class TArchivePage : public QWidget {
+class TArchivePage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
     TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, TJEXProjectErpLink& erpLink,
                  TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
 
-    TTimePane* timePane() const { return m_timePane; }
-    TTodoPane* todoPane() const { return m_todoPane; }
-
     // Enables and values of the current row.
     void showRow(const TJEXProjectEnables& e);
 
-    void loadLayout(const TJEXUserValues& values);
-    void storeLayout(TJEXUserValues& values) const;
+    // A status change waiting in editing (its save refused) is saved when the page is left.
+    void leaving(TWorkspacePage next) override;
+    void loadLayout(const TJEXUserValues& values) override;
+    void storeLayout(TJEXUserValues& values) const override;
+    QStringList layoutKeys() const override;
     // The task pane and the time group, arranged as on the project page.
     TProjectPaneLayout& paneLayout() const { return *m_layout; }
-    void initGrids(TJEXGridHelper& helper, bool connected);
-
-signals:
-    void pageRequested(TWorkspacePage page);
-    // The status was saved: the window evaluates the row again and shows its page.
-    void projectSaved();
+    void initGrids(TJEXGridHelper& helper, bool connected) override;
 
 private:
     QWidget* buildTools();

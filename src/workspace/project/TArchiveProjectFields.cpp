@@ -27,7 +27,7 @@ void addCaptioned(QHBoxLayout* row, const QString& caption, QLineEdit* field, in
 
 }  // namespace
 
-TArchiveProjectFields::TArchiveProjectFields(TJEXDataSet& projects, QWidget* parent)
+TArchiveProjectFields::TArchiveProjectFields(const TJEXDataSet& projects, QWidget* parent)
     : QWidget(parent), m_projects(projects)
 {
     setObjectName(QStringLiteral("pnlArchivProject"));

@@ -10,7 +10,7 @@ class TJEXDataSet;
 // project page shows them for editing.
 class TArchiveProjectFields : public QWidget {
 public:
-    TArchiveProjectFields(TJEXDataSet& projects, QWidget* parent = nullptr);
+    TArchiveProjectFields(const TJEXDataSet& projects, QWidget* parent = nullptr);
 
     QLineEdit* edArchivName = nullptr;
     QLineEdit* edArchivCustomer = nullptr;
@@ -18,5 +18,5 @@ public:
 private:
     void ShowRow();
 
-    TJEXDataSet& m_projects;
+    const TJEXDataSet& m_projects;
 };

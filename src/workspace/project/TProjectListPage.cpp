@@ -7,6 +7,7 @@
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXUserSettings.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/project/core/TJEXProjectController.h"
@@ -59,7 +60,7 @@ TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* pa
 }  // namespace
 
 TProjectListPage::TProjectListPage(TDM1& dm, TJEXProjectController& projects, TTodoList& todos, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_projects(projects), m_todos(todos)
+    : TWorkspacePageWidget(TWorkspacePage::List, parent), m_dm(dm), m_projects(projects), m_todos(todos)
 {
     setObjectName(QStringLiteral("pProjectList"));
     auto* column = new QVBoxLayout(this);
@@ -125,14 +126,14 @@ QWidget* TProjectListPage::buildGrid()
     m_grid->SetPictureColumn(m_grid->ColumnOfField(QStringLiteral("CALC_PROCESS")),
                              TJEXProjectImages::DocumentImages());
     m_grid->SetProgressColumn(m_grid->ColumnOfField(QStringLiteral("FORTSCHRITT")), 8232525);
-    m_grid->setDataSet(&m_projects.qryProjects);
+    m_grid->setDataSet(&m_projects.listSource());
     column->addWidget(m_grid, 1);
     return box;
 }
 
 void TProjectListPage::connectGrid()
 {
-    TJEXDataSet* list = &m_projects.qryProjects;
+    TJEXDataSet* list = &m_projects.listSource();
     m_projects.SortText = [this] { return m_grid->OrderByText(); };
     connect(m_search, &QLineEdit::textChanged, &m_projects, &TJEXProjectController::edSucheChange);
     m_grid->OnCanSort = [this, list](int) {
@@ -202,6 +203,34 @@ void TProjectListPage::initGrid(TJEXGridHelper& helper)
     helper.Sort(m_grid, true);
     helper.GridLoadLayout(m_grid);
     m_grid->setJEXMinRowHeight(MinRowHeight);
+}
+
+void TProjectListPage::setGridMenu(QMenu* menu)
+{
+    m_grid->setPopupMenu(menu);
+}
+
+void TProjectListPage::loadLayout(const TJEXUserValues& values)
+{
+    setTasksShown(values.listTodo);
+}
+
+void TProjectListPage::storeLayout(TJEXUserValues& values) const
+{
+    values.listTodo = tasksShown();
+}
+
+QStringList TProjectListPage::layoutKeys() const
+{
+    return {m_grid->RegistryKey(), m_todoPane->grid()->RegistryKey()};
+}
+
+// The list's grid takes its layout only from the program's grid service.
+void TProjectListPage::initGrids(TJEXGridHelper& helper, bool connected)
+{
+    if (m_dm.GridHelper)
+        initGrid(helper);
+    m_todoPane->initGrid(helper, connected);
 }
 
 void TProjectListPage::showEvent(QShowEvent* event)

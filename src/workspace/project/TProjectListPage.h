@@ -1,10 +1,9 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
-
-#include <QWidget>
+#include "workspace/TWorkspacePageWidget.h"
 
 class QLineEdit;
+class QMenu;
 class TDBJEXGrid;
 class TDM1;
 class TGUXPanel;
@@ -13,12 +12,14 @@ class TJEXGridHelper;
 class TJEXProjectController;
 class TTodoList;
 class TTodoPane;
+struct TJEXUserValues;
 
 // The list page: the project grid with its search, the list's tools (new
 // project, print, due tasks, the task pane switch) and the task pane of the
 // current project. The list's query lives in TJEXProjectController; what the
-// user asks beyond the page it reports through signals.
-class TProjectListPage : public QWidget {
+// user asks beyond the page it reports through signals (a double-clicked row
+// asks for the project page).
+class TProjectListPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
@@ -35,8 +36,14 @@ public:
     // The buttons that follow the current row and the rights.
     void setAddEnabled(bool enabled);
     void setPrintEnabled(bool enabled);
-    // Column layout, sort and menu of the grid service.
-    void initGrid(TJEXGridHelper& helper);
+    // The grid menu of the list's rows ("Wiederherstellen").
+    void setGridMenu(QMenu* menu);
+
+    // The page contract: the task pane's switch, the list's and the pane's grids.
+    void loadLayout(const TJEXUserValues& values) override;
+    void storeLayout(TJEXUserValues& values) const override;
+    QStringList layoutKeys() const override;
+    void initGrids(TJEXGridHelper& helper, bool connected) override;
 
     static const char* const LayoutKey;  // "ZEITEN_PROJEKTE"
     static constexpr int MinRowHeight = 22;
@@ -45,13 +52,13 @@ public:
 signals:
     // "Neues Projekt".
     void addProjectRequested();
-    // A row was double-clicked: the project page is to show it.
-    void pageRequested(TWorkspacePage page);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Column layout, sort and menu of the grid service.
+    void initGrid(TJEXGridHelper& helper);
     void buildTools();
     QWidget* buildGrid();
     void connectGrid();

@@ -48,7 +48,7 @@ const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeic
 
 TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
                            TProjectErpDialogs& erpDialogs, QWidget* parent)
-    : QWidget(parent),
+    : TWorkspacePageWidget(TWorkspacePage::Project, parent),
       m_dm(dm),
       m_projects(projects),
       m_times(times),
@@ -157,7 +157,7 @@ void TProjectPage::connectTools()
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
-    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.qryProjects, this); });
+    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.projects(), this); });
     connect(m_textBlock, &QAbstractButton::clicked, this, [this] { insertTextBlock(); });
 }
 
@@ -167,7 +167,7 @@ void TProjectPage::connectFields()
     connect(m_fields->cbPriority, &QComboBox::activated, this, &TProjectPage::changePriority);
     connect(m_fields->edProgress, &QSpinBox::valueChanged, this,
             [this](int value) { m_fields->Progress->setValue(TJEXProjectRecord::ClampProgress(value)); });
-    TJEXDataSet* list = &m_projects.qryProjects;
+    const TJEXDataSet* list = &m_projects.projects();
     connect(list, &TJEXDataSet::stateChanged, this, [this, list] { m_save->setEnabled(list->isEditing()); });
     connect(list, &TJEXDataSet::rowValuesChanged, this, [this, list](int row) {
         if (row == list->currentRow())
@@ -180,7 +180,7 @@ void TProjectPage::connectFields()
 
 void TProjectPage::bindFields()
 {
-    m_binder = new TJEXFieldBinder(&m_projects.qryProjects, this);
+    m_binder = new TJEXFieldBinder(&m_record->Row(), this);
     m_binder->bind(m_fields->edDescription, QStringLiteral("NAME"));
     m_binder->bind(m_fields->edProgress, QStringLiteral("FORTSCHRITT"));
     m_binder->bind(m_fields->dtPlanStart, QStringLiteral("PLAN_START"));
@@ -188,7 +188,7 @@ void TProjectPage::bindFields()
     m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo1")), QStringLiteral("INFO_1"));
     m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo2")), QStringLiteral("INFO_2"));
     m_binder->onError = [this](const EDatabaseError& error) { m_dm.ShowDatabaseError(error); };
-    new TJEXRichEditBinding(&m_projects.qryProjects, m_binder, m_text, QStringLiteral("BESCHREIBUNG"),
+    new TJEXRichEditBinding(&m_record->Row(), m_binder, m_text, QStringLiteral("BESCHREIBUNG"),
                             QStringLiteral("BESCHREIBUNG_PLAINTEXT"), this);
 }
 
@@ -236,7 +236,7 @@ void TProjectPage::connectLists()
 
 void TProjectPage::showRow(const TJEXProjectEnables& e)
 {
-    const TJEXDataSet& list = m_projects.qryProjects;
+    const TJEXDataSet& list = m_projects.projects();
     showIndex(m_fields->cbPriority, rowInt(list, "PRIORITAET"));
     showIndex(m_fields->cbStatus, rowInt(list, "STATUS"));
     m_print->setEnabled(e.printProject);
@@ -257,7 +257,7 @@ void TProjectPage::showRow(const TJEXProjectEnables& e)
 
 void TProjectPage::showRowValues()
 {
-    const TJEXDataSet& list = m_projects.qryProjects;
+    const TJEXDataSet& list = m_projects.projects();
     if (!m_erpLink->KeepsTypedCustomer())
         m_fields->CustomerEdit->setText(rowText(list, "KUN_NUM"));
     m_fields->showDocument(list);
@@ -306,9 +306,10 @@ bool TProjectPage::save()
     return true;
 }
 
-void TProjectPage::saveBeforeLeaving(bool toList)
+void TProjectPage::leaving(TWorkspacePage next)
 {
-    TJEXDataSet& list = m_projects.qryProjects;
+    const bool toList = next == TWorkspacePage::List;
+    const TJEXDataSet& list = m_projects.projects();
     if (!list.isOpen())
         return;
     try {
@@ -331,7 +332,7 @@ void TProjectPage::saveBeforeLeaving(bool toList)
 // Entering the time list, the tasks or the description saves an edited project first.
 void TProjectPage::saveOnGroupEnter(QWidget* old, QWidget* now)
 {
-    if (!now || m_projects.qryProjects.state() != TJEXDataSetState::Edit)
+    if (!now || m_projects.projects().state() != TJEXDataSetState::Edit)
         return;
     for (QWidget* group : std::initializer_list<QWidget*>{m_timePane, m_todoPane, m_description}) {
         if (group->isAncestorOf(now) && !(old && group->isAncestorOf(old))) {
@@ -350,9 +351,9 @@ void TProjectPage::changeStatus(int index)
     using Outcome = TJEXProjectRecord::Outcome;
     switch (reportedOutcome(m_dm, [this, index] { return m_record->ChangeStatus(index); })) {
     case Outcome::Unchanged: break;
-    case Outcome::Refused: showIndex(m_fields->cbStatus, rowInt(m_projects.qryProjects, "STATUS")); break;
+    case Outcome::Refused: showIndex(m_fields->cbStatus, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
-        if (!m_projects.FIsNewRecord)
+        if (!m_projects.isNewRecord())
             emit projectSaved();
         break;
     case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
@@ -367,8 +368,8 @@ void TProjectPage::changePriority(int index)
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
-    showIndex(m_fields->cbPriority, m_projects.qryProjects.value(QStringLiteral("PRIORITAET")).toInt());
-    if (saved && !m_projects.FIsNewRecord && !m_projects.qryProjects.isEditing())
+    showIndex(m_fields->cbPriority, m_projects.projects().value(QStringLiteral("PRIORITAET")).toInt());
+    if (saved && !m_projects.isNewRecord() && !m_projects.projects().isEditing())
         emit projectSaved();
 }
 
@@ -450,6 +451,17 @@ void TProjectPage::setDescriptionFont(const QString& font, int size, const QColo
 bool TProjectPage::descriptionEmpty() const
 {
     return m_text->isEmptyText();
+}
+
+QStringList TProjectPage::layoutKeys() const
+{
+    return {m_timePane->grid()->RegistryKey(), m_todoPane->grid()->RegistryKey()};
+}
+
+void TProjectPage::setGridMenus(QMenu* times, QMenu* todos)
+{
+    m_timePane->grid()->setPopupMenu(times);
+    m_todoPane->grid()->setPopupMenu(todos);
 }
 
 void TProjectPage::initGrids(TJEXGridHelper& helper, bool connected)

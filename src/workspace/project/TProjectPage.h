@@ -1,13 +1,13 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
+#include "workspace/TWorkspacePageWidget.h"
 
 #include <QMetaObject>
 #include <functional>
 #include <memory>
-#include <QWidget>
 
 class QColor;
+class QMenu;
 class TDM1;
 class TGUXGroupBox;
 class TGUXToolbutton;
@@ -37,7 +37,7 @@ struct TJEXUserValues;
 // the archive page and the calendar are handed; the link's dialogs are the
 // page set's (erpDialogs), opened over the page that asks. Page changes it
 // asks for through pageRequested.
-class TProjectPage : public QWidget {
+class TProjectPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
@@ -47,8 +47,8 @@ public:
 
     TJEXProjectRecord& record() const { return *m_record; }
     TJEXProjectErpLink& erpLink() const { return *m_erpLink; }
-    TTimePane* timePane() const { return m_timePane; }
-    TTodoPane* todoPane() const { return m_todoPane; }
+    // The grid menus of its time and task list.
+    void setGridMenus(QMenu* times, QMenu* todos);
 
     // Enables and values of the current row.
     void showRow(const TJEXProjectEnables& e);
@@ -60,22 +60,18 @@ public:
     // Saves the row being edited with its checks; false when refused.
     bool save();
     // The page is left: an edit is saved; a new project going to the list is kept only when the user says so.
-    void saveBeforeLeaving(bool toList);
+    void leaving(TWorkspacePage next) override;
 
-    void loadLayout(const TJEXUserValues& values);
-    void storeLayout(TJEXUserValues& values) const;
+    void loadLayout(const TJEXUserValues& values) override;
+    void storeLayout(TJEXUserValues& values) const override;
+    QStringList layoutKeys() const override;
     // The task pane and the time group, arranged as on the archive page.
     TProjectPaneLayout& paneLayout() const { return *m_layout; }
     void setInfoShown(bool shown);
     // The default font of the description; true while it holds no text.
     void setDescriptionFont(const QString& font, int size, const QColor& color);
     bool descriptionEmpty() const;
-    void initGrids(TJEXGridHelper& helper, bool connected);
-
-signals:
-    void pageRequested(TWorkspacePage page);
-    // The row was saved: the window evaluates it again and shows its page.
-    void projectSaved();
+    void initGrids(TJEXGridHelper& helper, bool connected) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,5 @@
 #include "workspace/project/TProjectPages.h"
 
-#include "GUX/TDBJEXGrid.h"
-#include "signin/TJEXUserSettings.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
@@ -11,8 +9,6 @@
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/project/TTimeTodoLink.h"
-#include "workspace/times/TTimePane.h"
-#include "workspace/todos/TTodoPane.h"
 
 TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
                              TfrmAddress* addressPicker, QObject* parent)
@@ -38,9 +34,7 @@ TJEXProjectRecord& TProjectPages::record() const
 void TProjectPages::connectPages()
 {
     connect(&m_projects, &TJEXProjectController::currentRowEvaluated, this, &TProjectPages::showCurrentRow);
-    connect(m_list, &TProjectListPage::pageRequested, this, &TProjectPages::pageRequested);
-    connect(m_project, &TProjectPage::pageRequested, this, &TProjectPages::pageRequested);
-    connect(m_archive, &TArchivePage::pageRequested, this, &TProjectPages::pageRequested);
+    connect(m_list, &TProjectListPage::addProjectRequested, this, &TProjectPages::addProjectRequested);
     connect(m_project, &TProjectPage::projectSaved, this, &TProjectPages::afterSave);
     connect(m_archive, &TArchivePage::projectSaved, this, &TProjectPages::afterSave);
     connect(&m_project->erpLink(), &TJEXProjectErpLink::listPageRequested, this,
@@ -76,7 +70,7 @@ void TProjectPages::afterSave()
     // The first save gave a new project its key: the lists follow the project
     // as after a move to its row (a stamp started now belongs to it).
     m_projects.CurrentRowSaved();
-    m_opensOnArchive = m_projects.qryProjects.value(QStringLiteral("STATUS")).toInt() > 0;
+    m_opensOnArchive = m_projects.projects().value(QStringLiteral("STATUS")).toInt() > 0;
     emit projectSaved();
     m_project->setEditable(m_projects.Rights().canEdit);
 }
@@ -89,35 +83,40 @@ bool TProjectPages::addProject()
     return true;
 }
 
-void TProjectPages::loadLayout(const TJEXUserValues& values)
+void TProjectPages::focusNewProject()
 {
-    m_list->setTasksShown(values.listTodo);
-    m_project->loadLayout(values);
-    m_archive->loadLayout(values);
+    m_project->focusName();
 }
 
-void TProjectPages::storeLayout(TJEXUserValues& values) const
+void TProjectPages::setGridMenus(QMenu* times, QMenu* todos, QMenu* projects)
 {
-    values.listTodo = m_list->tasksShown();
-    m_project->storeLayout(values);
-    m_archive->storeLayout(values);
+    m_project->setGridMenus(times, todos);
+    m_list->setGridMenu(projects);
 }
 
-QStringList TProjectPages::layoutKeys() const
+void TProjectPages::setFilter(int filterCode)
 {
-    return {m_list->grid()->RegistryKey(), m_project->timePane()->grid()->RegistryKey(),
-            m_archive->timePane()->grid()->RegistryKey(), m_project->todoPane()->grid()->RegistryKey(),
-            m_archive->todoPane()->grid()->RegistryKey()};
+    m_list->setFilter(filterCode);
 }
 
-// listHelper: the helper is the program's grid service (the list's grid takes its layout only from that).
-void TProjectPages::initGrids(TJEXGridHelper& helper, bool listHelper, bool connected)
+void TProjectPages::setInfoShown(bool shown)
 {
-    if (listHelper)
-        m_list->initGrid(helper);
-    m_project->initGrids(helper, connected);
-    m_archive->initGrids(helper, connected);
-    m_list->todoPane()->initGrid(helper, connected);
+    m_project->setInfoShown(shown);
+}
+
+void TProjectPages::setDescriptionFont(const QString& font, int size, const QColor& color)
+{
+    m_project->setDescriptionFont(font, size, color);
+}
+
+bool TProjectPages::descriptionEmpty() const
+{
+    return m_project->descriptionEmpty();
+}
+
+bool TProjectPages::confirmWindowClose()
+{
+    return m_project->record().ConfirmWindowClose();
 }
 
 void TProjectPages::connectTimeEditor()

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "workspace/TWorkspacePage.h"
-
 #include <QObject>
-#include <QStringList>
 #include <memory>
 
+class QColor;
+class QMenu;
 class TDM1;
 class TArchivePage;
-class TJEXGridHelper;
 class TJEXProjectController;
 class TJEXProjectRecord;
 class TProjectErpDialogs;
@@ -19,14 +17,14 @@ class TTimeTodoLink;
 class TTodoList;
 class TfrmAddress;
 struct TJEXProjectRowState;
-struct TJEXUserValues;
 
 // The three pages on the project list's current row: the list page, the
 // project page and the archive page, over the shared lists the window hands
 // in. It evaluates the current row once for all of them, keeps the task pane
 // and the time group of project and archive page in step, knows on which of
-// the two the current project opens, and loads and stores their layout. It
-// owns the dialogs of the ERP link that project and archive page use.
+// the two the current project opens, and offers the window what it needs of
+// them in its own terms (the pages' contract goes through the page manager).
+// It owns the dialogs of the ERP link that project and archive page use.
 class TProjectPages : public QObject {
     Q_OBJECT
 
@@ -48,14 +46,25 @@ public:
     void afterSave();
     // "Neues Projekt": true when the new row waits for its name on the project page.
     bool addProject();
-    void loadLayout(const TJEXUserValues& values);
-    void storeLayout(TJEXUserValues& values) const;
-    QStringList layoutKeys() const;
-    void initGrids(TJEXGridHelper& helper, bool listHelper, bool connected);
+    // The caret in the new project's name.
+    void focusNewProject();
     void connectTimeEditor();
+    // The grid menus of the time, task and project list.
+    void setGridMenus(QMenu* times, QMenu* todos, QMenu* projects);
+    // The filter the list's rows are coloured for (the filter menu's code).
+    void setFilter(int filterCode);
+    // The project page's additional information (the global setting).
+    void setInfoShown(bool shown);
+    // The default font of a description; true while the description holds no text.
+    void setDescriptionFont(const QString& font, int size, const QColor& color);
+    bool descriptionEmpty() const;
+    // Closing or a client/user switch: changes of the project not saved yet are
+    // saved, dropped or keep the window, as the user answers; true: it may go on.
+    bool confirmWindowClose();
 
 signals:
-    void pageRequested(TWorkspacePage page);
+    // "Neues Projekt" on the list page.
+    void addProjectRequested();
     // The current row was shown: the header follows it.
     void rowShown(const TJEXProjectRowState& row, bool projectReachable);
     // A save changed the row: the window opens the project's page again when it shows one.

@@ -57,7 +57,7 @@ void TTimeTodoLink::connectTimeEditor()
     editor.OnTodosSaved = [this] { m_todos.RefreshTodoList(); };
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
-    editor.OnProjectSaved = [this] { m_dm.RunReported([this] { m_projects.qryProjects.refreshRecord(); }); };
+    editor.OnProjectSaved = [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); };
 }
 
 // The current task moved: the start buttons and the time list's task view follow.
@@ -82,7 +82,7 @@ void TTimeTodoLink::todoRulesChanged()
 // pane has asked for the tasks (the list opens on the project list).
 void TTimeTodoLink::readTasksForTimes()
 {
-    if (m_times.view() != 3 || m_todos.qryTodo().isOpen() || !m_projects.qryProjects.isOpen())
+    if (m_times.view() != 3 || m_todos.qryTodo().isOpen() || !m_projects.projects().isOpen())
         return;
     // The time list is being queried: the tasks' own rules must not query it again.
     m_readingForTimes = true;

@@ -150,7 +150,7 @@ TfrmTime& TTimeList::TimeEditor()
 
 TTimeProject TTimeList::CurrentTimeProject()
 {
-    TJEXDataSet& projects = m_projects.qryProjects;
+    const TJEXDataSet& projects = m_projects.projects();
     TTimeProject p;
     p.id = m_projects.CurrentProjectId();
     p.listHasRows = projects.isOpen() && !projects.isEmpty();
@@ -331,7 +331,7 @@ void TTimeList::CloseQueries()
 
 bool TTimeList::ProjectOutOfDate()
 {
-    if (!m_projects.ProjectChanged(m_projects.CurrentProjectId()))
+    if (!m_projects.ProjectOutOfDate(m_projects.CurrentProjectId()))
         return false;
     // The project list, then (through its reload signal) the task and time lists.
     m_projects.ReloadLists();
@@ -358,7 +358,7 @@ bool TTimeList::TimeActionBlocked(TimeCheck check)
 // edit of the project is saved first, as entering the times group does.
 bool TTimeList::PendingProjectSaved()
 {
-    if (!m_projects.qryProjects.isEditing() || !SavePendingProject)
+    if (!m_projects.projects().isEditing() || !SavePendingProject)
         return true;
     return SavePendingProject();
 }
@@ -441,7 +441,7 @@ void TTimeList::StartTime(const QString& type, int posId)
     m_dm.RunReported([&] {
         // The project row shows the actual start it got.
         if (!project.hasActualStart && m_recording->SetActualStart(project.id))
-            m_projects.qryProjects.refreshRecord();
+            m_projects.RefreshCurrentRow();
     });
     if (m_dm.Clients->UserSettings().values().minimizeOnTimeStart)
         m_owner.window()->showMinimized();

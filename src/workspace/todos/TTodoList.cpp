@@ -38,7 +38,7 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
     setObjectName(QStringLiteral("TodoList"));
     m_statusImages = TJEXTodoStatusImages::Create(this);
     m_priorityImages = TJEXProjectImages::PriorityImages();
-    m_controller->SetMasterSource(&projects.qryProjects);
+    m_controller->SetMasterSource(&projects.listSource());
 
     m_viewMenu = new QMenu(&owner);
     m_viewMenu->setObjectName(QStringLiteral("pmTodoView"));
@@ -144,7 +144,7 @@ void TTodoList::paneShown()
         return;
     }
     // Only once there is a project to show the tasks of (before sign-in there is none).
-    if (!m_projects.qryProjects.isOpen())
+    if (!m_projects.projects().isOpen())
         return;
     m_dm.RunReported([this] { UpdateTodoQuery(); });
     // Fresh for the flow that showed the pane, until the event loop turns.
@@ -254,7 +254,7 @@ void TTodoList::showDescription()
 bool TTodoList::actionOutOfDate()
 {
     const int project = m_projects.CurrentProjectId();
-    if (m_projects.ProjectChanged(project)) {
+    if (m_projects.ProjectOutOfDate(project)) {
         m_projects.ReloadLists();
         return true;
     }
@@ -332,7 +332,7 @@ void TTodoList::openEditor(TTodoMode mode, bool archive)
     form.SetMode(mode);
     form.SetIsArchiv(archive);
     form.pnlMain->setHeadtext(QStringLiteral("Projekt: ")
-                              + m_projects.qryProjects.value(QStringLiteral("NAME")).toString());
+                              + m_projects.projects().value(QStringLiteral("NAME")).toString());
     if (mode == TTodoMode::tmAdd || qryTodo().value(QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().isEmpty())
         form.SetDefaultRichText();
     form.ShowModal();

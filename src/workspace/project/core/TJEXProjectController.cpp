@@ -4,16 +4,9 @@
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
 #include "workspace/TJEXTimeCodes.h"
-
-const char* const TJEXProjectController::VanishedText = "Das Project ist nicht mehr verfügbar oder gelöscht!";
-const char* const TJEXProjectController::ClosedMeanwhileText = "Das Projekt wurde zwischenzeitlich abgeschlossen!";
-const char* const TJEXProjectController::StatusChangedText =
-    "Der Status des Projekts wurde zwischenzeitlich geändert!\r\nÖffnen Sie das Projekt erneut.";
-const char* const TJEXProjectController::ChangedText =
-    "Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen";
+#include "workspace/project/core/TJEXProjectChangeReaction.h"
 
 namespace {
 
@@ -39,53 +32,53 @@ TJEXProjectController::TJEXProjectController(TDM1& dm, QObject* parent) : QObjec
 
 void TJEXProjectController::SetUpQuery()
 {
-    qryProjects.setObjectName(QStringLiteral("qryProjects"));
-    qryProjects.setSql(TJEXProjectQuery::SelectSql());
-    qryProjects.setUpdatingTable(TJEXOwnTables::TableName(TJEXOwnTables::Table::Projects));
-    qryProjects.setKeyFields({KeyField});
-    qryProjects.setSqlInsert(TJEXOwnTables::ProjectInsertSql());
+    m_list.setObjectName(QStringLiteral("qryProjects"));
+    m_list.setSql(TJEXProjectQuery::SelectSql());
+    m_list.setUpdatingTable(TJEXOwnTables::TableName(TJEXOwnTables::Table::Projects));
+    m_list.setKeyFields({KeyField});
+    m_list.setSqlInsert(TJEXOwnTables::ProjectInsertSql());
     // No own full-row UPDATE: a save writes only the columns it changed (and
     // finds them as it read them), so columns the change check does not hash
     // (INFO_1, INFO_2) that another session saved meanwhile are never reverted.
-    qryProjects.setSqlDelete(TJEXOwnTables::ProjectDeleteSql());
-    qryProjects.setSqlRefresh(TJEXProjectQuery::RefreshSql());
-    qryProjects.setDefaultValues(true);
+    m_list.setSqlDelete(TJEXOwnTables::ProjectDeleteSql());
+    m_list.setSqlRefresh(TJEXProjectQuery::RefreshSql());
+    m_list.setDefaultValues(true);
     for (const QString& column : readOnlyColumns())
-        qryProjects.fieldDef(column).readOnly = true;
+        m_list.fieldDef(column).readOnly = true;
     for (const char* date : {"ERSTELLT", "GEAENDERT", "PLAN_START", "PLAN_ENDE", "IST_START", "IST_ENDE"})
-        qryProjects.fieldDef(QString::fromLatin1(date)).displayFormat = QStringLiteral("dd.MM.yyyy");
-    qryProjects.fieldDef(QStringLiteral("FORTSCHRITT")).displayFormat = QStringLiteral("0 %");
-    qryProjects.fieldDef(QStringLiteral("NAME")).displayLabel = QStringLiteral("Projektname");
-    qryProjects.addCalculatedField(QStringLiteral("CALC_PROCESS"), TJEXFieldKind::Integer, QStringLiteral("V"));
-    qryProjects.onCalcFields = [](TJEXDataSet& ds) {
+        m_list.fieldDef(QString::fromLatin1(date)).displayFormat = QStringLiteral("dd.MM.yyyy");
+    m_list.fieldDef(QStringLiteral("FORTSCHRITT")).displayFormat = QStringLiteral("0 %");
+    m_list.fieldDef(QStringLiteral("NAME")).displayLabel = QStringLiteral("Projektname");
+    m_list.addCalculatedField(QStringLiteral("CALC_PROCESS"), TJEXFieldKind::Integer, QStringLiteral("V"));
+    m_list.onCalcFields = [](TJEXDataSet& ds) {
         ds.setValue(QStringLiteral("CALC_PROCESS"), ds.field(QStringLiteral("VORGANG_ID")).asInteger() <= 0 ? 1 : 0);
     };
-    qryProjects.afterScroll = [this](TJEXDataSet&) { AfterScroll(); };
+    m_list.afterScroll = [this](TJEXDataSet&) { AfterScroll(); };
 }
 
 // ---- list ----------------------------------------------------------------------------------------
 
 void TJEXProjectController::UpdateProjectQuery()
 {
-    qryProjects.close();
-    qryProjects.setConnection(DM.Connection());
-    qryProjects.setOrderBy(QString());
-    qryProjects.deleteWhere();
+    m_list.close();
+    m_list.setConnection(DM.Connection());
+    m_list.setOrderBy(QString());
+    m_list.deleteWhere();
     m_options.userId = DM.Clients->Settings.ActiveUserId;
     const TJEXProjectListConditions built = TJEXProjectQuery::Conditions(m_options);
     for (const QString& condition : built.conditions)
-        qryProjects.addWhere(condition);
+        m_list.addWhere(condition);
     for (auto it = built.params.cbegin(); it != built.params.cend(); ++it)
-        qryProjects.setParam(it.key(), it.value());
+        m_list.setParam(it.key(), it.value());
     const QString order = SortText ? SortText() : QString();
-    qryProjects.setOrderBy(order);
-    qryProjects.open();
+    m_list.setOrderBy(order);
+    m_list.open();
 }
 
 void TJEXProjectController::ReloadLists()
 {
-    if (qryProjects.isOpen())
-        qryProjects.refresh();
+    if (m_list.isOpen())
+        m_list.refresh();
     emit reloadRequested();
 }
 
@@ -112,23 +105,23 @@ void TJEXProjectController::SearchTimerTimer()
 
 int TJEXProjectController::CurrentProjectId() const
 {
-    if (!qryProjects.isOpen() || qryProjects.isEmpty())
+    if (!m_list.isOpen() || m_list.isEmpty())
         return 0;
-    return qryProjects.value(KeyField).toInt();
+    return m_list.value(KeyField).toInt();
 }
 
 TJEXProjectRowState TJEXProjectController::CurrentRowState() const
 {
     TJEXProjectRowState row;
     row.newRecord = FIsNewRecord;
-    if (!qryProjects.isOpen() || qryProjects.isEmpty())
+    if (!m_list.isOpen() || m_list.isEmpty())
         return row;
     row.hasRows = true;
-    row.projectId = qryProjects.value(KeyField).toInt();
-    row.status = qryProjects.value(QStringLiteral("STATUS")).toInt();
-    row.deleted = qryProjects.value(QStringLiteral("DEL_FLAG")).toBool();
-    row.documentId = qryProjects.value(QStringLiteral("VORGANG_ID")).toInt();
-    row.addressId = qryProjects.value(QStringLiteral("ADDR_ID")).toInt();
+    row.projectId = m_list.value(KeyField).toInt();
+    row.status = m_list.value(QStringLiteral("STATUS")).toInt();
+    row.deleted = m_list.value(QStringLiteral("DEL_FLAG")).toBool();
+    row.documentId = m_list.value(QStringLiteral("VORGANG_ID")).toInt();
+    row.addressId = m_list.value(QStringLiteral("ADDR_ID")).toInt();
     return row;
 }
 
@@ -145,7 +138,7 @@ TJEXProjectRights TJEXProjectController::Rights() const
 
 bool TJEXProjectController::Locate(int projectId)
 {
-    return qryProjects.isOpen() && qryProjects.locate(KeyField, projectId);
+    return m_list.isOpen() && m_list.locate(KeyField, projectId);
 }
 
 // Placed by the list's conditions and order without reading the other rows.
@@ -153,15 +146,15 @@ bool TJEXProjectController::Locate(int projectId)
 // the end as before: the user is still working on it.
 void TJEXProjectController::PlaceNewRow()
 {
-    const QVariant id = qryProjects.value(KeyField);
+    const QVariant id = m_list.value(KeyField);
     QVariantMap saved;
-    for (int i = 0; i < qryProjects.fieldCount(); ++i)
-        if (!qryProjects.fieldAt(i).calculated)
-            saved.insert(qryProjects.fieldAt(i).name, qryProjects.value(i));
-    if (qryProjects.refreshRowByKey(id))
+    for (int i = 0; i < m_list.fieldCount(); ++i)
+        if (!m_list.fieldAt(i).calculated)
+            saved.insert(m_list.fieldAt(i).name, m_list.value(i));
+    if (m_list.refreshRowByKey(id))
         return;
-    qryProjects.refreshRowValues(qryProjects.rowCount(), saved);
-    qryProjects.locate(KeyField, id);
+    m_list.refreshRowValues(m_list.rowCount(), saved);
+    m_list.locate(KeyField, id);
 }
 
 void TJEXProjectController::AfterScroll()
@@ -176,46 +169,50 @@ void TJEXProjectController::AfterScroll()
 
 // ---- checks ------------------------------------------------------------------------------------------
 
-bool TJEXProjectController::ProjectChanged(int projectId)
+TJEXProjectChange TJEXProjectController::ProjectChanged(int projectId)
 {
     if (FIsNewRecord)
-        return false;
+        return TJEXProjectChange::Unchanged;
     auto query = DM.GetQuery();
     query->setSql(QStringLiteral("SELECT STATUS,DEL_FLAG, ")
                   + TJEXOwnTables::StempelColumn(TJEXOwnTables::Table::Projects, QString())
                   + QStringLiteral(" FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"));
     query->bind(QStringLiteral("ID"), projectId);
     query->exec();
-    if (query->isEmpty() || query->asBool(QStringLiteral("DEL_FLAG"))) {
-        if (!FOnDelete)
-            DM.Dialog->Error(QString::fromUtf8(VanishedText));
-        if (m_options.showDeleted) {
-            const int current = CurrentProjectId();
-            ReloadLists();
-            if (current == CurrentProjectId() && current > 0) {
-                if (ShowArchivePage)
-                    ShowArchivePage();
-                return false;
-            }
-        }
-        FOnDelete = false;
-        if (ShowListPage)
-            ShowListPage();
-        return true;
-    }
+    if (query->isEmpty() || query->asBool(QStringLiteral("DEL_FLAG")))
+        return TJEXProjectChange::Vanished;
     const int status = query->asInt(QStringLiteral("STATUS"));
-    if (status != qryProjects.value(QStringLiteral("STATUS")).toInt()) {
-        DM.Dialog->Error(QString::fromUtf8(status == TJEXTimeCodes::ProjectClosed ? ClosedMeanwhileText : StatusChangedText));
-        ReloadLists();
-        if (ShowListPage)
-            ShowListPage();
-        return true;
-    }
-    if (query->asString(QStringLiteral("STEMPEL")) != qryProjects.value(QStringLiteral("STEMPEL")).toString()) {
-        DM.Dialog->Warning(QString::fromUtf8(ChangedText));
-        return true;
-    }
-    return false;
+    if (status != m_list.value(QStringLiteral("STATUS")).toInt())
+        return status == TJEXTimeCodes::ProjectClosed ? TJEXProjectChange::Closed : TJEXProjectChange::StatusChanged;
+    if (query->asString(QStringLiteral("STEMPEL")) != m_list.value(QStringLiteral("STEMPEL")).toString())
+        return TJEXProjectChange::Changed;
+    return TJEXProjectChange::Unchanged;
+}
+
+bool TJEXProjectController::RaiseOpenCountIfUnchanged(int projectId)
+{
+    if (FIsNewRecord || projectId <= 0)
+        return false;
+    auto sql = DM.Clients->GetSql();
+    sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = IF(ZAEHLER < 0,0,ZAEHLER) + 1 WHERE ZP_ID=:ID "
+                               "AND DEL_FLAG=0 AND STATUS=:STATUS AND ")
+                + TJEXOwnTables::StempelExpression(TJEXOwnTables::Table::Projects, QString())
+                + QStringLiteral(" = :STEMPEL"));
+    sql->bind(QStringLiteral("ID"), projectId);
+    sql->bind(QStringLiteral("STATUS"), m_list.value(QStringLiteral("STATUS")).toInt());
+    sql->bind(QStringLiteral("STEMPEL"), m_list.value(QStringLiteral("STEMPEL")).toString());
+    sql->exec();
+    // The counter always changes where the row matched (it only grows by one).
+    return sql->rowsAffected() == 1;
+}
+
+bool TJEXProjectController::ProjectOutOfDate(int projectId)
+{
+    const TJEXProjectChange found = ProjectChanged(projectId);
+    if (found == TJEXProjectChange::Unchanged)
+        return false;
+    // Without a window (no one to tell) the caller only learns that it is out of date.
+    return m_reaction ? m_reaction->answerChange(projectId, found) : true;
 }
 
 bool TJEXProjectController::HasRunningTime(int projectId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TJEXDataSet.h"
+#include "workspace/project/core/TJEXProjectChange.h"
 #include "workspace/project/core/TJEXProjectQuery.h"
 #include "workspace/project/core/TJEXProjectRowRules.h"
 
@@ -10,20 +11,26 @@
 #include <functional>
 
 class TDM1;
+class TJEXProjectChangeReaction;
 
 // The main window's project query and what works on it without widgets: the
 // list's conditions and search countdown, the current project of the whole
 // window, the change check that notices what other users did meanwhile, and
-// the running-stamp check. The window connects its pages through the hooks
-// and follows the current project through currentProjectChanged; the time
-// and task lists either follow that signal or take qryProjects as their
-// master (ZP_ID).
+// the running-stamp check. The window follows the current project through
+// currentProjectChanged; the time and task lists either follow that signal or
+// take the list as their master (ZP_ID). The rows are read through projects();
+// their values are written through TJEXProjectRecord (and the ERP link beside it).
 class TJEXProjectController : public QObject {
     Q_OBJECT
 public:
     explicit TJEXProjectController(TDM1& dm, QObject* parent = nullptr);
 
-    TJEXDataSet qryProjects;
+    const TJEXDataSet& projects() const { return m_list; }
+    // The list as the source of the grid and of the lists that follow its row:
+    // they move its current row; its values are written only by the record rules.
+    TJEXDataSet& listSource() { return m_list; }
+    // The current row is read again from the server (its values changed by a stamp or task).
+    void RefreshCurrentRow() { m_list.refreshRecord(); }
 
     // ---- list ------------------------------------------------------------------------------
     TJEXProjectListOptions& Options() { return m_options; }
@@ -54,14 +61,26 @@ public:
     void PlaceNewRow();
 
     // ---- checks ---------------------------------------------------------------------------------
-    // True when the project changed or vanished since the list read it (with the messages
-    // the user needs); the caller reloads. Silent while a new project is being entered.
-    bool ProjectChanged(int projectId);
+    // What changed of the project since the list read it; nothing while a
+    // new project is being entered. Only reads.
+    TJEXProjectChange ProjectChanged(int projectId);
+    // The check with the window's answer to it (messages, reloads, page):
+    // true when what the caller holds of the project is out of date.
+    bool ProjectOutOfDate(int projectId);
+    // The window's answer (the page manager; set once it exists, after this controller).
+    void setChangeReaction(TJEXProjectChangeReaction* reaction) { m_reaction = reaction; }
+    // Raises the project's open counter ZAEHLER when the project is still as
+    // the list read it (the change check and the raise in one statement, one
+    // round trip when a project is opened); false, and nothing raised, when it
+    // changed or vanished (ProjectChanged tells what).
+    bool RaiseOpenCountIfUnchanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
 
-    bool FIsNewRecord = false;
-    bool FOnDelete = false;
+    // A new project is being entered (not saved yet).
+    bool isNewRecord() const { return FIsNewRecord; }
+    // Our own delete of the current project runs: its vanishing is no news.
+    bool isDeleting() const { return FOnDelete; }
 
     // ---- look of the list ----------------------------------------------------------------------
     struct RowLook {
@@ -76,15 +95,6 @@ public:
     // The current row was saved: evaluated again, and the lists follow the key a first save gave it.
     void CurrentRowSaved() { AfterScroll(); }
 
-    // ---- hooks of the window ------------------------------------------------------------------
-    std::function<void()> ShowListPage;
-    std::function<void()> ShowArchivePage;
-
-    static const char* const VanishedText;
-    static const char* const ClosedMeanwhileText;
-    static const char* const StatusChangedText;
-    static const char* const ChangedText;
-
 signals:
     // The current row moved to another project (0: none), also after every open.
     void currentProjectChanged(int projectId);
@@ -96,9 +106,17 @@ signals:
     void todoReloadRequested();
 
 private:
+    // The record rules and the ERP link write the row and the entering/deleting state.
+    friend class TJEXProjectRecord;
+    friend class TJEXProjectErpLink;
+
     void SetUpQuery();
     void AfterScroll();
 
+    TJEXDataSet m_list;
+    bool FIsNewRecord = false;
+    bool FOnDelete = false;
+    TJEXProjectChangeReaction* m_reaction = nullptr;
     TDM1& DM;
     TJEXProjectListOptions m_options;
     int FTimerCount = 0;

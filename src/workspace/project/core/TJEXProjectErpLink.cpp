@@ -75,7 +75,7 @@ TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJ
       m_dm(dm),
       m_list(list),
       m_record(record),
-      m_query(list.qryProjects),
+      m_query(list.m_list),
       m_dialogs(&dialogs),
       m_times(times)
 {
@@ -94,7 +94,7 @@ int TJEXProjectErpLink::Value(const char* field) const
 // A change made elsewhere reloads the lists instead of acting on old values.
 bool TJEXProjectErpLink::Changed()
 {
-    if (!m_list.ProjectChanged(ProjectId()))
+    if (!m_list.ProjectOutOfDate(ProjectId()))
         return false;
     m_list.ReloadLists();
     return true;

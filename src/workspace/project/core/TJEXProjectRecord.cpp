@@ -38,7 +38,7 @@ constexpr int NumberRangeSource = 130;
 
 TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, const IJEXProjectTimes* times,
                                      QObject* parent)
-    : QObject(parent), DM(dm), List(list), Query(list.qryProjects), m_times(times)
+    : QObject(parent), DM(dm), List(list), Query(list.m_list), m_times(times)
 {
     SetUpHandlers();
 }
@@ -88,7 +88,7 @@ void TJEXProjectRecord::NewRecord()
 void TJEXProjectRecord::BeforeEdit()
 {
     const int id = ProjectId();
-    if (List.ProjectChanged(id)) {
+    if (List.ProjectOutOfDate(id)) {
         List.ReloadLists();
         throw EAbort();
     }
@@ -237,7 +237,7 @@ bool TJEXProjectRecord::ConfirmWindowClose()
 
 bool TJEXProjectRecord::CheckChanged(int projectId)
 {
-    if (!List.ProjectChanged(projectId))
+    if (!List.ProjectOutOfDate(projectId))
         return false;
     List.ReloadLists();
     return true;
@@ -520,4 +520,9 @@ bool TJEXProjectRecord::HardDeleteProject(int projectId)
         return false;
     }
     return true;
+}
+
+void TJEXProjectRecord::OwnDeleteNoticed()
+{
+    List.FOnDelete = false;
 }

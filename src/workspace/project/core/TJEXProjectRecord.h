@@ -58,6 +58,11 @@ public:
     // True when the project was deleted (the window then shows the list page).
     bool DeleteProject(DeleteButton button);
 
+    // The project row, for the controls that edit it (the field binder).
+    TJEXDataSet& Row() { return Query; }
+    // Our own delete came to its end as a vanished project: the next one is news again.
+    void OwnDeleteNoticed();
+
     static const char* const LockedText;
     static const char* const EmptyNameText;
     static const char* const StatusRunningText;

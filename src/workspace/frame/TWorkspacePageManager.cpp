@@ -1,0 +1,233 @@
+#include "workspace/frame/TWorkspacePageManager.h"
+
+#include "GUX/TGUXPageControl.h"
+#include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
+#include "workspace/TWorkspacePageWidget.h"
+#include "workspace/project/TArchivePage.h"
+#include "workspace/project/TProjectListPage.h"
+#include "workspace/project/TProjectPage.h"
+#include "workspace/project/TProjectPages.h"
+#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "workspace/project/core/TJEXProjectController.h"
+
+TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
+    : QObject(parent), m_dm(dm), m_projects(projects)
+{
+    m_projects.setChangeReaction(this);
+    connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
+}
+
+TWorkspacePageManager::~TWorkspacePageManager()
+{
+    m_projects.setChangeReaction(nullptr);
+}
+
+TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar)
+{
+    m_projectPages = &projectPages;
+    m_stack = new TGUXPageControl;
+    m_stack->setObjectName(QStringLiteral("ProjectPager"));
+    m_stack->setHideAllTabs(true);
+    m_pages = {projectPages.list(), projectPages.project(), &calendar, projectPages.archive()};
+    const QStringList captions{QStringLiteral("Auswahl"), QStringLiteral("Projekt"), QStringLiteral("Kalender"),
+                               QStringLiteral("Archiv")};
+    for (int i = 0; i < m_pages.size(); ++i) {
+        m_stack->addTab(m_pages[i], captions[i]);
+        connect(m_pages[i], &TWorkspacePageWidget::pageRequested, this, &TWorkspacePageManager::show);
+    }
+    // A save on the project or archive page opens the project again; one in the calendar only evaluates the row.
+    connect(&projectPages, &TProjectPages::projectSaved, this, &TWorkspacePageManager::projectSaved);
+    connect(&calendar, &TWorkspacePageWidget::projectSaved, &projectPages, &TProjectPages::afterSave);
+    return m_stack;
+}
+
+TWorkspacePageWidget* TWorkspacePageManager::currentPage() const
+{
+    return m_stack ? static_cast<TWorkspacePageWidget*>(m_stack->currentWidget()) : nullptr;
+}
+
+TWorkspacePage TWorkspacePageManager::current() const
+{
+    const TWorkspacePageWidget* page = currentPage();
+    return page ? page->page() : TWorkspacePage::List;
+}
+
+TWorkspacePageWidget* TWorkspacePageManager::pageOf(TWorkspacePage page) const
+{
+    for (TWorkspacePageWidget* candidate : m_pages)
+        if (candidate->page() == page)
+            return candidate;
+    return m_pages.first();
+}
+
+void TWorkspacePageManager::show(TWorkspacePage page)
+{
+    if (!built())
+        return;
+    if (page != TWorkspacePage::Project && page != TWorkspacePage::Archive) {
+        switchTo(page, false);
+        return;
+    }
+    // Without a project (an empty list) the shown page stays.
+    if (m_projects.CurrentProjectId() <= 0 && !m_projects.projects().isEditing()) {
+        switchTo(current(), false);
+        return;
+    }
+    if (page == TWorkspacePage::Project && m_projectPages->opensOnArchive())
+        page = TWorkspacePage::Archive;
+    switchTo(page, true);
+}
+
+// The left page saves first; a project opened is checked before it is
+// counted; a switch begun meanwhile (the answer to a change) ends this one.
+void TWorkspacePageManager::switchTo(TWorkspacePage target, bool openProject)
+{
+    const int serial = ++m_switches;
+    if (TWorkspacePageWidget* left = currentPage())
+        left->leaving(target);
+    TWorkspacePageWidget* shown = pageOf(target);
+    shown->aboutToShow();
+    m_stack->setCurrentWidget(shown);
+    if (openProject) {
+        checkOpenedProject();
+        if (serial != m_switches)
+            return;
+    }
+    try {
+        countOpenProject();
+        shown->activated();
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
+    m_rowMoved = false;
+    emit pageShown(target);
+}
+
+// A project changed by others is read again with its task and time lists;
+// an unchanged one reads its tasks anew, unless moving to its row just did.
+void TWorkspacePageManager::checkOpenedProject()
+{
+    try {
+        const int projectId = m_projects.CurrentProjectId();
+        const TJEXProjectChange found = checkAndCount(projectId);
+        if (found != TJEXProjectChange::Unchanged && answerChange(projectId, found)) {
+            m_projects.ReloadLists();
+        } else {
+            m_projectPages->showCurrentRow();
+            if (!m_rowMoved)
+                emit m_projects.todoReloadRequested();
+        }
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
+}
+
+// A project not counted yet is checked and counted in one statement when it
+// is unchanged; only a changed one is checked again for what changed (and
+// counted once the answer is given, in countOpenProject).
+TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
+{
+    if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
+        && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
+        const int left = m_openProjectId;
+        m_openProjectId = projectId;
+        if (left > 0)
+            m_dm.UpdateProjectCount(left, -1);
+        return TJEXProjectChange::Unchanged;
+    }
+    return m_projects.ProjectChanged(projectId);
+}
+
+// The message and the reload of the answer; the page it names is shown
+// (without another check: the answer is the check's).
+bool TWorkspacePageManager::answerChange(int projectId, TJEXProjectChange found)
+{
+    Q_UNUSED(projectId);
+    const TJEXProjectChangeAnswer::Answer answer =
+        TJEXProjectChangeAnswer(m_dm, m_projects, m_projectPages->record()).answer(found);
+    if (answer.page && built())
+        switchTo(*answer.page, false);
+    return answer.outOfDate;
+}
+
+// The one place that counts the shown project in ZAEHLER, which guards
+// deletes by others: the project on the project or archive page is counted
+// once, however it was reached, and let go when the list or another project
+// is shown. The calendar leaves the count as it is.
+void TWorkspacePageManager::countOpenProject()
+{
+    const TWorkspacePage page = current();
+    if (page == TWorkspacePage::Calendar)
+        return;
+    const bool projectShown = page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
+    countAs(projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0);
+}
+
+void TWorkspacePageManager::countAs(int shownId)
+{
+    if (m_openProjectId == shownId)
+        return;
+    if (m_openProjectId > 0) {
+        const int left = m_openProjectId;
+        m_openProjectId = 0;
+        m_dm.UpdateProjectCount(left, -1);
+    }
+    if (shownId > 0) {
+        m_dm.UpdateProjectCount(shownId, 1);
+        m_openProjectId = shownId;
+    }
+}
+
+void TWorkspacePageManager::releaseOpenProject()
+{
+    if (m_openProjectId <= 0)
+        return;
+    try {
+        m_dm.UpdateProjectCount(m_openProjectId, -1);
+    } catch (const EDatabaseError&) {
+        // A lost connection: the server let the session's work go with it.
+    }
+    m_openProjectId = 0;
+}
+
+void TWorkspacePageManager::projectSaved()
+{
+    const TWorkspacePage page = current();
+    if (page == TWorkspacePage::Project || page == TWorkspacePage::Archive)
+        show(TWorkspacePage::Project);
+}
+
+// ---- What every page has ------------------------------------------------------------------------
+
+void TWorkspacePageManager::signedIn()
+{
+    for (TWorkspacePageWidget* page : m_pages)
+        page->signedIn();
+}
+
+QStringList TWorkspacePageManager::layoutKeys() const
+{
+    QStringList keys;
+    for (const TWorkspacePageWidget* page : m_pages)
+        keys += page->layoutKeys();
+    return keys;
+}
+
+void TWorkspacePageManager::initGrids(TJEXGridHelper& helper, bool connected)
+{
+    for (TWorkspacePageWidget* page : m_pages)
+        page->initGrids(helper, connected);
+}
+
+void TWorkspacePageManager::loadLayout(const TJEXUserValues& values)
+{
+    for (TWorkspacePageWidget* page : m_pages)
+        page->loadLayout(values);
+}
+
+void TWorkspacePageManager::storeLayout(TJEXUserValues& values) const
+{
+    for (const TWorkspacePageWidget* page : m_pages)
+        page->storeLayout(values);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "workspace/TWorkspacePage.h"
+#include "workspace/project/core/TJEXProjectChangeReaction.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class TDM1;
+class TGUXPageControl;
+class TJEXGridHelper;
+class TJEXProjectController;
+class TProjectPages;
+class TWorkspacePageWidget;
+struct TJEXUserValues;
+
+// The main window's page stack and the one path of every page switch: the
+// page left saves what waits on it, the page asked for is shown, a project
+// opened is checked for changes by others (and answered: message, reload,
+// page) before its open counter ZAEHLER is raised, and the page shown is told
+// and reported (pageShown). Pages ask for pages through pageRequested; the
+// lists below the window ask it about a changed project through the
+// controller (TJEXProjectChangeReaction).
+class TWorkspacePageManager : public QObject, private TJEXProjectChangeReaction {
+    Q_OBJECT
+
+public:
+    TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent);
+    ~TWorkspacePageManager() override;
+
+    // The stack with the pages in the window's order (list, project, calendar, archive); once.
+    TGUXPageControl* build(TProjectPages& projectPages, TWorkspacePageWidget& calendar);
+    bool built() const { return m_stack != nullptr; }
+    TWorkspacePage current() const;
+
+    // Shows the page: Project opens the current project on the project page
+    // or, by its status, the archive page; without one the shown page stays.
+    void show(TWorkspacePage page);
+
+    // What every page has, for all of them.
+    void signedIn();
+    QStringList layoutKeys() const;
+    void initGrids(TJEXGridHelper& helper, bool connected);
+    void loadLayout(const TJEXUserValues& values);
+    void storeLayout(TJEXUserValues& values) const;
+
+    // The project this window counted as open in ZAEHLER (0 none).
+    int openProjectId() const { return m_openProjectId; }
+    // Lets the counted project go (client switch, closing); database errors are not reported.
+    void releaseOpenProject();
+    // A new sign-in: nothing of this window is counted any more.
+    void forgetOpenProject() { m_openProjectId = 0; }
+
+signals:
+    // A switch ended on this page (the header, the view and filter menu follow).
+    void pageShown(TWorkspacePage page);
+
+private:
+    bool answerChange(int projectId, TJEXProjectChange found) override;
+    TWorkspacePageWidget* currentPage() const;
+    TWorkspacePageWidget* pageOf(TWorkspacePage page) const;
+    void switchTo(TWorkspacePage target, bool openProject);
+    void checkOpenedProject();
+    // The check of the project opened; unchanged, it is counted with it.
+    TJEXProjectChange checkAndCount(int projectId);
+    void countOpenProject();
+    void countAs(int shownId);
+    void projectSaved();
+
+    TDM1& m_dm;
+    TJEXProjectController& m_projects;
+    TProjectPages* m_projectPages = nullptr;
+    TGUXPageControl* m_stack = nullptr;
+    QList<TWorkspacePageWidget*> m_pages;
+    int m_openProjectId = 0;  // the project whose open counter this window raised (0: none)
+    int m_switches = 0;       // switches begun; a later one ends an earlier one
+    bool m_rowMoved = false;  // the current row moved to another project since the last switch
+};
