@@ -205,6 +205,9 @@ void TProjectPage::connectRecord()
 
 void TProjectPage::connectErpLink()
 {
+    // Both pages work on this link; whichever shows, the list is asked for.
+    connect(m_erpLink, &TJEXProjectErpLink::listPageRequested, this,
+            [this] { emit pageRequested(TWorkspacePage::List); });
     QLineEdit* customer = m_fields->CustomerEdit;
     connect(m_erpLink, &TJEXProjectErpLink::customerNumberUnknown, customer, [customer] {
         customer->clear();

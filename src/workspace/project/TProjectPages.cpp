@@ -37,8 +37,6 @@ void TProjectPages::connectPages()
     connect(m_list, &TProjectListPage::addProjectRequested, this, &TProjectPages::addProjectRequested);
     connect(m_project, &TProjectPage::projectSaved, this, &TProjectPages::afterSave);
     connect(m_archive, &TArchivePage::projectSaved, this, &TProjectPages::afterSave);
-    connect(&m_project->erpLink(), &TJEXProjectErpLink::listPageRequested, this,
-            [this] { emit pageRequested(TWorkspacePage::List); });
 }
 
 // The project and the archive page show their task pane and time group alike.
