@@ -8,7 +8,6 @@
 #include "platform/JexFunctions.h"
 #include "platform/Paths.h"
 #include "platform/ProgramSettings.h"
-#include "platform/TJEXRichEditStyle.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -327,9 +326,7 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_pages->loadLayout(user);
     m_pages->project()->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    DM.RichTextFont = user.richTextFont;
-    DM.RichTextSize = user.richTextSize;
-    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
+    DM.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
@@ -491,6 +488,16 @@ bool TfrmProject::HasRunningTime(int projectId)
     return m_projects->HasRunningTime(projectId);
 }
 
+void TfrmProject::setTimeEditor(TfrmTime* editor)
+{
+    m_times->setTimeEditor(editor);
+}
+
+void TfrmProject::setConnectionList(TfrmTeamviewer* connections)
+{
+    m_times->setConnectionList(connections);
+}
+
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
@@ -513,7 +520,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     showProjectPage();
     DM.RunReported([this, stopIt] {
         if (stopIt) {
-            m_times->StopTime();
+            m_times->stopStamp();
         } else {
             m_times->UpdateTimeQuery();
             m_times->UpdateTimeButtons();

@@ -17,6 +17,8 @@ class TProjectFilterMenu;
 class TProjectPages;
 class TRunningStampIndicator;
 class TTimeList;
+class TfrmTeamviewer;
+class TfrmTime;
 class TTodoList;
 class TWorkspaceHeader;
 
@@ -48,6 +50,9 @@ public:
     bool ProjectChanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
+    // The program's stamp editor and remote-support connection list, made once at start-up.
+    void setTimeEditor(TfrmTime* editor);
+    void setConnectionList(TfrmTeamviewer* connections);
     bool IsProjectOpen() const { return m_openProjectId > 0; }
     bool Logout() const { return m_logout; }
 

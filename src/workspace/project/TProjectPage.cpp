@@ -251,7 +251,7 @@ void TProjectPage::setErpDialogs()
 void TProjectPage::connectLists()
 {
     m_times.setSortGrid(m_timePane->grid());
-    m_times.SavePendingProject = [this] { return save(); };
+    m_times.setPendingProjectSave(this);
     m_todos.SortText = [this] { return m_todoPane->grid()->OrderByText(); };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/TWorkspacePage.h"
+#include "workspace/times/IJEXPendingProjectSave.h"
 
 #include <QMetaObject>
 #include <functional>
@@ -33,7 +34,7 @@ struct TJEXUserValues;
 // and the ERP link (TJEXProjectErpLink: document, customer, billing), which
 // the archive page and the calendar are handed; it opens the dialogs it
 // needs per use. Page changes it asks for through pageRequested.
-class TProjectPage : public QWidget {
+class TProjectPage : public QWidget, public IJEXPendingProjectSave {
     Q_OBJECT
 
 public:
@@ -55,6 +56,7 @@ public:
     void focusName();
     // Saves the row being edited with its checks; false when refused.
     bool save();
+    bool SavePendingProject() override { return save(); }
     // The page is left: an edit is saved; a new project going to the list is kept only when the user says so.
     void saveBeforeLeaving(bool toList);
 

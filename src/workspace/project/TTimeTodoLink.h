@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/times/IJEXTimeTodos.h"
+
 #include <QObject>
 
 class TDM1;
@@ -13,11 +15,15 @@ class TTodoList;
 // buttons and the task view of the time list (whose query reads the tasks
 // when no task pane has read them yet); a stamp saved with progress
 // refreshes the tasks or the project row.
-class TTimeTodoLink : public QObject {
+class TTimeTodoLink : public QObject, public IJEXTimeTodos {
     Q_OBJECT
 
 public:
     TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
+
+    // What the time list asks of the tasks.
+    TTimeTodo CurrentTodo() override;
+    bool TodosChanged(int projectId, int todoId) override;
 
     // The stamp editor of the program (made after the window) reports its saves here.
     void connectTimeEditor();
