@@ -13,7 +13,6 @@
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/times/TfrmTime.h"
-#include "workspace/todos/TfrmTodo.h"
 #include "workspace/settings/TfrmUserSettings.h"
 
 #include <QDebug>
@@ -60,11 +59,6 @@ void CreateTimeForm()
     frmProject->setTimeEditor(new TfrmTime(*DM1, frmProject));
 }
 
-void CreateTodoForm()
-{
-    frmTodo = new TfrmTodo(*DM1, frmProject);  // reused for every task the user edits
-}
-
 void CreatePrintForm()
 {
     frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
@@ -100,14 +94,13 @@ void addCreationSteps(TStartupSequence& sequence, TStartBox*& startBox)
     // The billing dialog (9), the project picker (11), the customer
     // information (12) and the due-task list (13) are made per use by the
     // page that opens them; a spare one at start-up would never be shown, so
-    // none is made.
+    // none is made. The task editor (6) is made by the task list at its first use.
     sequence.add(1, QStringLiteral("TDM1"), CreateDataModule);
     sequence.add(TStartupSequence::NoProgress, QStringLiteral("TdmImages"), CreateImageModule);
     sequence.add(2, QStringLiteral("TfrmProject"), [&startBox] { CreateMainWindow(startBox); });
     sequence.add(3, QStringLiteral("TdmMenu"), CreateMenuModule);
     sequence.add(4, QStringLiteral("TfrmAddress"), CreateAddressForm);
     sequence.add(5, QStringLiteral("TfrmTime"), CreateTimeForm);
-    sequence.add(6, QStringLiteral("TfrmTodo"), CreateTodoForm);
     sequence.add(7, QStringLiteral("TfrmPrint"), CreatePrintForm);
     sequence.add(8, QStringLiteral("TfrmTeamviewer"), CreateTeamviewerForm);
     sequence.add(10, QStringLiteral("TfrmSettings"), CreateSettingsForm);
@@ -123,7 +116,6 @@ void destroy()
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
-    frmTodo = nullptr;
     frmPrint = nullptr;
     frmTeamviewer = nullptr;
     dmMenu = nullptr;

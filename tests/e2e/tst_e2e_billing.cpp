@@ -19,6 +19,7 @@ private slots:
     void greyedFinishSaysWhy_data();
     void greyedFinishSaysWhy();
     void nothingTickedIsSaid();
+    void billingDialogBelongsToTheArchivePage();
     void greyedStartSaysWhichProjectRuns();
     void projectBilledIntoItsOrderAndClosed();
 
@@ -140,6 +141,36 @@ void TstE2EBilling::nothingTickedIsSaid()
     QCOMPARE(scalar("SELECT COUNT(*) FROM JOURNALPOS WHERE JOURNAL_ID=:J", {{"J", order}}).toInt(), positions);
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND ABGERECHNET=0", {{"P", m_project}}).toInt(),
              2);
+    QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", m_project}}).toInt(), 2);
+}
+
+// "Abrechnen" on the archive page opens the billing dialog over that page,
+// the one the user sees, not over the hidden project page.
+void TstE2EBilling::billingDialogBelongsToTheArchivePage()
+{
+    addProject(2, true, 1);
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Probe"), QStringLiteral("pArchive"));
+    E2E_CHECK();
+    QWidget* archive = currentPage();
+    QWidget* finish = widget(QStringLiteral("btnFinish"), archive);
+    QTRY_VERIFY(finish && finish->isEnabled());
+    QWidget* owner = nullptr;
+    bool ownerShown = false;
+    whenModal(QStringLiteral("frmFinish"), [&](QWidget* dialog) {
+        owner = dialog->parentWidget();
+        ownerShown = owner && owner->isVisible();
+        pressKey(dialog, Qt::Key_Escape);
+    });
+    m_script.answer(TGUXButtonId::No);  // the stamp stays open: "Soll das Projekt auf Aktiv gestellt werden?"
+    click(finish);
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QCOMPARE(owner, archive);
+    QVERIFY(ownerShown);
+    QTRY_COMPARE(m_script.count(), 1);
+    QVERIFY(m_script.last().content.startsWith(QStringLiteral("Es sind Zeiten offen.")));
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", m_project}}).toInt(), 2);
 }
 

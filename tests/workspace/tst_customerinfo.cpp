@@ -7,6 +7,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/project/core/IJEXDocumentOpener.h"
 #include "workspace/project/core/TJEXCustomerInfo.h"
 #include "workspace/project/TfrmCustomerInfo.h"
 
@@ -195,12 +196,16 @@ void TstCustomerInfo::mailTarget()
 
 void TstCustomerInfo::mailButtonsAndContactDoubleClick()
 {
-    TfrmCustomerInfo info(*m_dm, nullptr);
-    QStringList opened;
-    info.Info()->Opener = [&](const QString& target) {
-        opened << target;
-        return false;  // no mail program: ignored
-    };
+    // Records what would open; no mail program: ignored.
+    struct RecordingOpener : IJEXDocumentOpener {
+        QStringList opened;
+        bool open(const QString& target) override
+        {
+            opened << target;
+            return false;
+        }
+    } opener;
+    TfrmCustomerInfo info(*m_dm, nullptr, &opener);
     info.SetCustomerId(701);
     info.FormShow();
     info.btnEmail->click();
@@ -212,9 +217,9 @@ void TstCustomerInfo::mailButtonsAndContactDoubleClick()
     info.grdContactDblClickCell(eva, 0);  // fixed column
     info.grdContactDblClickCell(max, 2);  // no address
     info.grdContactDblClickCell(eva, 2);
-    QCOMPARE(opened, QStringList({QStringLiteral("mailto:info@muster.example"),
-                                  QStringLiteral("MAILTO:buch@muster.example"),
-                                  QStringLiteral("mailto:eva@muster.example")}));
+    QCOMPARE(opener.opened, QStringList({QStringLiteral("mailto:info@muster.example"),
+                                         QStringLiteral("MAILTO:buch@muster.example"),
+                                         QStringLiteral("mailto:eva@muster.example")}));
     QCOMPARE(m_script.count(), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "signin/TJEXGlobalSettings.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/project/core/IJEXErpDialogs.h"
 #include "workspace/project/core/TJEXCustomerInfo.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
@@ -35,12 +36,39 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The document selection and the billing dialog as a test answers them;
+// unanswered, the window's own dialogs open (the address picker always does).
+class ScriptedErpDialogs : public IJEXErpDialogs {
+public:
+    explicit ScriptedErpDialogs(IJEXErpDialogs& window) : m_window(window) {}
+
+    std::function<TJEXProcessChoice(const TJEXProcessRequest&)> selection;
+    std::function<bool(int projectId)> billing;
+
+    TJEXProcessChoice chooseDocument(const TJEXProcessRequest& request) override
+    {
+        return selection ? selection(request) : m_window.chooseDocument(request);
+    }
+    int pickAddress() override { return m_window.pickAddress(); }
+    bool runBilling(int projectId) override { return billing ? billing(projectId) : m_window.runBilling(projectId); }
+
+private:
+    IJEXErpDialogs& m_window;
+};
+
+}  // namespace
+
 // The main window's ties to the ERP: linking, refreshing and removing a
 // document, the checks before billing and the billing entry, the project's
 // customer. The address picker is the program's own, answered with clicks and
 // keys; most cases script the document selection and the billing dialog
-// through the controller's hooks; one links through the real selection with
-// the stored settings. Messages through the presenter.
+// through a stand-in for the link's dialogs; one links through the real
+// selection with the stored settings. Messages through the presenter.
 class TstErpLink : public DemoClientTest {
     Q_OBJECT
 
@@ -113,6 +141,7 @@ private:
     void scriptSelection(int documentId, int kind, int addrId, const QString& project = {}, QDate due = {});
 
     std::unique_ptr<TfrmProject> m_window;
+    std::unique_ptr<ScriptedErpDialogs> m_dialogs;  // the link's dialogs while scripted
     int m_project = 0;
     int m_order = 0;
     QList<TJEXProcessRequest> m_requests;
@@ -170,6 +199,7 @@ void TstErpLink::openWindow(bool scripted)
 {
     m_addressWatch.stop();
     frmAddress = nullptr;
+    m_dialogs.reset();
     m_window.reset();
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
@@ -194,13 +224,16 @@ void TstErpLink::openWindow(bool scripted)
             QTest::keyClick(address->edFilter, Qt::Key_Escape);
     });
     m_addressWatch.start(20);
-    link().SelectProcess = [](const TJEXProcessRequest&) { return TJEXProcessChoice(); };
+    m_dialogs = std::make_unique<ScriptedErpDialogs>(link().dialogs());
+    link().setDialogs(*m_dialogs);
+    m_dialogs->selection = [](const TJEXProcessRequest&) { return TJEXProcessChoice(); };
 }
 
 void TstErpLink::cleanup()
 {
     m_addressWatch.stop();
     frmAddress = nullptr;
+    m_dialogs.reset();
     m_window.reset();
     if (m_dm)
         storeSettings(false, QString(), false, QString());
@@ -276,7 +309,7 @@ int TstErpLink::addStamp(int projectId, bool billed)
 
 void TstErpLink::scriptSelection(int documentId, int kind, int addrId, const QString& project, QDate due)
 {
-    link().SelectProcess = [=, this](const TJEXProcessRequest& request) {
+    m_dialogs->selection = [=, this](const TJEXProcessRequest& request) {
         m_requests.append(request);
         // The selection imports only positions not imported before.
         if (scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID AND VORGANG_ID=:D",
@@ -378,7 +411,7 @@ void TstErpLink::cancelledOrEmptySelectionChangesNothing()
 {
     openProject(m_project);
     // OK on an empty list (no document) counts as cancel; the edit is left again.
-    link().SelectProcess = [](const TJEXProcessRequest&) {
+    m_dialogs->selection = [](const TJEXProcessRequest&) {
         TJEXProcessChoice choice;
         choice.ok = true;
         choice.projectOnly = true;
@@ -734,7 +767,7 @@ void TstErpLink::withoutEditRightNothingChanges()
     QVERIFY(finish && !finish->isEnabled());
     QVERIFY2(finish->toolTip().contains(QStringLiteral("keine Berechtigung")), qPrintable(finish->toolTip()));
     bool billingShown = false;
-    link().ShowFinish = [&](int) { return billingShown = true; };
+    m_dialogs->billing = [&](int) { return billingShown = true; };
     link().Finish();
     QVERIFY(!billingShown);
     QCOMPARE(m_script.count(), 1);
@@ -773,7 +806,7 @@ void TstErpLink::documentCommandsNeedTheEditRight()
         QVERIFY2(!button->isEnabled(), name);
     }
     int selections = 0;
-    link().SelectProcess = [&](const TJEXProcessRequest&) {
+    m_dialogs->selection = [&](const TJEXProcessRequest&) {
         ++selections;
         return TJEXProcessChoice();
     };
@@ -853,7 +886,7 @@ void TstErpLink::billingEntry()
     refresh();  // the list shows the stamp written meanwhile
     openProject(m_project);
     int billedProject = 0;
-    link().ShowFinish = [&](int projectId) {
+    m_dialogs->billing = [&](int projectId) {
         billedProject = projectId;
         exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1 WHERE ZP_ID=:ID %1")
                  .arg(leaveOpen ? "AND 0=1" : ""),
@@ -917,7 +950,7 @@ void TstErpLink::billingReachedByMouseFromTheStatus()
     QCOMPARE(column("STATUS", m_project).toInt(), 2);
 }
 
-// No hook is set: the window's own document selection and address picker are
+// Nothing scripted: the window's own document selection and address picker are
 // answered by clicks, and the link honours the stored settings "Termin aus
 // Vorgang als geplanter Beginn" and the description article (not "Fälligkeit
 // setzen" or the billing article).

@@ -16,6 +16,7 @@
 #include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/todos/TJEXTodoStatusImages.h"
 #include "workspace/todos/core/TTodoDueListController.h"
+#include "workspace/todos/IJEXProjectJump.h"
 #include "workspace/todos/TfrmTodoDueDate.h"
 
 #include <QStandardPaths>
@@ -320,13 +321,19 @@ void TstTodoDue::periodButtonsWorkAsAGroup()
 
 void TstTodoDue::doubleClickJumpsToTheProject()
 {
-    TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
-    QList<int> jumps;
-    int hiddenProject = -1;  // the project the main window's list does not show
-    due.OnJump = [&](int project) {
-        jumps << project;
-        return project != hiddenProject;
-    };
+    // The main window: records the jumps; one project its list does not show.
+    struct Window : IJEXProjectJump {
+        QList<int> jumps;
+        int hiddenProject = -1;
+        bool showProject(int project) override
+        {
+            jumps << project;
+            return project != hiddenProject;
+        }
+    } window;
+    QList<int>& jumps = window.jumps;
+    int& hiddenProject = window.hiddenProject;
+    TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr, &window);
     due.show();
     QVERIFY(QTest::qWaitForWindowExposed(&due));
     TDBJEXGrid* grid = due.grdTodoDueDate;

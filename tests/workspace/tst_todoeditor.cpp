@@ -9,17 +9,21 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/todos/core/TTodoEditorController.h"
+#include "workspace/settings/TfrmTextComponent.h"
 #include "workspace/todos/TfrmTodo.h"
 
 #include "GUX/TGUXDBDateTimePicker.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXToolbutton.h"
 #include "data/TdmImages.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <algorithm>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -55,6 +59,7 @@ private slots:
     void progressStaysWithinItsRange_data();
     void progressStaysWithinItsRange();
     void descriptionToolbarFormatsTheText();
+    void textBlockGoesIntoTheDescription();
     void closingWithChangesAsksFirst_data();
     void closingWithChangesAsksFirst();
     void anotherUsersChangeMeanwhile_data();
@@ -487,6 +492,38 @@ void TstTodoEditor::descriptionToolbarFormatsTheText()
     const QString rtf = column(todo, QStringLiteral("BESCHREIBUNG")).toString();
     QVERIFY2(rtf.contains(QStringLiteral("\\b")), qPrintable(rtf));
     QCOMPARE(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().trimmed(), QStringLiteral("wichtig"));
+}
+
+// "Textbaustein einfügen" opens the text blocks over the editor; the block
+// taken there is saved with the task's description.
+void TstTodoEditor::textBlockGoesIntoTheDescription()
+{
+    SqlQuery::execute(m_other, QStringLiteral("DELETE FROM TEXTBAUSTEINE"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
+                                              "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
+    const int todo = addTodo(0);
+    TfrmTodo editor(m_session->dm());
+    editor.SetTodoId(todo);
+    editor.SetMode(TTodoMode::tmEdit);
+    editor.FormShow();
+    QVERIFY(editor.btnTextModul->isEnabled());
+    QWidget* owner = nullptr;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<TfrmTextComponent*>(QApplication::activeModalWidget())) {
+            owner = dialog->parentWidget();
+            dialog->btnOkClick();
+        }
+    });
+    chooser.start(20);
+    editor.btnTextModul->click();
+    chooser.stop();
+    QCOMPARE(owner, &editor);
+    QVERIFY2(editor.rvText->toPlainText().contains(QStringLiteral("Arbeiten vor Ort erledigt.")),
+             qPrintable(editor.rvText->toPlainText()));
+    editor.btnSaveClick();
+    QVERIFY(column(todo, QStringLiteral("BESCHREIBUNG_PLAINTEXT")).toString().contains(
+        QLatin1String("Arbeiten vor Ort erledigt.")));
 }
 
 void TstTodoEditor::closingWithChangesAsksFirst_data()

@@ -8,6 +8,7 @@
 #include "platform/TJEXClock.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/address/IJEXAddressInput.h"
 
 #include <QLocale>
 #include <cmath>
@@ -120,7 +121,8 @@ QString TJEXAddressController::CheckedSortField(const QString& stored)
     return QStringLiteral("KUNNUM1");
 }
 
-TJEXAddressController::TJEXAddressController(TDM1& dm) : qryAddress(dm.Connection()), m_dm(dm)
+TJEXAddressController::TJEXAddressController(TDM1& dm, const IJEXAddressInput* input)
+    : qryAddress(dm.Connection()), m_dm(dm), m_input(input)
 {
     qryAddress.setSql(BaseSql);
     qryAddress.setUpdatingTable(QStringLiteral("ADRESSEN"));
@@ -374,8 +376,8 @@ void TJEXAddressController::BeforePost(TJEXDataSet& ds)
         TGUXDialog::instance().Error(text);
         throw EAbort();
     };
-    if (InputError) {
-        const QString error = InputError();
+    if (m_input) {
+        const QString error = m_input->inputError();
         if (!error.isEmpty())
             refuse(error);
     }

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
+class IJEXAddressInput;
 class TDM1;
 class TJEXClients;
 
@@ -41,7 +41,8 @@ public:
     // NAME1 or ORT gives KUNNUM1.
     static QString CheckedSortField(const QString& stored);
 
-    explicit TJEXAddressController(TDM1& dm);
+    // input: the editor's input not yet in the row (none: everything typed is in the row).
+    explicit TJEXAddressController(TDM1& dm, const IJEXAddressInput* input = nullptr);
 
     TJEXDataSet qryAddress;
 
@@ -101,9 +102,6 @@ public:
     // Closing: cancel always closes; OK is refused with "Liefersperre" for a locked address.
     bool MayClose(bool accepted);
 
-    // Input the form could not take into the row (a number field holding no
-    // number): the message naming the field, or empty. Asked before every save.
-    std::function<QString()> InputError;
     // A number as typed (German "1.500,50" or "1500.50"; empty is 0) within
     // minimum..maximum; false for anything else.
     static bool ParseNumber(const QString& text, double minimum, double maximum, double* value);
@@ -115,6 +113,7 @@ private:
     TJEXClients& clients() const;
 
     TDM1& m_dm;
+    const IJEXAddressInput* m_input;
     int m_customerId = 0;
     int m_searchTime = 0;
     bool m_searchPending = false;

@@ -60,7 +60,7 @@ TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget*
 }
 }  // namespace
 
-TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_controller(dm)
+TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_controller(dm, this)
 {
     setObjectName(QStringLiteral("frmAddress"));
     setMinimumSize(780, 575);
@@ -267,7 +267,7 @@ QLineEdit* TfrmAddress::numberEdit(const QString& field, const QString& caption,
     return edit;
 }
 
-QString TfrmAddress::numberInputError() const
+QString TfrmAddress::inputError() const
 {
     double value = 0;
     for (const NumberField& f : m_numberFields)
@@ -280,7 +280,6 @@ QString TfrmAddress::numberInputError() const
 QWidget* TfrmAddress::buildEditorPage()
 {
     m_binder = new TJEXFieldBinder(&m_controller.qryAddress, this);
-    m_controller.InputError = [this] { return numberInputError(); };
     m_binder->onError = [this](const EDatabaseError& e) { m_dm.ShowDatabaseError(e); };
     auto* page = new QWidget(this);
 

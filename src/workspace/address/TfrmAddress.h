@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/address/IJEXAddressInput.h"
 #include "workspace/address/TJEXAddressController.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class TJEXRichEdit;
 // or create the address, take it over. Created once at start-up and shown
 // modally; after OK CustomerId holds the chosen address. The logic lives in
 // TJEXAddressController.
-class TfrmAddress : public QDialog {
+class TfrmAddress : public QDialog, private IJEXAddressInput {
     Q_OBJECT
 public:
     explicit TfrmAddress(TDM1& dm, QWidget* parent = nullptr);
@@ -84,7 +85,8 @@ private:
     QWidget* buildEditorPage();
     QLineEdit* boundEdit(const QString& field, int maxLength = 0);
     QLineEdit* numberEdit(const QString& field, const QString& caption, double maximum);
-    QString numberInputError() const;
+    // A number field holding no number, named for the controller's save.
+    QString inputError() const override;
     void bindLists();
     void fillGroupTree();
     void groupChanged(QTreeWidgetItem* item);

@@ -17,6 +17,7 @@
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TJEXWindowPlacement.h"
+#include "workspace/address/TfrmAddress.h"
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/calendar/TCalendarPage.h"
@@ -160,7 +161,7 @@ void TfrmProject::buildStatusBar()
 
 void TfrmProject::buildPages()
 {
-    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, this);
+    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, frmAddress, this);
     m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
     m_pager->addTab(m_pages->list(), QStringLiteral("Auswahl"));
     m_pager->addTab(m_pages->project(), QStringLiteral("Projekt"));

@@ -13,6 +13,7 @@
 #include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TArchiveProjectFields.h"
+#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectPageParts.h"
 #include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/times/TTimeList.h"
@@ -28,12 +29,14 @@
 using namespace TProjectPageParts;
 
 TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record,
-                           TJEXProjectErpLink& erpLink, TTimeList& times, TTodoList& todos, QWidget* parent)
+                           TJEXProjectErpLink& erpLink, TProjectErpDialogs& erpDialogs, TTimeList& times,
+                           TTodoList& todos, QWidget* parent)
     : QWidget(parent),
       m_dm(dm),
       m_projects(projects),
       m_record(record),
       m_erpLink(erpLink),
+      m_erpDialogs(erpDialogs),
       m_times(times)
 {
     setObjectName(QStringLiteral("pArchive"));
@@ -150,9 +153,10 @@ void TArchivePage::showFinish()
 }
 
 // A project set active again because times stay open belongs on the project
-// page: the window opens it there.
+// page: the window opens it there. The billing dialog opens over this page.
 void TArchivePage::finish()
 {
+    const TProjectErpDialogs::Asking asking(m_erpDialogs, *this);
     bool reactivated = false;
     m_dm.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
     if (reactivated)

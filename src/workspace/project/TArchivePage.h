@@ -16,6 +16,7 @@ class TJEXPaneSplitter;
 class TJEXProjectController;
 class TJEXProjectErpLink;
 class TJEXProjectRecord;
+class TProjectErpDialogs;
 class TProjectPaneLayout;
 class TTimeList;
 class TTimePane;
@@ -28,13 +29,14 @@ struct TJEXUserValues;
 // with its time list and its task pane; its own commands are the archive
 // status (which may reopen the project), billing ("Abrechnen"), deletion,
 // printing and the customer information. The record rules and the ERP link
-// are the project page's, handed in.
+// are the project page's, handed in; the link's dialogs are the page set's,
+// opened over this page when it asks.
 class TArchivePage : public QWidget {
     Q_OBJECT
 
 public:
     TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, TJEXProjectErpLink& erpLink,
-                 TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
+                 TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
 
     TTimePane* timePane() const { return m_timePane; }
     TTodoPane* todoPane() const { return m_todoPane; }
@@ -69,6 +71,7 @@ private:
     TJEXProjectController& m_projects;
     TJEXProjectRecord& m_record;
     TJEXProjectErpLink& m_erpLink;
+    TProjectErpDialogs& m_erpDialogs;
     TTimeList& m_times;
     TGUXToolbutton* m_todoSwitch = nullptr;
     TGUXToolbutton* m_print = nullptr;

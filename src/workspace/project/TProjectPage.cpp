@@ -4,7 +4,6 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
-#include "billing/TfrmFinish.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXFieldBinder.h"
@@ -19,12 +18,13 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
-#include "workspace/address/TfrmAddress.h"
 #include "workspace/settings/TfrmTextComponent.h"
 #include "workspace/project/TCustomerDataGroup.h"
+#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectFields.h"
 #include "workspace/project/TProjectPageParts.h"
 #include "workspace/project/TProjectPaneLayout.h"
+#include "workspace/project/TProjectTimes.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
@@ -47,12 +47,18 @@ const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeic
 }  // namespace
 
 TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                           QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_projects(projects), m_times(times), m_todos(todos)
+                           TProjectErpDialogs& erpDialogs, QWidget* parent)
+    : QWidget(parent),
+      m_dm(dm),
+      m_projects(projects),
+      m_times(times),
+      m_todos(todos),
+      m_erpDialogs(erpDialogs),
+      m_timeAnswers(std::make_unique<TProjectTimes>(times))
 {
     setObjectName(QStringLiteral("pProjectDetails"));
-    m_record = new TJEXProjectRecord(dm, projects, this);
-    m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, this);
+    m_record = new TJEXProjectRecord(dm, projects, m_timeAnswers.get(), this);
+    m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, erpDialogs, *m_timeAnswers, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);  // the room goes to the panes in a small window
     column->addWidget(buildTools());
@@ -188,31 +194,22 @@ void TProjectPage::bindFields()
 
 void TProjectPage::connectRecord()
 {
-    m_record->MarkNameError = [this] { m_fields->markNameError(true); };
-    m_record->ClearNameError = [this] { m_fields->markNameError(false); };
-    TTimeRecordingController& recording = m_times.recording();
-    m_record->RunningProjectId = [&recording] {
-        return recording.Started().isRunning() ? recording.Started().pid : -1;
-    };
+    connect(m_record, &TJEXProjectRecord::nameErrorChanged, m_fields, &TProjectFields::markNameError);
     // One message: the controls stay read-only until the project is opened
     // again, and show the stored values (not what the refused change typed).
-    m_record->LockRefused = [this] {
+    connect(m_record, &TJEXProjectRecord::lockRefused, this, [this] {
         setEditable(false);
         showRowValues();
-    };
+    });
 }
 
 void TProjectPage::connectErpLink()
 {
-    setErpDialogs();
-    m_erpLink->HasBilledTimes = [this] { return m_times.HasBilledTimes(); };
-    m_erpLink->CheckOpenTimes = [this] { return m_times.CheckOpenTimes(); };
-    m_erpLink->ShowListPage = [this] { emit pageRequested(TWorkspacePage::List); };
     QLineEdit* customer = m_fields->CustomerEdit;
-    m_erpLink->ClearTypedNumber = [customer] {
+    connect(m_erpLink, &TJEXProjectErpLink::customerNumberUnknown, customer, [customer] {
         customer->clear();
         customer->setFocus();
-    };
+    });
     connect(m_fields, &TProjectFields::documentPickRequested, this,
             [this] { runErpAction([this] { m_erpLink->selectProcess(); }); });
     connect(m_fields, &TProjectFields::documentRefreshRequested, this,
@@ -228,31 +225,11 @@ void TProjectPage::connectErpLink()
     connect(customer, &QLineEdit::textEdited, this, [this] { m_erpLink->CustomerTyped(); });
 }
 
-// The document selection and the billing dialog are made per use; the address picker is the program's one.
-void TProjectPage::setErpDialogs()
-{
-    m_erpLink->SelectProcess = [this](const TJEXProcessRequest& request) {
-        return chooseDocument(m_dm, request, this);
-    };
-    m_erpLink->PickAddress = [] {
-        if (!frmAddress || frmAddress->exec() != QDialog::Accepted)
-            return 0;
-        return frmAddress->CustomerId();
-    };
-    // True when everything was billed.
-    m_erpLink->ShowFinish = [this](int projectId) {
-        TfrmFinish dialog(m_dm, this);
-        dialog.SetProjectId(projectId);
-        dialog.ShowModal();
-        return dialog.AllesBerechnet();
-    };
-}
-
 void TProjectPage::connectLists()
 {
     m_times.setSortGrid(m_timePane->grid());
     m_times.setPendingProjectSave(this);
-    m_todos.SortText = [this] { return m_todoPane->grid()->OrderByText(); };
+    m_todos.setSortGrid(m_todoPane->grid());
 }
 
 // ---- The row ------------------------------------------------------------------------------------
@@ -421,6 +398,7 @@ void TProjectPage::insertTextBlock()
 
 void TProjectPage::runErpAction(const std::function<void()>& action)
 {
+    const TProjectErpDialogs::Asking asking(m_erpDialogs, *this);
     m_dm.RunReported(action);
     showRowValues();
 }

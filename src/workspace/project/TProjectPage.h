@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <functional>
+#include <memory>
 #include <QWidget>
 
 class QColor;
@@ -19,8 +20,10 @@ class TJEXProjectErpLink;
 class TJEXProjectRecord;
 class TJEXRichEdit;
 class TCustomerDataGroup;
+class TProjectErpDialogs;
 class TProjectFields;
 class TProjectPaneLayout;
+class TProjectTimes;
 class TTimeList;
 class TTimePane;
 class TTodoList;
@@ -32,14 +35,15 @@ struct TJEXUserValues;
 // description, additional info and customer data, and its task pane. It owns
 // the record rules (TJEXProjectRecord: lock, save, status, priority, delete)
 // and the ERP link (TJEXProjectErpLink: document, customer, billing), which
-// the archive page and the calendar are handed; it opens the dialogs it
-// needs per use. Page changes it asks for through pageRequested.
-class TProjectPage : public QWidget, public IJEXPendingProjectSave {
+// the archive page and the calendar are handed; the link's dialogs are the
+// page set's (erpDialogs), opened over the page that asks. Page changes it
+// asks for through pageRequested.
+class TProjectPage : public QWidget, private IJEXPendingProjectSave {
     Q_OBJECT
 
 public:
     TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                 QWidget* parent = nullptr);
+                 TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
     ~TProjectPage() override;
 
     TJEXProjectRecord& record() const { return *m_record; }
@@ -56,7 +60,6 @@ public:
     void focusName();
     // Saves the row being edited with its checks; false when refused.
     bool save();
-    bool SavePendingProject() override { return save(); }
     // The page is left: an edit is saved; a new project going to the list is kept only when the user says so.
     void saveBeforeLeaving(bool toList);
 
@@ -79,6 +82,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A stamp starts: the row being edited is saved first.
+    bool savePendingProject() override { return save(); }
     QWidget* buildTools();
     QWidget* buildLeft();
     void buildDescription(QWidget* parent);
@@ -88,7 +93,6 @@ private:
     void connectRecord();
     void bindFields();
     void connectErpLink();
-    void setErpDialogs();
     void connectLists();
     void showRowValues();
     void changeStatus(int index);
@@ -103,6 +107,8 @@ private:
     TJEXProjectController& m_projects;
     TTimeList& m_times;
     TTodoList& m_todos;
+    TProjectErpDialogs& m_erpDialogs;
+    std::unique_ptr<TProjectTimes> m_timeAnswers;  // the time list's answers to the record and the ERP link
     TJEXProjectRecord* m_record = nullptr;
     TJEXProjectErpLink* m_erpLink = nullptr;
     TJEXFieldBinder* m_binder = nullptr;

@@ -4,12 +4,10 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
-#include "billing/TfrmSelectProcess.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
-#include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/TfrmCustomerInfo.h"
 
 #include <QComboBox>
@@ -104,26 +102,6 @@ void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent)
     info.SetCustomerId(projects.value(QStringLiteral("ADDR_ID")).toInt());
     info.SetProjectId(projects.value(QStringLiteral("ZP_ID")).toInt());
     info.exec();
-}
-
-TJEXProcessChoice chooseDocument(TDM1& dm, const TJEXProcessRequest& request, QWidget* parent)
-{
-    TfrmSelectProcess form(dm, parent);
-    form.SetProjectId(request.projectId);
-    form.SetAddrId(request.addrId);
-    form.SetJournalId(request.journalId);
-    if (request.source > 0)
-        form.SetSource(request.source);
-    TJEXProcessChoice choice;
-    choice.ok = form.exec() == QDialog::Accepted;
-    choice.articleAdded = form.ArticleAdded();
-    choice.projectOnly = form.ProjectOnly();
-    choice.addrId = form.AddrId();
-    choice.foreignKey = form.ForeignKey();
-    choice.sourceId = form.SourceId();
-    choice.project = form.Project();
-    choice.dueDate = form.DueDate();
-    return choice;
 }
 
 void printProject(int projectId)

@@ -15,8 +15,6 @@ class TGUXGroupBox;
 class TGUXImageList;
 class TGUXToolbutton;
 class TJEXDataSet;
-struct TJEXProcessChoice;
-struct TJEXProcessRequest;
 
 // What the project and the archive page build from and do alike.
 namespace TProjectPageParts {
@@ -35,8 +33,6 @@ int rowInt(const TJEXDataSet& projects, const char* field);
 TJEXProjectRecord::Outcome reportedOutcome(TDM1& dm, const std::function<TJEXProjectRecord::Outcome()>& change);
 // The customer information of the current project, shown modally.
 void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent);
-// The ERP document selection, made for this one choice.
-TJEXProcessChoice chooseDocument(TDM1& dm, const TJEXProcessRequest& request, QWidget* parent);
 // The print dialog on the project (once the program installed one).
 void printProject(int projectId);
 }

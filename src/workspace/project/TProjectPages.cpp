@@ -3,8 +3,10 @@
 #include "GUX/TDBJEXGrid.h"
 #include "signin/TJEXUserSettings.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/TArchivePage.h"
+#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPaneLayout.h"
@@ -13,17 +15,20 @@
 #include "workspace/todos/TTodoPane.h"
 
 TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                             QObject* parent)
+                             TfrmAddress* addressPicker, QObject* parent)
     : QObject(parent),
       m_projects(projects),
+      m_erpDialogs(std::make_unique<TProjectErpDialogs>(dm, addressPicker)),
       m_link(new TTimeTodoLink(dm, projects, times, todos, this)),
       m_list(new TProjectListPage(dm, projects, todos)),
-      m_project(new TProjectPage(dm, projects, times, todos))
+      m_project(new TProjectPage(dm, projects, times, todos, *m_erpDialogs))
 {
-    m_archive = new TArchivePage(dm, projects, m_project->record(), m_project->erpLink(), times, todos);
+    m_archive = new TArchivePage(dm, projects, m_project->record(), m_project->erpLink(), *m_erpDialogs, times, todos);
     connectPages();
     connectTwins();
 }
+
+TProjectPages::~TProjectPages() = default;
 
 TJEXProjectRecord& TProjectPages::record() const
 {
@@ -38,6 +43,8 @@ void TProjectPages::connectPages()
     connect(m_archive, &TArchivePage::pageRequested, this, &TProjectPages::pageRequested);
     connect(m_project, &TProjectPage::projectSaved, this, &TProjectPages::afterSave);
     connect(m_archive, &TArchivePage::projectSaved, this, &TProjectPages::afterSave);
+    connect(&m_project->erpLink(), &TJEXProjectErpLink::listPageRequested, this,
+            [this] { emit pageRequested(TWorkspacePage::List); });
 }
 
 // The project and the archive page show their task pane and time group alike.

@@ -4,17 +4,20 @@
 
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class TDM1;
 class TArchivePage;
 class TJEXGridHelper;
 class TJEXProjectController;
 class TJEXProjectRecord;
+class TProjectErpDialogs;
 class TProjectListPage;
 class TProjectPage;
 class TTimeList;
 class TTimeTodoLink;
 class TTodoList;
+class TfrmAddress;
 struct TJEXProjectRowState;
 struct TJEXUserValues;
 
@@ -22,12 +25,16 @@ struct TJEXUserValues;
 // project page and the archive page, over the shared lists the window hands
 // in. It evaluates the current row once for all of them, keeps the task pane
 // and the time group of project and archive page in step, knows on which of
-// the two the current project opens, and loads and stores their layout.
+// the two the current project opens, and loads and stores their layout. It
+// owns the dialogs of the ERP link that project and archive page use.
 class TProjectPages : public QObject {
     Q_OBJECT
 
 public:
-    TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
+    // addressPicker: the program's address picker (none: no address can be picked).
+    TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
+                  TfrmAddress* addressPicker, QObject* parent);
+    ~TProjectPages() override;
 
     TProjectListPage* list() const { return m_list; }
     TProjectPage* project() const { return m_project; }
@@ -59,6 +66,7 @@ private:
     void connectTwins();
 
     TJEXProjectController& m_projects;
+    std::unique_ptr<TProjectErpDialogs> m_erpDialogs;
     TTimeTodoLink* m_link = nullptr;
     TProjectListPage* m_list = nullptr;
     TProjectPage* m_project = nullptr;

@@ -29,26 +29,33 @@ void TTimeTodoLink::giveTimesTheTasks()
             [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
 }
 
-TTimeTodo TTimeTodoLink::CurrentTodo()
+TTimeTodo TTimeTodoLink::currentTodo()
 {
     readTasksForTimes();
     return m_todos.CurrentTodo();
 }
 
-bool TTimeTodoLink::TodosChanged(int projectId, int todoId)
+bool TTimeTodoLink::todosChanged(int projectId, int todoId)
 {
     return m_todos.TodosChanged(projectId, todoId);
 }
 
 void TTimeTodoLink::giveTodosTheTimes()
 {
-    m_todos.TimesOutOfDate = [this] {
-        if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
-            return false;
-        m_times.RefreshTimeLists();
-        return true;
-    };
-    m_todos.RowDeleteAllowed = [this] { return m_times.RowDeleteAllowed(); };
+    m_todos.setTimes(this);
+}
+
+bool TTimeTodoLink::timesOutOfDate()
+{
+    if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
+        return false;
+    m_times.RefreshTimeLists();
+    return true;
+}
+
+bool TTimeTodoLink::rowDeleteAllowed()
+{
+    return m_times.RowDeleteAllowed();
 }
 
 void TTimeTodoLink::connectTimeEditor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/times/IJEXTimeTodos.h"
+#include "workspace/todos/IJEXTodoTimes.h"
 
 #include <QObject>
 
@@ -15,15 +16,11 @@ class TTodoList;
 // buttons and the task view of the time list (whose query reads the tasks
 // when no task pane has read them yet); a stamp saved with progress
 // refreshes the tasks or the project row.
-class TTimeTodoLink : public QObject, public IJEXTimeTodos {
+class TTimeTodoLink : public QObject, private IJEXTimeTodos, private IJEXTodoTimes {
     Q_OBJECT
 
 public:
     TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
-
-    // What the time list asks of the tasks.
-    TTimeTodo CurrentTodo() override;
-    bool TodosChanged(int projectId, int todoId) override;
 
     // The stamp editor of the program (made after the window) reports its saves here.
     void connectTimeEditor();
@@ -31,6 +28,11 @@ public:
 private:
     void giveTimesTheTasks();
     void giveTodosTheTimes();
+    // What the time list asks of the tasks.
+    TTimeTodo currentTodo() override;
+    bool todosChanged(int projectId, int todoId) override;
+    bool timesOutOfDate() override;
+    bool rowDeleteAllowed() override;
     void todoRulesChanged();
     void readTasksForTimes();
     void todoClicked();

@@ -44,8 +44,8 @@ QString pair(const QString& first, const QString& second)
 
 }  // namespace
 
-TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner)
-    : QDialog(owner), DM(dm), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection()))
+TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener* opener)
+    : QDialog(owner), DM(dm), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
 {
     setObjectName(QStringLiteral("frmCustomerInfo"));
     setWindowTitle(QStringLiteral("Kunden / Beleg Info"));

@@ -6,6 +6,7 @@
 class QLabel;
 class QStackedWidget;
 class TDBJEXGrid;
+class IJEXDocumentOpener;
 class TDM1;
 class TGUXToolbutton;
 class TJEXCustomerInfo;
@@ -15,7 +16,8 @@ class TJEXCustomerInfo;
 class TfrmCustomerInfo : public QDialog {
     Q_OBJECT
 public:
-    TfrmCustomerInfo(TDM1& dm, QWidget* owner);
+    // opener: where its mail links open (none: the system's document opener).
+    TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener* opener = nullptr);
     ~TfrmCustomerInfo() override;
 
     int CustomerId() const { return FCustomerId; }

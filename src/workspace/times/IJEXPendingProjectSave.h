@@ -8,5 +8,5 @@ public:
     virtual ~IJEXPendingProjectSave() = default;
 
     // False when the save was refused (the stamp does not start then).
-    virtual bool SavePendingProject() = 0;
+    virtual bool savePendingProject() = 0;
 };

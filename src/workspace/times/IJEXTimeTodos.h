@@ -10,7 +10,7 @@ class IJEXTimeTodos {
 public:
     virtual ~IJEXTimeTodos() = default;
 
-    virtual TTimeTodo CurrentTodo() = 0;
+    virtual TTimeTodo currentTodo() = 0;
     // True when the project's tasks or the task changed or vanished since the list read them.
-    virtual bool TodosChanged(int projectId, int todoId) = 0;
+    virtual bool todosChanged(int projectId, int todoId) = 0;
 };

@@ -164,7 +164,7 @@ TfrmTime& TTimeList::TimeEditor()
 
 TTimeTodo TTimeList::CurrentTodo()
 {
-    return m_todoSource ? m_todoSource->CurrentTodo() : TTimeTodo{};
+    return m_todoSource ? m_todoSource->currentTodo() : TTimeTodo{};
 }
 
 // ---- The current project and stamp --------------------------------------------------------------
@@ -387,7 +387,7 @@ bool TTimeList::PendingProjectSaved()
 {
     if (!m_projects.qryProjects.isEditing() || !m_pendingSave)
         return true;
-    return m_pendingSave->SavePendingProject();
+    return m_pendingSave->savePendingProject();
 }
 
 void TTimeList::startStopProjectStamp()
@@ -419,7 +419,7 @@ void TTimeList::startStopTodoStamp()
         const TTimeTodo todo = CurrentTodo();
         if (ProjectOutOfDate())
             return;
-        if (m_todoSource && m_todoSource->TodosChanged(m_projects.CurrentProjectId(), todo.id)) {
+        if (m_todoSource && m_todoSource->todosChanged(m_projects.CurrentProjectId(), todo.id)) {
             m_projects.ReloadLists();
             return;
         }

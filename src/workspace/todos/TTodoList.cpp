@@ -1,5 +1,6 @@
 #include "workspace/todos/TTodoList.h"
 
+#include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
@@ -13,7 +14,7 @@
 #include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/todos/TJEXTodoStatusImages.h"
-#include "workspace/settings/TfrmTextComponent.h"
+#include "workspace/todos/IJEXTodoTimes.h"
 #include "workspace/todos/TfrmTodo.h"
 #include "workspace/todos/TfrmTodoDueDate.h"
 
@@ -163,7 +164,7 @@ void TTodoList::UpdateTodoQuery()
     m_controller->SetOptions(
         m_controller->CurrentOptions(m_view, m_noFinishTodo.isChecked(), m_showDeleted.isChecked()));
     // The calculated status column sorts by the status it is calculated from.
-    QString order = SortText ? SortText() : QString();
+    QString order = m_sortGrid ? m_sortGrid->OrderByText() : QString();
     if (order.startsWith(QLatin1String("CALC_STATUS")))
         order.replace(0, 11, QStringLiteral("STATUS"));
     const QString label = m_controller->UpdateTodoQuery(order);
@@ -263,14 +264,14 @@ bool TTodoList::actionOutOfDate()
         emit timesChanged();
         return true;
     }
-    return TimesOutOfDate && TimesOutOfDate();
+    return m_times && m_times->timesOutOfDate();
 }
 
 void TTodoList::DeleteTodo()
 {
     TGUXDialog& dialog = *m_dm.Dialog;
     try {
-        if (RowDeleteAllowed && !RowDeleteAllowed())
+        if (m_times && !m_times->rowDeleteAllowed())
             return;
         const bool soft = m_dm.Clients->GlobalSettings().values().deleteTodo;
         dialog.setErrorType(TGUXErrorType::etQuestion);
@@ -302,30 +303,23 @@ void TTodoList::Aufgabenliste1Click()
 
 void TTodoList::ShowDueTodos()
 {
-    TfrmTodoDueDate due(m_dm, m_statusImages, m_priorityImages, &m_owner);
-    // The frame answers the signal at once; the jump worked if the project is current now.
-    due.OnJump = [this](int projectId) {
-        emit jumpRequested(projectId);
-        return m_projects.CurrentProjectId() == projectId;
-    };
+    TfrmTodoDueDate due(m_dm, m_statusImages, m_priorityImages, &m_owner, this);
     due.exec();
+}
+
+// The frame answers the signal at once; the jump worked if the project is current now.
+bool TTodoList::showProject(int projectId)
+{
+    emit jumpRequested(projectId);
+    return m_projects.CurrentProjectId() == projectId;
 }
 
 TfrmTodo& TTodoList::editor()
 {
-    TfrmTodo* editor = frmTodo;
-    if (!editor) {
-        if (!m_ownEditor)
-            m_ownEditor = new TfrmTodo(m_dm, &m_owner);
-        editor = m_ownEditor;
-    }
-    editor->SetImages(m_statusImages, m_priorityImages);
-    if (!editor->OnChooseTextBlock)
-        editor->OnChooseTextBlock = [](QWidget* owner) {
-            TfrmTextComponent blocks(owner);
-            return blocks.exec() == 1 ? blocks.RichStream() : QByteArray();
-        };
-    return *editor;
+    if (!m_editor)
+        m_editor = new TfrmTodo(m_dm, &m_owner);
+    m_editor->SetImages(m_statusImages, m_priorityImages);
+    return *m_editor;
 }
 
 void TTodoList::openEditor(TTodoMode mode, bool archive)

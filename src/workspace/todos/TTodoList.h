@@ -1,16 +1,18 @@
 #pragma once
 
+#include "workspace/todos/IJEXProjectJump.h"
 #include "workspace/todos/core/TTodoListController.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
+class IJEXTodoTimes;
 class QAction;
 class QMenu;
 class QWidget;
+class TDBJEXGrid;
 class TDM1;
 class TGUXImageList;
 class TJEXDataSet;
@@ -22,8 +24,8 @@ enum class TTodoMode;
 // project and archive page): its controller and data set, the view and print
 // menus, the view chosen, the rules of the buttons, and the task commands
 // (new, edit, delete, print, due tasks). The panes show it and follow its
-// signals; the time part is injected.
-class TTodoList : public QObject {
+// signals; the time part is handed in (setTimes).
+class TTodoList : public QObject, private IJEXProjectJump {
     Q_OBJECT
 
 public:
@@ -72,12 +74,10 @@ public:
     // The due tasks of all projects, made per use and shown modally.
     void ShowDueTodos();
 
-    // The sort of the list (the project pane's grid).
-    std::function<QString()> SortText;
-    // Re-reads the stamps when another session changed them; true when it did.
-    std::function<bool()> TimesOutOfDate;
-    // False, with the reason shown, while deleting a task of the project is refused.
-    std::function<bool()> RowDeleteAllowed;
+    // The grid whose sort the list follows (the project pane's).
+    void setSortGrid(TDBJEXGrid* grid) { m_sortGrid = grid; }
+    // The time list of the same project: its change check and delete rule (none: neither is asked).
+    void setTimes(IJEXTodoTimes* times) { m_times = times; }
 
 signals:
     // The current task and the rules of the buttons were evaluated anew.
@@ -101,6 +101,8 @@ private:
     bool actionOutOfDate();
     TfrmTodo& editor();
     void openEditor(TTodoMode mode, bool archive);
+    // The due-task list's jump: the frame answers jumpRequested at once.
+    bool showProject(int projectId) override;
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
@@ -112,7 +114,9 @@ private:
     TGUXImageList* m_priorityImages = nullptr;
     QMenu* m_viewMenu = nullptr;
     QMenu* m_printMenu = nullptr;
-    TfrmTodo* m_ownEditor = nullptr;  // the list's own editor when the program made none
+    TDBJEXGrid* m_sortGrid = nullptr;
+    IJEXTodoTimes* m_times = nullptr;
+    TfrmTodo* m_editor = nullptr;  // made at the first use, kept for the next
     QList<QPointer<QWidget>> m_panes;
     bool m_openedByPane = false;  // a pane's first showing read the list in this turn
     bool m_readForTimeList = false;

@@ -15,6 +15,7 @@
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTimeCodes.h"
+#include "workspace/settings/TfrmTextComponent.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,8 +25,6 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-TfrmTodo* frmTodo = nullptr;
 
 namespace {
 
@@ -47,11 +46,7 @@ TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent)
     watchChanges(&m_controller.qryTodo());
 }
 
-TfrmTodo::~TfrmTodo()
-{
-    if (frmTodo == this)
-        frmTodo = nullptr;
-}
+TfrmTodo::~TfrmTodo() = default;
 
 void TfrmTodo::BuildControls()
 {
@@ -177,7 +172,7 @@ void TfrmTodo::CanEditTodo(bool CanEdit)
                        static_cast<QWidget*>(cbTimeValued)})
         w->setEnabled(CanEdit);
     rvText->setReadOnly(!CanEdit);
-    btnTextModul->setEnabled(CanEdit && OnChooseTextBlock != nullptr);
+    btnTextModul->setEnabled(CanEdit);
 }
 
 void TfrmTodo::ApplyEditState()
@@ -227,9 +222,9 @@ void TfrmTodo::cbTimeValuedChange()
 
 void TfrmTodo::btnTextModulClick()
 {
-    if (!OnChooseTextBlock)
-        return;
-    insertTextBlock(OnChooseTextBlock(this));
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, this);
+    if (dialog.exec() == QDialog::Accepted)
+        insertTextBlock(dialog.RichStream());
 }
 
 void TfrmTodo::btnSaveClick(bool byKey)

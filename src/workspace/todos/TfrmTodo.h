@@ -3,9 +3,6 @@
 #include "workspace/TJEXEditorDialog.h"
 #include "workspace/todos/core/TTodoEditorController.h"
 
-#include <QByteArray>
-#include <functional>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +11,8 @@ class QSpinBox;
 class TGUXDBDateTimePicker;
 class TGUXImageList;
 
-// "Aufgabe": the modal editor of one task. Created once at start-up and
-// reused: the caller sets ProjectId, TodoId (editing), Mode, IsArchiv, the
+// "Aufgabe": the modal editor of one task. Made by the task list at its
+// first use and reused: the caller sets ProjectId, TodoId (editing), Mode, IsArchiv, the
 // header text, calls SetDefaultRichText as needed and ShowModal. Result 1
 // after a save. The logic lives in the controller.
 class TfrmTodo : public TJEXEditorDialog {
@@ -37,9 +34,6 @@ public:
     // The steps of ShowModal for callers and tests that drive the dialog.
     void FormShow() override;
     void CanEditTodo(bool CanEdit);
-
-    // The text-block dialog: returns the RTF of a chosen block, empty when cancelled.
-    std::function<QByteArray(QWidget* owner)> OnChooseTextBlock;
 
     QLineEdit* edDescription = nullptr;
     QComboBox* cbTodoStatus = nullptr;
@@ -73,5 +67,3 @@ private:
 
     TTodoEditorController m_controller;
 };
-
-extern TfrmTodo* frmTodo;

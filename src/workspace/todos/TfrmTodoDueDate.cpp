@@ -13,12 +13,14 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXWindowPlacement.h"
+#include "workspace/todos/IJEXProjectJump.h"
 #include "workspace/todos/core/TTodoListController.h"
 
 #include <QVBoxLayout>
 
-TfrmTodoDueDate::TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner)
-    : QDialog(owner), DM(dm), m_controller(dm)
+TfrmTodoDueDate::TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner,
+                                 IJEXProjectJump* jump)
+    : QDialog(owner), DM(dm), m_controller(dm), m_jump(jump)
 {
     setObjectName(QStringLiteral("frmTodoDueDate"));
     setWindowTitle(QStringLiteral("Fällige Aufgaben"));
@@ -135,7 +137,7 @@ void TfrmTodoDueDate::grdTodoDueDateDblClickCell(int row, int column)
     const int projectId = grdTodoDueDate->GetValue(QStringLiteral("ZP_ID"), row, 0);
     if (projectId <= 0)
         return;
-    if (OnJump && !OnJump(projectId)) {
+    if (m_jump && !m_jump->showProject(projectId)) {
         // The user is told why nothing happens; the list stays for another choice.
         DM.Dialog->Info(QString::fromUtf8(ProjectNotListedText));
         return;

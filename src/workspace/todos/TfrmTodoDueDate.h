@@ -3,8 +3,8 @@
 #include "workspace/todos/core/TTodoDueListController.h"
 
 #include <QDialog>
-#include <functional>
 
+class IJEXProjectJump;
 class TDBJEXGrid;
 class TDM1;
 class TGUXGroupBox;
@@ -14,21 +14,20 @@ class TGUXToolbutton;
 
 // "Fällige Aufgaben": the due tasks of all projects in one of four periods.
 // Made per use by the main window and shown modally; a double click on a
-// task jumps to its project (OnJump) and closes the list with result 2. The
-// window keeps its position between uses. The logic lives in the controller.
+// task jumps to its project (through the jump handed in) and closes the list
+// with result 2. The window keeps its position between uses. The logic lives
+// in the controller.
 class TfrmTodoDueDate : public QDialog {
     Q_OBJECT
 
 public:
-    // The pictures of the status and priority columns are the main window's.
-    TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner);
+    // The pictures of the status and priority columns are the main window's;
+    // jump shows a project in the main window (none: a double click only closes the list).
+    TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner,
+                    IJEXProjectJump* jump = nullptr);
     ~TfrmTodoDueDate() override;
 
     TTodoDueListController& Controller() { return m_controller; }
-
-    // Shows the project in the main window (its Jumpto); false when the
-    // window's list does not hold it (its filter or search hides it).
-    std::function<bool(int projectId)> OnJump;
 
     static const char* const ProjectNotListedText;
 
@@ -60,5 +59,6 @@ private:
 
     TDM1& DM;
     TTodoDueListController m_controller;
+    IJEXProjectJump* m_jump;
     bool m_shown = false;  // the position is restored once per showing
 };

@@ -2,6 +2,7 @@
 
 #include "platform/JexFunctions.h"
 #include "platform/TJEXDataSet.h"
+#include "workspace/project/core/IJEXDocumentOpener.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -58,8 +59,8 @@ std::unique_ptr<TJEXDataSet> readOnlyQuery(const QSqlDatabase& db, const char* s
 
 }  // namespace
 
-TJEXCustomerInfo::TJEXCustomerInfo(const QSqlDatabase& db)
-    : Opener([](const QString& target) { return OpenDocument(target); }),
+TJEXCustomerInfo::TJEXCustomerInfo(const QSqlDatabase& db, IJEXDocumentOpener* opener)
+    : m_opener(opener),
       m_customer(readOnlyQuery(db, CustomerSql)),
       m_contact(readOnlyQuery(db, ContactSql)),
       m_records(readOnlyQuery(db, RecordsSql))
@@ -124,6 +125,11 @@ QString TJEXCustomerInfo::MailTarget(const QString& address)
 void TJEXCustomerInfo::OpenMail(const QString& address) const
 {
     const QString target = MailTarget(address);
-    if (!target.isEmpty() && Opener)
-        Opener(target);  // no mail program: ignored, as the user expects of a link
+    if (target.isEmpty())
+        return;
+    // No mail program: ignored, as the user expects of a link.
+    if (m_opener)
+        m_opener->open(target);
+    else
+        OpenDocument(target);
 }

@@ -2,9 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 #include <memory>
 
+class IJEXDocumentOpener;
 class TJEXDataSet;
 
 // The read-only facts of the customer information dialog: the customer's
@@ -13,7 +13,8 @@ class TJEXDataSet;
 // document opener. No widgets.
 class TJEXCustomerInfo {
 public:
-    explicit TJEXCustomerInfo(const QSqlDatabase& db);
+    // opener: none opens through the system's document opener.
+    explicit TJEXCustomerInfo(const QSqlDatabase& db, IJEXDocumentOpener* opener = nullptr);
     ~TJEXCustomerInfo();
 
     TJEXDataSet& qryCustomer() { return *m_customer; }
@@ -34,10 +35,9 @@ public:
     static QString MailTarget(const QString& address);
     // Opens the address in the mail program when it may; an unopened address is ignored.
     void OpenMail(const QString& address) const;
-    // The system's document opener; tests record instead.
-    std::function<bool(const QString&)> Opener;
 
 private:
+    IJEXDocumentOpener* m_opener;
     std::unique_ptr<TJEXDataSet> m_customer;
     std::unique_ptr<TJEXDataSet> m_contact;
     std::unique_ptr<TJEXDataSet> m_records;

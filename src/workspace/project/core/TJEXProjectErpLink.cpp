@@ -11,6 +11,8 @@
 #include "signin/TJEXClients.h"
 #include "signin/TJEXGlobalSettings.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/project/core/IJEXErpDialogs.h"
+#include "workspace/project/core/IJEXProjectTimes.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -68,8 +70,14 @@ void showMessage(TGUXDialog& dialog, TGUXErrorType type, const QString& text)
 }  // namespace
 
 TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record,
-                                       QObject* parent)
-    : QObject(parent), DM(dm), List(list), Record(record), Query(list.qryProjects)
+                                       IJEXErpDialogs& dialogs, IJEXProjectTimes& times, QObject* parent)
+    : QObject(parent),
+      m_dm(dm),
+      m_list(list),
+      m_record(record),
+      m_query(list.qryProjects),
+      m_dialogs(&dialogs),
+      m_times(times)
 {
 }
 
@@ -80,15 +88,15 @@ int TJEXProjectErpLink::ProjectId() const
 
 int TJEXProjectErpLink::Value(const char* field) const
 {
-    return Query.value(QString::fromLatin1(field)).toInt();
+    return m_query.value(QString::fromLatin1(field)).toInt();
 }
 
 // A change made elsewhere reloads the lists instead of acting on old values.
 bool TJEXProjectErpLink::Changed()
 {
-    if (!List.ProjectChanged(ProjectId()))
+    if (!m_list.ProjectChanged(ProjectId()))
         return false;
-    List.ReloadLists();
+    m_list.ReloadLists();
     return true;
 }
 
@@ -96,13 +104,13 @@ bool TJEXProjectErpLink::Changed()
 // elsewhere refuses here, before anything is written.
 bool TJEXProjectErpLink::EnterEdit()
 {
-    return Query.isEditing() || Query.edit();
+    return m_query.isEditing() || m_query.edit();
 }
 
 // Posts the row (the record's save: lock released); a refused post leaves nothing in edit.
 bool TJEXProjectErpLink::Save()
 {
-    if (Record.Save())
+    if (m_record.Save())
         return true;
     CancelEdit();
     return false;
@@ -111,17 +119,17 @@ bool TJEXProjectErpLink::Save()
 // Leaves the edit and gives the project lock back (the record keeps it only up to a save).
 void TJEXProjectErpLink::CancelEdit()
 {
-    const bool existing = Query.state() == TJEXDataSetState::Edit;
-    Record.Cancel();
+    const bool existing = m_query.state() == TJEXDataSetState::Edit;
+    m_record.Cancel();
     if (existing)
-        Record.ReleaseEditLock();
+        m_record.ReleaseEditLock();
 }
 
 bool TJEXProjectErpLink::CanEdit() const
 {
-    if (List.Rights().canEdit)
+    if (m_list.Rights().canEdit)
         return true;
-    showMessage(*DM.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(NoEditRightText));
+    showMessage(*m_dm.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(NoEditRightText));
     return false;
 }
 
@@ -130,16 +138,16 @@ bool TJEXProjectErpLink::CanEdit() const
 void TJEXProjectErpLink::SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after)
 {
     try {
-        TJEXTransaction transaction(Query.connection());
+        TJEXTransaction transaction(m_query.connection());
         before();
-        if (!Record.Save())
+        if (!m_record.Save())
             throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
         if (after)
             after();
         transaction.commit();
     } catch (const EDatabaseError&) {
         CancelEdit();
-        List.ReloadLists();
+        m_list.ReloadLists();
         throw;
     }
 }
@@ -148,10 +156,10 @@ void TJEXProjectErpLink::SaveInTransaction(const std::function<void()>& before, 
 
 void TJEXProjectErpLink::selectProcess()
 {
-    if (Query.state() == TJEXDataSetState::Insert) {
-        Record.FromReceipt = true;
+    if (m_query.state() == TJEXDataSetState::Insert) {
+        m_record.FromReceipt = true;
         const bool posted = Save();
-        Record.FromReceipt = false;
+        m_record.FromReceipt = false;
         if (!posted)
             return;
     } else if (Changed()) {
@@ -163,18 +171,18 @@ void TJEXProjectErpLink::selectProcess()
     request.projectId = ProjectId();
     request.addrId = Value("ADDR_ID");
     request.journalId = NoReference;
-    const TJEXProcessChoice choice = SelectProcess ? SelectProcess(request) : TJEXProcessChoice();
+    const TJEXProcessChoice choice = m_dialogs->chooseDocument(request);
     if (!choice.ok || (choice.articleAdded <= 0 && !choice.projectOnly) || choice.foreignKey <= 0) {
         CancelEdit();
         if (choice.articleAdded > 0)
-            List.ReloadLists();  // the tasks were imported all the same
+            m_list.ReloadLists();  // the tasks were imported all the same
         return;
     }
     try {
         ApplyChoice(choice);
     } catch (const EDatabaseError&) {
         CancelEdit();
-        List.ReloadLists();
+        m_list.ReloadLists();
         throw;  // the form reports it
     }
 }
@@ -182,23 +190,23 @@ void TJEXProjectErpLink::selectProcess()
 void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
 {
     AssignCustomer(choice.addrId);
-    Query.setValue(QStringLiteral("VORGANG_ID"), choice.foreignKey);
-    Query.setValue(QStringLiteral("QUELLE"), choice.sourceId);
-    if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty())
-        Query.setValue(QStringLiteral("NAME"),
-                       choice.project.isEmpty() ? QStringLiteral("Neues Projekt") : choice.project);
+    m_query.setValue(QStringLiteral("VORGANG_ID"), choice.foreignKey);
+    m_query.setValue(QStringLiteral("QUELLE"), choice.sourceId);
+    if (m_query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty())
+        m_query.setValue(QStringLiteral("NAME"),
+                         choice.project.isEmpty() ? QStringLiteral("Neues Projekt") : choice.project);
     // The stored settings, whether or not the settings form was ever shown.
-    const TJEXGlobalValues& settings = DM.Clients->GlobalSettings().values();
-    if (Query.value(QStringLiteral("BESCHREIBUNG")).toString().isEmpty())
-        Query.setValue(QStringLiteral("BESCHREIBUNG"),
-                       DM.GetProjectDescription(choice.foreignKey, settings.descriptionArticle));
-    const QVariant planStart = Query.value(QStringLiteral("PLAN_START"));
+    const TJEXGlobalValues& settings = m_dm.Clients->GlobalSettings().values();
+    if (m_query.value(QStringLiteral("BESCHREIBUNG")).toString().isEmpty())
+        m_query.setValue(QStringLiteral("BESCHREIBUNG"),
+                         m_dm.GetProjectDescription(choice.foreignKey, settings.descriptionArticle));
+    const QVariant planStart = m_query.value(QStringLiteral("PLAN_START"));
     const bool noPlanStart = planStart.isNull() || !planStart.toDateTime().isValid();
     if (settings.dueDateAsBegin && noPlanStart && choice.dueDate.isValid())
-        Query.setValue(QStringLiteral("PLAN_START"), choice.dueDate.startOfDay());
+        m_query.setValue(QStringLiteral("PLAN_START"), choice.dueDate.startOfDay());
     if (!Save())
         return;
-    List.ReloadLists();
+    m_list.ReloadLists();
 }
 
 void TJEXProjectErpLink::RefreshReceipt()
@@ -208,7 +216,7 @@ void TJEXProjectErpLink::RefreshReceipt()
     const int documentId = Value("VORGANG_ID");
     const int kind = Value("QUELLE");
     if (!CheckReceiptSource(documentId, kind) || kind <= ClosedKindLimit) {
-        showMessage(*DM.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedRefreshText));
+        showMessage(*m_dm.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedRefreshText));
         return;
     }
     TJEXProcessRequest request;
@@ -216,9 +224,9 @@ void TJEXProjectErpLink::RefreshReceipt()
     request.addrId = NoReference;
     request.journalId = documentId;
     request.source = kind;
-    const TJEXProcessChoice choice = SelectProcess ? SelectProcess(request) : TJEXProcessChoice();
+    const TJEXProcessChoice choice = m_dialogs->chooseDocument(request);
     if (choice.ok && choice.articleAdded > 0)
-        List.ReloadLists();
+        m_list.ReloadLists();
 }
 
 void TJEXProjectErpLink::RemoveReceipt()
@@ -226,8 +234,8 @@ void TJEXProjectErpLink::RemoveReceipt()
     // "Mit Aufgaben" deletes the project's tasks and their stamps.
     if (!CanEdit() || Changed())
         return;
-    TGUXDialog& dialog = *DM.Dialog;
-    if (HasBilledTimes && HasBilledTimes()) {
+    TGUXDialog& dialog = *m_dm.Dialog;
+    if (m_times.hasBilledTimes()) {
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(BilledRemoveText));
         return;
     }
@@ -245,10 +253,10 @@ void TJEXProjectErpLink::RemoveReceipt()
     if (!EnterEdit())
         return;
     SaveInTransaction([this, kind] {
-        DM.UpdateReceiptArticles(kind, Value("VORGANG_ID"));
+        m_dm.UpdateReceiptArticles(kind, Value("VORGANG_ID"));
         ResetLink(false);
     });
-    List.ReloadLists();
+    m_list.ReloadLists();
 }
 
 // ---- checks before billing ----------------------------------------------------------------------
@@ -257,25 +265,25 @@ bool TJEXProjectErpLink::CheckReceiptSource(int documentId, int expectedKind)
 {
     if (documentId <= 0)
         return false;
-    auto query = DM.GetQuery();
+    auto query = m_dm.GetQuery();
     query->setSql(QStringLiteral("SELECT QUELLE FROM JOURNAL WHERE REC_ID=:ID"));
     query->bind(QStringLiteral("ID"), documentId);
     query->open();
     if (query->rowCount() == 1) {
-        FRecordSource = query->value(QStringLiteral("QUELLE")).toInt();
-        return FRecordSource == expectedKind;
+        m_recordSource = query->value(QStringLiteral("QUELLE")).toInt();
+        return m_recordSource == expectedKind;
     }
-    FRecordSource = NoReference;
+    m_recordSource = NoReference;
     return false;
 }
 
 // Drops the link; activate also sets the project active again.
 void TJEXProjectErpLink::ResetLink(bool activate)
 {
-    Query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
-    Query.setValue(QStringLiteral("QUELLE"), NoReference);
+    m_query.setValue(QStringLiteral("VORGANG_ID"), NoReference);
+    m_query.setValue(QStringLiteral("QUELLE"), NoReference);
     if (activate)
-        Query.setValue(QStringLiteral("STATUS"), ProjectActive);
+        m_query.setValue(QStringLiteral("STATUS"), ProjectActive);
 }
 
 bool TJEXProjectErpLink::CheckReceipt()
@@ -283,37 +291,37 @@ bool TJEXProjectErpLink::CheckReceipt()
     const int documentId = Value("VORGANG_ID");
     if (documentId <= 0)
         return false;
-    TGUXDialog& dialog = *DM.Dialog;
+    TGUXDialog& dialog = *m_dm.Dialog;
     if (Value("QUELLE") < ClosedKindLimit) {
         showMessage(dialog, TGUXErrorType::etInfo, QString::fromUtf8(ClosedBillingText));
         if (EnterEdit()) {
             ResetLink(true);
             if (Save())
-                List.ReloadLists();
+                m_list.ReloadLists();
         }
         return false;
     }
     const bool found = CheckReceiptSource(documentId, Value("QUELLE"));
-    if (!found && FRecordSource < 0) {
+    if (!found && m_recordSource < 0) {
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(VanishedText));
         if (!EnterEdit())
             return false;
         const int projectId = ProjectId();
         SaveInTransaction([this, projectId] {
-            auto sql = DM.Clients->GetSql();
+            auto sql = m_dm.Clients->GetSql();
             sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=-1, VORGANG_ID=-1 WHERE ZP_ID=:ID"),
                       {{QStringLiteral("ID"), projectId}});
             sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
                       {{QStringLiteral("ID"), projectId}});
             ResetLink(false);
         });
-        List.ReloadLists();
-    } else if (!found && FRecordSource > 0) {
+        m_list.ReloadLists();
+    } else if (!found && m_recordSource > 0) {
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedMeanwhileText));
         if (EnterEdit()) {
-            Query.setValue(QStringLiteral("QUELLE"), FRecordSource);
+            m_query.setValue(QStringLiteral("QUELLE"), m_recordSource);
             if (Save())
-                List.ReloadLists();
+                m_list.ReloadLists();
         }
     }
     return found;
@@ -327,30 +335,29 @@ bool TJEXProjectErpLink::Finish()
         return false;
     if (!CheckReceipt())
         return false;
-    if (CheckOpenTimes && !CheckOpenTimes())
+    if (!m_times.checkOpenTimes())
         return false;
     const int projectId = ProjectId();
-    const bool billedAll = ShowFinish && ShowFinish(projectId);
+    const bool billedAll = m_dialogs->runBilling(projectId);
     // Billing wrote stamps and maybe the row; edit what the server has now.
-    List.ReloadLists();
-    if (!List.Locate(projectId))
+    m_list.ReloadLists();
+    if (!m_list.Locate(projectId))
         return false;
-    TGUXDialog& dialog = *DM.Dialog;
+    TGUXDialog& dialog = *m_dm.Dialog;
     // Open times are every unbilled stamp, running ones of any user included.
-    if (DM.IsOpenTime(projectId)) {
+    if (m_dm.IsOpenTime(projectId)) {
         bool reactivated = false;
         if (dialog.Question(QString::fromUtf8(OpenTimesText)) == TGUXButtonId::Yes && EnterEdit()) {
-            Query.setValue(QStringLiteral("STATUS"), ProjectActive);
+            m_query.setValue(QStringLiteral("STATUS"), ProjectActive);
             reactivated = Save();
         }
-        List.ReloadLists();
+        m_list.ReloadLists();
         return reactivated;
     }
     if (billedAll || dialog.Question(QString::fromUtf8(NoOpenTimesText)) == TGUXButtonId::Yes)
         CloseProject();
-    List.ReloadLists();
-    if (ShowListPage)
-        ShowListPage();
+    m_list.ReloadLists();
+    emit listPageRequested();
     return false;
 }
 
@@ -361,11 +368,11 @@ void TJEXProjectErpLink::CloseProject()
     const int projectId = ProjectId();
     SaveInTransaction(
         [this] {
-            Query.setValue(QStringLiteral("STATUS"), ProjectClosed);
-            Query.setValue(QStringLiteral("FORTSCHRITT"), 100);
-            Query.setValue(QStringLiteral("IST_ENDE"), TJEXClock::now());
+            m_query.setValue(QStringLiteral("STATUS"), ProjectClosed);
+            m_query.setValue(QStringLiteral("FORTSCHRITT"), 100);
+            m_query.setValue(QStringLiteral("IST_ENDE"), TJEXClock::now());
         },
-        [this, projectId] { Record.FinishProjectTodos(projectId); });
+        [this, projectId] { m_record.FinishProjectTodos(projectId); });
 }
 
 // ---- customer -----------------------------------------------------------------------------------------
@@ -373,18 +380,18 @@ void TJEXProjectErpLink::CloseProject()
 bool TJEXProjectErpLink::AssignCustomer(int addressId)
 {
     if (addressId == NoReference)
-        addressId = PickAddress ? PickAddress() : 0;
+        addressId = m_dialogs->pickAddress();
     if (addressId <= 0)
         return false;
     m_typedCustomerRow = -1;  // the chosen address replaces what was typed
-    auto query = DM.GetQuery();
+    auto query = m_dm.GetQuery();
     query->setSql(QStringLiteral("SELECT * FROM ADRESSEN WHERE REC_ID = :REC_ID"));
     query->bind(QStringLiteral("REC_ID"), addressId);
     query->open();
     if (query->rowCount() != 1 || !EnterEdit())
         return false;
-    const TJEXTableInfo& target = TJEXTableInfo::of(Query.connection(), ProjectTable);
-    Query.setValue(QStringLiteral("ADDR_ID"), addressId);
+    const TJEXTableInfo& target = TJEXTableInfo::of(m_query.connection(), ProjectTable);
+    m_query.setValue(QStringLiteral("ADDR_ID"), addressId);
     for (const auto& [source, column] : CustomerColumns) {
         const QVariant value = query->value(QString::fromLatin1(source));
         const TJEXTableInfo::Column* info = target.column(QString::fromLatin1(column));
@@ -392,34 +399,34 @@ bool TJEXProjectErpLink::AssignCustomer(int addressId)
         // Strict mode refuses a value longer than the column: the copy keeps
         // what fits, counted in characters as the column counts them.
         if (length >= 0 && !value.isNull() && TextCharacters::count(value.toString()) > length)
-            Query.setValue(QString::fromLatin1(column), TextCharacters::left(value.toString(), length));
+            m_query.setValue(QString::fromLatin1(column), TextCharacters::left(value.toString(), length));
         else
-            Query.setValue(QString::fromLatin1(column), value);
+            m_query.setValue(QString::fromLatin1(column), value);
     }
     // The shown name KUN_NAME is computed by the project query: the reload after the save shows it.
-    const bool newRow = Query.state() == TJEXDataSetState::Insert;
-    if (newRow || Query.value(QStringLiteral("ERSTELLT_VON")).toString().isEmpty()
-        || Query.value(QStringLiteral("ERSTELLT")).isNull()) {
-        Query.setValue(QStringLiteral("ERSTELLT_VON"), DM.Clients->Settings.ActiveUserName);
-        Query.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
+    const bool newRow = m_query.state() == TJEXDataSetState::Insert;
+    if (newRow || m_query.value(QStringLiteral("ERSTELLT_VON")).toString().isEmpty()
+        || m_query.value(QStringLiteral("ERSTELLT")).isNull()) {
+        m_query.setValue(QStringLiteral("ERSTELLT_VON"), m_dm.Clients->Settings.ActiveUserName);
+        m_query.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
     }
-    Record.LastCustomerNo = query->value(QStringLiteral("KUNNUM1")).toString();
+    m_record.LastCustomerNo = query->value(QStringLiteral("KUNNUM1")).toString();
     return true;
 }
 
 void TJEXProjectErpLink::CustomerNumberEntered(const QString& number)
 {
     // Focus moves raised by the picker must not run this again.
-    if (FInCustomerExit)
+    if (m_inCustomerExit)
         return;
-    FInCustomerExit = true;
-    const auto done = qScopeGuard([this] { FInCustomerExit = false; });
+    m_inCustomerExit = true;
+    const auto done = qScopeGuard([this] { m_inCustomerExit = false; });
     // A number typed in another row never reaches this one.
     const bool typedElsewhere = m_typedCustomerRow >= 0 && !KeepsTypedCustomer();
     m_typedCustomerRow = -1;
-    if (typedElsewhere || number.isEmpty() || number == Record.LastCustomerNo)
+    if (typedElsewhere || number.isEmpty() || number == m_record.LastCustomerNo)
         return;
-    auto query = DM.GetQuery();
+    auto query = m_dm.GetQuery();
     query->setSql(QStringLiteral("SELECT REC_ID, KUNNUM1 FROM ADRESSEN WHERE KUNNUM1= :KNDNR"));
     query->bind(QStringLiteral("KNDNR"), number);
     query->open();
@@ -427,19 +434,18 @@ void TJEXProjectErpLink::CustomerNumberEntered(const QString& number)
         AssignCustomer(query->value(QStringLiteral("REC_ID")).toInt());
         return;
     }
-    if (ClearTypedNumber)
-        ClearTypedNumber();
+    emit customerNumberUnknown();
     AssignCustomer(NoReference);
 }
 
 void TJEXProjectErpLink::CustomerTyped()
 {
-    m_typedCustomerRow = Query.isOpen() ? ProjectId() : -1;
+    m_typedCustomerRow = m_query.isOpen() ? ProjectId() : -1;
 }
 
 bool TJEXProjectErpLink::KeepsTypedCustomer()
 {
-    if (m_typedCustomerRow >= 0 && Query.isOpen() && m_typedCustomerRow == ProjectId())
+    if (m_typedCustomerRow >= 0 && m_query.isOpen() && m_typedCustomerRow == ProjectId())
         return true;
     m_typedCustomerRow = -1;
     return false;
@@ -449,7 +455,7 @@ void TJEXProjectErpLink::RemoveCustomer()
 {
     if (!CanEdit())
         return;
-    TGUXDialog& dialog = *DM.Dialog;
+    TGUXDialog& dialog = *m_dm.Dialog;
     if (Value("VORGANG_ID") > 0) {
         showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(AddressLinkedText));
         return;
@@ -457,12 +463,12 @@ void TJEXProjectErpLink::RemoveCustomer()
     if (dialog.Question(QString::fromUtf8(RemoveAddressText)) != TGUXButtonId::Yes || !EnterEdit())
         return;
     m_typedCustomerRow = -1;
-    Query.setValue(QStringLiteral("ADDR_ID"), NoReference);
+    m_query.setValue(QStringLiteral("ADDR_ID"), NoReference);
     for (const auto& pair : CustomerColumns)
-        Query.setValue(QString::fromLatin1(pair.second), QVariant());
-    Record.LastCustomerNo.clear();
-    if (Query.state() == TJEXDataSetState::Insert)
+        m_query.setValue(QString::fromLatin1(pair.second), QVariant());
+    m_record.LastCustomerNo.clear();
+    if (m_query.state() == TJEXDataSetState::Insert)
         return;  // a new project keeps it until it is saved
     if (Save())
-        List.ReloadLists();
+        m_list.ReloadLists();
 }

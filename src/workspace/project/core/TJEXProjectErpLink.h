@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class IJEXErpDialogs;
+class IJEXProjectTimes;
 class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
@@ -33,21 +35,19 @@ struct TJEXProcessChoice {
 // linking an order or invoice (its positions become tasks), refreshing and
 // removing that link, checking it before billing and entering billing, and
 // the project's customer taken from the ERP addresses. The dialogs it needs
-// (document selection, address picker, billing dialog) come through the
-// hooks below, so every flow runs headless. Database errors pass to the
-// caller; a failure while a chosen document is applied cancels the edit first.
+// (document selection, address picker, billing dialog) and the facts of the
+// time list are asked of the interfaces handed in, so every flow runs
+// headless. Database errors pass to the caller; a failure while a chosen
+// document is applied cancels the edit first.
 class TJEXProjectErpLink : public QObject {
     Q_OBJECT
 public:
-    TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record, QObject* parent = nullptr);
+    TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record, IJEXErpDialogs& dialogs,
+                       IJEXProjectTimes& times, QObject* parent = nullptr);
 
-    // ---- dialogs and window parts ------------------------------------------------------
-    std::function<TJEXProcessChoice(const TJEXProcessRequest&)> SelectProcess;
-    std::function<int()> PickAddress;          // the chosen address id; 0 or less: cancelled
-    std::function<bool(int projectId)> ShowFinish;  // the billing dialog; true: "alles Abrechnen"
-    std::function<bool()> HasBilledTimes;
-    std::function<bool()> CheckOpenTimes;      // shows its own message when nothing is open
-    std::function<void()> ShowListPage;
+    IJEXErpDialogs& dialogs() const { return *m_dialogs; }
+    // Other dialogs from now on (a test answering them itself).
+    void setDialogs(IJEXErpDialogs& dialogs) { m_dialogs = &dialogs; }
 
     // ---- the document --------------------------------------------------------------------
     void selectProcess();
@@ -56,17 +56,17 @@ public:
     bool CheckReceiptSource(int documentId, int expectedKind);
     bool CheckReceipt();
     // "Abrechnen". True when the project was set active again because times
-    // stay open: it belongs on the project page now.
+    // stay open: it belongs on the project page now. Without open times the
+    // list page is asked for (listPageRequested).
     bool Finish();
-    int RecordSource() const { return FRecordSource; }
+    int RecordSource() const { return m_recordSource; }
 
     // ---- the customer ----------------------------------------------------------------------
     // Copies an ERP address into the row (left in edit mode); -1 lets the user pick one.
     bool AssignCustomer(int addressId);
-    // The number typed into the customer edit; an unknown or ambiguous one opens the picker.
-    // ClearTypedNumber is called before the picker opens.
+    // The number typed into the customer edit; an unknown or ambiguous one opens
+    // the picker (customerNumberUnknown comes first).
     void CustomerNumberEntered(const QString& number);
-    std::function<void()> ClearTypedNumber;
     // The customer edit shows the current row's number after every change of
     // the row; a number the user is typing belongs to the row it is typed in
     // and stays shown only while that row is current.
@@ -91,6 +91,12 @@ public:
     // Custom buttons of the remove question.
     enum RemoveAnswer { WithTodos = 100, WithoutTodos = 101, MoveTimes = 102, CancelRemove = 103 };
 
+signals:
+    // A typed customer number found no single address: the picker opens next.
+    void customerNumberUnknown();
+    // Billing ended with the project not to be shown any more: the list page belongs in front.
+    void listPageRequested();
+
 private:
     int ProjectId() const;
     int Value(const char* field) const;
@@ -104,11 +110,13 @@ private:
     void CloseProject();
     bool CanEdit() const;
 
-    TDM1& DM;
-    TJEXProjectController& List;
-    TJEXProjectRecord& Record;
-    TJEXDataSet& Query;
-    int FRecordSource = -1;
-    bool FInCustomerExit = false;
+    TDM1& m_dm;
+    TJEXProjectController& m_list;
+    TJEXProjectRecord& m_record;
+    TJEXDataSet& m_query;
+    IJEXErpDialogs* m_dialogs;
+    IJEXProjectTimes& m_times;
+    int m_recordSource = -1;
+    bool m_inCustomerExit = false;
     int m_typedCustomerRow = -1;  // ZP_ID of the row the customer number is typed in (0: a new one)
 };

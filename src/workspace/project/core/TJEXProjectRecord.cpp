@@ -11,6 +11,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
+#include "workspace/project/core/IJEXProjectTimes.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 
@@ -35,8 +36,9 @@ constexpr int NumberRangeSource = 130;
 
 }  // namespace
 
-TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent)
-    : QObject(parent), DM(dm), List(list), Query(list.qryProjects)
+TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, const IJEXProjectTimes* times,
+                                     QObject* parent)
+    : QObject(parent), DM(dm), List(list), Query(list.qryProjects), m_times(times)
 {
     SetUpHandlers();
 }
@@ -110,8 +112,7 @@ bool TJEXProjectRecord::TakeEditLock(int projectId)
     if (m_editLock)
         return true;
     DM.Dialog->Error(QString::fromUtf8(LockedText));
-    if (LockRefused)
-        LockRefused();
+    emit lockRefused();
     return false;
 }
 
@@ -133,8 +134,7 @@ void TJEXProjectRecord::BeforePost()
 {
     if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty() && !FromReceipt) {
         DM.Dialog->Error(QString::fromUtf8(EmptyNameText));
-        if (MarkNameError)
-            MarkNameError();
+        emit nameErrorChanged(true);
         throw EAbort();
     }
     if (PlanEndBeforeStart()) {
@@ -152,8 +152,7 @@ void TJEXProjectRecord::BeforePost()
     }
     Query.setValue(QStringLiteral("BESCHREIBUNG_PLAINTEXT"),
                    TJEXRichEditBinding::plainTwinOf(Query.value(QStringLiteral("BESCHREIBUNG"))));
-    if (ClearNameError)
-        ClearNameError();
+    emit nameErrorChanged(false);
     FromReceipt = false;
 }
 
@@ -383,9 +382,9 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
 {
     List.FOnDelete = false;
     const int id = ProjectId();
-    const bool soft = SoftDelete ? SoftDelete() : DM.Clients->GlobalSettings().values().deleteProject;
+    const bool soft = DM.Clients->GlobalSettings().values().deleteProject;
     const QString question = DeleteQuestion(button, Status(), soft);
-    const bool ownStamp = RunningProjectId && RunningProjectId() == id;
+    const bool ownStamp = m_times && m_times->runningProjectId() == id;
     if (ownStamp || List.HasRunningTime(id)) {
         DM.Dialog->Error(QString::fromUtf8(DeleteRunningText));
         return false;

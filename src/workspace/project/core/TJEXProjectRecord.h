@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
+class IJEXProjectTimes;
 class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
@@ -18,19 +18,13 @@ class TJEXProjectController;
 class TJEXProjectRecord : public QObject {
     Q_OBJECT
 public:
-    TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, QObject* parent = nullptr);
+    // times: the window's time recording (its running stamp); none: no stamp runs in this window.
+    TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, const IJEXProjectTimes* times = nullptr,
+                      QObject* parent = nullptr);
 
     // ---- state of the window ------------------------------------------------------------
     bool FromReceipt = false;    // a document is being linked: an empty name is accepted once
     QString LastCustomerNo;
-
-    // ---- hooks of the window ------------------------------------------------------------------
-    std::function<void()> MarkNameError;   // error mark and focus on the name edit
-    std::function<void()> ClearNameError;
-    // Mark deleted instead of deleting; unset: the global setting DELETE_PROJECT.
-    std::function<bool()> SoftDelete;
-    std::function<int()> RunningProjectId; // project of this window's running stamp (-1 none)
-    std::function<void()> LockRefused;     // the row stays read-only until it is opened again
 
     // ---- operations ---------------------------------------------------------------------------
     // Appends a new row when the list is in browse state; false otherwise.
@@ -73,6 +67,12 @@ public:
     static const char* const PlanEndBeforeStartText;
     static const char* const SaveChangesText;
 
+signals:
+    // A save was refused for the empty name (true: mark the name edit and focus it), or a save passed its checks.
+    void nameErrorChanged(bool refused);
+    // The project lock was refused: the row stays read-only until it is opened again.
+    void lockRefused();
+
 private:
     void SetUpHandlers();
     void NewRecord();
@@ -96,5 +96,6 @@ private:
     TDM1& DM;
     TJEXProjectController& List;
     TJEXDataSet& Query;
+    const IJEXProjectTimes* m_times;
     TJEXServerLock m_editLock;  // the project lock, from the first edit to the save
 };
