@@ -1,11 +1,25 @@
 #include "GUX/TGUXPageControl.h"
 
+#include <QEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 
 TGUXPageControl::TGUXPageControl(QWidget* parent)
     : QTabWidget(parent)
 {
     applyBorder();
+    // A page that needs more or less room reports it to the window through
+    // the page control; a page changed while hidden is counted once shown.
+    if (auto* pages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->installEventFilter(this);
+    connect(this, &QTabWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+bool TGUXPageControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && m_hideAllTabs)
+        updateGeometry();
+    return QTabWidget::eventFilter(watched, event);
 }
 
 void TGUXPageControl::setTabVisibleFor(QWidget* page, bool visible)
@@ -33,6 +47,27 @@ void TGUXPageControl::setHideAllTabs(bool hide)
             active->setFocusPolicy(Qt::NoFocus);
     }
     applyBorder();
+}
+
+QSize TGUXPageControl::minimumSizeHint() const
+{
+    if (!m_hideAllTabs)
+        return QTabWidget::minimumSizeHint();
+    // Every page, shown or not: a switch of pages never makes the window grow.
+    QSize size;
+    for (int i = 0; i < count(); ++i)
+        size = size.expandedTo(widget(i)->minimumSizeHint().expandedTo(widget(i)->minimumSize()));
+    return size;
+}
+
+QSize TGUXPageControl::sizeHint() const
+{
+    if (!m_hideAllTabs)
+        return QTabWidget::sizeHint();
+    QSize size;
+    for (int i = 0; i < count(); ++i)
+        size = size.expandedTo(widget(i)->sizeHint());
+    return size.expandedTo(minimumSizeHint());
 }
 
 void TGUXPageControl::setClientBorderWidth(int width)

@@ -23,6 +23,12 @@ public:
     void setActivePage(QWidget* page) { setCurrentWidget(page); }
     // Hides or shows one page's tab; hidden tabs stay hidden when HideAllTabs goes off.
     void setTabVisibleFor(QWidget* page, bool visible);
+    // Without tabs only the pages count: a hidden tab bar takes no room.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyBorder();

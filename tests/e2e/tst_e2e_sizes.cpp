@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,11 @@
 #include <QTextDocument>
 #include <QtTest>
 
-// The main window at the screen sizes it is used on: the user signs in and
-// sizes the window; the lists of the project and the archive page show more
-// rows the larger the window, the grids reach their right edge, and no
-// label of the project page is cut.
+// The main window at the screen sizes it is used on, from 1024x768 up: the
+// user signs in and sizes the window; the window takes every size, the
+// lists of the project and the archive page show more rows the larger the
+// window, the grids reach their right edge, and no label of the pages or the
+// status bar is cut.
 class TstE2ESizes : public MainWindowTest {
     Q_OBJECT
 
@@ -42,6 +46,8 @@ private slots:
     }
     void cleanupTestCase() { m_other.close(); }
 
+    void windowTakesTheScreenSize_data();
+    void windowTakesTheScreenSize();
     void listsGrowWithTheWindow_data();
     void listsGrowWithTheWindow();
     void draggedTimeHeightComesBackAtTheSameWindowSize();
@@ -56,11 +62,17 @@ private:
     static QStringList gridsNotFilled(QWidget* page);
     // Labels whose text is wider than the room they have.
     static QStringList cutLabels(QWidget* page);
+    // Read-only fields whose text is wider than the room they have.
+    static QStringList cutFields(QWidget* page);
 };
 
 namespace {
 
-const QList<QSize> WindowSizes{{1280, 800}, {1920, 1080}};
+const QList<QSize> WindowSizes{{1024, 768}, {1280, 800}, {1920, 1080}};
+// What a window manager's title bar and the screen's edge take from the screen's height.
+const int TitleBar = 30;
+// A customer name longer than the archive page's field at 1280x800.
+const QString LongCustomerName = QStringLiteral("Müller Maschinenbau GmbH Werkzeug- und Sondermaschinen");
 
 QString sizeText(const QSize& size)
 {
@@ -73,6 +85,7 @@ void TstE2ESizes::initTestCase()
 {
     setUpDemoDatabase(QStringLiteral("e2esizes"));
     giveTheClosedProjectRowsToShow();
+    exec("UPDATE ZEITEN_PROJEKT SET KUN_NAME1=:NAME WHERE NAME='Wartung erstes Quartal'", {{"NAME", LongCustomerName}});
 }
 
 QWidget* TstE2ESizes::currentPage()
@@ -139,6 +152,51 @@ QStringList TstE2ESizes::cutLabels(QWidget* page)
     return cut;
 }
 
+QStringList TstE2ESizes::cutFields(QWidget* page)
+{
+    QStringList cut;
+    for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->isReadOnly() || field->text().isEmpty())
+            continue;
+        const QString text = field->text();
+        if (text.endsWith(QChar(0x2026)) && field->toolTip().startsWith(text.chopped(1)))
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width();
+        const int needed = field->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(field->objectName(), text).arg(needed).arg(room);
+    }
+    return cut;
+}
+
+void TstE2ESizes::windowTakesTheScreenSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize& size : WindowSizes)
+        QTest::newRow(qPrintable(sizeText(size))) << size;
+}
+
+// The window, with its menu, header and status bar and whichever page it
+// shows, fits the screen below a title bar, and takes the size the user gives it.
+void TstE2ESizes::windowTakesTheScreenSize()
+{
+    QFETCH(QSize, size);
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    QMainWindow* window = mainWindow();
+    QTest::qWait(50);  // the layouts' passes after the page was shown
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    QVERIFY2(least.width() <= size.width() && least.height() <= size.height() - TitleBar,
+             qPrintable(QStringLiteral("needs at least %1 on a %2 screen").arg(sizeText(least), sizeText(size))));
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QCOMPARE(window->centralWidget()->width(), size.width());
+}
+
 void TstE2ESizes::listsGrowWithTheWindow_data()
 {
     QTest::addColumn<QString>("project");
@@ -150,9 +208,10 @@ void TstE2ESizes::listsGrowWithTheWindow_data()
                                   << QStringLiteral("grdTodoArchiv");
 }
 
-// From 1280x800 to 1920x1080: the time and the task list never show fewer
-// rows, show at least three at 1280x800, and the time list gets clearly more
-// room at 1920x1080; every grid reaches the right edge of its view.
+// From 1024x768 over 1280x800 to 1920x1080: the time and the task list never
+// show fewer rows, show at least two at 1024x768 (the time list's columns need
+// a scroll bar there) and three at 1280x800, and the time list
+// gets clearly more room at 1920x1080; every grid reaches the right edge of its view.
 void TstE2ESizes::listsGrowWithTheWindow()
 {
     QFETCH(QString, project);
@@ -176,13 +235,16 @@ void TstE2ESizes::listsGrowWithTheWindow()
         const QStringList notFilled = gridsNotFilled(currentPage());
         QVERIFY2(notFilled.isEmpty(), qPrintable(sizeText(size) + QStringLiteral(": ") + notFilled.join(", ")));
     }
-    const QString rows = QStringLiteral("time rows %1/%2 (room for %3/%4), task rows %5/%6")
-                             .arg(timeRows[0]).arg(timeRows[1]).arg(timeRoom[0]).arg(timeRoom[1])
-                             .arg(todoRows[0]).arg(todoRows[1]);
-    QVERIFY2(timeRows[0] >= 3 && todoRows[0] >= 3, qPrintable(rows));
+    const QString rows = QStringLiteral("time rows %1/%2/%3 (room for %4/%5/%6), task rows %7/%8/%9")
+                             .arg(timeRows[0]).arg(timeRows[1]).arg(timeRows[2])
+                             .arg(timeRoom[0]).arg(timeRoom[1]).arg(timeRoom[2])
+                             .arg(todoRows[0]).arg(todoRows[1]).arg(todoRows[2]);
+    QVERIFY2(timeRows[0] >= 2 && todoRows[0] >= 2, qPrintable(rows));
+    QVERIFY2(timeRows[1] >= 3 && todoRows[1] >= 3, qPrintable(rows));
     QVERIFY2(timeRows[0] <= timeRows[1] && todoRows[0] <= todoRows[1], qPrintable(rows));
+    QVERIFY2(timeRows[1] <= timeRows[2] && todoRows[1] <= todoRows[2], qPrintable(rows));
     // The large window gives the time list clearly more room, not only the description.
-    QVERIFY2(timeRoom[0] + 2 <= timeRoom[1], qPrintable(rows));
+    QVERIFY2(timeRoom[1] + 2 <= timeRoom[2], qPrintable(rows));
 }
 
 // In a large window the user makes the time list lower with the handle under
@@ -217,21 +279,41 @@ void TstE2ESizes::draggedTimeHeightComesBackAtTheSameWindowSize()
 void TstE2ESizes::projectPageLabelsFit_data()
 {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("page");
     for (const QSize& size : WindowSizes)
-        QTest::newRow(qPrintable(sizeText(size))) << size;
+        QTest::newRow(qPrintable(QStringLiteral("project page ") + sizeText(size)))
+            << size << QStringLiteral("Serverumstellung Müller") << QStringLiteral("pProjectDetails");
+    for (const QSize& size : WindowSizes)
+        QTest::newRow(qPrintable(QStringLiteral("archive page ") + sizeText(size)))
+            << size << QStringLiteral("Wartung erstes Quartal") << QStringLiteral("pArchive");
 }
 
+// Neither the page's labels and shown fields nor the status bar's panels (the
+// user, the time's sum, demo's running stamp) are cut: each shows its whole
+// text, or a value without bound is shortened with "…" and shown whole in its tip.
 void TstE2ESizes::projectPageLabelsFit()
 {
     QFETCH(QSize, size);
+    QFETCH(QString, project);
+    QFETCH(QString, page);
     sizeWindow(size);
     E2E_CHECK();
-    openProject(QStringLiteral("Serverumstellung Müller"));
+    openProject(project);
     E2E_CHECK();
-    QWidget* page = currentPage();
-    QCOMPARE(page->objectName(), QStringLiteral("pProjectDetails"));
-    const QStringList cut = cutLabels(page);
+    QWidget* shown = currentPage();
+    QCOMPARE(shown->objectName(), page);
+    const QStringList cut = cutLabels(shown) + cutFields(shown) + cutLabels(mainWindow()->statusBar());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    for (const char* panel : {"StatusPanel0", "StatusPanel1", "StatusPanel3"})
+        QVERIFY2(!widget<QLabel>(QString::fromLatin1(panel))->text().isEmpty(), panel);
+    if (page == QLatin1String("pArchive")) {
+        // The long name is there, whole or in the tip.
+        auto* customer = widget<QLineEdit>(QStringLiteral("edArchivCustomer"));
+        QVERIFY(customer);
+        QVERIFY2(customer->text().contains(LongCustomerName) || customer->toolTip().contains(LongCustomerName),
+                 qPrintable(customer->text()));
+    }
 }
 
 QTEST_MAIN(TstE2ESizes)

@@ -2,7 +2,9 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXBase.h"
+#include "GUX/TGUXElidedText.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXStatusPanel.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/JexFunctions.h"
@@ -143,17 +145,15 @@ QMenu* TfrmProject::buildViewMenu()
 }
 
 // The running stamp's text is wider than the other fields: the last one takes the rest of the bar.
+// In a window narrower than the widths the fields give up room down to their texts; the user's name
+// (without bound) is shortened.
 void TfrmProject::buildStatusBar()
 {
     const int widths[4] = {286, 244, 326, 122};
     for (int i = 0; i < 4; ++i) {
-        m_statusPanels[i] = new QLabel(statusBar());
+        m_statusPanels[i] = new TGUXStatusPanel(widths[i], statusBar());
         m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_statusPanels[i]->setTextFormat(Qt::RichText);
-        if (i < 3)
-            m_statusPanels[i]->setFixedWidth(widths[i]);
-        else
-            m_statusPanels[i]->setMinimumWidth(widths[i]);
+        m_statusPanels[i]->setTextFormat(i == 0 ? Qt::PlainText : Qt::RichText);
         statusBar()->addWidget(m_statusPanels[i], i < 3 ? 0 : 1);
     }
     connect(m_times, &TTimeList::sumChanged, m_statusPanels[1], &QLabel::setText);
@@ -322,7 +322,7 @@ void TfrmProject::LoadSettings()
     m_noFinishTodo->setChecked(user.noFinishTodo);
     m_times->setView(user.showTimes);
     m_todos->setView(user.showTodo);
-    m_statusPanels[0]->setText(clients.Settings.ActiveUserName.toHtmlEscaped());
+    TGUXElidedText::show(m_statusPanels[0], clients.Settings.ActiveUserName);
     m_times->recording().ForgetRunningTime();
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_pages->loadLayout(user);

@@ -1,5 +1,6 @@
 #include "workspace/project/TArchiveProjectFields.h"
 
+#include "GUX/TGUXElidedText.h"
 #include "platform/TJEXDataSet.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void TArchiveProjectFields::ShowRow()
         return hasRow ? m_projects.value(QString::fromLatin1(field)).toString() : QString();
     };
     edArchivName->setText(text("NAME"));
-    edArchivCustomer->setText((text("KUN_NUM") + QLatin1Char(' ') + text("KUN_NAME")).trimmed());
     edArchivName->setCursorPosition(0);
-    edArchivCustomer->setCursorPosition(0);
+    // A long name gives way, shown whole in the tip: the line is shared with the project's name.
+    TGUXElidedText::show(edArchivCustomer, (text("KUN_NUM") + QLatin1Char(' ') + text("KUN_NAME")).trimmed());
 }

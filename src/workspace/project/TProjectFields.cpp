@@ -1,5 +1,6 @@
 #include "workspace/project/TProjectFields.h"
 
+#include "GUX/TGUXElidedText.h"
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
@@ -90,8 +91,11 @@ void TProjectFields::placeFields()
     label(QStringLiteral("Geplanter Start"), 3, 0);
     grid->addWidget(dtPlanStart, 3, 1);
     label(QStringLiteral("Geplantes Ende"), 3, 2);
-    grid->addWidget(dtPlanEnd, 3, 3);
-    grid->addWidget(Progress, 3, 4, 1, 2);
+    // The end date reaches under the status column's captions and the bar
+    // stands under its fields: the row's captions and dates side by side
+    // beside that column would make the group wider than a small window's room.
+    grid->addWidget(dtPlanEnd, 3, 3, 1, 2);
+    grid->addWidget(Progress, 3, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 }
@@ -133,8 +137,10 @@ void TProjectFields::buildDocumentPanels()
     m_receiptKind = infoLabel("lblReceiptKind", m_receiptInfo);
     m_receiptChanged = infoLabel("lblReceiptChanged", m_receiptInfo);
     info->addWidget(m_receiptKind);
-    info->addStretch(1);
-    info->addWidget(m_receiptChanged);
+    // Its width comes from the row, not from the text: the changer's name gives way in a narrow group.
+    m_receiptChanged->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_receiptChanged->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    info->addWidget(m_receiptChanged, 1);
     auto* grid = static_cast<QGridLayout*>(layout());
     const int row = grid->rowCount();
     grid->addWidget(m_receiptTools, row, 1, 1, 3);
@@ -149,10 +155,11 @@ void TProjectFields::showDocument(const TJEXDataSet& projects)
     m_receiptKind->setText(rowText(projects, "BELEGART"));
     const QDateTime changed =
         projects.isOpen() && !projects.isEmpty() ? projects.value(QStringLiteral("GEAEND")).toDateTime() : QDateTime();
-    m_receiptChanged->setText(changed.isValid() ? QStringLiteral("geändert %1 von %2")
-                                                      .arg(changed.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                                                           rowText(projects, "GEAEND_NAME"))
-                                                : QString());
+    const QString changedAt =
+        changed.isValid() ? QStringLiteral("geändert %1 von ").arg(changed.toString(QStringLiteral("dd.MM.yyyy hh:mm")))
+                          : QString();
+    TGUXElidedText::show(m_receiptChanged, changed.isValid() ? changedAt + rowText(projects, "GEAEND_NAME") : QString(),
+                         int(changedAt.size()));
     Receipt->setText((rowText(projects, "VRENUM") + QLatin1Char(' ') + rowText(projects, "BELEGART")).trimmed());
 }
 
