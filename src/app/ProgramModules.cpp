@@ -5,7 +5,6 @@
 #include "app/TStartupSequence.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
-#include "platform/TJEXRichEditStyle.h"
 #include "print/TfrmPrint.h"
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
@@ -59,7 +58,8 @@ void CreateAddressForm()
 
 void CreateTimeForm()
 {
-    frmTime = new TfrmTime(*DM1, frmProject);  // reused for every stamp the user edits
+    // Reused for every stamp the user edits: made here, its first opening costs no more than the next.
+    frmProject->setTimeEditor(new TfrmTime(*DM1, frmProject));
 }
 
 void CreatePrintForm()
@@ -71,6 +71,7 @@ void CreatePrintForm()
 void CreateTeamviewerForm()
 {
     frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmProject->setConnectionList(frmTeamviewer);
 }
 
 void CreateSettingsForm()
@@ -84,12 +85,7 @@ void CreateUserSettingsForm()
     frmUserSettings = new TfrmUserSettings(frmProject);
     frmUserSettings->setClients(DM1->Clients.get());
     // The rich-text default font of the user applies to every editor of the program.
-    frmUserSettings->OnRichTextDefaults = [](const QString& font, int size, TColor color) {
-        DM1->RichTextFont = font;
-        DM1->RichTextSize = size;
-        // Read like the stored value at start-up: the window-text colour stays the palette's.
-        DM1->RichTextColor = TJEXRichEditStyle::colorFromStored(color);
-    };
+    QObject::connect(frmUserSettings, &TfrmUserSettings::richTextDefaultsSaved, DM1, &TDM1::SetRichTextDefaults);
 }
 
 }  // namespace
@@ -123,7 +119,6 @@ void destroy()
     frmProject = nullptr;
     frmSettings = nullptr;
     frmUserSettings = nullptr;
-    frmTime = nullptr;
     frmPrint = nullptr;
     frmTeamviewer = nullptr;
     dmMenu = nullptr;

@@ -17,8 +17,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TfrmFinish* frmFinish = nullptr;
-
 namespace {
 
 constexpr int ImageTickAll = TdmImages::TickAllImage;
@@ -65,11 +63,7 @@ void TfrmFinish::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-TfrmFinish::~TfrmFinish()
-{
-    if (frmFinish == this)
-        frmFinish = nullptr;
-}
+TfrmFinish::~TfrmFinish() = default;
 
 void TfrmFinish::BuildControls()
 {

@@ -67,6 +67,3 @@ private:
     TDM1& DM;
     TfrmFinishController m_controller;
 };
-
-// The billing dialog of the program (creation step 9).
-extern TfrmFinish* frmFinish;

@@ -6,6 +6,7 @@
 #include "platform/SqlTrace.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
+#include "platform/TJEXRichEditStyle.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
@@ -310,6 +311,14 @@ void TDM1::SQLMonitorOn()
 void TDM1::ShowDatabaseError(const EDatabaseError& error)
 {
     Dialog->Error(error.userText());
+}
+
+void TDM1::SetRichTextDefaults(const QString& font, int size, quint32 storedColor)
+{
+    RichTextFont = font;
+    RichTextSize = size;
+    // Read like the stored value: the window-text colour stays the palette's.
+    RichTextColor = TJEXRichEditStyle::colorFromStored(storedColor);
 }
 
 bool TDM1::RunReported(const std::function<void()>& step)

@@ -56,9 +56,13 @@ public:
     void SetGridHelper(std::shared_ptr<TJEXGridHelper> helper) { GridHelper = std::move(helper); }
     bool IsDoubleBuffered = false;
     void SetIsDoubleBuffered(bool value) { IsDoubleBuffered = value; }
+    // The user's default for new rich texts (font, size, colour): read with
+    // the user's settings at sign-in, set anew when the user saves them.
     QColor RichTextColor;
     QString RichTextFont;
     int RichTextSize = 0;
+    // The one writer of the three; the colour as stored ($BBGGRR or a system colour).
+    void SetRichTextDefaults(const QString& font, int size, quint32 storedColor);
     double ScaleFontFaktor = 1.0;
 
     // ---- record locks ------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ private slots:
     void quitWithAnUnsavedProjectName();
     void userSettingsSwitchTheRemoteSupportButton();
     void storedTaskTimeViewSurvivesTheSignIn();
+    void richTextDefaultOfNewStampComments();
 
 private:
     // From the list page: the project found by its name through the search field, opened by a double click.
@@ -553,6 +555,51 @@ void TstE2E::storedTaskTimeViewSurvivesTheSignIn()
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Ansicht: Aufgabenzeiten"));
     QCOMPARE(scalar("SELECT VAL_INT FROM REGISTRY WHERE NAME='SHOW_TIMES'").toInt(), 3);
+    QCOMPARE(m_script.count(), 0);
+}
+
+// The default font of new texts: the user's stored one from the sign-in on,
+// and what "benutzerdefinierte Einstellungen" holds from its "Speichern" on
+// (here stored meanwhile at another workstation, which the form shows); a
+// stamp added afterwards ("Nachtragen") starts its comment in it.
+void TstE2E::richTextDefaultOfNewStampComments()
+{
+    const auto restore = qScopeGuard([&] { exec("DELETE FROM REGISTRY WHERE NAME LIKE 'RICHTEXT%'"); });
+    exec("DELETE FROM REGISTRY WHERE NAME LIKE 'RICHTEXT%'");
+    exec("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR, VAL_INT, VAL_TYP) VALUES "
+         "('USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL', 'RICHTEXTFONT', 'Courier New', NULL, 1), "
+         "('USERSETTINGS\\\\demo\\\\ZEITEN_STEMPEL', 'RICHTEXTSIZE', NULL, 14, 3)");
+    endProgram();
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    // The comment of a new stamp: family and size it starts in; the editor is left unchanged by Escape.
+    const auto newComment = [&] {
+        QTextCharFormat format;
+        whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) {
+            format = widget<QTextEdit>(QStringLiteral("rvText"), editor)->currentCharFormat();
+            pressKey(editor, Qt::Key_Escape);
+        });
+        click(widget(QStringLiteral("btnAddTime")));
+        [&] {
+            QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+            QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+        }();
+        return QStringLiteral("%1 %2").arg(format.fontFamilies().toStringList().value(0)).arg(format.fontPointSize());
+    };
+    QCOMPARE(newComment(), QStringLiteral("Courier New 14"));
+    E2E_CHECK();
+
+    exec("UPDATE REGISTRY SET VAL_INT=20 WHERE NAME='RICHTEXTSIZE'");
+    whenModal(QStringLiteral("frmUserSettings"), [&](QWidget* form) { click(widget(QStringLiteral("btnSave"), form)); });
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("benutzerdefinierte Einstellungen"));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    E2E_CHECK();
+    QCOMPARE(newComment(), QStringLiteral("Courier New 20"));
+    E2E_CHECK();
+    QCOMPARE(scalar("SELECT VAL_INT FROM REGISTRY WHERE NAME='RICHTEXTSIZE'").toInt(), 20);
     QCOMPARE(m_script.count(), 0);
 }
 

@@ -388,11 +388,11 @@ void TstSettingsForms::userSaveWritesRowsAndRoundTrips()
     {
         TfrmUserSettings form;
         form.setClients(m_clients.get());
-        form.OnRichTextDefaults = [&](const QString& name, int size, TColor color) {
+        connect(&form, &TfrmUserSettings::richTextDefaultsSaved, this, [&](const QString& name, int size, TColor color) {
             savedFont = name;
             savedSize = size;
             savedColor = color;
-        };
+        });
         form.show();
         form.cbShowTimeOnTodoClick->setChecked(true);
         form.gbTV->setChecked(true);

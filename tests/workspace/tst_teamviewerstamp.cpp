@@ -132,6 +132,7 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     frmUserSettings->setClients(&clients);
     auto window = std::make_unique<TfrmProject>(*m_dm);
     frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
+    window->setConnectionList(frmTeamviewer);
     window->show();
     [&] {
         QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));

@@ -409,16 +409,18 @@ void TstTimeEditor::progressOfHundredAsksForDone()
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
     int todosSaved = 0;
     int projectSaved = 0;
-    m_editor->OnTodosSaved = [&] { ++todosSaved; };
-    m_editor->OnProjectSaved = [&] { ++projectSaved; };
+    const QMetaObject::Connection todos =
+        connect(m_editor.get(), &TTimeEditorController::todosSaved, this, [&] { ++todosSaved; });
+    const QMetaObject::Connection project =
+        connect(m_editor.get(), &TTimeEditorController::projectSaved, this, [&] { ++projectSaved; });
     open(*m_editor, stamp);
     QCOMPARE(m_editor->SetTodoProgress(120), 100);
     QCOMPARE(m_editor->SetProjectProgress(-5), 0);
     m_script.answer(answer);
     QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
-    m_editor->OnTodosSaved = nullptr;
-    m_editor->OnProjectSaved = nullptr;
+    disconnect(todos);
+    disconnect(project);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Soll die Aufgabe auf erledigt gesetzt werden?"));
     QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 100);

@@ -7,6 +7,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/core/TTimeListController.h"
 #include "workspace/times/core/TTimeRecordingController.h"
 
@@ -133,24 +134,26 @@ void TstTimeRecording::buttons()
     QFETCH(TTimeButtonContext, context);
     QFETCH(QString, expected);
     // Both buttons start enabled with the stop image: what is not set stays.
-    TTimeButtonState state{true, true, TimeStopImage, TimeStopImage};
+    TTimeButtonState state{true, true, TStampAction::Stop, TStampAction::Stop};
     TTimeRecordingController::UpdateTimeButtons(started, context, state);
-    const auto show = [](bool on, int image) { return QStringLiteral("%1 %2").arg(on ? "on" : "off").arg(image); };
-    QCOMPARE(show(state.projectEnabled, state.projectImage) + QStringLiteral(", ")
-                 + show(state.todoEnabled, state.todoImage),
+    // The picture the window shows for the action: 10 start, 11 stop.
+    const auto show = [](bool on, TStampAction action) {
+        return QStringLiteral("%1 %2").arg(on ? "on" : "off").arg(action == TStampAction::Stop ? 11 : 10);
+    };
+    QCOMPARE(show(state.projectEnabled, state.project) + QStringLiteral(", ") + show(state.todoEnabled, state.todo),
              expected);
 }
 
 void TstTimeRecording::panelAndBalloonTexts()
 {
     const QString number = QStringLiteral("<\"&1");
-    QCOMPARE(TTimeRecordingController::RunningPanelText(number),
+    QCOMPARE(TRunningStampIndicator::RunningPanelText(number),
              QStringLiteral("<P align=\"right\"><B><FONT color=\"#FF0000\">Zeitstempel für Projekt <a "
                             "href=\"&lt;&quot;&amp;1\">&lt;&quot;&amp;1</a> läuft</FONT></B></P>"));
-    QCOMPARE(TTimeRecordingController::RunningPanelText(QStringLiteral("000003")),
+    QCOMPARE(TRunningStampIndicator::RunningPanelText(QStringLiteral("000003")),
              QStringLiteral("<P align=\"right\"><B><FONT color=\"#FF0000\">Zeitstempel für Projekt <a "
                             "href=\"000003\">000003</a> läuft</FONT></B></P>"));
-    QCOMPARE(TTimeRecordingController::BalloonText(number),
+    QCOMPARE(TRunningStampIndicator::BalloonText(number),
              QStringLiteral("Zeitstempel für Projekt <\"&1 läuft!\n\rDoppelklick um zum Projekt zu springen."));
 }
 

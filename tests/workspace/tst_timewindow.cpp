@@ -48,6 +48,7 @@ private slots:
     void cleanup();
     void stampOfAKilledProgramIsTakenOver();
     void startAndStopFromTheWindow();
+    void startButtonFollowsTheClockNotItsPicture();
     void firstStartKeepsTheTypedProjectName();
     void stopEndsTheShownStampBesideOtherOpenOnes();
     void anotherSessionsChangeHoldsStartAndStop_data();
@@ -272,6 +273,35 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 90);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+// The clock, not the picture on the button, says whether a click starts or
+// stops: a stamp the clock runs on this project, started without the page's
+// buttons being told, is stopped by the click, not joined by a second one.
+void TstTimeWindow::startButtonFollowsTheClockNotItsPicture()
+{
+    const int project = newProject(QStringLiteral("K-1"));
+    auto window = signIn();
+    showProjectTimes(*window, project);
+    auto* start = window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    TTimeStartRequest request;
+    request.projectId = project;
+    request.projectNumber = QStringLiteral("K-1");
+    const int started = window->findChild<TTimeList*>(QStringLiteral("TimeList"))->recording().StartTime(request).id;
+    QCOMPARE(openStamp(), started);
+    QVERIFY(start->isEnabled());
+
+    TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    closeEditorWhenShown();
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(m_editorMinutes, QStringLiteral("45 min."));
+    QCOMPARE(stamp(started, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    QCOMPARE(openStamp(), 0);
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL")).toInt(), 1);
+    QVERIFY(win::statusText(window.get(), 3).isEmpty());
+    QCOMPARE(image(start), 10);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }

@@ -9,7 +9,6 @@
 #include "platform/JexFunctions.h"
 #include "platform/Paths.h"
 #include "platform/ProgramSettings.h"
-#include "platform/TJEXRichEditStyle.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
@@ -302,9 +301,7 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_manager->loadLayout(user);
     m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    DM.RichTextFont = user.richTextFont;
-    DM.RichTextSize = user.richTextSize;
-    DM.RichTextColor = TJEXRichEditStyle::colorFromStored(quint32(user.richTextColor));
+    DM.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
@@ -396,6 +393,16 @@ bool TfrmProject::HasRunningTime(int projectId)
     return m_projects->HasRunningTime(projectId);
 }
 
+void TfrmProject::setTimeEditor(TfrmTime* editor)
+{
+    m_times->setTimeEditor(editor);
+}
+
+void TfrmProject::setConnectionList(TfrmTeamviewer* connections)
+{
+    m_times->setConnectionList(connections);
+}
+
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
@@ -418,7 +425,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     m_manager->show(TWorkspacePage::Project);
     DM.RunReported([this, stopIt] {
         if (stopIt) {
-            m_times->StopTime();
+            m_times->stopStamp();
         } else {
             m_times->UpdateTimeQuery();
             m_times->UpdateTimeButtons();

@@ -17,6 +17,8 @@ class TProjectFilterMenu;
 class TProjectPages;
 class TRunningStampIndicator;
 class TTimeList;
+class TfrmTeamviewer;
+class TfrmTime;
 class TTodoList;
 class TWorkspaceHeader;
 class TWorkspacePageManager;
@@ -45,6 +47,9 @@ public:
     TJEXProjectChange ProjectChanged(int projectId);
     // An open, undeleted stamp of any user on the project.
     bool HasRunningTime(int projectId);
+    // The program's stamp editor and remote-support connection list, made once at start-up.
+    void setTimeEditor(TfrmTime* editor);
+    void setConnectionList(TfrmTeamviewer* connections);
     bool IsProjectOpen() const;
     bool Logout() const { return m_logout; }
 

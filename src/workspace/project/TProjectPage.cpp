@@ -231,7 +231,7 @@ void TProjectPage::connectErpLink()
 void TProjectPage::connectLists()
 {
     m_times.setSortGrid(m_timePane->grid());
-    m_times.SavePendingProject = [this] { return save(); };
+    m_times.setPendingProjectSave(this);
     m_todos.setSortGrid(m_todoPane->grid());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/TWorkspacePageWidget.h"
+#include "workspace/times/IJEXPendingProjectSave.h"
 
 #include <QMetaObject>
 #include <functional>
@@ -37,7 +38,7 @@ struct TJEXUserValues;
 // the archive page and the calendar are handed; the link's dialogs are the
 // page set's (erpDialogs), opened over the page that asks. Page changes it
 // asks for through pageRequested.
-class TProjectPage : public TWorkspacePageWidget {
+class TProjectPage : public TWorkspacePageWidget, private IJEXPendingProjectSave {
     Q_OBJECT
 
 public:
@@ -77,6 +78,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A stamp starts: the row being edited is saved first.
+    bool savePendingProject() override { return save(); }
     QWidget* buildTools();
     QWidget* buildLeft();
     void buildDescription(QWidget* parent);

@@ -24,12 +24,20 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeLis
 
 void TTimeTodoLink::giveTimesTheTasks()
 {
-    m_times.CurrentTodo = [this] {
-        readTasksForTimes();
-        return m_todos.CurrentTodo();
-    };
-    m_times.TodosChanged = [this](int projectId, int todoId) { return m_todos.TodosChanged(projectId, todoId); };
-    m_times.RefreshTodos = [this] { m_todos.RefreshTodoList(); };
+    m_times.setTodos(this);
+    connect(&m_times, &TTimeList::todoStartWritten, this,
+            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
+}
+
+TTimeTodo TTimeTodoLink::currentTodo()
+{
+    readTasksForTimes();
+    return m_todos.CurrentTodo();
+}
+
+bool TTimeTodoLink::todosChanged(int projectId, int todoId)
+{
+    return m_todos.TodosChanged(projectId, todoId);
 }
 
 void TTimeTodoLink::giveTodosTheTimes()
@@ -54,10 +62,12 @@ void TTimeTodoLink::connectTimeEditor()
 {
     TTimeEditorController& editor = m_times.TimeEditor().Controller();
     // A stamp saved with a task's progress changes the task list.
-    editor.OnTodosSaved = [this] { m_todos.RefreshTodoList(); };
+    connect(&editor, &TTimeEditorController::todosSaved, this,
+            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
-    editor.OnProjectSaved = [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); };
+    connect(&editor, &TTimeEditorController::projectSaved, this,
+            [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); });
 }
 
 // The current task moved: the start buttons and the time list's task view follow.
@@ -96,5 +106,5 @@ void TTimeTodoLink::todoClicked()
     if (m_times.view() == 3 || !todos.isOpen() || todos.isEmpty())
         return;
     if (m_dm.Clients->UserSettings().values().showTimeOnTodoClick)
-        m_times.miShowTimes(3);
+        m_times.showView(3);
 }

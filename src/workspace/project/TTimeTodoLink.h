@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/times/IJEXTimeTodos.h"
 #include "workspace/todos/IJEXTodoTimes.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class TTodoList;
 // buttons and the task view of the time list (whose query reads the tasks
 // when no task pane has read them yet); a stamp saved with progress
 // refreshes the tasks or the project row.
-class TTimeTodoLink : public QObject, private IJEXTodoTimes {
+class TTimeTodoLink : public QObject, private IJEXTimeTodos, private IJEXTodoTimes {
     Q_OBJECT
 
 public:
@@ -27,6 +28,9 @@ public:
 private:
     void giveTimesTheTasks();
     void giveTodosTheTimes();
+    // What the time list asks of the tasks.
+    TTimeTodo currentTodo() override;
+    bool todosChanged(int projectId, int todoId) override;
     bool timesOutOfDate() override;
     bool rowDeleteAllowed() override;
     void todoRulesChanged();

@@ -12,7 +12,6 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
-#include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/settings/TJEXTextBlocks.h"
@@ -22,11 +21,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-TfrmTextComponent::TfrmTextComponent(QWidget* owner)
-    : TfrmTextComponent(DM1->Connection(), DM1->Clients->Settings.ActiveUserName, owner)
-{
-}
 
 TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& userName, QWidget* owner)
     : QDialog(owner), FUserName(userName)

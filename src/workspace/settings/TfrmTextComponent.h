@@ -20,7 +20,6 @@ class QSqlDatabase;
 class TfrmTextComponent : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmTextComponent(QWidget* owner = nullptr);
     TfrmTextComponent(const QSqlDatabase& db, const QString& userName, QWidget* owner = nullptr);
     ~TfrmTextComponent() override;
 

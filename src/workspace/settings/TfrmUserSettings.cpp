@@ -224,8 +224,7 @@ void TfrmUserSettings::btnSaveClick()
         saved = c.UserSettings().store(TJEXUserSettings::RichTextDefaults) && saved;
         c.UserSettings().reload();  // what is stored now
     }
-    if (OnRichTextDefaults)
-        OnRichTextDefaults(RichTextFontName(), RichTextFontSize(), RichTextColor());
+    emit richTextDefaultsSaved(RichTextFontName(), RichTextFontSize(), RichTextColor());
     // Without a signed-in user nothing is stored, and that is no failure.
     if (!saved && FClients && !FClients->GetUserKey(TJEXUserSettings::StampSection).isEmpty()) {
         // The user must not take unsaved settings for saved ones.

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QFont>
-#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -28,8 +27,6 @@ public:
     explicit TfrmUserSettings(QWidget* owner = nullptr);
 
     void setClients(TJEXClients* clients) { FClients = clients; }
-    // Told the saved rich-text default (name, size, colour), for the data module.
-    std::function<void(const QString&, int, TColor)> OnRichTextDefaults;
 
     // Shows the stored values, read anew unless readStored is false (the
     // caller has just read them).
@@ -68,6 +65,10 @@ public:
     void btnRichtextClick();
 
     void setVisible(bool visible) override;
+
+signals:
+    // "Speichern": the rich-text default the form shows (name, size, colour as stored).
+    void richTextDefaultsSaved(const QString& font, int size, TColor color);
 
 protected:
     void showEvent(QShowEvent* event) override;

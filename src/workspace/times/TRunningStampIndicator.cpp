@@ -1,5 +1,6 @@
 #include "workspace/times/TRunningStampIndicator.h"
 
+#include "GUX/TGUXStyle.h"
 #include "workspace/times/TJEXAppIcons.h"
 #include "workspace/times/core/TTimeRecordingController.h"
 
@@ -66,6 +67,24 @@ bool TRunningStampIndicator::trayAnimated() const
     return m_trayTimer->isActive();
 }
 
+QString TRunningStampIndicator::RunningPanelText(const QString& projectNumber)
+{
+    // The number is shown as text, never as markup; a click locates by the
+    // running stamp's number, not by the link target.
+    const QString pnr = projectNumber.toHtmlEscaped();
+    // Red of the active style: the dark status bar needs a lighter one.
+    const QString red = TGUXStyle::alertTextColor().name().toUpper();
+    return QStringLiteral("<P align=\"right\"><B><FONT color=\"") + red
+        + QStringLiteral("\">Zeitstempel für Projekt <a href=\"") + pnr
+        + QStringLiteral("\">") + pnr + QStringLiteral("</a> läuft</FONT></B></P>");
+}
+
+QString TRunningStampIndicator::BalloonText(const QString& projectNumber)
+{
+    return QStringLiteral("Zeitstempel für Projekt ") + projectNumber
+        + QStringLiteral(" läuft!\n\rDoppelklick um zum Projekt zu springen.");
+}
+
 void TRunningStampIndicator::follow()
 {
     if (m_recording.Started().isRunning()) {
@@ -79,11 +98,11 @@ void TRunningStampIndicator::follow()
 void TRunningStampIndicator::showRunning()
 {
     const TJEXLastTime& started = m_recording.Started();
-    m_panel.setText(TTimeRecordingController::RunningPanelText(started.pnr));
+    m_panel.setText(RunningPanelText(started.pnr));
     if (m_trayIcon) {
         m_trayIcon->setProperty("Tag", started.pid);
         m_trayIcon->setVisible(true);
-        m_trayIcon->showMessage(m_balloonTitle, TTimeRecordingController::BalloonText(started.pnr),
+        m_trayIcon->showMessage(m_balloonTitle, BalloonText(started.pnr),
                                 QSystemTrayIcon::Information);
     }
     setTrayAnimate(true);

@@ -26,6 +26,10 @@ public:
     bool trayAnimated() const;
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
 
+    // The status bar's link to the running stamp's project and the tray's balloon.
+    static QString RunningPanelText(const QString& projectNumber);
+    static QString BalloonText(const QString& projectNumber);
+
 signals:
     // "Zeiterfassung abschließen" in the tray menu.
     void stopRequested();

@@ -16,6 +16,8 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/times/core/TTeamviewerStamps.h"
+#include "workspace/times/IJEXPendingProjectSave.h"
+#include "workspace/times/IJEXTimeTodos.h"
 #include "workspace/times/TfrmTime.h"
 
 #include <QAction>
@@ -26,6 +28,10 @@
 namespace {
 
 const QString ProjectSection = QStringLiteral("ZEITEN_PROJEKT");
+
+// The start and stop pictures in the window's 16-pixel image list.
+constexpr int StartImage = 10;  // "time-media-play"
+constexpr int StopImage = 11;   // "time-media-stop"
 
 // Calculated columns sort by the column they are calculated from.
 QString sortableField(const QString& field)
@@ -123,27 +129,42 @@ void TTimeList::setStartButtons(TGUXToolbutton* project, TGUXToolbutton* todo)
 {
     m_startProject = project;
     m_startTodo = todo;
-    SetTimeButtonImage(project, TimeStartImage);
-    SetTimeButtonImage(todo, TimeStartImage);
+    m_projectShows = m_todoShows = TStampAction::Start;
+    ShowAction(project, m_projectShows);
+    ShowAction(todo, m_todoShows);
     todo->setEnabled(false);
-    connect(project, &QAbstractButton::clicked, this, [this] { btnStartTimeClick(); });
-    connect(todo, &QAbstractButton::clicked, this, [this] { btnStartTodoTimeClick(); });
+    // The project's button is its pane's; the task's sits in the task pane and has no handler of its own.
+    connect(todo, &QAbstractButton::clicked, this, &TTimeList::startStopTodoStamp);
 }
 
-void TTimeList::SetTimeButtonImage(TGUXToolbutton* button, int image)
+void TTimeList::ShowAction(TGUXToolbutton* button, TStampAction action)
 {
+    const int image = action == TStampAction::Stop ? StopImage : StartImage;
     button->setProperty("ImageIndex", image);
     if (dmImages && dmImages->imgCollect16)
         button->setIcon(dmImages->imgCollect16->icon(image));
 }
 
+void TTimeList::setTimeEditor(TfrmTime* editor)
+{
+    m_editor = editor;
+}
+
+void TTimeList::setConnectionList(TfrmTeamviewer* connections)
+{
+    m_connections = connections;
+}
+
 TfrmTime& TTimeList::TimeEditor()
 {
-    if (frmTime)
-        return *frmTime;
-    if (!m_ownEditor)
-        m_ownEditor = new TfrmTime(m_dm, &m_owner);
-    return *m_ownEditor;
+    if (!m_editor)
+        m_editor = new TfrmTime(m_dm, &m_owner);
+    return *m_editor;
+}
+
+TTimeTodo TTimeList::CurrentTodo()
+{
+    return m_todoSource ? m_todoSource->currentTodo() : TTimeTodo{};
 }
 
 // ---- The current project and stamp --------------------------------------------------------------
@@ -178,7 +199,7 @@ void TTimeList::UpdateTimeQuery()
 {
     TTimeViewOptions options;
     // The current task first: reading it may turn the task view into all stamps.
-    options.todoId = CurrentTodo ? CurrentTodo().id : -1;
+    options.todoId = CurrentTodo().id;
     options.view = m_view;
     options.hideBilled = m_noInvoiceTime.isChecked();
     options.showDeleted = m_showDeleted.isChecked();
@@ -211,6 +232,11 @@ bool TTimeList::CheckOpenTimes()
 
 void TTimeList::miShowTimes(int view)
 {
+    showView(view);
+}
+
+void TTimeList::showView(int view)
+{
     m_view = view;
     m_dm.RunReported([&] {
         m_dm.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), view);
@@ -234,7 +260,7 @@ void TTimeList::MenuItem1Click()
 
 void TTimeList::MenuItem2Click()
 {
-    const int todoId = CurrentTodo ? CurrentTodo().id : -1;
+    const int todoId = CurrentTodo().id;
     if (auto* print = IJEXPrintDialog::instance())
         print->PrintTimeList(m_projects.CurrentProjectId(), m_view, todoId, m_noInvoiceTime.isChecked());
 }
@@ -262,7 +288,7 @@ void TTimeList::qryTimeAfterScroll()
 {
     m_buttons = TimeListRules();
     // The remote-support import needs the program's connection list.
-    m_buttons.teamviewer = m_buttons.teamviewer && frmTeamviewer;
+    m_buttons.teamviewer = m_buttons.teamviewer && m_connections;
     m_buttons.print = m_buttons.print && IJEXPrintDialog::instance();
     if (!m_buttons.startTimeAllowed && m_startProject)
         m_startProject->setEnabled(false);
@@ -288,17 +314,18 @@ void TTimeList::UpdateTimeButtons()
     context.currentProjectId = project.id;
     context.projectsHaveRows = project.listHasRows;
     context.projectDeleted = project.deleted;
-    const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+    const TTimeTodo todo = CurrentTodo();
     context.todosHaveRows = todo.listHasRows;
     context.todoDeleted = todo.deleted;
     context.canInsert = TTimeRecordingController::CanStart(m_dm);
-    TTimeButtonState state{m_startProject->isEnabled(), m_startTodo->isEnabled(),
-                           m_startProject->property("ImageIndex").toInt(), m_startTodo->property("ImageIndex").toInt()};
+    TTimeButtonState state{m_startProject->isEnabled(), m_startTodo->isEnabled(), m_projectShows, m_todoShows};
     TTimeRecordingController::UpdateTimeButtons(m_recording->Started(), context, state);
     m_startProject->setEnabled(state.projectEnabled);
     m_startTodo->setEnabled(state.todoEnabled);
-    SetTimeButtonImage(m_startProject, state.projectImage);
-    SetTimeButtonImage(m_startTodo, state.todoImage);
+    m_projectShows = state.project;
+    m_todoShows = state.todo;
+    ShowAction(m_startProject, m_projectShows);
+    ShowAction(m_startTodo, m_todoShows);
     const TJEXLastTime& started = m_recording->Started();
     const QString reason =
         started.pid > 0 && started.pid != project.id
@@ -358,44 +385,49 @@ bool TTimeList::TimeActionBlocked(TimeCheck check)
 // edit of the project is saved first, as entering the times group does.
 bool TTimeList::PendingProjectSaved()
 {
-    if (!m_projects.projects().isEditing() || !SavePendingProject)
+    if (!m_projects.projects().isEditing() || !m_pendingSave)
         return true;
-    return SavePendingProject();
+    return m_pendingSave->savePendingProject();
 }
 
-void TTimeList::btnStartTimeClick()
+void TTimeList::startStopProjectStamp()
 {
     m_dm.RunReported([&] {
-        if (m_startProject->property("ImageIndex").toInt() == TimeStartImage && !PendingProjectSaved())
+        // The clock knows what runs, whatever the button shows.
+        const TStampAction action =
+            m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnProject));
+        if (action == TStampAction::Start && !PendingProjectSaved())
             return;
         if (TimeActionBlocked(TimeCheck::BeforeClock))
             return;
-        if (m_startProject->property("ImageIndex").toInt() == TimeStartImage) {
-            StartTime(QStringLiteral("P"), -1);
+        if (action == TStampAction::Start) {
+            StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnProject), -1);
         } else {
             m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung starten"));
-            StopTime();
+            stopStamp();
         }
     });
 }
 
-void TTimeList::btnStartTodoTimeClick()
+void TTimeList::startStopTodoStamp()
 {
     m_dm.RunReported([&] {
-        if (m_startTodo->property("ImageIndex").toInt() == TimeStartImage && !PendingProjectSaved())
+        const TStampAction action =
+            m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnTodo));
+        if (action == TStampAction::Start && !PendingProjectSaved())
             return;
-        const TTimeTodo todo = CurrentTodo ? CurrentTodo() : TTimeTodo{};
+        const TTimeTodo todo = CurrentTodo();
         if (ProjectOutOfDate())
             return;
-        if (TodosChanged && TodosChanged(m_projects.CurrentProjectId(), todo.id)) {
+        if (m_todoSource && m_todoSource->todosChanged(m_projects.CurrentProjectId(), todo.id)) {
             m_projects.ReloadLists();
             return;
         }
         if (TimesOutOfDate(TimeCheck::BeforeClock))
             return;
-        if (m_startTodo->property("ImageIndex").toInt() != TimeStartImage) {
+        if (action == TStampAction::Stop) {
             m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
-            StopTime();
+            stopStamp();
             return;
         }
         const TTodoStartPlan plan = TTimeRecordingController::TodoStartPlan(todo.status, todo.startIsNull);
@@ -414,9 +446,9 @@ void TTimeList::btnStartTodoTimeClick()
                 return;
         }
         m_recording->PrepareTodoStart(todo.id, plan);
-        if (RefreshTodos && (plan.setInProgress || plan.setStart))
-            RefreshTodos();
-        StartTime(QStringLiteral("A"), todo.posId);
+        if (plan.setInProgress || plan.setStart)
+            emit todoStartWritten();
+        StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnTodo), todo.posId);
     });
 }
 
@@ -427,16 +459,17 @@ void TTimeList::StartTime(const QString& type, int posId)
     request.projectId = project.id;
     request.projectNumber = project.number;
     request.type = type;
-    request.todoId = type == QLatin1String("A") && CurrentTodo ? CurrentTodo().id : -1;
+    request.todoId = type == QLatin1String(TJEXTimeCodes::StampOnTodo) ? CurrentTodo().id : -1;
     request.posId = posId;
     // Running only once the stamp is stored: a refused insert changes nothing.
     // The indicator follows the recording.
     m_recording->StartTime(request);
-    TGUXToolbutton* own = type == QLatin1String("A") ? m_startTodo : m_startProject;
-    TGUXToolbutton* other = own == m_startProject ? m_startTodo : m_startProject;
-    own->setHint(own == m_startProject ? QStringLiteral("Projekt Zeiterfassung stoppen")
-                                          : QStringLiteral("Aufgabe Zeiterfassung stoppen"));
-    SetTimeButtonImage(own, TimeStopImage);
+    const bool onTodo = type == QLatin1String(TJEXTimeCodes::StampOnTodo);
+    TGUXToolbutton* own = onTodo ? m_startTodo : m_startProject;
+    TGUXToolbutton* other = onTodo ? m_startProject : m_startTodo;
+    own->setHint(onTodo ? QStringLiteral("Aufgabe Zeiterfassung stoppen") : QStringLiteral("Projekt Zeiterfassung stoppen"));
+    (onTodo ? m_todoShows : m_projectShows) = TStampAction::Stop;
+    ShowAction(own, TStampAction::Stop);
     other->setEnabled(false);
     m_dm.RunReported([&] {
         // The project row shows the actual start it got.
@@ -453,7 +486,7 @@ void TTimeList::ShowStopHint()
         m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung stoppen"));
 }
 
-void TTimeList::StopTime()
+void TTimeList::stopStamp()
 {
     // The indicator follows the recording: a stop that could not be written
     // leaves the stamp running.
@@ -476,7 +509,7 @@ void TTimeList::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
 
 // ---- Adding, editing, deleting ------------------------------------------------------------------
 
-void TTimeList::btnAddTimeClick()
+void TTimeList::addStamp()
 {
     m_dm.RunReported([&] {
         if (TimeActionBlocked())
@@ -490,7 +523,7 @@ void TTimeList::btnAddTimeClick()
     });
 }
 
-void TTimeList::EditTime()
+void TTimeList::editStamp()
 {
     m_dm.RunReported([&] {
         if (ProjectOutOfDate())
@@ -529,7 +562,7 @@ bool TTimeList::RowDeleteAllowed()
     return true;
 }
 
-void TTimeList::btnDelTimeClick()
+void TTimeList::deleteStamp()
 {
     TGUXDialog& dialog = *m_dm.Dialog;
     m_dm.RunReported([&] {
@@ -551,21 +584,21 @@ void TTimeList::btnDelTimeClick()
     });
 }
 
-void TTimeList::btnAddTeamviewerClick()
+void TTimeList::addStampFromConnectionList()
 {
-    if (!frmTeamviewer)
+    if (!m_connections)
         return;
-    frmTeamviewer->IsTaken = [this](const QString& tvid, const QDateTime& start) {
+    m_connections->IsTaken = [this](const QString& tvid, const QDateTime& start) {
         bool taken = false;
         m_dm.RunReported([&] {
             taken = TTeamviewerStamps::IsTaken(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserId, tvid, start);
         });
         return taken;
     };
-    if (frmTeamviewer->exec() != TfrmTeamviewer::ResultOk)
+    if (m_connections->exec() != TfrmTeamviewer::ResultOk)
         return;
-    AddTimeFromConnection(frmTeamviewer->TVID(), frmTeamviewer->TimeFrom(), frmTeamviewer->TimeTo(),
-                          frmTeamviewer->Comment());
+    AddTimeFromConnection(m_connections->TVID(), m_connections->TimeFrom(), m_connections->TimeTo(),
+                          m_connections->Comment());
 }
 
 void TTimeList::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,

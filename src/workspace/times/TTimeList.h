@@ -4,7 +4,7 @@
 #include "workspace/times/core/TTimeRecordingController.h"
 
 #include <QObject>
-#include <functional>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -16,13 +16,17 @@ class TDM1;
 class TGUXToolbutton;
 class TJEXDataSet;
 class TJEXProjectController;
+class TfrmTeamviewer;
 class TfrmTime;
+class IJEXPendingProjectSave;
+class IJEXTimeTodos;
 
 // The stamps of the current project, shared by the time panes of the project
 // and the archive page: the list and its sum, the recording with the running
 // stamp, the view and print menus, the rules of the buttons, and the stamp
 // commands (start and stop, add, edit, delete, remote-support import). The
-// task part is injected; the panes show the list and follow its signals.
+// task part and the project's save come as interfaces; the panes show the
+// list, follow its signals and call its commands.
 class TTimeList : public QObject {
     Q_OBJECT
 
@@ -53,13 +57,14 @@ public:
     // The grid whose sort the list follows (the project pane's).
     void setSortGrid(TDBJEXGrid* grid) { m_sortGrid = grid; }
 
-    // The task part: the current task, its change check and the list's refresh.
-    std::function<TTimeTodo()> CurrentTodo;
-    std::function<bool(int projectId, int todoId)> TodosChanged;
-    std::function<void()> RefreshTodos;
-    // Saves the project row being edited or entered (the window's save with its
-    // checks); false when it was refused.
-    std::function<bool()> SavePendingProject;
+    // The task list beside this one (made after it, so handed in then); none: no tasks.
+    void setTodos(IJEXTimeTodos* todos) { m_todoSource = todos; }
+    // Who saves the project row being edited before a start; none: nothing to save.
+    void setPendingProjectSave(IJEXPendingProjectSave* save) { m_pendingSave = save; }
+    // The program's stamp editor and connection list, made once at start-up;
+    // without an editor the list makes its own at the first use.
+    void setTimeEditor(TfrmTime* editor);
+    void setConnectionList(TfrmTeamviewer* connections);
 
     void UpdateTimeQuery();
     void UpdateTimeButtons();
@@ -74,24 +79,26 @@ public:
     // The user's open stamp from the database runs on (after a sign-in).
     void ShowStartedTime();
 
-    void miShowTimes(int view);
-    void miNoInvoiceTimeClick();
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void btnStartTimeClick();
-    void btnStartTodoTimeClick();
-    void StopTime();
+    // Shows the view (1 all, 2 project, 3 the current task's stamps) and keeps it as the user's choice.
+    void showView(int view);
+    // The project's stamp: stopped when this session's project stamp runs on the current project, else started.
+    void startStopProjectStamp();
+    // The same for a stamp on the current task.
+    void startStopTodoStamp();
+    // Ends the running stamp and opens it in the editor.
+    void stopStamp();
     // Led to the running stamp's project (tray, status bar): the project's
     // button offers the stop.
     void ShowStopHint();
-    void btnAddTimeClick();
-    void EditTime();
-    void btnDelTimeClick();
-    // "Zeitstempel aus Teamviewer hinzufügen": the connection list, then the
-    // editor on the chosen connection (off while the program made no connection list).
-    void btnAddTeamviewerClick();
-    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
-                               const QString& comment);
+    // A stamp entered afterwards in the editor.
+    void addStamp();
+    // The current stamp in the editor (a deleted one is skipped).
+    void editStamp();
+    // The current stamp deleted after asking (marked or removed by the global setting).
+    void deleteStamp();
+    // The connection list, then the editor on the chosen connection (off
+    // while the program made no connection list).
+    void addStampFromConnectionList();
     // False, with the reason shown, while deleting a stamp or task of the current project is refused.
     bool RowDeleteAllowed();
     TfrmTime& TimeEditor();
@@ -103,8 +110,17 @@ signals:
     void viewLabelChanged(const QString& label);
     // The text of the status bar's sum field.
     void sumChanged(const QString& text);
+    // A start on a task wrote its status or start: the task list reads them again.
+    void todoStartWritten();
 
 private:
+    void miShowTimes(int view);
+    void miNoInvoiceTimeClick();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    TTimeTodo CurrentTodo();
+    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+                               const QString& comment);
     TTimeProject CurrentTimeProject();
     bool ProjectOutOfDate();
     // Adding and editing count the view's stamps; a start or stop looks for
@@ -115,7 +131,8 @@ private:
     bool PendingProjectSaved();
     void StartTime(const QString& type, int posId);
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
-    static void SetTimeButtonImage(TGUXToolbutton* button, int image);
+    // The icon of the action the button offers.
+    static void ShowAction(TGUXToolbutton* button, TStampAction action);
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
@@ -132,7 +149,13 @@ private:
     TGUXToolbutton* m_startProject = nullptr;
     TGUXToolbutton* m_startTodo = nullptr;
     TDBJEXGrid* m_sortGrid = nullptr;
-    TfrmTime* m_ownEditor = nullptr;  // the list's own editor when the program made none
+    IJEXTimeTodos* m_todoSource = nullptr;
+    IJEXPendingProjectSave* m_pendingSave = nullptr;
+    QPointer<TfrmTime> m_editor;  // the program's, or the list's own made at the first use
+    QPointer<TfrmTeamviewer> m_connections;
+    // The actions the start buttons show: a button keeps its action while the clock says nothing new of it.
+    TStampAction m_projectShows = TStampAction::Start;
+    TStampAction m_todoShows = TStampAction::Start;
     TTimeListButtons m_buttons;
     int m_view = 1;
 };

@@ -56,10 +56,11 @@ void TTimePane::buildTools()
         m_teamviewer->setEnabled(false);
         for (TGUXToolbutton* button : {m_start, m_add, m_edit, m_remove, m_tools.print, m_teamviewer})
             m_tools.panel->addControl(button);
-        connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTimeClick(); });
-        connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTime(); });
-        connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.btnDelTimeClick(); });
-        connect(m_teamviewer, &QAbstractButton::clicked, &m_list, [this] { m_list.btnAddTeamviewerClick(); });
+        connect(m_start, &QAbstractButton::clicked, this, &TTimePane::btnStartTimeClick);
+        connect(m_add, &QAbstractButton::clicked, this, &TTimePane::btnAddTimeClick);
+        connect(m_edit, &QAbstractButton::clicked, this, &TTimePane::btnEditTimeClick);
+        connect(m_remove, &QAbstractButton::clicked, this, &TTimePane::btnDelTimeClick);
+        connect(m_teamviewer, &QAbstractButton::clicked, this, &TTimePane::btnAddTeamviewerClick);
     }
     m_tools.panel->addControl(m_tools.view);
     layout()->addWidget(m_tools.panel);
@@ -94,9 +95,34 @@ void TTimePane::buildGrid()
     };
     grid->OnDblClickCell = [this, grid](int, int) {
         if (grid->RecordCount() > 0)
-            m_list.EditTime();  // skips deleted stamps itself
+            m_list.editStamp();  // skips deleted stamps itself
     };
     layout()->addWidget(m_grid);
+}
+
+void TTimePane::btnStartTimeClick()
+{
+    m_list.startStopProjectStamp();
+}
+
+void TTimePane::btnAddTimeClick()
+{
+    m_list.addStamp();
+}
+
+void TTimePane::btnEditTimeClick()
+{
+    m_list.editStamp();
+}
+
+void TTimePane::btnDelTimeClick()
+{
+    m_list.deleteStamp();
+}
+
+void TTimePane::btnAddTeamviewerClick()
+{
+    m_list.addStampFromConnectionList();
 }
 
 void TTimePane::initGrid(TJEXGridHelper& helper, bool connected)

@@ -33,6 +33,14 @@ public:
     static const char* const ProjectLayoutKey;  // "ZEITEN_STEMPEL"
     static const char* const ArchiveLayoutKey;  // "ZEITEN_STEMPEL_ARCHIV"
 
+private slots:
+    // The pane's tools: each asks the list for its command.
+    void btnStartTimeClick();
+    void btnAddTimeClick();
+    void btnEditTimeClick();
+    void btnDelTimeClick();
+    void btnAddTeamviewerClick();
+
 private:
     void buildTools();
     void buildGrid();

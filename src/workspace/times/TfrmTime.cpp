@@ -25,8 +25,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfrmTime* frmTime = nullptr;
-
 namespace {
 
 const QString kBeginn = QStringLiteral("BEGINN");
@@ -54,11 +52,7 @@ TfrmTime::TfrmTime(TDM1& dm, QWidget* parent)
         watchChanges(record);
 }
 
-TfrmTime::~TfrmTime()
-{
-    if (frmTime == this)
-        frmTime = nullptr;
-}
+TfrmTime::~TfrmTime() = default;
 
 void TfrmTime::BuildControls()
 {

@@ -12,9 +12,10 @@ class QProgressBar;
 class QSpinBox;
 class TGUXToolbutton;
 
-// The modal editor of one time stamp. Created once at start-up and reused:
-// the caller sets ProjectState, ProjectId, TimeId, TimeStop and Mode (last),
-// the header text, and calls ShowModal. The logic lives in the controller.
+// The modal editor of one time stamp. The program makes one at start-up and
+// hands it to the time list, which reuses it for every stamp: the caller sets
+// ProjectState, ProjectId, TimeId, TimeStop and Mode (last), the header text,
+// and calls ShowModal. The logic lives in the controller.
 class TfrmTime : public TJEXEditorDialog {
     Q_OBJECT
 
@@ -78,5 +79,3 @@ private:
 
     TTimeEditorController m_controller;
 };
-
-extern TfrmTime* frmTime;

@@ -91,8 +91,9 @@ struct PendingRow {
 
 }  // namespace
 
-TTimeEditorController::TTimeEditorController(TDM1& dm)
-    : m_dm(dm),
+TTimeEditorController::TTimeEditorController(TDM1& dm, QObject* parent)
+    : QObject(parent),
+      m_dm(dm),
       m_time(std::make_unique<TJEXDataSet>(dm.Connection())),
       m_todo(std::make_unique<TJEXDataSet>(dm.Connection())),
       m_project(std::make_unique<TJEXDataSet>(dm.Connection()))
@@ -369,12 +370,12 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
     if (!LockForSave(*m_project, TJEXTimeCodes::ModuleProjects, QStringLiteral("ZP_ID"), ProjectLockedQuestion,
                      projectLock))
         return TSaveResult::NotSaved;
-    const bool todoSaved = m_todo->isEditing();
-    const bool projectSaved = m_project->isEditing();
+    const bool todoWritten = m_todo->isEditing();
+    const bool projectWritten = m_project->isEditing();
     std::vector<PendingRow> pending{PendingRow::of(*m_time)};
-    if (todoSaved)
+    if (todoWritten)
         pending.push_back(PendingRow::of(*m_todo));
-    if (projectSaved)
+    if (projectWritten)
         pending.push_back(PendingRow::of(*m_project));
     try {
         TJEXTransaction transaction(m_dm.Connection());
@@ -392,9 +393,9 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
             return TSaveResult::DeletedMeanwhile;
         }
         m_time->post();
-        if (todoSaved)
+        if (todoWritten)
             m_todo->post();
-        if (projectSaved)
+        if (projectWritten)
             m_project->post();
         transaction.commit();
     } catch (...) {
@@ -405,10 +406,10 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         throw;
     }
     m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
-    if (todoSaved && OnTodosSaved)
-        OnTodosSaved();
-    if (projectSaved && OnProjectSaved)
-        OnProjectSaved();
+    if (todoWritten)
+        emit todosSaved();
+    if (projectWritten)
+        emit projectSaved();
     return TSaveResult::Saved;
 }
 

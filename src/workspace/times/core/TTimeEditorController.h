@@ -4,8 +4,8 @@
 #include "signin/TJEXServerLock.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class TDM1;
@@ -30,10 +30,12 @@ struct TTimeEditState {
 // project's tasks and the project's progress, the stamp lock (module 12030)
 // from showing to closing, the checks before saving and the questions after.
 // The dialog TfrmTime shows it; no widgets here.
-class TTimeEditorController {
+class TTimeEditorController : public QObject {
+    Q_OBJECT
+
 public:
-    explicit TTimeEditorController(TDM1& dm);
-    ~TTimeEditorController();
+    explicit TTimeEditorController(TDM1& dm, QObject* parent = nullptr);
+    ~TTimeEditorController() override;
 
     TJEXDataSet& qryTime() { return *m_time; }
     TJEXDataSet& qryTodo() { return *m_todo; }
@@ -92,10 +94,6 @@ public:
     // Whole minutes between two wall-clock times (absolute, cut).
     static qint64 Minutes(const QDateTime& from, const QDateTime& to);
 
-    // Called after a save changed the task or the project.
-    std::function<void()> OnTodosSaved;
-    std::function<void()> OnProjectSaved;
-
     static const char* const BilledText;
     static const char* const LockedText;
     static const char* const EndBeforeBeginText;
@@ -106,6 +104,11 @@ public:
     static const char* const TodoLockedQuestion;
     static const char* const ProjectLockedQuestion;
     static constexpr int LockedState = 99;
+
+signals:
+    // A save changed the stamp's task (its progress or status) or the project's progress.
+    void todosSaved();
+    void projectSaved();
 
 private:
     void SetupQueries();

@@ -1,6 +1,5 @@
 #include "workspace/times/core/TTimeRecordingController.h"
 
-#include "GUX/TGUXStyle.h"
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -64,6 +63,12 @@ TJEXLastTime TTimeRecordingController::GetRunningTime()
     }
     q.close();
     return t;
+}
+
+TStampAction TTimeRecordingController::ActionOn(int projectId, const QString& kind) const
+{
+    const bool runsHere = m_started.isRunning() && m_started.pid == projectId && m_started.typ == kind;
+    return runsHere ? TStampAction::Stop : TStampAction::Start;
 }
 
 bool TTimeRecordingController::CanStart(TDM1& dm)
@@ -153,8 +158,8 @@ void TTimeRecordingController::UpdateTimeButtons(const TJEXLastTime& started, co
                                                  TTimeButtonState& buttons)
 {
     if (started.pid == -1) {
-        buttons.projectImage = TimeStartImage;
-        buttons.todoImage = TimeStartImage;
+        buttons.project = TStampAction::Start;
+        buttons.todo = TStampAction::Start;
     }
     if (started.pid <= 0) {
         buttons.projectEnabled = context.canInsert && context.projectsHaveRows && !context.projectDeleted;
@@ -167,11 +172,11 @@ void TTimeRecordingController::UpdateTimeButtons(const TJEXLastTime& started, co
         return;
     }
     if (started.typ == QLatin1String("A")) {
-        buttons.todoImage = TimeStopImage;
+        buttons.todo = TStampAction::Stop;
         buttons.todoEnabled = true;
         buttons.projectEnabled = false;
     } else if (started.typ == QLatin1String("P")) {
-        buttons.projectImage = TimeStopImage;
+        buttons.project = TStampAction::Stop;
         buttons.projectEnabled = true;
         buttons.todoEnabled = false;
     }
@@ -188,22 +193,4 @@ TTodoStartPlan TTimeRecordingController::TodoStartPlan(int status, bool startIsN
     plan.setInProgress = status == TJEXTimeCodes::TodoNotStarted;
     plan.setStart = startIsNull;
     return plan;
-}
-
-QString TTimeRecordingController::RunningPanelText(const QString& projectNumber)
-{
-    // The number is shown as text, never as markup; a click locates by the
-    // running stamp's number, not by the link target.
-    const QString pnr = projectNumber.toHtmlEscaped();
-    // Red of the active style: the dark status bar needs a lighter one.
-    const QString red = TGUXStyle::alertTextColor().name().toUpper();
-    return QStringLiteral("<P align=\"right\"><B><FONT color=\"") + red
-        + QStringLiteral("\">Zeitstempel für Projekt <a href=\"") + pnr
-        + QStringLiteral("\">") + pnr + QStringLiteral("</a> läuft</FONT></B></P>");
-}
-
-QString TTimeRecordingController::BalloonText(const QString& projectNumber)
-{
-    return QStringLiteral("Zeitstempel für Projekt ") + projectNumber
-        + QStringLiteral(" läuft!\n\rDoppelklick um zum Projekt zu springen.");
 }

@@ -8,16 +8,16 @@
 class TDM1;
 class TTimeListController;
 
-// Image indexes of the start/stop buttons in the window's 16-pixel image list.
-constexpr int TimeStartImage = 10;  // "time-media-play"
-constexpr int TimeStopImage = 11;   // "time-media-stop"
+// What a start/stop button does: start a stamp or stop the running one.
+enum class TStampAction { Start, Stop };
 
-// The two start/stop buttons as UpdateTimeButtons leaves them.
+// The two start/stop buttons as UpdateTimeButtons leaves them: enabled, and
+// the action each shows.
 struct TTimeButtonState {
     bool projectEnabled = true;
     bool todoEnabled = true;
-    int projectImage = TimeStartImage;
-    int todoImage = TimeStartImage;
+    TStampAction project = TStampAction::Start;
+    TStampAction todo = TStampAction::Start;
 };
 
 // What the buttons depend on besides the running stamp.
@@ -70,9 +70,9 @@ struct TTimeStartRequest {
 };
 
 // The program's clock: reading the user's open stamp, starting a stamp and
-// ending it by key, and the texts of the status bar and the tray. It holds the
-// session's running stamp; the running-stamp indicator and the time lists
-// follow it through runningChanged. No widgets.
+// ending it by key. It holds the session's running stamp; the running-stamp
+// indicator and the time lists follow it through runningChanged. No widgets:
+// what the buttons, the status bar and the tray show is theirs to choose.
 class TTimeRecordingController : public QObject {
     Q_OBJECT
 
@@ -84,6 +84,10 @@ public:
     // Kind ("P" project, "A" task) and task position of the stamp this run started.
     const QString& StartedType() const { return m_type; }
     int StartedPosId() const { return m_posId; }
+    // What a click on the project's ("P") or the task's ("A") button of the
+    // project does: stop when this session's running stamp is of that kind on
+    // that project, else start one.
+    TStampAction ActionOn(int projectId, const QString& kind) const;
     // Reads the user's open stamp and takes it as the running one: a stamp of
     // the last run (or of a crash) goes on running.
     const TJEXLastTime& ReadRunningTime();
@@ -115,9 +119,6 @@ public:
     static void UpdateTimeButtons(const TJEXLastTime& started, const TTimeButtonContext& context,
                                   TTimeButtonState& buttons);
     static TTodoStartPlan TodoStartPlan(int status, bool startIsNull);
-
-    static QString RunningPanelText(const QString& projectNumber);
-    static QString BalloonText(const QString& projectNumber);
 
     static const char* const AlreadyEndedText;
     static const char* const TodoDoneText;
