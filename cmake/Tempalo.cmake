@@ -6,6 +6,9 @@
 
 set(TEMPALO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport)
 set(TEMPALO_WARNINGS -Wall -Wextra)
+if(TEMPALO_WARNINGS_AS_ERRORS)
+  list(APPEND TEMPALO_WARNINGS -Werror)
+endif()
 
 function(tempalo_layer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})

@@ -12,10 +12,19 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
+# As in scripts/build.sh: TEMPALO_WARNINGS_AS_ERRORS=ON|OFF switches the folder
+# over (the optimiser at -O1 with the sanitizers finds warnings of its own).
+werror=()
+if [ -n "${TEMPALO_WARNINGS_AS_ERRORS:-}" ]; then
+  werror=(-DTEMPALO_WARNINGS_AS_ERRORS="$TEMPALO_WARNINGS_AS_ERRORS")
+fi
 if [ ! -f "$build/build.ninja" ]; then
   # -O1 keeps the instrumented programs reasonably fast and the stacks readable.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DTEMPALO_SANITIZE=ON "${launcher[@]}" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DTEMPALO_SANITIZE=ON "${launcher[@]}" "${werror[@]}" >/dev/null
+elif [ -n "${TEMPALO_WARNINGS_AS_ERRORS:-}" ] \
+     && ! grep -qx "TEMPALO_WARNINGS_AS_ERRORS:BOOL=$TEMPALO_WARNINGS_AS_ERRORS" "$build/CMakeCache.txt"; then
+  cmake "$build" "${werror[@]}" >/dev/null
 fi
 cmake --build "$build" -j "${TEMPALO_JOBS:-$(nproc)}"
 

@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Fails fast on an upward include between the layers (CTest runs it again).
 python3 "$root/scripts/check-layers.py"
+# A compiler warning in our own code fails the run, in both builds.
+export TEMPALO_WARNINGS_AS_ERRORS=ON
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"

@@ -94,9 +94,9 @@ private:
         int days = 0;
         int resource = -1;   // only items of this resource; -1 all
         bool filtered = false;
-        QRect area;          // the whole strip (hit testing)
-        QRect lanes;         // where bars are drawn
-        QList<Bar> bars;
+        QRect area{};        // the whole strip (hit testing)
+        QRect lanes{};       // where bars are drawn
+        QList<Bar> bars{};
         int laneCount = 0;
     };
     // A day cell of the month that cannot show all its bars.

@@ -63,6 +63,12 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
     Dialog->setDefaultButton(TGUXButtonId::None);
     Dialog->setDefaultRadioButton(TGUXButtonId::FirstRadio);
     TGUXDialog::setInstance(Dialog.get());
+    Clients->SetServerNoticeHook([](TJEXClients::ServerNotice kind, const QString& text) {
+        if (kind == TJEXClients::ServerNotice::MySqlEnded)
+            TGUXDialog::instance().Error(text);
+        else
+            TGUXDialog::instance().Warning(text);
+    });
     ActionList = std::make_unique<TJEXRichEditActions>();
     GridHelper = std::make_shared<TJEXGridHelper>(Clients.get());
     GridHelper->setScaleFontFaktorSource([this] { return ScaleFontFaktor; });

@@ -13,18 +13,6 @@ namespace {
 using i128 = __int128;
 using u128 = unsigned __int128;
 
-constexpr int MaxPow10 = 38;
-
-i128 pow10(int n)
-{
-    if (n < 0 || n > MaxPow10)
-        throw EDecimalOverflow("decimal scale out of range");
-    i128 p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
-}
-
 i128 mulChecked(i128 a, i128 b)
 {
     i128 r;

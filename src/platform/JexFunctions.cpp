@@ -6,7 +6,6 @@
 #include "platform/SystemInfo.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -53,14 +52,6 @@ QString FloatToDotStr(double value)
 bool OpenDocument(const QString& target)
 {
     return DocumentOpener::open(target);
-}
-
-void ExecuteFile(const QString& file, const QString& parameters, const QString& folder)
-{
-    Q_UNUSED(parameters);
-    Q_UNUSED(folder);
-    if (!DocumentOpener::open(file))
-        QMessageBox::critical(nullptr, QStringLiteral("Problem"), QStringLiteral("Fehler"));
 }
 
 TJEXVersionInfo ProgramVersionInfo()

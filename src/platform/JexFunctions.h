@@ -24,7 +24,6 @@ constexpr int CSIDL_COMMON_DOCUMENTS = 46;
 
 QString FloatToDotStr(double value);
 bool OpenDocument(const QString& target);
-void ExecuteFile(const QString& file, const QString& parameters = {}, const QString& folder = {});
 
 TJEXVersionInfo ProgramVersionInfo();
 // The version numbers alone ("1.5.2", "1.5.2 Build 17", "1.5.2.17"); "??" when unreadable.

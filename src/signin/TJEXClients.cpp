@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcClients, "tempalo.clients")
 
@@ -34,12 +33,11 @@ QString withSeparator(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-void showPlainMessageBox(TJEXClients::ServerNotice kind, const QString& text)
+// The client manager sits below the message dialog service; without a
+// receiver installed by the layer above, a notice goes to the log.
+void logServerNotice(TJEXClients::ServerNotice, const QString& text)
 {
-    if (kind == TJEXClients::ServerNotice::MySqlEnded)
-        QMessageBox::critical(nullptr, QString::fromLatin1(ApplicationTitle), text);
-    else
-        QMessageBox::warning(nullptr, QString::fromLatin1(ApplicationTitle), text);
+    qCWarning(lcClients).noquote() << text;
 }
 }  // namespace
 
@@ -58,7 +56,7 @@ TJEXClients::TJEXClients(QObject* owner)
     FWinUserName = GetWindowsUserName();
     FMachineName = GetWindowsComputerName();
     FDBConfig = FPublicDirectory + QStringLiteral("/JEXConfig.db");
-    FServerNoticeHook = showPlainMessageBox;
+    FServerNoticeHook = logServerNotice;
     BindQueries();
     InstallRegValueLog();
 }
@@ -316,7 +314,7 @@ bool TJEXClients::Connect()
 
 void TJEXClients::SetServerNoticeHook(ServerNoticeHook hook)
 {
-    FServerNoticeHook = hook ? std::move(hook) : ServerNoticeHook(showPlainMessageBox);
+    FServerNoticeHook = hook ? std::move(hook) : ServerNoticeHook(logServerNotice);
 }
 
 void TJEXClients::ShowServerNotice(ServerNotice kind, const QString& text)

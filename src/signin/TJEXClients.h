@@ -110,8 +110,8 @@ public:
     // The locale whose decimal separator the schema version is read with.
     void SetLocale(const QLocale& locale) { FLocale = locale; }
     QLocale Locale() const { return FLocale; }
-    // The two notices about servers whose support has ended. Replaceable so
-    // the checks run without a screen; the default shows a plain message box.
+    // The two notices about servers whose support has ended. The data module
+    // hands them to the message dialog service; the default only logs them.
     enum class ServerNotice { MySqlEnded, MariaDbEnded };
     using ServerNoticeHook = std::function<void(ServerNotice kind, const QString& text)>;
     void SetServerNoticeHook(ServerNoticeHook hook);

@@ -21,6 +21,8 @@ private slots:
     void locksBetweenTwoSessions();
     void recordIdZeroSendsNothing();
     void lostConnectionIsReportedNotRepaired();
+    void endedServerSupportIsToldThroughTheDialogService_data();
+    void endedServerSupportIsToldThroughTheDialogService();
     void reportedStepStopsAtTheServersError();
     void serverRefusalIsToldInGermanWithTheField();
     void projectCounter();
@@ -150,6 +152,48 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     // (The server frees it once the killed thread has wound down.)
     QTRY_COMPARE_WITH_TIMEOUT(m_dm->GetLockSession(12010, 42), -1, 10000);
     TGUXDialog::setInstance(m_dm->Dialog.get());
+}
+
+// The notice that a server's support has ended reaches the user as the
+// dialog service's message, not as a box of its own.
+void TstDM1::endedServerSupportIsToldThroughTheDialogService_data()
+{
+    QTest::addColumn<QString>("serverVersion");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("MySQL") << "8.0.36" << int(TGUXDialogIcon::Error) << "Fehler"
+                           << QString::fromUtf8("Die Unterstützung für MySQL ist eingestellt.");
+    QTest::newRow("MariaDB 10.2") << "10.2.44-MariaDB-log" << int(TGUXDialogIcon::Warning) << "Warnung"
+                                  << QString::fromUtf8("Die Unterstützung für MariaDB Version 10.2.44  ist eingestellt.");
+}
+
+void TstDM1::endedServerSupportIsToldThroughTheDialogService()
+{
+    QFETCH(QString, serverVersion);
+    QFETCH(int, icon);
+    QFETCH(QString, heading);
+    QFETCH(QString, opening);
+    {
+        TDM1 old(nullptr, QStringLiteral("dm1_old_server"));
+        TJEXClientStructure client;
+        client.sName = QStringLiteral("Test");
+        client.sServer = m_test.host();
+        client.iPort = m_test.port();
+        client.sUser = m_test.user();
+        client.sPassword = m_test.password();
+        client.sDatabase = m_test.databaseName();
+        old.Clients->SetActiveClient(client);
+        old.Clients->SetServerVersionSource([serverVersion](const QSqlDatabase&) { return serverVersion; });
+        QVERIFY(old.Clients->Connect());
+        QVERIFY(old.Clients->DBDeprecated());
+    }
+    TGUXDialog::setInstance(m_dm->Dialog.get());
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(int(m_script.last().icon), icon);
+    QCOMPARE(m_script.last().heading, heading);
+    QVERIFY2(m_script.last().content.startsWith(opening), qPrintable(m_script.last().content));
+    QVERIFY2(m_script.last().content.contains(QLatin1String("JEX-ADMIN")), qPrintable(m_script.last().content));
 }
 
 // A step the user started ends at its first database error, which the user
