@@ -91,7 +91,6 @@ void TfrmProject::EnsurePages()
     buildRunningStamp();
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(stack, 1);
     stack->show();
-    emit pagesBuilt();
 }
 
 // ---- Building -----------------------------------------------------------------------------------

@@ -62,8 +62,6 @@ public:
     void ShowPage(TWorkspacePage page);
 
 signals:
-    // The pages exist now (once, after the first sign-in): parts that attach to them do so.
-    void pagesBuilt();
     // The window is first shown: the start box may go (once).
     void firstShown();
     // The window wants the program to end (sign-in refused).

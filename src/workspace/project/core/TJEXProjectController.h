@@ -40,7 +40,9 @@ public:
     // Re-reads the list keeping the current project where it still exists, then asks
     // the task and time lists to do the same (reloadRequested).
     void ReloadLists();
-    // The ORDER BY text of the list's grid (empty: none).
+    // The ORDER BY text of the list's grid (empty: none). Asked, not told: the
+    // order is read at the moment the query is built, and the grid (a widget of
+    // the list page above) holds it; a signal could not hand back the answer.
     std::function<QString()> SortText;
 
     // ---- search countdown -------------------------------------------------------------------
