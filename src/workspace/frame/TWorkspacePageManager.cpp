@@ -12,7 +12,7 @@
 #include "workspace/project/core/TJEXProjectController.h"
 
 TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects)
+    : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
 {
     m_projects.setChangeReaction(this);
     connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
@@ -20,7 +20,8 @@ TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& pr
 
 TWorkspacePageManager::~TWorkspacePageManager()
 {
-    m_projects.setChangeReaction(nullptr);
+    if (m_projectsAlive)
+        m_projects.setChangeReaction(nullptr);
 }
 
 TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar)

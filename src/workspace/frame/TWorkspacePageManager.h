@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class TDM1;
@@ -70,6 +71,8 @@ private:
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
+    // The frame may end the controller before this manager (both are its children).
+    QPointer<TJEXProjectController> m_projectsAlive;
     TProjectPages* m_projectPages = nullptr;
     TGUXPageControl* m_stack = nullptr;
     QList<TWorkspacePageWidget*> m_pages;
