@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -1002,6 +1003,28 @@ void TDBJEXGrid::SetFillField(const QString& field)
     m_fillField = field;
     m_fillWidth = -1;
     fillWidth();
+}
+
+void TDBJEXGrid::setMinimumVisibleRows(int rows)
+{
+    m_minimumRows = rows;
+    updateGeometry();
+}
+
+// Counted with the scroll bar: a narrow window shows it and must not take a row for it.
+QSize TDBJEXGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (m_minimumRows <= 0)
+        return hint;
+    const QHeaderView* columns = horizontalHeader();
+    const int header = columns->isHidden() ? 0 : qMax(columns->sizeHint().height(), columns->height());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The rows as tall as they are shown (the user's row height), not only as designed.
+    const int shownRow = model() && model()->rowCount() > 0 ? QTableView::rowHeight(0) : 0;
+    const int rows = m_minimumRows * qMax(verticalHeader()->defaultSectionSize(), shownRow);
+    hint.setHeight(qMax(hint.height(), 2 * frameWidth() + header + rows + scrollBar));
+    return hint;
 }
 
 int TDBJEXGrid::fillColumn() const

@@ -104,6 +104,10 @@ public:
     // the view; its own width (designed, stored or dragged) is its least one
     // and is what the layout stores.
     void SetFillField(const QString& field);
+    // The grid never gets less height than these rows need with their header
+    // and a horizontal scroll bar (0: no such least height).
+    void setMinimumVisibleRows(int rows);
+    QSize minimumSizeHint() const override;
 
     // ---- stored layout and sort state -----------------------------------
     QString RegistryKey() const { return m_registryKey; }
@@ -311,6 +315,7 @@ private:
     bool m_adjusting = false;
     QString m_fillField;
     int m_fillWidth = -1;   // the fill column's own width; -1: its shown width
+    int m_minimumRows = 0;
     bool m_filling = false;
     int m_rowDragStartY = -1;  // viewport y where a row border drag began; -1: none
     int m_rowDragStartHeight = 0;

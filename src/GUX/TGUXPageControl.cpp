@@ -53,11 +53,10 @@ QSize TGUXPageControl::minimumSizeHint() const
 {
     if (!m_hideAllTabs)
         return QTabWidget::minimumSizeHint();
-    // Every page, shown or not: a switch of pages never makes the window grow.
-    QSize size;
-    for (int i = 0; i < count(); ++i)
-        size = size.expandedTo(widget(i)->minimumSizeHint().expandedTo(widget(i)->minimumSize()));
-    return size;
+    // The page shown: a hidden page's layout counts parts it would hide when
+    // shown, so asking every page would make the window larger than any page needs.
+    const QWidget* page = currentWidget();
+    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QSize();
 }
 
 QSize TGUXPageControl::sizeHint() const

@@ -38,7 +38,9 @@ void TJEXPaneSplitter::applyPaneSize()
     if (m_paneSize < 0 || !isVisible())
         return;
     const int total = room();
-    const int pane = shownPaneSize(total);
+    // Never below what the pane needs (a list keeps its least rows in sight).
+    const QSize least = widget(m_paneIndex)->minimumSizeHint().expandedTo(widget(m_paneIndex)->minimumSize());
+    const int pane = qMax(shownPaneSize(total), orientation() == Qt::Horizontal ? least.width() : least.height());
     QList<int> parts{0, 0};
     parts[m_paneIndex] = pane;
     parts[1 - m_paneIndex] = qMax(total - pane, 1);

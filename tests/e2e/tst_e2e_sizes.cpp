@@ -209,8 +209,8 @@ void TstE2ESizes::listsGrowWithTheWindow_data()
 }
 
 // From 1024x768 over 1280x800 to 1920x1080: the time and the task list never
-// show fewer rows, show at least two at 1024x768 (the time list's columns need
-// a scroll bar there) and three at 1280x800, and the time list
+// show fewer rows, show at least three at 1024x768 (though the time list's
+// columns need a scroll bar there) and at 1280x800, and the time list
 // gets clearly more room at 1920x1080; every grid reaches the right edge of its view.
 void TstE2ESizes::listsGrowWithTheWindow()
 {
@@ -239,7 +239,7 @@ void TstE2ESizes::listsGrowWithTheWindow()
                              .arg(timeRows[0]).arg(timeRows[1]).arg(timeRows[2])
                              .arg(timeRoom[0]).arg(timeRoom[1]).arg(timeRoom[2])
                              .arg(todoRows[0]).arg(todoRows[1]).arg(todoRows[2]);
-    QVERIFY2(timeRows[0] >= 2 && todoRows[0] >= 2, qPrintable(rows));
+    QVERIFY2(timeRows[0] >= 3 && todoRows[0] >= 3, qPrintable(rows));
     QVERIFY2(timeRows[1] >= 3 && todoRows[1] >= 3, qPrintable(rows));
     QVERIFY2(timeRows[0] <= timeRows[1] && todoRows[0] <= todoRows[1], qPrintable(rows));
     QVERIFY2(timeRows[1] <= timeRows[2] && todoRows[1] <= todoRows[2], qPrintable(rows));

@@ -394,7 +394,7 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
 {
     const QString key = QStringLiteral("USERSETTINGS\\demo\\ZEITEN_STEMPEL");
     SqlQuery::execute(m_other, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
-                              "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 150, 3)",
+                              "(:K, 'TODO_SIZE_WIDTH', 450, 3), (:K, 'TIME_SIZE_HEIGHT', 220, 3)",
                       {{"K", key}});
     auto window = signIn("demo", "demo");
     QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
@@ -402,13 +402,13 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
     window->resize(1280, 800);
     QTRY_VERIFY(win::openProject(window.get(), m_project));
     QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 450);
-    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 150);
+    QTRY_COMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 220);
 
     // The user narrows the task group and makes the time group lower.
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTodo")), 30);
     dragHandle(window->findChild<TJEXPaneSplitter*>(QStringLiteral("splTime")), -30);
     QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpTodo"))->width(), 420);
-    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 120);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("grpDetails"))->height(), 190);
     window->close();
     const auto stored = [&](const char* name) {
         return SqlQuery::scalar(m_other, "SELECT VAL_INT FROM REGISTRY WHERE MAINKEY=:K AND NAME=:N",
@@ -416,7 +416,7 @@ void TstMainWindow::storedGroupSizesFollowTheSplitters()
             .toInt();
     };
     QCOMPARE(stored("TODO_SIZE_WIDTH"), 420);
-    QCOMPARE(stored("TIME_SIZE_HEIGHT"), 120);
+    QCOMPARE(stored("TIME_SIZE_HEIGHT"), 190);
     QCOMPARE(stored("TODO_SIZE_ARCHIV_WIDTH"), 370);  // untouched values stay as they were
 }
 

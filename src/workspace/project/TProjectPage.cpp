@@ -134,6 +134,8 @@ void TProjectPage::buildDescription(QWidget* parent)
     m_description->layout()->addWidget(m_textBlock);
     m_text = new TJEXRichEdit(m_description);
     m_text->setObjectName(QStringLiteral("rvText"));
+    // In a small window the time list keeps its rows; the text scrolls from two lines on.
+    m_text->setMinimumHeight(2 * m_text->fontMetrics().lineSpacing() + 2 * m_text->frameWidth() + 8);
     m_description->layout()->addWidget(m_text);
 }
 

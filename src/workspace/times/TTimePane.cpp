@@ -81,6 +81,7 @@ void TTimePane::buildGrid()
                                           {"ABGERECHNET", "Abg.", 40, 1},      {"DEL_FLAG", "Gelöscht", 40, 1}};
     TJEXListParts::addColumns(m_grid, columns);
     m_grid->SetFillField(QStringLiteral("KOMMENTAR"));  // the comment takes the width the pane gives
+    m_grid->setMinimumVisibleRows(3);  // however small the window, three rows stay in sight
     if (!archive)
         m_grid->AddColumn(QStringLiteral("KOMMENTAR_PLAINTEXT"), QStringLiteral("Kommentar (Plain)"), 250, 1);
     TJEXDataSet* stamps = &m_list.qryTime();
