@@ -131,10 +131,8 @@ TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
 {
     if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
         && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
-        const int left = m_openProjectId;
+        letGoOfCounted();
         m_openProjectId = projectId;
-        if (left > 0)
-            m_dm.UpdateProjectCount(left, -1);
         return TJEXProjectChange::Unchanged;
     }
     return m_projects.ProjectChanged(projectId);
@@ -169,27 +167,30 @@ void TWorkspacePageManager::countAs(int shownId)
 {
     if (m_openProjectId == shownId)
         return;
-    if (m_openProjectId > 0) {
-        const int left = m_openProjectId;
-        m_openProjectId = 0;
-        m_dm.UpdateProjectCount(left, -1);
-    }
+    letGoOfCounted();
     if (shownId > 0) {
         m_dm.UpdateProjectCount(shownId, 1);
         m_openProjectId = shownId;
     }
 }
 
-void TWorkspacePageManager::releaseOpenProject()
+// The project counted so far is no longer shown.
+void TWorkspacePageManager::letGoOfCounted()
 {
     if (m_openProjectId <= 0)
         return;
+    const int left = m_openProjectId;
+    m_openProjectId = 0;
+    m_dm.UpdateProjectCount(left, -1);
+}
+
+void TWorkspacePageManager::releaseOpenProject()
+{
     try {
-        m_dm.UpdateProjectCount(m_openProjectId, -1);
+        letGoOfCounted();
     } catch (const EDatabaseError&) {
         // A lost connection: the server let the session's work go with it.
     }
-    m_openProjectId = 0;
 }
 
 void TWorkspacePageManager::projectSaved()

@@ -66,6 +66,7 @@ private:
     // The check of the project opened; unchanged, it is counted with it.
     TJEXProjectChange checkAndCount(int projectId);
     void countOpenProject();
+    void letGoOfCounted();
     void countAs(int shownId);
     void projectSaved();
 
