@@ -91,8 +91,10 @@ private:
     void abortCall(AbortReason reason);
     void throwFailure(QNetworkReply* reply);
 
-    // Runs one GET; throws ETeamviewerError(networkFailure) when no HTTP
-    // answer arrived. HTTP error statuses are answers, not failures.
+    // Runs one GET; throws ETeamviewerError when no HTTP answer arrived (the
+    // time-out, the deadline, the size cap or a network failure) and
+    // ETeamviewerCanceled when the user ended the call. HTTP error statuses are
+    // answers, not failures.
     void Execute(const QString& resource, const QString& query);
     QString Resource(const QString& path) const;
     QByteArray AuthorizationValue() const;

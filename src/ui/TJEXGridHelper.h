@@ -26,7 +26,7 @@ class TfrmDbGridLayoutDialog;
 // the context menu and the column chooser.
 //
 // How a form sets up a grid (once, when it is created):
-//   auto& gh = TJEXGridHelper::instance();      // DM1->GridHelper once the data module owns it
+//   auto& gh = *DM.GridHelper;                  // the data module's; instance() where none is
 //   gh.Init(grdProjects, {cZeigeAktiveZeile});  // or gh.Init(grdTasks)
 //   gh.Sort(grdProjects, true);                 // where header clicks sort
 //   gh.GridLoadLayout(grdProjects);             // the user's stored layout

@@ -104,14 +104,6 @@ QString TJEXOwnTables::ProjectInsertSql()
     return insertStatement(QStringLiteral("ZEITEN_PROJEKT"), ProjectWriteColumns());
 }
 
-QString TJEXOwnTables::ProjectUpdateSql()
-{
-    QStringList assignments;
-    for (const QString& column : ProjectWriteColumns())
-        assignments << column + QStringLiteral("=:") + column;
-    return QStringLiteral("UPDATE ZEITEN_PROJEKT SET %1 WHERE ZP_ID=:Old_ZP_ID").arg(assignments.join(QLatin1Char(',')));
-}
-
 QString TJEXOwnTables::ProjectDeleteSql()
 {
     return QStringLiteral("DELETE FROM ZEITEN_PROJEKT WHERE ZP_ID=:ZP_ID");

@@ -30,7 +30,6 @@ public:
     // Z_ID (BEREINIGT and ZAEHLER are never written).
     static const QStringList& ProjectWriteColumns();
     static QString ProjectInsertSql();
-    static QString ProjectUpdateSql();  // WHERE ZP_ID=:Old_ZP_ID
     static QString ProjectDeleteSql();  // :ZP_ID
 
     // The columns of the main window's time stamp insert; ABRECHNEN,

@@ -29,7 +29,7 @@ private slots:
     void stempelIgnoresCounterInfoAndTwins_data();
     void stempelIgnoresCounterInfoAndTwins();
     void nullAndNeverSetGiveTheSameHash();
-    void projectInsertAndUpdateWriteTheirColumns();
+    void projectInsertWritesItsColumns();
     void timeInsertTakesServerDefaults();
     void rightsRowCarriesFixedWords();
     void durationExpressions();
@@ -244,35 +244,21 @@ void TstOwnTables::nullAndNeverSetGiveTheSameHash()
     QCOMPARE(hashOf(Table::Projects, id), before);
 }
 
-void TstOwnTables::projectInsertAndUpdateWriteTheirColumns()
+void TstOwnTables::projectInsertWritesItsColumns()
 {
     QCOMPARE(TJEXOwnTables::ProjectWriteColumns().size(), 38);
     QVERIFY(!TJEXOwnTables::ProjectWriteColumns().contains("Z_ID"));
     const int id = insertProject(QStringLiteral("Neu"));
     QVERIFY(id > 0);
 
-    SqlQuery q(m_conn);
-    q.setSql(TJEXOwnTables::ProjectUpdateSql());
-    for (const QString& column : TJEXOwnTables::ProjectWriteColumns())
-        q.bind(column, QVariant());
-    q.bind("ZP_ID", id);
-    q.bind("Old_ZP_ID", id);
-    q.bind("MA_ID", 2);
-    q.bind("ABRECHNEN", 0);
-    q.bind("DEL_FLAG", 0);
-    q.bind("PRIVAT", 1);
-    q.bind("NAME", QStringLiteral("Geändert"));
-    q.bind("INFO_2", QStringLiteral("Info"));
-    q.exec();
-    QCOMPARE(q.rowsAffected(), 1);
-
     SqlQuery r(m_conn);
     r.setSql("SELECT * FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID");
     r.bind("ID", id);
     r.open();
-    QCOMPARE(r.asString("NAME"), QStringLiteral("Geändert"));
-    QCOMPARE(r.asInt("MA_ID"), 2);
-    QCOMPARE(r.asString("INFO_2"), QStringLiteral("Info"));
+    QCOMPARE(r.asString("NAME"), QStringLiteral("Neu"));
+    QCOMPARE(r.asInt("MA_ID"), 1);
+    QCOMPARE(r.asString("BESCHREIBUNG_PLAINTEXT"), QStringLiteral("Text"));
+    QCOMPARE(r.asString("ERSTELLT_VON"), QStringLiteral("Dora Demo"));
     QCOMPARE(r.asInt("ZAEHLER"), 0);
 
     SqlQuery::execute(m_conn, TJEXOwnTables::ProjectDeleteSql(), {{"ZP_ID", id}});

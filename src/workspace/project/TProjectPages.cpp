@@ -68,7 +68,8 @@ void TProjectPages::afterSave()
     // The first save gave a new project its key: the lists follow the project
     // as after a move to its row (a stamp started now belongs to it).
     m_projects.CurrentRowSaved();
-    m_opensOnArchive = m_projects.projects().value(QStringLiteral("STATUS")).toInt() > 0;
+    const TJEXProjectRowState row = m_projects.CurrentRowState();
+    m_opensOnArchive = ProjectInArchive(row.status, row.deleted);
     emit projectSaved();
     m_project->setEditable(m_projects.Rights().canEdit);
 }

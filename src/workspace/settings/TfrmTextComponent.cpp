@@ -5,7 +5,6 @@
 #include "GUX/TGUXDataSetSource.h"
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
-#include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXFieldBinder.h"
@@ -22,8 +21,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& userName, QWidget* owner)
-    : QDialog(owner), FUserName(userName)
+TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& userName,
+                                     TJEXRichEditActions* actions, QWidget* owner)
+    : QDialog(owner), FUserName(userName), FActions(actions)
 {
     setObjectName(QStringLiteral("frmTextComponent"));
     setWindowTitle(QStringLiteral("Textblöcke"));
@@ -65,9 +65,8 @@ void TfrmTextComponent::Build()
     edText->setPlaceholderText(QStringLiteral("Beschreibung"));
     rvText = new TJEXRichEdit(pEdit);
     rvText->setObjectName(QStringLiteral("rvTextComponent"));
-    // The program's shared actions, as the stamp and task editors link them;
-    // a set of its own where no data module is (a dialog shown on its own).
-    FActions = DM1 && DM1->ActionList ? DM1->ActionList.get() : new TJEXRichEditActions(this);
+    if (!FActions)
+        FActions = new TJEXRichEditActions(this);
     tlbText = TJEXEditorParts::richTextToolbar(pEdit, *FActions, "tlbText");
     editColumn->addWidget(edText);
     editColumn->addWidget(tlbText);

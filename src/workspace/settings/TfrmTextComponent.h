@@ -17,10 +17,13 @@ class QSqlDatabase;
 // "Textblöcke": the user picks, creates, edits or deletes a text block and
 // takes one with "Übernehmen"; the caller inserts RichStream() at its caret.
 // Created per use with the calling form as owner, shown modally, freed after.
+// actions: the program's shared rich-text actions, as the stamp and task
+// editors link them; none: a set of its own (a dialog shown on its own).
 class TfrmTextComponent : public QDialog {
     Q_OBJECT
 public:
-    TfrmTextComponent(const QSqlDatabase& db, const QString& userName, QWidget* owner = nullptr);
+    TfrmTextComponent(const QSqlDatabase& db, const QString& userName, TJEXRichEditActions* actions = nullptr,
+                      QWidget* owner = nullptr);
     ~TfrmTextComponent() override;
 
     // The chosen block as RTF with its placeholders filled; empty when none was taken.

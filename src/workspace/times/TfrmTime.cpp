@@ -282,7 +282,7 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
 
 void TfrmTime::btnTextModulClick()
 {
-    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, this);
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.ActionList.get(), this);
     if (dialog.exec() == QDialog::Accepted)
         insertTextBlock(dialog.RichStream());
 }
