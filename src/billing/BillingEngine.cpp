@@ -154,12 +154,7 @@ bool BillingEngine::HasBilledTaskStamps(const QSqlDatabase& db, int projectId)
 BillingEngine::Outcome BillingEngine::Run(int projectId)
 {
     m_message.clear();
-    m_billed.clear();
-    m_positions.clear();
-    m_leftIds.clear();
-    m_leftLines.clear();
-    m_pending.clear();
-    m_pendingSlots.clear();
+    clearResults();
     if (!m_dm.Clients->CanEdit(ProjectModule)) {
         m_message = QStringLiteral("Sie haben keine Berechtigung, Zeitstempel abzurechnen.");
         return Outcome::NoRight;
@@ -182,27 +177,25 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
                                    "Abrechnen nicht möglich!");
         return Outcome::Locked;
     }
+    // The locks of the stamps billed, given back once the transaction has
+    // ended (committed or rolled back), like the document's.
+    std::vector<TJEXServerLock> stampLocks;
     try {
         reach(Checkpoint::AfterLock);
-        billInTransaction(context);
+        billInTransaction(context, stampLocks);
     } catch (const Refusal& refusal) {
         // Rolled back by the transaction guard: nothing was written.
-        m_billed.clear();
-        m_positions.clear();
-        m_leftIds.clear();
-        m_leftLines.clear();
+        clearResults();
         m_message = refusal.message;
         return Outcome::Refused;
     } catch (...) {
-        m_billed.clear();
-        m_positions.clear();
-        m_leftIds.clear();
-        m_leftLines.clear();
+        clearResults();
         throw;
     }
     // The billing is committed: a failure from here on must not read as a failed billing.
     try {
         reach(Checkpoint::AfterCommit);
+        stampLocks.clear();
         documentLock.release();
     } catch (const EDatabaseError& e) {
         qCWarning(lcBilling).noquote() << "Abrechnung von Projekt" << projectId << "geschrieben, Freigabe der Sperre"
@@ -238,13 +231,29 @@ QString BillingEngine::BillingArticleWarning(const QSqlDatabase& db, const QStri
            u'\n' + reason + QStringLiteral("\nTrotzdem abrechnen?");
 }
 
+void BillingEngine::clearResults()
+{
+    m_billed.clear();
+    m_positions.clear();
+    m_leftIds.clear();
+    m_leftLines.clear();
+    m_editedLines.clear();
+    m_pending.clear();
+    m_pendingSlots.clear();
+}
+
 QString BillingEngine::leftStampsText() const
 {
-    if (m_leftLines.isEmpty())
-        return {};
-    return QStringLiteral("Nicht abgerechnet: Diese markierten Projektzeitstempel stehen bereits auf einer "
-                          "Belegposition und bleiben markiert:\n") +
-           m_leftLines.join(u'\n');
+    QStringList parts;
+    if (!m_leftLines.isEmpty())
+        parts << QStringLiteral("Nicht abgerechnet: Diese markierten Projektzeitstempel stehen bereits auf einer "
+                                "Belegposition und bleiben markiert:\n") +
+                     m_leftLines.join(u'\n');
+    if (!m_editedLines.isEmpty())
+        parts << QStringLiteral("Nicht abgerechnet: Diese markierten Zeitstempel werden zur Zeit von einem anderen "
+                                "Benutzer bearbeitet und bleiben markiert:\n") +
+                     m_editedLines.join(u'\n');
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 bool BillingEngine::tablesAreTransactional()
@@ -318,6 +327,27 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
     return stamps;
 }
 
+// Takes the record lock of each stamp; a stamp whose lock another session
+// holds is open in an editor there: its save is not to be refused, so the
+// stamp stays out of this run, ticked, and is named after it.
+std::vector<BillingEngine::Stamp> BillingEngine::lockStamps(std::vector<Stamp> stamps,
+                                                            std::vector<TJEXServerLock>& stampLocks)
+{
+    std::vector<Stamp> free;
+    free.reserve(stamps.size());
+    stampLocks.reserve(stamps.size());
+    for (Stamp& s : stamps) {
+        TJEXServerLock lock = m_dm.Lock(StampModule, int(s.id));
+        if (!lock) {
+            m_editedLines << QStringLiteral("Zeitstempel %1 (%2 bis %3)").arg(s.id).arg(s.startTime, s.endTime);
+            continue;
+        }
+        stampLocks.push_back(std::move(lock));
+        free.push_back(std::move(s));
+    }
+    return free;
+}
+
 void BillingEngine::refuseOverlongStamps(const std::vector<Stamp>& stamps)
 {
     for (const Stamp& s : stamps)
@@ -382,7 +412,7 @@ void BillingEngine::loadBillingArticle()
                       NotPossible};
 }
 
-void BillingEngine::billInTransaction(const BillingContext& context)
+void BillingEngine::billInTransaction(const BillingContext& context, std::vector<TJEXServerLock>& stampLocks)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
@@ -398,7 +428,7 @@ void BillingEngine::billInTransaction(const BillingContext& context)
     m_prices = std::make_unique<TJEXArticle>(clients, m_article->id);
     m_prices->SetSQL(TJEXArticle::PriceQuerySql);
 
-    const std::vector<Stamp> stamps = readTickedStamps(context.projectId);
+    const std::vector<Stamp> stamps = lockStamps(readTickedStamps(context.projectId), stampLocks);
     if (stamps.empty()) {
         transaction.commit();
         return;

@@ -3,6 +3,7 @@
 #include "billing/BillingDocument.h"
 #include "platform/Decimal.h"
 #include "signin/TJEXGlobalSettings.h"
+#include "signin/TJEXServerLock.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -12,6 +13,7 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDM1;
 class TJEXArticle;
@@ -37,6 +39,8 @@ struct BillingContext {
 // position, link, header total and the billed marks in one transaction, and
 // releases the lock; on any error the transaction rolls back, the lock is
 // released and the first error is thrown (EDatabaseError) to the caller.
+// Each stamp it bills is held under the stamp's record lock until the
+// transaction has ended; a stamp open in an editor elsewhere is left out.
 class BillingEngine {
 public:
     // Refused: the run found something it must not bill (message() names it)
@@ -54,6 +58,8 @@ public:
     };
 
     static constexpr int ProjectModule = 12010;
+    // The record locks of time stamps (their editor holds them while open).
+    static constexpr int StampModule = 12030;
     // No stamp longer than this is billed (31 days in minutes).
     static constexpr qint64 MaxStampMinutes = 31LL * 24 * 60;
 
@@ -77,7 +83,8 @@ public:
     const QVector<qint64>& writtenPositions() const { return m_positions; }
     // Ticked project stamps already on a document position: not billed, still ticked.
     const QVector<qint64>& leftStamps() const { return m_leftIds; }
-    // The message naming them, empty when none were left.
+    // The message naming them and the ticked stamps open in an editor
+    // elsewhere (not billed either, still ticked); empty when none were left.
     QString leftStampsText() const;
 
     // Tests only.
@@ -98,8 +105,10 @@ private:
     };
 
     bool tablesAreTransactional();
-    void billInTransaction(const BillingContext& context);
+    void clearResults();
+    void billInTransaction(const BillingContext& context, std::vector<TJEXServerLock>& stampLocks);
     std::vector<Stamp> readTickedStamps(int projectId);
+    std::vector<Stamp> lockStamps(std::vector<Stamp> stamps, std::vector<TJEXServerLock>& stampLocks);
     static void refuseOverlongStamps(const std::vector<Stamp>& stamps);
     void refuseBadTaxCodesOfImportedPositions(const BillingContext& context, const QVector<int>& positionIds);
     void writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,
@@ -132,6 +141,7 @@ private:
     QVector<qint64> m_positions;
     QVector<qint64> m_leftIds;
     QStringList m_leftLines;
+    QStringList m_editedLines;
     std::vector<PendingPosition> m_pending;
     QVector<int> m_pendingSlots;  // per written position: index into m_pending, -1 for an update
 };

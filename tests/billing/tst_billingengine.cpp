@@ -26,6 +26,8 @@ private slots:
     void refusals_data();
     void refusals();
     void lockHeldElsewhere();
+    void billedStampsAreHeldToTheEndOfTheRun_data();
+    void billedStampsAreHeldToTheEndOfTheRun();
     void lostConnectionLeavesNothing_data();
     void lostConnectionLeavesNothing();
     void serverErrorGivesTheLockBack();
@@ -340,6 +342,41 @@ void TstBillingEngine::lockHeldElsewhere()
     QCOMPARE(scalar("SELECT RELEASE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // still ours
     QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
     QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // released after the run
+}
+
+void TstBillingEngine::billedStampsAreHeldToTheEndOfTheRun_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("committed") << false;
+    QTest::newRow("rolled back") << true;
+}
+
+// While the run writes, no stamp editor can open a stamp being billed: each
+// stamp's lock is this session's until the transaction has ended, either way.
+void TstBillingEngine::billedStampsAreHeldToTheEndOfTheRun()
+{
+    QFETCH(bool, fails);
+    stamp(1, "P", -1, -1, 60, true);
+    stamp(2, "A", 2, -1, 30, true);
+    const qint64 session = SqlQuery::scalar(m_dm->Connection(), "SELECT CONNECTION_ID()").toLongLong();
+    const QString held = QStringLiteral("SELECT CONCAT(IFNULL(IS_USED_LOCK(:A), 0) = :C, IFNULL(IS_USED_LOCK(:B), 0) = :C)");
+    const QVariantMap locks{{"A", m_dm->LockName(12030, 1)}, {"B", m_dm->LockName(12030, 2)}, {"C", session}};
+    QString atCommit;
+    BillingEngine engine(*m_dm);
+    engine.checkpointHook = [&](BillingEngine::Checkpoint point) {
+        if (point != BillingEngine::Checkpoint::BeforeCommit)
+            return;
+        atCommit = scalar(held, locks).toString();
+        if (fails)
+            throw EDatabaseError(QStringLiteral("Lock wait timeout exceeded; try restarting transaction"), 1205);
+    };
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, engine.Run(1));
+    else
+        QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(atCommit, QStringLiteral("11"));
+    QCOMPARE(scalar(held, locks).toString(), QStringLiteral("00"));
+    QCOMPARE(scalar("SELECT SUM(ABGERECHNET) FROM ZEITEN_STEMPEL").toInt(), fails ? 0 : 2);
 }
 
 void TstBillingEngine::lostConnectionLeavesNothing_data()

@@ -13,6 +13,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void unusableBillingArticleIsAskedFirst_data();
     void unusableBillingArticleIsAskedFirst();
     void stampsLeftOnAPositionAreNamedAfterTheRun();
+    void stampOpenInAnEditorElsewhereIsLeftOutAndKeepsItsSave();
     void refusedRunNamesWhatIsWrong();
     void connectionLostAfterTheCommitIsReportedAsWritten();
 
@@ -44,6 +46,7 @@ private:
     int count(const QString& sql) { return SqlQuery::scalar(m_check, sql).toInt(); }
     QStringList listedIds();
     void show();
+    static QByteArray nextLine(QProcess& program);
 
     TestDatabase m_test;
     std::unique_ptr<TDM1> m_dm;
@@ -321,6 +324,51 @@ void TstFinishDialog::stampsLeftOnAPositionAreNamedAfterTheRun()
                             "Belegposition und bleiben markiert:\n"
                             "Zeitstempel 4 (06.05.2026 08:00 bis 06.05.2026 08:45) auf Position 7"));
     QCOMPARE(listedIds(), (QStringList{"2", "4x"}));
+}
+
+QByteArray TstFinishDialog::nextLine(QProcess& program)
+{
+    while (!program.canReadLine() && program.waitForReadyRead(20000)) {
+    }
+    return program.readLine().trimmed();
+}
+
+// Another workstation (a program of its own) has stamp 4 open in the stamp
+// editor while this one bills the project: the stamp stays out of the run,
+// ticked, the user is told which, and the other editor's save is written.
+void TstFinishDialog::stampOpenInAnEditorElsewhereIsLeftOutAndKeepsItsSave()
+{
+    QProcess holder;
+    holder.start(QStringLiteral(STAMP_EDITOR_HOLDER), {QStringLiteral("finishdialog"), "1", "4"});
+    QVERIFY2(holder.waitForStarted(10000), qPrintable(holder.errorString()));
+    QCOMPARE(nextLine(holder), QByteArray("OPEN 1"));
+
+    show();
+    m_form->btnSelectClick();
+    m_form->btnSaveClick();
+    QCOMPARE(m_script.count(), 1);
+    QCOMPARE(m_script.last().icon, TGUXDialogIcon::Information);
+    QCOMPARE(m_script.last().content,
+             QStringLiteral("Nicht abgerechnet: Diese markierten Zeitstempel werden zur Zeit von einem anderen "
+                            "Benutzer bearbeitet und bleiben markiert:\n"
+                            "Zeitstempel 4 (06.05.2026 08:00 bis 06.05.2026 08:45)"));
+    // billed and unticked / unbilled, ticked and on no position
+    QCOMPARE(SqlQuery::scalar(m_check, "SELECT GROUP_CONCAT(ZS_ID, ':', ABGERECHNET, ABRECHNEN, ' ', POS_ID > 0 "
+                                       "ORDER BY ZS_ID) FROM ZEITEN_STEMPEL WHERE ZS_ID IN (1, 4)")
+                 .toString(),
+             QStringLiteral("1:10 1,4:01 0"));
+    QCOMPARE(listedIds(), (QStringList{"2", "4x"}));
+    // The billed stamp's lock is given back with the run.
+    QCOMPARE(SqlQuery::scalar(m_check, "SELECT IS_FREE_LOCK(:N)", {{"N", m_dm->LockName(12030, 1)}}).toInt(), 1);
+
+    holder.write("SAVE Nachgetragen am Nachbarplatz\n");
+    QCOMPARE(nextLine(holder), QByteArray("SAVED 0"));
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    const QByteArray rest = holder.readAllStandardOutput();
+    QVERIFY2(rest.isEmpty(), rest.constData());  // no message in the other editor
+    QCOMPARE(SqlQuery::scalar(m_check, "SELECT KOMMENTAR FROM ZEITEN_STEMPEL WHERE ZS_ID=4").toString(),
+             QStringLiteral("Nachgetragen am Nachbarplatz"));
 }
 
 void TstFinishDialog::refusedRunNamesWhatIsWrong()

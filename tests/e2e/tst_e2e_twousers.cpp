@@ -8,6 +8,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QtTest>
 
 // Two users on one project: the real window of one of them, and another
@@ -25,6 +26,7 @@ private slots:
     void deleteKeepsWhatAnotherUserStartedMeanwhile();
     void projectStaysReadOnlyWhileAnotherUserEdits();
     void billingLeavesAnotherUsersStampRunningAndOpensTheActiveProject();
+    void stampBilledWhileInTheEditorTurnsItReadOnly();
 
 private:
     // Opens the project by its name from the list page; the page it opens on must show.
@@ -268,6 +270,61 @@ void TstE2ETwoUsers::billingLeavesAnotherUsersStampRunningAndOpensTheActiveProje
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", key()).toInt(), 0);
     QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
     QCOMPARE(widget<QComboBox>(QStringLiteral("cbStatus"))->currentText(), QStringLiteral("Aktiv"));
+}
+
+// A program that does not look at the stamp's lock (the ERP's own, an
+// older version) bills the stamp while this user types into its editor:
+// "Speichern" is refused once, then the editor is read-only with
+// "Schließen" only; Ctrl+S brings no second refusal, and closing asks nothing.
+void TstE2ETwoUsers::stampBilledWhileInTheEditorTurnsItReadOnly()
+{
+    // A day of its own: no other stamp of demo shares its time.
+    exec("UPDATE ZEITEN_STEMPEL SET BEGINN='2020-01-06 09:00', ENDE='2020-01-06 10:00' WHERE ZS_ID=:S",
+         {{"S", m_stamp}});
+    startProgram();
+    E2E_CHECK();
+    openProject(QStringLiteral("Zwei Nutzer"), QStringLiteral("pProjectDetails"));
+    E2E_CHECK();
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QTRY_COMPARE(times->model()->rowCount(), 1);
+    const QStringList refused{QStringLiteral("Der Zeitstempel wurde inzwischen abgerechnet und kann nicht mehr "
+                                             "geändert werden.\r\nIhre Änderungen wurden nicht gespeichert.")};
+    QStringList afterSave, afterKey, afterClose;
+    bool saveHidden = false, closeShown = false, textReadOnly = false;
+    whenModal(QStringLiteral("frmTime"), [&](QWidget* editor) {
+        auto* text = widget<QTextEdit>(QStringLiteral("rvText"), editor);
+        type(text, QStringLiteral("Nachtrag zum Termin"));
+        exec("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1, ABRECHNEN=0 WHERE ZS_ID=:S", {{"S", m_stamp}});
+        click(widget(QStringLiteral("btnSave"), editor));
+        afterSave = m_script.contents();
+        saveHidden = editor->findChild<QWidget*>(QStringLiteral("btnSave"))->isHidden();
+        closeShown = !editor->findChild<QWidget*>(QStringLiteral("btnClose"))->isHidden();
+        textReadOnly = text && text->isReadOnly();
+        pressKey(text, Qt::Key_S, Qt::ControlModifier);
+        afterKey = m_script.contents();
+        if (closeShown)
+            click(widget(QStringLiteral("btnClose"), editor));
+        afterClose = m_script.contents();
+        if (editor->isVisible())
+            editor->close();
+    });
+    doubleClickRow(times, 0);
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QCOMPARE(afterSave, refused);
+    QVERIFY(saveHidden);
+    QVERIFY(closeShown);
+    QVERIFY(textReadOnly);
+    QCOMPARE(afterKey, refused);
+    QCOMPARE(afterClose, refused);
+    QCOMPARE(scalar("SELECT CONCAT(ABGERECHNET, '/', IFNULL(KOMMENTAR_PLAINTEXT, '')) FROM ZEITEN_STEMPEL "
+                    "WHERE ZS_ID=:S",
+                    {{"S", m_stamp}})
+                 .toString(),
+             QStringLiteral("1/"));
+    // The editor gave the stamp's lock back.
+    QCOMPARE(scalar("SELECT IS_FREE_LOCK(CONCAT(DATABASE(), '_MOD_12030_RECID_', :S))", {{"S", m_stamp}}).toInt(), 1);
 }
 
 QTEST_MAIN(TstE2ETwoUsers)

@@ -373,6 +373,15 @@ bool TTimeList::TimesOutOfDate(TimeCheck check)
     if (!changed)
         return false;
     qryTime().refresh();
+    // The change may be the end another session wrote into the running stamp:
+    // then nothing runs here any more (buttons, status bar and tray follow).
+    if (m_recording->ForgetWhenEndedElsewhere()) {
+        if (m_startProject && m_startTodo) {
+            m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung starten"));
+            m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
+        }
+        UpdateTimeButtons();
+    }
     return true;
 }
 

@@ -302,7 +302,8 @@ void TfrmTime::btnSaveClick()
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
     if (!DM.RunReported([&] { result = m_controller.Save(); }))
         return;  // the stamp stays being edited and the dialog open
-    if (result == TTimeEditorController::TSaveResult::DeletedMeanwhile)
+    if (result == TTimeEditorController::TSaveResult::BilledMeanwhile ||
+        result == TTimeEditorController::TSaveResult::DeletedMeanwhile)
         UpdateEditState();  // read-only now: nothing left to save into
     ShowTimeTexts();
     if (result == TTimeEditorController::TSaveResult::Saved)

@@ -149,6 +149,7 @@ void TTimeEditorController::SetMode(TTimeMode mode)
 {
     m_mode = mode;
     m_timeError.clear();
+    m_billedMeanwhile = false;
     m_deletedMeanwhile = false;
     m_project->close();
     m_project->setParam(QStringLiteral("ZP_ID"), m_projectId);
@@ -227,8 +228,8 @@ bool TTimeEditorController::IsBilled() const
 
 bool TTimeEditorController::LocksOut() const
 {
-    return IsBilled() || m_state != 0 || m_readOnlyByRight || m_deletedMeanwhile || !m_time->isOpen() ||
-           m_time->isEmpty();
+    return IsBilled() || m_state != 0 || m_readOnlyByRight || m_billedMeanwhile || m_deletedMeanwhile ||
+           !m_time->isOpen() || m_time->isEmpty();
 }
 
 bool TTimeEditorController::SaveOffered() const
@@ -382,6 +383,7 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         const TStoredState stored = StoredStateForUpdate();
         if (stored == TStoredState::Billed) {
             transaction.rollback();
+            m_billedMeanwhile = true;  // read-only like a billed stamp; the typed text stays to copy
             m_timeError = QString::fromUtf8(BilledText);
             m_dm.Dialog->Error(QString::fromUtf8(BilledMeanwhileText));
             return TSaveResult::BilledMeanwhile;

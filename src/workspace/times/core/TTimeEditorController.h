@@ -136,6 +136,7 @@ private:
     bool m_canEditProgress = false;
     bool m_canEditProjectProgress = false;
     bool m_readOnlyByRight = false;
+    bool m_billedMeanwhile = false;   // found billed at a save: nothing more may change
     bool m_deletedMeanwhile = false;  // found deleted at a save: nothing more to save into
     TJEXServerLock m_stampLock;  // the stamp's lock while the editor has it open
     QString m_timeError;

@@ -41,6 +41,21 @@ void TTimeRecordingController::ForgetRunningTime()
     SetStarted(TJEXLastTime{}, QString(), -1);
 }
 
+bool TTimeRecordingController::ForgetWhenEndedElsewhere()
+{
+    if (!m_started.isRunning())
+        return false;
+    const bool running =
+        SqlQuery::scalar(m_dm.Connection(),
+                         QStringLiteral("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID AND ENDE IS NULL"),
+                         {{QStringLiteral("ID"), m_started.id}})
+            .isValid();
+    if (running)
+        return false;
+    ForgetRunningTime();
+    return true;
+}
+
 TJEXLastTime TTimeRecordingController::GetRunningTime()
 {
     TJEXLastTime t;

@@ -93,6 +93,9 @@ public:
     const TJEXLastTime& ReadRunningTime();
     // Lets go of the running stamp without writing anything (another user signs in).
     void ForgetRunningTime();
+    // Lets go of the running stamp when it no longer runs in the database
+    // (another session ended it); true when it did.
+    bool ForgetWhenEndedElsewhere();
 
     // The signed-in user's open stamps (soft-deleted ones count too).
     TJEXLastTime GetRunningTime();
