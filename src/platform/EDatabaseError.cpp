@@ -23,6 +23,20 @@ EDatabaseError EDatabaseError::fromSqlError(const QSqlError& error)
     return EDatabaseError(text, ok ? code : 0);
 }
 
+EDatabaseError EDatabaseError::forField(const QString& message, const QString& field)
+{
+    EDatabaseError error(message);
+    error.m_field = field;
+    return error;
+}
+
+QString EDatabaseError::field() const
+{
+    if (!m_field.isEmpty() || m_nativeCode == 0)
+        return m_field;
+    return DatabaseErrorTexts::columnOf(m_message);
+}
+
 bool EDatabaseError::isConnectionLost() const
 {
     return DatabaseErrorTexts::losesConnection(m_nativeCode);

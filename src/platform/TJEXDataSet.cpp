@@ -1580,7 +1580,8 @@ void TJEXDataSet::checkRequiredFields() const
             continue;
         const QVariant& v = m_buffer.at(i);
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-            throw EDatabaseError(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()));
+            throw EDatabaseError::forField(QStringLiteral("Das Feld \"%1\" muss ausgefüllt werden.").arg(def.label()),
+                                           def.name);
     }
 }
 
@@ -1608,7 +1609,7 @@ void TJEXDataSet::checkTextsFit() const
             continue;
         const QString problem = TJEXTextFit::problem(*column, def.label(), v.toString());
         if (!problem.isEmpty())
-            throw EDatabaseError(problem);
+            throw EDatabaseError::forField(problem, def.name);
     }
 }
 

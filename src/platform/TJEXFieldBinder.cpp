@@ -31,6 +31,14 @@ void TJEXFieldBinder::add(QWidget* w, const QString& field, Loader load, Reader 
     reload();
 }
 
+QWidget* TJEXFieldBinder::widgetOf(const QString& field) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.widget && b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.widget;
+    return nullptr;
+}
+
 void TJEXFieldBinder::bind(QLineEdit* w, const QString& field)
 {
     add(w, field, [w](const QVariant& v) { w->setText(v.toString()); }, [w] { return QVariant(w->text()); });

@@ -52,6 +52,8 @@ public:
     // Off: every bound widget stays read-only or disabled whatever the row
     // allows (the owner's rule: a missing right, a record edited elsewhere).
     void setEditable(bool editable);
+    // The widget bound to the field (named as bound, any case); none when the field has none.
+    QWidget* widgetOf(const QString& field) const;
     // Database errors while entering edit state (a lock query, a save on scroll) go here.
     std::function<void(const EDatabaseError&)> onError;
 

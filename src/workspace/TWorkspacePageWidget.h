@@ -8,8 +8,8 @@
 class TJEXGridHelper;
 struct TJEXUserValues;
 
-// What every page of the main window is to the page manager: it is told
-// before it is left and after it is shown, loads and stores its layout
+// What every page of the main window is to the page manager: it is asked
+// before it is left (and may refuse) and told after it is shown, loads and stores its layout
 // values, and sets up its grids. Pages ask for another page through
 // pageRequested and report a saved project through projectSaved; they never
 // switch pages themselves.
@@ -24,8 +24,13 @@ public:
     // Before it is shown: what must be there to be laid out with it.
     virtual void aboutToShow() {}
     // The page is left for `next` (or shown anew): edits waiting on it are
-    // saved, or asked about.
-    virtual void leaving(TWorkspacePage next) { Q_UNUSED(next); }
+    // saved, or asked about. False keeps the page: a save it refused keeps
+    // the edit, with the focus in the field the message named.
+    virtual bool leaving(TWorkspacePage next)
+    {
+        Q_UNUSED(next);
+        return true;
+    }
     // The page is the shown one now.
     virtual void activated() {}
     // A user signed in (at start or by the client/user switch).

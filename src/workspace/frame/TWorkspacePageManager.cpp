@@ -80,13 +80,17 @@ void TWorkspacePageManager::show(TWorkspacePage page)
     switchTo(page, true);
 }
 
-// The left page saves first; a project opened is checked before it is
-// counted; a switch begun meanwhile (the answer to a change) ends this one.
+// The left page saves first (a refused save keeps it); a project opened is
+// checked before it is counted; a switch begun meanwhile (the answer to a
+// change) ends this one.
 void TWorkspacePageManager::switchTo(TWorkspacePage target, bool openProject)
 {
     const int serial = ++m_switches;
-    if (TWorkspacePageWidget* left = currentPage())
-        left->leaving(target);
+    if (TWorkspacePageWidget* left = currentPage(); left && !left->leaving(target)) {
+        // The button or menu item that asked may show another page marked already.
+        emit pageShown(left->page());
+        return;
+    }
     TWorkspacePageWidget* shown = pageOf(target);
     shown->aboutToShow();
     m_stack->setCurrentWidget(shown);

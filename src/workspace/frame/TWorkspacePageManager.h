@@ -17,10 +17,10 @@ class TWorkspacePageWidget;
 struct TJEXUserValues;
 
 // The main window's page stack and the one path of every page switch: the
-// page left saves what waits on it, the page asked for is shown, a project
-// opened is checked for changes by others (and answered: message, reload,
-// page) before its open counter ZAEHLER is raised, and the page shown is told
-// and reported (pageShown). Pages ask for pages through pageRequested; the
+// page left saves what waits on it (a refused save keeps it shown), the page
+// asked for is shown, a project opened is checked for changes by others (and
+// answered: message, reload, page) before its open counter ZAEHLER is raised,
+// and the page shown is told and reported (pageShown). Pages ask for pages through pageRequested; the
 // lists below the window ask it about a changed project through the
 // controller (TJEXProjectChangeReaction).
 class TWorkspacePageManager : public QObject, private TJEXProjectChangeReaction {
@@ -54,7 +54,7 @@ public:
     void forgetOpenProject() { m_openProjectId = 0; }
 
 signals:
-    // A switch ended on this page (the header, the view and filter menu follow).
+    // A switch ended on this page, or was refused by it (the header, the view and filter menu follow).
     void pageShown(TWorkspacePage page);
 
 private:

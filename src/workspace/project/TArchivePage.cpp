@@ -202,16 +202,17 @@ void TArchivePage::deleteProject()
     emit pageRequested(TWorkspacePage::List);
 }
 
-void TArchivePage::leaving(TWorkspacePage next)
+bool TArchivePage::leaving(TWorkspacePage next)
 {
     Q_UNUSED(next);
     if (m_projects.projects().state() != TJEXDataSetState::Edit)
-        return;
+        return true;
     try {
         m_record.Save();
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
+    return true;
 }
 
 void TArchivePage::loadLayout(const TJEXUserValues& values)

@@ -39,8 +39,9 @@ public:
     // Enables and values of the current row.
     void showRow(const TJEXProjectEnables& e);
 
-    // A status change waiting in editing (its save refused) is saved when the page is left.
-    void leaving(TWorkspacePage next) override;
+    // A status change waiting in editing (its save refused) is saved when the
+    // page is left. Its fields cannot be corrected here: the page never stays.
+    bool leaving(TWorkspacePage next) override;
     void loadLayout(const TJEXUserValues& values) override;
     void storeLayout(TJEXUserValues& values) const override;
     QStringList layoutKeys() const override;

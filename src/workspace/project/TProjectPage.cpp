@@ -197,6 +197,7 @@ void TProjectPage::bindFields()
 void TProjectPage::connectRecord()
 {
     connect(m_record, &TJEXProjectRecord::nameErrorChanged, m_fields, &TProjectFields::markNameError);
+    connect(m_record, &TJEXProjectRecord::fieldRefused, this, &TProjectPage::focusField);
     // One message: the controls stay read-only until the project is opened
     // again, and show the stored values (not what the refused change typed).
     connect(m_record, &TJEXProjectRecord::lockRefused, this, [this] {
@@ -300,38 +301,57 @@ void TProjectPage::focusName()
 
 bool TProjectPage::save()
 {
-    try {
-        if (!m_record->Save())
-            return false;
-    } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+    if (!saveRow())
         return false;
-    }
     emit projectSaved();
     return true;
 }
 
-void TProjectPage::leaving(TWorkspacePage next)
+// The row being edited is saved with its checks; a refusal by the server or
+// a field's limit is reported here, with the focus in the field it names.
+bool TProjectPage::saveRow()
 {
-    const bool toList = next == TWorkspacePage::List;
-    const TJEXDataSet& list = m_projects.projects();
-    if (!list.isOpen())
-        return;
     try {
-        if (list.state() == TJEXDataSetState::Edit)
-            m_record->Save();
-        if (toList && list.state() == TJEXDataSetState::Insert) {
-            if (list.value(QStringLiteral("NAME")).toString().isEmpty()
-                || m_dm.Dialog->Question(QString::fromUtf8(UnsavedNewProjectText)) != TGUXButtonId::Yes)
-                m_record->Cancel();
-            else if (!m_record->Save())
-                m_record->Cancel();
-        }
+        return m_record->Save();
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
+        focusField(error.field());
+        return false;
     }
-    if (toList)
-        m_fields->markNameError(false);
+}
+
+void TProjectPage::focusField(const QString& field)
+{
+    // A save from another page (the calendar) leaves the focus where the user works.
+    if (QWidget* edit = m_binder->widgetOf(field); edit && isVisible())
+        edit->setFocus(Qt::OtherFocusReason);
+}
+
+// A refused save keeps the page, with the edit and the focus where the message points.
+bool TProjectPage::leaving(TWorkspacePage next)
+{
+    const TJEXDataSet& list = m_projects.projects();
+    if (!list.isOpen())
+        return true;
+    if (list.state() == TJEXDataSetState::Edit && !saveRow())
+        return false;
+    if (next != TWorkspacePage::List)
+        return true;
+    if (list.state() == TJEXDataSetState::Insert && !settleNewProject())
+        return false;
+    m_fields->markNameError(false);
+    return true;
+}
+
+// A new project going to the list is saved when the user says so (a refused
+// save keeps it here); without a name, or on "Nein", it is dropped.
+bool TProjectPage::settleNewProject()
+{
+    if (!m_projects.projects().value(QStringLiteral("NAME")).toString().isEmpty()
+        && m_dm.Dialog->Question(QString::fromUtf8(UnsavedNewProjectText)) == TGUXButtonId::Yes)
+        return saveRow();
+    m_record->Cancel();
+    return true;
 }
 
 // Entering the time list, the tasks or the description saves an edited project first.

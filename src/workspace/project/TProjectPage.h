@@ -60,8 +60,9 @@ public:
     void focusName();
     // Saves the row being edited with its checks; false when refused.
     bool save();
-    // The page is left: an edit is saved; a new project going to the list is kept only when the user says so.
-    void leaving(TWorkspacePage next) override;
+    // The page is left: an edit is saved; a new project going to the list is
+    // kept only when the user says so. False when a refused save keeps the page.
+    bool leaving(TWorkspacePage next) override;
 
     void loadLayout(const TJEXUserValues& values) override;
     void storeLayout(TJEXUserValues& values) const override;
@@ -98,6 +99,9 @@ private:
     void runErpAction(const std::function<void()>& action);
     void customerEntered();
     void saveOnGroupEnter(QWidget* old, QWidget* now);
+    bool saveRow();
+    bool settleNewProject();
+    void focusField(const QString& field);
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;

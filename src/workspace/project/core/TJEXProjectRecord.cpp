@@ -139,6 +139,7 @@ void TJEXProjectRecord::BeforePost()
     }
     if (PlanEndBeforeStart()) {
         DM.Dialog->Error(QString::fromUtf8(PlanEndBeforeStartText));
+        emit fieldRefused(QStringLiteral("PLAN_ENDE"));
         throw EAbort();
     }
     const TJEXSettings& user = DM.Clients->Settings;

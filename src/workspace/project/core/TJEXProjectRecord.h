@@ -75,6 +75,8 @@ public:
 signals:
     // A save was refused for the empty name (true: mark the name edit and focus it), or a save passed its checks.
     void nameErrorChanged(bool refused);
+    // A save was refused for the value of this field (the message was shown): it is to be corrected there.
+    void fieldRefused(const QString& field);
     // The project lock was refused: the row stays read-only until it is opened again.
     void lockRefused();
 
