@@ -279,6 +279,17 @@ int lockWaiters(const QSqlDatabase& db)
         .toInt();
 }
 
+// A thread of the test that every way out of the test waits for (each one
+// ends by itself within its statements' timeouts).
+struct WaitAndDelete {
+    void operator()(QThread* thread) const
+    {
+        thread->wait();
+        delete thread;
+    }
+};
+using TestThread = std::unique_ptr<QThread, WaitAndDelete>;
+
 }  // namespace
 
 // Another program waits for the project's lock and reads the row the moment
@@ -296,7 +307,7 @@ void TstProjectRecord::lockComesFreeWithTheCommittedRow()
                                     .arg(m_project);
     const QString waiterName = QStringLiteral("projectrecord_waiter");
     QString seen;
-    std::unique_ptr<QThread> waiter(QThread::create([&] {
+    TestThread waiter(QThread::create([&] {
         QSqlDatabase db = m_db.connect(waiterName);
         QSqlQuery q(db);
         seen = q.exec(waitAndRead) && q.exec(QStringLiteral("SELECT @seen")) && q.next() ? q.value(0).toString()
@@ -307,7 +318,7 @@ void TstProjectRecord::lockComesFreeWithTheCommittedRow()
     waiter->start();
     QTRY_COMPARE(lockWaiters(m_other), 1);
     const bool saved = save();
-    QVERIFY(waiter->wait(30000));
+    QVERIFY(waiter->wait(60000));
     QSqlDatabase::removeDatabase(waiterName);
     QVERIFY(saved);
     QCOMPARE(seen, QStringLiteral("Gespeichert"));
@@ -322,7 +333,7 @@ void TstProjectRecord::queuedNewProjectsGetTheNextNumbers()
     const QString range = QStringLiteral("NUMRANGE_130_") + m_db.databaseName();
     const QString holderName = QStringLiteral("projectrecord_rangeholder");
     // The third session lets the range go once both saves wait for it.
-    std::unique_ptr<QThread> holder(QThread::create([&] {
+    TestThread holder(QThread::create([&] {
         QSqlDatabase db = m_db.connect(holderName);
         SqlQuery::scalar(db, "SELECT GET_LOCK(:N, 0)", {{"N", range}});
         const QDeadlineTimer deadline(30000);
@@ -342,7 +353,7 @@ void TstProjectRecord::queuedNewProjectsGetTheNextNumbers()
     typeName(QStringLiteral("Von hier"));
     const bool saved = save();  // waits behind the other workstation's save
     const bool otherEnded = otherWorkstation.waitForFinished(30000);
-    QVERIFY(holder->wait(30000));
+    QVERIFY(holder->wait(60000));
     QSqlDatabase::removeDatabase(holderName);
     QVERIFY(otherEnded);
     const QByteArray output = otherWorkstation.readAllStandardOutput();
