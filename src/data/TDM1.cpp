@@ -141,9 +141,7 @@ TJEXServerLock TDM1::Lock(int ModulId, int RecordId)
 
 bool TDM1::ReleaseLock(int ModulId, int RecordId)
 {
-    QVariant v;
-    return LockStatement(QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR"), ModulId, RecordId, &v)
-           && !v.isNull() && v.toInt() == 1;
+    return TJEXServerLock::releaseByName(qryLock->database(), LockName(ModulId, RecordId));
 }
 
 bool TDM1::IsUsedLock(int ModulId, int RecordId)

@@ -72,8 +72,9 @@ public:
     // until its release()); empty when another session holds it or the record
     // is not saved yet (RecordId <= 0).
     [[nodiscard]] TJEXServerLock Lock(int ModulId, int RecordId);
-    // Releases the lock by its name, whoever in this session took it: true
-    // when the server released it (false: held by another session, or by none).
+    // Releases the lock by its name, whoever in this session took it (inside
+    // a transaction at its end): true when the server released it (false:
+    // held by another session, or by none).
     bool ReleaseLock(int ModulId, int RecordId);
     bool IsUsedLock(int ModulId, int RecordId);
     int GetLockSession(int ModulId, int RecordId);

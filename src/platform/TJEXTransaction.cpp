@@ -5,21 +5,54 @@
 #include <QHash>
 #include <QLoggingCategory>
 
+#include <exception>
+#include <utility>
+#include <vector>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcTransaction, "tempalo.transaction")
 
+using EndSteps = std::vector<std::function<void()>>;
+
 struct OpenTransaction {
     int depth = 0;
     bool failed = false;  // an inner guard rolled back
+    EndSteps afterEnd;
 };
 
-// Per connection name; everything runs on the user-interface thread.
+// Per connection name. A connection is used only by the thread that opened
+// it, so each thread keeps its own.
 QHash<QString, OpenTransaction>& openTransactions()
 {
-    static QHash<QString, OpenTransaction> open;
+    static thread_local QHash<QString, OpenTransaction> open;
     return open;
 }
+
+// Runs the steps that waited for the transaction's end when it leaves its
+// scope, after the server's commit or rollback, also on the way out of a
+// failed one.
+class StepsAtEnd {
+public:
+    explicit StepsAtEnd(EndSteps steps) : m_steps(std::move(steps)) {}
+    ~StepsAtEnd()
+    {
+        for (const auto& step : m_steps) {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                qCWarning(lcTransaction) << "step after the transaction failed:" << e.what();
+            } catch (...) {
+                qCWarning(lcTransaction) << "step after the transaction failed";
+            }
+        }
+    }
+    StepsAtEnd(const StepsAtEnd&) = delete;
+    StepsAtEnd& operator=(const StepsAtEnd&) = delete;
+
+private:
+    EndSteps m_steps;
+};
 
 } // namespace
 
@@ -67,6 +100,7 @@ void TJEXTransaction::commit()
         return;
     }
     const bool innerFailed = it->failed;
+    const StepsAtEnd atEnd(std::move(it->afterEnd));
     openTransactions().erase(it);
     if (innerFailed) {
         m_db.rollback();
@@ -89,7 +123,18 @@ void TJEXTransaction::rollback()
 
 int TJEXTransaction::depth(const QSqlDatabase& db)
 {
-    return openTransactions().value(db.connectionName()).depth;
+    const auto it = openTransactions().constFind(db.connectionName());
+    return it == openTransactions().cend() ? 0 : it->depth;
+}
+
+void TJEXTransaction::afterEnd(const QSqlDatabase& db, std::function<void()> step)
+{
+    auto it = openTransactions().find(db.connectionName());
+    if (it == openTransactions().end()) {
+        step();
+        return;
+    }
+    it->afterEnd.push_back(std::move(step));
 }
 
 void TJEXTransaction::finishRollback()
@@ -103,6 +148,7 @@ void TJEXTransaction::finishRollback()
         --it->depth;
         return;
     }
+    const StepsAtEnd atEnd(std::move(it->afterEnd));
     openTransactions().erase(it);
     if (!m_db.rollback())
         qCWarning(lcTransaction) << "rollback failed:" << m_db.lastError().text();

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // The program's one way to run several statements as a whole.
 //
 //   TJEXTransaction tx(db);      // begins (or joins the guard already open on db)
@@ -20,6 +22,11 @@
 // transaction on the server.
 // Never call QSqlDatabase::transaction()/commit()/rollback() anywhere else:
 // on MariaDB a nested START TRANSACTION silently commits the outer one.
+//
+// What must wait for the transaction's end registers with afterEnd(): record
+// and range locks given back inside a transaction are given back only once
+// what was written under them is committed or rolled back, so nobody who
+// takes the lock next reads the rows as they were before.
 class TJEXTransaction {
 public:
     explicit TJEXTransaction(const QSqlDatabase& db);
@@ -34,6 +41,11 @@ public:
     bool isOutermost() const { return m_outermost; }
     // How many guards are open on the connection (0 = none).
     static int depth(const QSqlDatabase& db);
+    // Runs the step once the transaction open on the connection has ended
+    // (after the outermost guard's commit or rollback, also a failed one), or
+    // at once when none is open. Waiting steps run in the order given; one
+    // that throws then is logged and does not stop the others.
+    static void afterEnd(const QSqlDatabase& db, std::function<void()> step);
 
 private:
     void finishRollback();

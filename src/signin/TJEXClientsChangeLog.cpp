@@ -53,9 +53,11 @@ QByteArray ansi(const QString& text)
 }
 
 // The encrypted HASHSTRING of the newest row of a log, or "$$" for an empty log.
+// A locking read: inside a transaction whose snapshot is older it still sees
+// the row the writer before us committed.
 QString previousChainValue(SqlQuery& q, const QString& lastRowSql)
 {
-    q.setSql(lastRowSql);
+    q.setSql(lastRowSql + QStringLiteral(" FOR UPDATE"));
     q.open();
     QString previous = kNoPrevious;
     if (q.rowCount() == 1)
@@ -81,6 +83,7 @@ void execAndClear(SqlQuery& q)
 
 // Reading the newest row and appending the next one must not interleave with
 // another program's append, or two rows would chain to the same predecessor.
+// Inside a transaction the lock is held until it ends.
 TJEXServerLock chainLock(const QSqlDatabase& db, const QString& table)
 {
     return TJEXServerLock(db, table,

@@ -11,14 +11,16 @@ namespace {
 const QString kNumbersKey = QStringLiteral("MAIN\\NUMBERS");
 const QString kDefaultPicture = QStringLiteral("000000");
 constexpr int kLockTimeoutSeconds = 10;
-constexpr int kDrawAttempts = 5;
 
-const QString kSelectRange = QStringLiteral(
+// A locking read: it sees the counter as the draw before this one committed
+// it, also inside a caller's transaction whose snapshot is older.
+const QString kSelectRangeForDraw = QStringLiteral(
     "select VAL_INT, VAL_CHAR,\n"
     "VAL_INT2, VAL_INT3, MAINKEY, NAME\n"
     "from REGISTRY\n"
     "where MAINKEY= :MAINKEY\n"
-    "and VAL_INT=:ID");
+    "and VAL_INT=:ID\n"
+    "for update");
 
 struct DrawnNumber {
     qint64 number = 0;
@@ -42,13 +44,14 @@ void checkPicture(int source, const QString& picture)
                 .arg(picture));
 }
 
-// One read-modify-write of the counter row. Returns false when the counter was
-// changed by someone outside the lock between read and write. With a picture
-// check the row's picture is refused before its counter moves.
-bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow, bool checksPicture,
-             DrawnNumber& drawn)
+// One read-modify-write of the counter row, which the locking read holds
+// until the transaction ends. With a picture check the row's picture is
+// refused before its counter moves.
+DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow,
+                       bool checksPicture)
 {
-    q.setSql(kSelectRange);
+    DrawnNumber drawn;
+    q.setSql(kSelectRangeForDraw);
     q.bind(QStringLiteral("ID"), source);
     q.bind(QStringLiteral("MAINKEY"), key);
     q.open();
@@ -61,8 +64,7 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
                            {QStringLiteral("NAME"), nameForNewRow},
                            {QStringLiteral("VAL_CHAR"), kDefaultPicture},
                            {QStringLiteral("VAL_INT"), source}});
-        drawn = {1, kDefaultPicture};
-        return true;
+        return {1, kDefaultPicture};
     }
     const QVariant stored = q.value(QStringLiteral("VAL_INT2"));
     drawn.number = q.asInt64(QStringLiteral("VAL_INT2"));
@@ -81,10 +83,14 @@ bool tryDraw(SqlQuery& q, int source, const QString& key, const QString& nameFor
          {QStringLiteral("OLD"), stored}});
     // The program's connections count found rows; one counting changed rows
     // only reports 0 for a counter written with its own value.
-    return changed == 1 || (!stored.isNull() && next == drawn.number);
+    if (changed != 1 && (stored.isNull() || next != drawn.number))
+        throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 konnte nicht fortgeschrieben werden.").arg(source));
+    return drawn;
 }
 
-// Holds the range's server lock: every draw of this range runs after the one before.
+// Holds the range's server lock: every draw of this range runs after the one
+// before. Taken inside a caller's transaction (a new project's save), it is
+// held until that transaction ends, so the next draw waits for its commit.
 TJEXServerLock rangeLock(const QSqlDatabase& db, int source)
 {
     return TJEXServerLock(db, QStringLiteral("NUMRANGE_%1").arg(source),
@@ -92,20 +98,11 @@ TJEXServerLock rangeLock(const QSqlDatabase& db, int source)
                           kLockTimeoutSeconds);
 }
 
-DrawnNumber drawNumber(SqlQuery& q, int source, const QString& key, const QString& nameForNewRow,
-                       bool checksPicture)
-{
-    DrawnNumber drawn;
-    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
-        if (tryDraw(q, source, key, nameForNewRow, checksPicture, drawn))
-            return drawn;
-    }
-    throw EDatabaseError(QStringLiteral("Der Nummernkreis %1 konnte nicht fortgeschrieben werden.").arg(source));
-}
 }  // namespace
 
-// A number and its log row are one transaction: a draw that fails before the
-// log row is written gives its number back. The range stays locked until then.
+// A number and its log row are one transaction (or part of the caller's): a
+// draw that fails before the log row is written gives its number back. The
+// range stays locked until that transaction ends.
 QString TJEXClients::IncrementStringNumberRange(int source, const QString& key, const QString& rangeName,
                                                 int documentId)
 {

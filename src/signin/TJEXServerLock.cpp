@@ -2,6 +2,7 @@
 
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
 
 #include <utility>
 
@@ -11,6 +12,9 @@ namespace {
 const QString kPerDatabaseNameSql = QStringLiteral(
     "SELECT N AS LOCKNAME, GET_LOCK(N, :TIMEOUT) AS LOCKVAR "
     "FROM (SELECT LEFT(CONCAT(:NAME,'_',IFNULL(DATABASE(),'')),64) AS N) AS L");
+
+const QString kReleaseSql = QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR");
+const QString kHeldHereSql = QStringLiteral("SELECT IS_USED_LOCK(:LOCK) = CONNECTION_ID() As LOCKVAR");
 
 // The server's answer to one lock function on the name: true for 1 (not for
 // 0 or NULL).
@@ -69,8 +73,7 @@ TJEXServerLock& TJEXServerLock::operator=(TJEXServerLock&& other) noexcept
 
 bool TJEXServerLock::isHeldOnServer() const
 {
-    return m_held
-           && answersOne(m_db, QStringLiteral("SELECT IS_USED_LOCK(:LOCK) = CONNECTION_ID() As LOCKVAR"), m_name);
+    return m_held && answersOne(m_db, kHeldHereSql, m_name);
 }
 
 bool TJEXServerLock::release()
@@ -78,7 +81,18 @@ bool TJEXServerLock::release()
     if (!m_held)
         return false;
     m_held = false;
-    return answersOne(m_db, QStringLiteral("SELECT RELEASE_LOCK(:LOCK) As LOCKVAR"), m_name);
+    return releaseByName(m_db, m_name);
+}
+
+bool TJEXServerLock::releaseByName(const QSqlDatabase& db, const QString& exactName)
+{
+    if (TJEXTransaction::depth(db) == 0)
+        return answersOne(db, kReleaseSql, exactName);
+    if (!answersOne(db, kHeldHereSql, exactName))
+        return false;
+    // A failure then is a lost connection, which has released the lock.
+    TJEXTransaction::afterEnd(db, [db, exactName] { answersOne(db, kReleaseSql, exactName); });
+    return true;
 }
 
 void TJEXServerLock::releaseQuietly() noexcept

@@ -19,6 +19,12 @@
 // has released it already). release() gives it back earlier and says whether
 // the server did. A lock can be moved, so it can stay with an editor for as
 // long as a record is open.
+//
+// Given back while a transaction (TJEXTransaction) is open on its connection,
+// a lock stays held on the server until that transaction has ended: whoever
+// takes it next reads what was written under it, committed or rolled back.
+// (The server counts a lock taken again by the same session, so taking it
+// anew inside that transaction still works.)
 class TJEXServerLock {
 public:
     TJEXServerLock() = default;  // holds nothing
@@ -44,10 +50,15 @@ public:
     // after someone released the lock by its name behind this object's back.
     bool isHeldOnServer() const;
 
-    // Gives the lock back now. True when the server released it; false when
-    // nothing was held or the lock was no longer this session's. A failing
-    // statement throws EDatabaseError. Afterwards the object holds nothing.
+    // Gives the lock back now, or inside a transaction at its end. True when
+    // the server released it (or will); false when nothing was held or the
+    // lock was no longer this session's. A failing statement throws
+    // EDatabaseError. Afterwards the object holds nothing.
     bool release();
+
+    // The same for a lock of exactly this name that this session took
+    // without keeping an object for it.
+    static bool releaseByName(const QSqlDatabase& db, const QString& exactName);
 
 private:
     TJEXServerLock(const QSqlDatabase& db, const QString& exactName);

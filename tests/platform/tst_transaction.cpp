@@ -166,6 +166,71 @@ private slots:
         DbConnection::remove(QStringLiteral("victim"));
     }
 
+    // A step left for the transaction's end runs once, after the server ended
+    // it: another session then sees what was committed.
+    void stepsWaitForTheEnd_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<bool>("commits");
+        QTest::addColumn<QString>("seenByTheSteps");
+        QTest::newRow("commit") << false << true << "1";
+        QTest::newRow("rollback") << false << false << "";
+        QTest::newRow("left in an inner guard, outer commits") << true << true << "1";
+        QTest::newRow("left in an inner guard, outer rolls back") << true << false << "";
+    }
+
+    void stepsWaitForTheEnd()
+    {
+        QFETCH(bool, nested);
+        QFETCH(bool, commits);
+        QFETCH(QString, seenByTheSteps);
+        QStringList seen;
+        const auto leaveStep = [&](const QString& name) {
+            TJEXTransaction::afterEnd(m_db, [&, name] { seen << name + QLatin1Char(':') + committed(); });
+        };
+        {
+            TJEXTransaction outer(m_db);
+            write(m_db, 1);
+            leaveStep(QStringLiteral("first"));
+            if (nested) {
+                TJEXTransaction inner(m_db);
+                leaveStep(QStringLiteral("second"));
+                inner.commit();
+            } else {
+                leaveStep(QStringLiteral("second"));
+            }
+            QVERIFY(seen.isEmpty());
+            if (commits)
+                outer.commit();
+        }
+        QCOMPARE(seen, QStringList({QStringLiteral("first:") + seenByTheSteps, QStringLiteral("second:") + seenByTheSteps}));
+        // Without a transaction a step runs at once.
+        TJEXTransaction::afterEnd(m_db, [&] { seen << QStringLiteral("now"); });
+        QCOMPARE(seen.size(), 3);
+    }
+
+    // A failing step neither stops the others nor hides a failed commit.
+    void failingStepLeavesTheOthersAndTheCommitError()
+    {
+        int ran = 0;
+        bool commitReported = false;
+        {
+            TJEXTransaction outer(m_db);
+            {
+                TJEXTransaction inner(m_db);
+                TJEXTransaction::afterEnd(m_db, [] { throw EDatabaseError(QStringLiteral("lost")); });
+                TJEXTransaction::afterEnd(m_db, [&] { ++ran; });
+            }  // rolled back: the outer commit undoes everything and reports it
+            try {
+                outer.commit();
+            } catch (const EDatabaseError&) {
+                commitReported = true;
+            }
+        }
+        QVERIFY(commitReported);
+        QCOMPARE(ran, 1);
+    }
+
     void beginOnAClosedConnectionThrows()
     {
         QSqlDatabase closed = m_test.connect(QStringLiteral("closed"));

@@ -3,6 +3,7 @@
 #include "platform/EDatabaseError.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 
 #include <QSet>
@@ -238,6 +239,47 @@ private slots:
         const QSet<QString> all = QSet<QString>(first.begin(), first.end()) + QSet<QString>(second.begin(), second.end());
         QCOMPARE(all.size(), 100);
         QCOMPARE(rangeRow(130).value("VAL_INT2").toInt(), 101);
+    }
+
+    // A draw inside a transaction that has read before (as a save does) still
+    // sees what another program's draw committed meanwhile: it issues the next
+    // number and chains its log row to that program's row.
+    void drawInAnOlderTransactionSeesCommittedDraws()
+    {
+        setRange(3, QStringLiteral("3"), QStringLiteral("000000"), 1, 6);
+        const QString otherName = QStringLiteral("numberranges_other");
+        m_db.connect(otherName);
+        QString mine;
+        {
+            TJEXClients other;
+            other.SetConnection(otherName);
+            other.Settings.ActiveUser = QStringLiteral("anderer");
+            TJEXTransaction transaction(m_conn);
+            QCOMPARE(rangeRow(3).value("VAL_INT2").toInt(), 1);  // this transaction's snapshot begins
+            QCOMPARE(other.IncrementStringNumberRange(3, numbers, QString(), 1), QStringLiteral("000001"));
+            try {
+                mine = m_clients->IncrementStringNumberRange(3, numbers, QString(), 2);
+            } catch (const EDatabaseError& e) {
+                mine = e.message();
+            }
+            transaction.commit();
+        }
+        QSqlDatabase::database(otherName, false).close();
+        QSqlDatabase::removeDatabase(otherName);
+        QCOMPARE(mine, QStringLiteral("000002"));
+        QCOMPARE(rangeRow(3).value("VAL_INT2").toInt(), 3);
+
+        SqlQuery q(m_conn);
+        q.setSql(QStringLiteral("SELECT NUMMER, HASHSUM, CONCAT_WS('|','V1',REC_ID,QUELLE,JOURNAL_ID,NUMMER,ANGELEGT,"
+                                "ANGELEGT_NAME) AS HS FROM NUMMERN_LOG ORDER BY REC_ID"));
+        q.open();
+        QCOMPARE(q.rowCount(), 2);
+        QCOMPARE(q.asString(QStringLiteral("NUMMER")), QStringLiteral("000001"));
+        const QByteArray otherRow = q.asString(QStringLiteral("HS")).toLatin1();
+        QVERIFY(q.next());
+        QCOMPARE(q.asString(QStringLiteral("NUMMER")), QStringLiteral("000002"));
+        const QByteArray text = TJEXClients::DecryptHashString(q.asString(QStringLiteral("HASHSUM")).toLatin1());
+        QVERIFY2(text.endsWith("|" + TJEXClients::CryptHashString(otherRow)), text.constData());
     }
 
     void loggedSourcesWriteAChainedNumberLog()

@@ -2,6 +2,7 @@
 
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
+#include "platform/TJEXTransaction.h"
 #include "signin/TJEXServerLock.h"
 
 #include <QStandardPaths>
@@ -13,6 +14,10 @@
 // Exits of a scope that took a lock: each must leave it free.
 enum class Exit { ScopeEnd, Exception, EarlyReturn, MemberOfEndedHolder, MovedOver, Released };
 Q_DECLARE_METATYPE(Exit)
+
+// Ways a lock is given back while a transaction is open on its connection.
+enum class GiveBack { Release, ByName, ScopeEnd };
+Q_DECLARE_METATYPE(GiveBack)
 
 // The advisory lock class: who gets a lock, what another session sees, and
 // that every way out of a holder's scope gives the lock back.
@@ -71,6 +76,7 @@ private slots:
         m_db = TestDatabase::create(QStringLiteral("serverlock"), TestDatabase::SchemaOnly);
         m_mine = m_db.connect(QStringLiteral("serverlock_mine"));
         m_other = m_db.connect(QStringLiteral("serverlock_other"));
+        SqlQuery::execute(m_mine, QStringLiteral("CREATE TABLE LOCKED_ROW (V INT NOT NULL) ENGINE=InnoDB"));
     }
 
     void cleanup()
@@ -78,6 +84,7 @@ private slots:
         // Nothing a failed test left behind disturbs the next one.
         SqlQuery::execute(m_mine, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
         SqlQuery::execute(m_other, QStringLiteral("SELECT RELEASE_ALL_LOCKS()"));
+        SqlQuery::execute(m_other, QStringLiteral("DELETE FROM LOCKED_ROW"));
     }
 
     void everyExitReleases_data()
@@ -105,6 +112,83 @@ private slots:
         // Nothing stays counted in this session either: the other one gets it at once.
         TJEXServerLock other = TJEXServerLock::tryTake(m_other, kName);
         QVERIFY(other.isHeld());
+    }
+
+    // A lock given back inside a transaction stays held until the outermost
+    // guard ends: whoever gets it next reads what was committed, or the rows
+    // as they were after a rollback.
+    void givenBackInsideATransactionWaitsForItsEnd_data()
+    {
+        QTest::addColumn<GiveBack>("way");
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("released, commit") << GiveBack::Release << false << true;
+        QTest::newRow("released, rollback") << GiveBack::Release << false << false;
+        QTest::newRow("released in an inner guard, outer commits") << GiveBack::Release << true << true;
+        QTest::newRow("by its name, commit") << GiveBack::ByName << false << true;
+        QTest::newRow("holder's scope ends in an inner guard, outer rolls back") << GiveBack::ScopeEnd << true << false;
+    }
+
+    void givenBackInsideATransactionWaitsForItsEnd()
+    {
+        QFETCH(GiveBack, way);
+        QFETCH(bool, nested);
+        QFETCH(bool, commits);
+        {
+            TJEXTransaction outer(m_mine);
+            std::optional<TJEXTransaction> inner;
+            if (nested)
+                inner.emplace(m_mine);
+            std::optional<TJEXServerLock> lock;
+            if (way == GiveBack::ByName)  // taken by its name, as older code does
+                QCOMPARE(SqlQuery::scalar(m_mine, QStringLiteral("SELECT GET_LOCK(:N,0)"), {{QStringLiteral("N"), kName}})
+                             .toInt(),
+                         1);
+            else
+                lock = TJEXServerLock::tryTake(m_mine, kName);
+            QCOMPARE(freeSeenByOther(kName), 0);
+            SqlQuery::execute(m_mine, QStringLiteral("INSERT INTO LOCKED_ROW (V) VALUES (1)"));
+            switch (way) {
+            case GiveBack::Release:
+                QVERIFY(lock->release());
+                QVERIFY(!lock->isHeld());
+                break;
+            case GiveBack::ByName:
+                QVERIFY(TJEXServerLock::releaseByName(m_mine, kName));
+                break;
+            case GiveBack::ScopeEnd:
+                lock.reset();
+                break;
+            }
+            if (inner)
+                inner->commit();
+            QCOMPARE(freeSeenByOther(kName), 0);
+            QVERIFY(!TJEXServerLock::tryTake(m_other, kName));
+            if (commits)
+                outer.commit();
+        }
+        const TJEXServerLock next = TJEXServerLock::tryTake(m_other, kName);
+        QVERIFY(next.isHeld());
+        QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM LOCKED_ROW")).toInt(), commits ? 1 : 0);
+    }
+
+    // Given back and taken again inside one transaction: the new holder keeps
+    // it past the transaction's end, until it gives it back itself.
+    void takenAgainInsideTheTransactionStaysHeld()
+    {
+        TJEXServerLock again;
+        {
+            TJEXTransaction transaction(m_mine);
+            TJEXServerLock first = TJEXServerLock::tryTake(m_mine, kName);
+            QVERIFY(first.release());
+            again = TJEXServerLock::tryTake(m_mine, kName);
+            QVERIFY(again.isHeld());
+            transaction.commit();
+        }
+        QVERIFY(again.isHeldOnServer());
+        QCOMPARE(freeSeenByOther(kName), 0);
+        QVERIFY(again.release());
+        QCOMPARE(freeSeenByOther(kName), 1);
     }
 
     void secondSessionIsRefusedWithoutWaiting()

@@ -21,6 +21,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +46,8 @@ private slots:
     void newProjectHasNoTimeOrTaskToolsUntilSaved();
     void lockHeldElsewhereRefusesTheEdit();
     void savingReleasesTheLock();
+    void lockComesFreeWithTheCommittedRow();
+    void queuedNewProjectsGetTheNextNumbers();
     void changeByOthersIsNoticedAtEditing();
     void infoSavedByAnotherSessionIsKept();
     void planEndBeforeStartIsRefused();
@@ -260,6 +267,109 @@ void TstProjectRecord::savingReleasesTheLock()
     QCOMPARE(scalar("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID", {{"ID", m_project}}).toString(),
              QStringLiteral("Dora Demo"));
     QCOMPARE(m_script.count(), 0);
+}
+
+namespace {
+
+// Sessions of the test database that wait in GET_LOCK for a lock.
+int lockWaiters(const QSqlDatabase& db)
+{
+    return SqlQuery::scalar(db, "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                "WHERE DB = DATABASE() AND STATE = 'User lock'")
+        .toInt();
+}
+
+// A thread of the test that every way out of the test waits for (each one
+// ends by itself within its statements' timeouts).
+struct WaitAndDelete {
+    void operator()(QThread* thread) const
+    {
+        thread->wait();
+        delete thread;
+    }
+};
+using TestThread = std::unique_ptr<QThread, WaitAndDelete>;
+
+}  // namespace
+
+// Another program waits for the project's lock and reads the row the moment
+// it gets it (on the server, in the same statement): it reads what the save
+// committed, never the row as it was before.
+void TstProjectRecord::lockComesFreeWithTheCommittedRow()
+{
+    openProject(m_project);
+    typeName(QStringLiteral("Gespeichert"));
+    QVERIFY(m_dm->GetLockSession(12010, m_project) > 0);
+    const QString waitAndRead = QStringLiteral("BEGIN NOT ATOMIC DO GET_LOCK('%1', 30); "
+                                               "SELECT NAME INTO @seen FROM ZEITEN_PROJEKT WHERE ZP_ID = %2; "
+                                               "DO RELEASE_LOCK('%1'); END")
+                                    .arg(m_dm->LockName(12010, m_project))
+                                    .arg(m_project);
+    const QString waiterName = QStringLiteral("projectrecord_waiter");
+    QString seen;
+    TestThread waiter(QThread::create([&] {
+        QSqlDatabase db = m_db.connect(waiterName);
+        QSqlQuery q(db);
+        seen = q.exec(waitAndRead) && q.exec(QStringLiteral("SELECT @seen")) && q.next() ? q.value(0).toString()
+                                                                                        : q.lastError().text();
+        q = QSqlQuery();
+        db.close();
+    }));
+    waiter->start();
+    QTRY_COMPARE(lockWaiters(m_other), 1);
+    const bool saved = save();
+    QVERIFY(waiter->wait(60000));
+    QSqlDatabase::removeDatabase(waiterName);
+    QVERIFY(saved);
+    QCOMPARE(seen, QStringLiteral("Gespeichert"));
+    QCOMPARE(m_script.count(), 0);
+}
+
+// Two workstations save new projects while a third session holds the number
+// range: both wait for it, then each gets the next number; none is refused.
+void TstProjectRecord::queuedNewProjectsGetTheNextNumbers()
+{
+    const int next = scalar("SELECT VAL_INT2 FROM REGISTRY WHERE MAINKEY='MAIN\\\\NUMBERS' AND VAL_INT=130").toInt();
+    const QString range = QStringLiteral("NUMRANGE_130_") + m_db.databaseName();
+    const QString holderName = QStringLiteral("projectrecord_rangeholder");
+    // The third session lets the range go once both saves wait for it.
+    TestThread holder(QThread::create([&] {
+        QSqlDatabase db = m_db.connect(holderName);
+        SqlQuery::scalar(db, "SELECT GET_LOCK(:N, 0)", {{"N", range}});
+        const QDeadlineTimer deadline(30000);
+        while (lockWaiters(db) < 2 && !deadline.hasExpired())
+            QThread::msleep(20);
+        SqlQuery::scalar(db, "SELECT RELEASE_LOCK(:N)", {{"N", range}});
+        db.close();
+    }));
+    holder->start();
+    QTRY_VERIFY(!scalar("SELECT IS_USED_LOCK(:N)", {{"N", range}}).isNull());
+
+    QProcess otherWorkstation;
+    otherWorkstation.start(QStringLiteral(NEW_PROJECT_SAVER), {QStringLiteral("projectrecord"), QStringLiteral("Von nebenan")});
+    QVERIFY2(otherWorkstation.waitForStarted(10000), qPrintable(otherWorkstation.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(lockWaiters(m_other), 1, 30000);
+    QVERIFY(win::click(m_window.get(), "btnAddProject"));
+    typeName(QStringLiteral("Von hier"));
+    const bool saved = save();  // waits behind the other workstation's save
+    const bool otherEnded = otherWorkstation.waitForFinished(30000);
+    QVERIFY(holder->wait(60000));
+    QSqlDatabase::removeDatabase(holderName);
+    QVERIFY(otherEnded);
+    const QByteArray output = otherWorkstation.readAllStandardOutput();
+    QVERIFY2(output.startsWith("SAVED "), output.constData());
+    QVERIFY2(saved, qPrintable(m_script.contents().join('\n')));
+    QCOMPARE(m_script.count(), 0);
+
+    const QString numbers = scalar("SELECT GROUP_CONCAT(PROJEKTNUMMER ORDER BY PROJEKTNUMMER) FROM ZEITEN_PROJEKT "
+                                   "WHERE NAME IN ('Von hier', 'Von nebenan')")
+                                .toString();
+    QCOMPARE(numbers, QStringLiteral("%1,%2").arg(next, 6, 10, QLatin1Char('0')).arg(next + 1, 6, 10, QLatin1Char('0')));
+    QCOMPARE(scalar("SELECT VAL_INT2 FROM REGISTRY WHERE MAINKEY='MAIN\\\\NUMBERS' AND VAL_INT=130").toInt(), next + 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_MITARBEITER M JOIN ZEITEN_PROJEKT P ON P.ZP_ID = M.ZP_ID "
+                    "WHERE P.NAME IN ('Von hier', 'Von nebenan')")
+                 .toInt(),
+             2);
 }
 
 void TstProjectRecord::changeByOthersIsNoticedAtEditing()

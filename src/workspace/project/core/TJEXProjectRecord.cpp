@@ -168,6 +168,7 @@ void TJEXProjectRecord::AfterPost()
         sql->bind(QStringLiteral("MA_ID"), Query.value(QStringLiteral("MA_ID")));
         sql->exec();
     }
+    // Inside the save's transaction: the server keeps the lock until the commit.
     m_editLock.release();
 }
 
