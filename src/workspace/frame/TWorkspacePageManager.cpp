@@ -3,6 +3,7 @@
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
+#include "signin/TJEXCountedProjects.h"
 #include "workspace/TWorkspacePageWidget.h"
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
@@ -10,6 +11,8 @@
 #include "workspace/project/TProjectPages.h"
 #include "workspace/project/core/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectController.h"
+
+#include <utility>
 
 TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
     : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
@@ -131,8 +134,7 @@ TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
 {
     if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
         && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
-        letGoOfCounted();
-        m_openProjectId = projectId;
+        counted(projectId);
         return TJEXProjectChange::Unchanged;
     }
     return m_projects.ProjectChanged(projectId);
@@ -167,21 +169,52 @@ void TWorkspacePageManager::countAs(int shownId)
 {
     if (m_openProjectId == shownId)
         return;
-    letGoOfCounted();
-    if (shownId > 0) {
-        m_dm.UpdateProjectCount(shownId, 1);
-        m_openProjectId = shownId;
+    if (shownId <= 0) {
+        letGoOfCounted();
+        return;
     }
+    m_dm.UpdateProjectCount(shownId, 1);
+    counted(shownId);
+}
+
+// The +1 of the project is written: the local store notes it at once (a
+// crash from here on leaves it to the next sign-in), then the project
+// counted before is let go.
+void TWorkspacePageManager::counted(int projectId)
+{
+    const int left = std::exchange(m_openProjectId, projectId);
+    TJEXCountedProjects(*m_dm.Clients).add(projectId);
+    takeBack(left);
 }
 
 // The project counted so far is no longer shown.
 void TWorkspacePageManager::letGoOfCounted()
 {
-    if (m_openProjectId <= 0)
+    takeBack(std::exchange(m_openProjectId, 0));
+}
+
+// The counter is a column: a lost connection leaves it raised. So the local
+// store forgets the count only once its -1 is written; a -1 that fails stays
+// noted for the next sign-in of this user on this database.
+void TWorkspacePageManager::takeBack(int projectId)
+{
+    if (projectId <= 0)
         return;
-    const int left = m_openProjectId;
-    m_openProjectId = 0;
-    m_dm.UpdateProjectCount(left, -1);
+    m_dm.UpdateProjectCount(projectId, -1);
+    TJEXCountedProjects(*m_dm.Clients).remove(projectId);
+}
+
+// What this program counted as this user on this database and could not
+// take back (a crash, a lost connection) goes back now, before anything is
+// counted again; counts noted for other users or databases wait for theirs.
+void TWorkspacePageManager::takeBackLeftCounts()
+{
+    try {
+        for (const int projectId : TJEXCountedProjects(*m_dm.Clients).projects())
+            takeBack(projectId);
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
 }
 
 void TWorkspacePageManager::releaseOpenProject()
@@ -189,7 +222,7 @@ void TWorkspacePageManager::releaseOpenProject()
     try {
         letGoOfCounted();
     } catch (const EDatabaseError&) {
-        // A lost connection: the server let the session's work go with it.
+        // A lost connection: the local store keeps the count for the next sign-in.
     }
 }
 
@@ -204,6 +237,7 @@ void TWorkspacePageManager::projectSaved()
 
 void TWorkspacePageManager::signedIn()
 {
+    takeBackLeftCounts();
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();
 }
