@@ -8,16 +8,6 @@
 
 #include <QStringList>
 
-TJEXCountedProjects::TJEXCountedProjects(const TJEXClients& clients)
-    : TJEXCountedProjects(TJEXLocalRegistry::DefaultFile(), clients.AppName(), KeyOf(clients))
-{
-}
-
-TJEXCountedProjects::TJEXCountedProjects(const QString& file, const QString& appName, const QString& key)
-    : m_file(file), m_appName(appName), m_key(key)
-{
-}
-
 QString TJEXCountedProjects::KeyOf(const TJEXClients& clients)
 {
     const TJEXClientStructure& client = clients.ActiveClient();
@@ -28,56 +18,42 @@ QString TJEXCountedProjects::KeyOf(const TJEXClients& clients)
         .arg(clients.Settings.ActiveUserId);
 }
 
-namespace {
-QList<int> readIds(TJEXLocalRegistry& registry, const QString& key, const QString& appName)
+void TJEXCountedProjects::load(TJEXLocalRegistry& store, const TJEXClients& clients)
 {
-    QList<int> ids;
-    for (const QString& id : registry.Read(key, appName, QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    m_file = store.FileName();
+    m_appName = clients.AppName();
+    m_key = KeyOf(clients);
+    m_projects.clear();
+    for (const QString& id : store.Read(m_key, m_appName, QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (const int projectId = id.toInt(); projectId > 0)
-            ids << projectId;
-    return ids;
-}
-}  // namespace
-
-QList<int> TJEXCountedProjects::projects() const
-{
-    try {
-        TJEXLocalRegistry registry(m_file);
-        return readIds(registry, m_key, m_appName);
-    } catch (const EDatabaseError& error) {
-        qCWarning(lcClients).noquote() << "Gezählte Projekte nicht gelesen:" << error.message();
-        return {};
-    }
+            m_projects << projectId;
 }
 
 void TJEXCountedProjects::add(int projectId)
 {
-    change([projectId](QList<int>& ids) {
-        ids << projectId;
-        return true;
-    });
+    m_projects << projectId;
+    store();
 }
 
 void TJEXCountedProjects::remove(int projectId)
 {
-    change([projectId](QList<int>& ids) { return ids.removeOne(projectId); });
+    if (m_projects.removeOne(projectId))
+        store();
 }
 
-// One opening of the store reads the list, changes it and writes it back.
-void TJEXCountedProjects::change(const std::function<bool(QList<int>&)>& edit) const
+void TJEXCountedProjects::store() const
 {
+    if (m_file.isEmpty())
+        return;
+    QStringList ids;
+    for (const int id : m_projects)
+        ids << QString::number(id);
     try {
         TJEXLocalRegistry registry(m_file);
-        QList<int> ids = readIds(registry, m_key, m_appName);
-        if (!edit(ids))
-            return;
-        QStringList texts;
-        for (const int id : ids)
-            texts << QString::number(id);
-        if (texts.isEmpty())
+        if (ids.isEmpty())
             registry.Delete(m_key, m_appName);
         else
-            registry.Write(m_key, m_appName, texts.join(QLatin1Char(',')));
+            registry.Write(m_key, m_appName, ids.join(QLatin1Char(',')));
     } catch (const EDatabaseError& error) {
         qCWarning(lcClients).noquote() << "Gezählte Projekte nicht gespeichert:" << error.message();
     }

@@ -3,7 +3,7 @@
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
-#include "signin/TJEXCountedProjects.h"
+#include "signin/TJEXClients.h"
 #include "workspace/TWorkspacePageWidget.h"
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
@@ -183,7 +183,7 @@ void TWorkspacePageManager::countAs(int shownId)
 void TWorkspacePageManager::counted(int projectId)
 {
     const int left = std::exchange(m_openProjectId, projectId);
-    TJEXCountedProjects(*m_dm.Clients).add(projectId);
+    m_dm.Clients->CountedProjects().add(projectId);
     takeBack(left);
 }
 
@@ -201,7 +201,7 @@ void TWorkspacePageManager::takeBack(int projectId)
     if (projectId <= 0)
         return;
     m_dm.UpdateProjectCount(projectId, -1);
-    TJEXCountedProjects(*m_dm.Clients).remove(projectId);
+    m_dm.Clients->CountedProjects().remove(projectId);
 }
 
 // What this program counted as this user on this database and could not
@@ -210,7 +210,8 @@ void TWorkspacePageManager::takeBack(int projectId)
 void TWorkspacePageManager::takeBackLeftCounts()
 {
     try {
-        for (const int projectId : TJEXCountedProjects(*m_dm.Clients).projects())
+        const QList<int> left = m_dm.Clients->CountedProjects().projects();
+        for (const int projectId : left)
             takeBack(projectId);
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
