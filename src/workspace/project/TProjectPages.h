@@ -60,7 +60,8 @@ public:
     void setDescriptionFont(const QString& font, int size, const QColor& color);
     bool descriptionEmpty() const;
     // Closing or a client/user switch: changes of the project not saved yet are
-    // saved, dropped or keep the window, as the user answers; true: it may go on.
+    // saved, dropped or keep the window, as the user answers (without the
+    // connection: left behind or kept); true: it may go on.
     bool confirmWindowClose(TJEXWindowLeave leave);
 
 signals:
