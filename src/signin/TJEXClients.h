@@ -6,6 +6,7 @@
 #include "signin/TJEXGlobalSettings.h"
 #include "signin/TJEXRegistryGroup.h"
 #include "signin/TJEXClientStructure.h"
+#include "signin/TJEXCountedProjects.h"
 #include "signin/TJEXRights.h"
 #include "signin/TJEXSettings.h"
 #include "signin/TJEXUserSettings.h"
@@ -283,6 +284,9 @@ public:
     // same ones: one sign-in, one write of the store (each write commits to
     // disk).
     void UpdateUserConfigRegistry();
+    // The open counts this program raised as the signed-in user on this
+    // database and has not taken back yet (read at the sign-in).
+    TJEXCountedProjects& CountedProjects() { return FCountedProjects; }
     // ==== end of number ranges, change logs and machine-local store ============
 
 private:
@@ -339,6 +343,7 @@ protected:
     ServerVersionSource FServerVersionSource;
     ServerStateReader FServerStateReader;
     QStringList FStoredBySignIn;  // what the last sign-in stored, until the next write
+    TJEXCountedProjects FCountedProjects;
     bool FSettingsJustRead = false;  // by ReadSettingsWith, until the event loop turns
     RegValueLogger FRegValueLogger;
 };

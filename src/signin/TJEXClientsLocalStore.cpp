@@ -27,10 +27,15 @@ void TJEXClients::WriteUserConfigRegistry()
     TJEXLocalConfig::Write(Settings, TJEXLocalConfig::Identity::Current(FAppName), TJEXLocalRegistry::DefaultFile());
 }
 
+// One opening of the store per sign-in (each write commits to disk): the
+// remembered values go in, the counts this user left on this database come out.
 void TJEXClients::WriteUserConfigRegistryAfterSignIn()
 {
     const QStringList values = storedValues(Settings);
-    WriteUserConfigRegistry();
+    FStoredBySignIn.clear();
+    TJEXLocalRegistry store(TJEXLocalRegistry::DefaultFile());
+    TJEXLocalConfig::Write(Settings, TJEXLocalConfig::Identity::Current(FAppName), store);
+    FCountedProjects.load(store, *this);
     FStoredBySignIn = values;
 }
 

@@ -46,6 +46,11 @@ void TJEXLocalConfig::Read(TJEXSettings& settings, const Identity& who, const QS
 void TJEXLocalConfig::Write(const TJEXSettings& settings, const Identity& who, const QString& file)
 {
     TJEXLocalRegistry store(file);
+    Write(settings, who, store);
+}
+
+void TJEXLocalConfig::Write(const TJEXSettings& settings, const Identity& who, TJEXLocalRegistry& store)
+{
     store.WriteLogin(who.appName, settings.RegUser, settings.RegAutoLogin ? settings.RegPassword : QString(),
                      who.Suffix());
     store.Write(clientKey(who), who.appName, settings.RegClient);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TJEXLocalRegistry;
+
 // Reads and writes the remembered values of one program in the machine-local
 // store: the last client (per program folder), the remembered sign-in and the
 // visual style (per Windows user, computer and program folder).
@@ -28,4 +30,6 @@ public:
     static void Read(TJEXSettings& settings, const Identity& who, const QString& file);
     // Stores RegUser, RegPassword (only when RegAutoLogin), RegClient and Theme.
     static void Write(const TJEXSettings& settings, const Identity& who, const QString& file);
+    // The same into a store that is open already.
+    static void Write(const TJEXSettings& settings, const Identity& who, TJEXLocalRegistry& store);
 };

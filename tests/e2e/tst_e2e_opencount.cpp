@@ -4,17 +4,24 @@
 #include "platform/ProgramSettings.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
+#include "signin/TJEXLocalRegistry.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <signal.h>
 
 // The open counter ZAEHLER of a project, as another program on the database
 // sees it while the window shows projects: the project on the project or
 // archive page counts once, whichever way it was opened (list, calendar bar,
 // the running stamp's link), and the project left behind counts no more.
-// Another program refuses to delete a project while its counter is up.
+// Another program refuses to delete a project while its counter is up. A
+// count that a crash or a lost connection left raised goes back at the next
+// sign-in of the same user on the same database from this computer.
 class TstE2EOpenCount : public MainWindowTest {
     Q_OBJECT
 
@@ -35,10 +42,14 @@ private slots:
 
     void calendarBarCountsTheProjectItOpens();
     void runningStampLinkOpensItsProjectAsTheListDoes();
+    void countOfAKilledProgramGoesBackAtTheNextStart();
+    void countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain();
 
 private:
     void openFromList(const QString& name);
     QString currentPage();
+    // "Datei → Mandant- / Benutzerwechsel" to the user through the sign-in form.
+    void switchTo(const QString& user, const QString& password, const QString& shownName);
     int count(const QString& number)
     {
         return scalar(QStringLiteral("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER=:N"), {{"N", number}})
@@ -56,6 +67,8 @@ private:
 void TstE2EOpenCount::initTestCase()
 {
     setUpDemoDatabase(QStringLiteral("e2eopencount"));
+    // Nothing noted as counted by an earlier run of this program.
+    QFile::remove(TJEXLocalRegistry::DefaultFile());
     ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
     // Two one-day bars of the shown month on days of their own.
     const QDate today = TJEXClock::today();
@@ -134,6 +147,81 @@ void TstE2EOpenCount::runningStampLinkOpensItsProjectAsTheListDoes()
     QCOMPARE(count("000003"), 0);
     click(widget(QStringLiteral("btnProjectList")));
     QTRY_COMPARE(count("000002"), 0);
+}
+
+void TstE2EOpenCount::switchTo(const QString& user, const QString& password, const QString& shownName)
+{
+    whenModal(QStringLiteral("frmLogin"), [this, user, password](QWidget* form) {
+        type(widget(QStringLiteral("edUserName"), form), user);
+        type(widget(QStringLiteral("edPassWord"), form), password);
+        auto* save = widget<QCheckBox>(QStringLiteral("cbSave"), form);
+        if (save && save->isChecked())
+            click(save);
+        click(widget(QStringLiteral("btnLogin"), form));
+    });
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QTRY_COMPARE(widget<QLabel>(QStringLiteral("StatusPanel0"))->text(), shownName);
+}
+
+// A second program of demo on this computer shows "Interne Dokumentation"
+// and is killed, as by a crash: its count stays raised (a column, not a
+// session's lock) until demo's next start here takes it back. A count
+// that another computer holds on "Serverumstellung Müller" stays.
+void TstE2EOpenCount::countOfAKilledProgramGoesBackAtTheNextStart()
+{
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=1 WHERE PROJEKTNUMMER='000001'"));
+    const int project = idOf("000003");
+    QProcess viewer;
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(QStringLiteral(PROJECT_VIEWER), {QStringLiteral("e2eopencount"), QCoreApplication::applicationName(),
+                                                   QStringLiteral("demo"), QStringLiteral("demo"), QString::number(project)});
+    QVERIFY2(viewer.waitForStarted(10000), qPrintable(viewer.errorString()));
+    QByteArray output;
+    while (!output.contains('\n') && viewer.waitForReadyRead(60000))
+        output += viewer.readAllStandardOutput();
+    QCOMPARE(output.trimmed(), QByteArray("COUNTED ") + QByteArray::number(project));
+    QCOMPARE(count("000003"), 1);
+    ::kill(pid_t(viewer.processId()), SIGKILL);
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(count("000003"), 1);
+
+    endProgram();
+    startProgram();
+    E2E_CHECK();
+    QTRY_COMPARE(count("000003"), 0);
+    QCOMPARE(count("000001"), 1);
+    QCOMPARE(m_script.count(), 0);
+}
+
+// The window's connection is killed while it shows "Interne Dokumentation":
+// the count stays raised. Theo Test signing in does not take demo's count
+// back; demo signing in again does, once.
+void TstE2EOpenCount::countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain()
+{
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    const QStringList sessions =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
+                              "WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QVERIFY(!sessions.isEmpty());
+    for (const QString& id : sessions)
+        exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
+
+    switchTo(QStringLiteral("test"), QStringLiteral("test"), QStringLiteral("Theo Test"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    switchTo(QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("Dora Demo"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 0);
+    switchTo(QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("Dora Demo"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 0);
+    QCOMPARE(m_script.count(), 0);
 }
 
 QTEST_MAIN(TstE2EOpenCount)

@@ -33,11 +33,13 @@ private slots:
     void unsavedProjectChangeAtTheSwitch_data();
     void unsavedProjectChangeAtTheSwitch();
     void editLostWithTheConnectionIsNotWrittenAtTheNextSignIn();
+    void editLostWithTheConnectionAtClosing();
     void oneSignInFormSignsIn();
 
 private:
     void openProject(const QString& name);
     void changeName(const QString& name);
+    void killTheProgramsSessions();
     // The sign-in form of the switch, answered as user test.
     void signInAsTest(bool remember);
     QString storedName() { return scalar(QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).toString(); }
@@ -128,13 +130,70 @@ void TstE2ESwitch::unsavedProjectChangeAtTheSwitch()
     QCOMPARE(scalar(QStringLiteral("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).toString(), changedBy);
 }
 
-// The connection is lost while the name is changed: "Ja" cannot save it, so
-// the user stays signed in and is asked again at the next try; "Nein" there
-// drops it, and the new sign-in writes nothing.
+// The connection is lost while the name is changed. "Ja" at the switch
+// cannot save it: the user is told why and chooses. "Angemeldet bleiben"
+// keeps demo signed in with the change on the screen; at the next try "Ohne
+// die Änderungen neu anmelden" signs test in, and nothing of the change is
+// written, then or later.
 void TstE2ESwitch::editLostWithTheConnectionIsNotWrittenAtTheNextSignIn()
 {
     changeName(QStringLiteral("Interne Doku neu"));
     E2E_CHECK();
+    killTheProgramsSessions();
+    E2E_CHECK();
+    const QStringList asked{QStringLiteral("Sollen die Änderungen gespeichert werden?"),
+                            QStringLiteral("Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden.")};
+
+    m_script.answer(int(TGUXButtonId::Yes));
+    m_script.answerCaption(QStringLiteral("Angemeldet bleiben"));
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
+    E2E_CHECK();
+    QCOMPARE(m_script.contents(), asked);
+    QCOMPARE(signedIn(), QStringLiteral("Dora Demo"));
+    QCOMPARE(widget<QLineEdit>(QStringLiteral("edDescription"))->text(), QStringLiteral("Interne Doku neu"));
+
+    m_script.clear();
+    m_script.answer(int(TGUXButtonId::Yes));
+    m_script.answerCaption(QStringLiteral("Ohne die Änderungen neu anmelden"));
+    signInAsTest(true);
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
+    E2E_CHECK();
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    QTRY_COMPARE(signedIn(), QStringLiteral("Theo Test"));
+    QCOMPARE(m_script.contents(), asked);
+    QCOMPARE(storedName(), QStringLiteral("Interne Dokumentation"));
+    QVERIFY(scalar(QStringLiteral("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).isNull());
+}
+
+// The same at closing: "Nicht beenden" keeps the window open with the
+// change; "Ohne die Änderungen beenden" closes it without writing.
+void TstE2ESwitch::editLostWithTheConnectionAtClosing()
+{
+    changeName(QStringLiteral("Interne Doku neu"));
+    E2E_CHECK();
+    killTheProgramsSessions();
+    E2E_CHECK();
+
+    m_script.answer(int(TGUXButtonId::Yes));
+    m_script.answerCaption(QStringLiteral("Nicht beenden"));
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Beenden"));
+    E2E_CHECK();
+    QCOMPARE(m_script.contents().value(1),
+             QStringLiteral("Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden."));
+    QVERIFY(mainWindow()->isVisible());
+    QCOMPARE(widget<QLineEdit>(QStringLiteral("edDescription"))->text(), QStringLiteral("Interne Doku neu"));
+
+    m_script.clear();
+    m_script.answer(int(TGUXButtonId::Yes));
+    m_script.answerCaption(QStringLiteral("Ohne die Änderungen beenden"));
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Beenden"));
+    QTRY_VERIFY(!mainWindow()->isVisible());
+    QCOMPARE(m_script.count(), 2);
+    QCOMPARE(storedName(), QStringLiteral("Interne Dokumentation"));
+}
+
+void TstE2ESwitch::killTheProgramsSessions()
+{
     // The program's sessions end as on a lost network.
     const QStringList sessions =
         scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
@@ -144,25 +203,6 @@ void TstE2ESwitch::editLostWithTheConnectionIsNotWrittenAtTheNextSignIn()
     QVERIFY(!sessions.isEmpty());
     for (const QString& id : sessions)
         exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
-
-    m_script.answer(int(TGUXButtonId::Yes));
-    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
-    E2E_CHECK();
-    // The question, then why the change was not saved.
-    QCOMPARE(m_script.contents().value(0), QStringLiteral("Sollen die Änderungen gespeichert werden?"));
-    QVERIFY2(m_script.last().content.contains(QLatin1String("Verbindung")), qPrintable(m_script.last().content));
-    QCOMPARE(signedIn(), QStringLiteral("Dora Demo"));
-
-    m_script.clear();
-    m_script.answer(int(TGUXButtonId::No));
-    signInAsTest(true);
-    chooseMenu(QStringLiteral("Datei"), QStringLiteral("Mandant- / Benutzerwechsel"));
-    E2E_CHECK();
-    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
-    QTRY_COMPARE(signedIn(), QStringLiteral("Theo Test"));
-    QCOMPARE(m_script.contents(), QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});
-    QCOMPARE(storedName(), QStringLiteral("Interne Dokumentation"));
-    QVERIFY(scalar(QStringLiteral("SELECT GEAENDERT_VON FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).isNull());
 }
 
 // Without "Anmeldedaten speichern" the switch shows the sign-in form once:

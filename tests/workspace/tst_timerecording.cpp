@@ -270,9 +270,9 @@ void TstTimeRecording::runningStampsOfTheUser()
 
 void TstTimeRecording::actualStartIsSetOnce()
 {
-    QVERIFY(m_clock->SetActualStart(m_project));
+    QCOMPARE(m_clock->SetActualStart(m_project), TStartRowWrite::Written);
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
-    QVERIFY(!m_clock->SetActualStart(m_project));
+    QCOMPARE(m_clock->SetActualStart(m_project), TStartRowWrite::Unchanged);
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
                               {{QStringLiteral("P"), m_project}})
                  .toDateTime(),

@@ -62,6 +62,8 @@ private slots:
     void userSwitchClearsThePreviousUsersStamp();
     void startingOnATask_data();
     void startingOnATask();
+    void startingBesideAnotherUsersEditors_data();
+    void startingBesideAnotherUsersEditors();
     void printMenuReachesThePrintDialog();
     void projectProgressFromTheStampEditorShowsInTheWindow();
     void taskOpenElsewhereIsNotFinishedFromTheStampEditor();
@@ -769,6 +771,80 @@ void TstTimeWindow::startingOnATask()
         QCOMPARE(stamp(openStamp(), "POS_ID").toInt(), 77);
         QCOMPARE(image(startTodo), 11);
         QVERIFY(!window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->isEnabled());
+    }
+    window->close();
+}
+
+void TstTimeWindow::startingBesideAnotherUsersEditors_data()
+{
+    QTest::addColumn<bool>("taskHeld");
+    QTest::addColumn<bool>("projectHeld");
+    QTest::addColumn<QString>("message");
+    const QString started = QStringLiteral("Die Zeiterfassung läuft.\r\n");
+    const QString task = QStringLiteral(
+        "Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet: ihr Status und Start bleiben unverändert.");
+    const QString project =
+        QStringLiteral("Das Projekt wird zur Zeit von einem anderen Benutzer bearbeitet: sein Ist-Start bleibt leer.");
+    QTest::newRow("task in an editor") << true << false << started + task;
+    QTest::newRow("project in an editor") << false << true << started + project;
+    QTest::newRow("both") << true << true << started + task + QStringLiteral("\r\n") + project;
+}
+
+// A task stamp starts on a new task of a project without actual start while
+// a colleague has the task open in his task editor with a changed status,
+// or holds the project's lock, or both: the stamp runs, the rows held are
+// left as they are (the colleague's save of the task goes through with his
+// status), the others are written, and one message names what was left.
+void TstTimeWindow::startingBesideAnotherUsersEditors()
+{
+    QFETCH(bool, taskHeld);
+    QFETCH(bool, projectHeld);
+    QFETCH(QString, message);
+    const int project = newProject(QStringLiteral("W-10"));
+    SqlQuery::execute(m_other, QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZP_ID, POS_ID, STATUS, BETREFF) "
+                                              "VALUES (:P, 78, 0, 'Umzug')"),
+                      {{QStringLiteral("P"), project}});
+    const int todo = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZA_ID) FROM ZEITEN_AUFGABEN")).toInt();
+    const auto value = [&](const char* table, const char* key, int id, const char* column) {
+        return SqlQuery::scalar(m_other, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:ID")
+                                             .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key)),
+                                {{QStringLiteral("ID"), id}});
+    };
+    auto window = signIn();
+    showProjectTimes(*window, project);
+
+    SignedInSession colleague(m_db, QStringLiteral("timewindow_holder"), QStringLiteral("test"));
+    TTodoEditorController taskEditor(colleague.dm());
+    if (taskHeld) {
+        taskEditor.SetProjectId(project);
+        taskEditor.SetTodoId(todo);
+        taskEditor.SetMode(TTodoMode::tmEdit);
+        taskEditor.FormShow();
+        QVERIFY(taskEditor.SaveOffered());
+        taskEditor.qryTodo().setValue(QStringLiteral("STATUS"), 10);
+    }
+    TJEXServerLock projectLock;
+    if (projectHeld)
+        projectLock = colleague.dm().Lock(12010, project);
+
+    QTest::mouseClick(win::child<TGUXToolbutton>(window.get(), "btnStartTodoTime"), Qt::LeftButton);
+    QCOMPARE(m_script.contents(), QStringList{message});
+    QVERIFY(openStamp() > 0);
+    QCOMPARE(stamp(openStamp(), "ZA_ID").toInt(), todo);
+    const QDateTime now = TJEXWallClock::fromText(QStringLiteral("2026-03-02 09:00:00"));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), taskHeld ? 0 : 20);
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "START").toDateTime(), taskHeld ? QDateTime() : now);
+    QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", project, "IST_START").toDateTime(), projectHeld ? QDateTime() : now);
+    if (taskHeld) {
+        QCOMPARE(taskEditor.Save(), TTodoEditorController::TSaveResult::Saved);
+        taskEditor.FormClose();
+        QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), 10);
+    }
+    // The start kept no lock: the colleague gets each row's.
+    projectLock.release();
+    for (const auto& [module, id] : {std::pair{12020, todo}, std::pair{12010, project}}) {
+        TJEXServerLock after = colleague.dm().Lock(module, id);
+        QVERIFY(after.isHeld());
     }
     window->close();
 }

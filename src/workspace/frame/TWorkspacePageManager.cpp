@@ -3,6 +3,7 @@
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
+#include "signin/TJEXClients.h"
 #include "workspace/TWorkspacePageWidget.h"
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
@@ -10,6 +11,8 @@
 #include "workspace/project/TProjectPages.h"
 #include "workspace/project/core/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectController.h"
+
+#include <utility>
 
 TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
     : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
@@ -135,8 +138,7 @@ TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
 {
     if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
         && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
-        letGoOfCounted();
-        m_openProjectId = projectId;
+        counted(projectId);
         return TJEXProjectChange::Unchanged;
     }
     return m_projects.ProjectChanged(projectId);
@@ -171,21 +173,53 @@ void TWorkspacePageManager::countAs(int shownId)
 {
     if (m_openProjectId == shownId)
         return;
-    letGoOfCounted();
-    if (shownId > 0) {
-        m_dm.UpdateProjectCount(shownId, 1);
-        m_openProjectId = shownId;
+    if (shownId <= 0) {
+        letGoOfCounted();
+        return;
     }
+    m_dm.UpdateProjectCount(shownId, 1);
+    counted(shownId);
+}
+
+// The +1 of the project is written: the local store notes it at once (a
+// crash from here on leaves it to the next sign-in), then the project
+// counted before is let go.
+void TWorkspacePageManager::counted(int projectId)
+{
+    const int left = std::exchange(m_openProjectId, projectId);
+    m_dm.Clients->CountedProjects().add(projectId);
+    takeBack(left);
 }
 
 // The project counted so far is no longer shown.
 void TWorkspacePageManager::letGoOfCounted()
 {
-    if (m_openProjectId <= 0)
+    takeBack(std::exchange(m_openProjectId, 0));
+}
+
+// The counter is a column: a lost connection leaves it raised. So the local
+// store forgets the count only once its -1 is written; a -1 that fails stays
+// noted for the next sign-in of this user on this database.
+void TWorkspacePageManager::takeBack(int projectId)
+{
+    if (projectId <= 0)
         return;
-    const int left = m_openProjectId;
-    m_openProjectId = 0;
-    m_dm.UpdateProjectCount(left, -1);
+    m_dm.UpdateProjectCount(projectId, -1);
+    m_dm.Clients->CountedProjects().remove(projectId);
+}
+
+// What this program counted as this user on this database and could not
+// take back (a crash, a lost connection) goes back now, before anything is
+// counted again; counts noted for other users or databases wait for theirs.
+void TWorkspacePageManager::takeBackLeftCounts()
+{
+    try {
+        const QList<int> left = m_dm.Clients->CountedProjects().projects();
+        for (const int projectId : left)
+            takeBack(projectId);
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
 }
 
 void TWorkspacePageManager::releaseOpenProject()
@@ -193,7 +227,7 @@ void TWorkspacePageManager::releaseOpenProject()
     try {
         letGoOfCounted();
     } catch (const EDatabaseError&) {
-        // A lost connection: the server let the session's work go with it.
+        // A lost connection: the local store keeps the count for the next sign-in.
     }
 }
 
@@ -208,6 +242,7 @@ void TWorkspacePageManager::projectSaved()
 
 void TWorkspacePageManager::signedIn()
 {
+    takeBackLeftCounts();
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();
 }

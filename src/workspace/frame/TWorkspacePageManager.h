@@ -39,7 +39,8 @@ public:
     // or, by its status, the archive page; without one the shown page stays.
     void show(TWorkspacePage page);
 
-    // What every page has, for all of them.
+    // What every page has, for all of them. A sign-in first takes back the
+    // counts this program left raised as this user on this database.
     void signedIn();
     QStringList layoutKeys() const;
     void initGrids(TJEXGridHelper& helper, bool connected);
@@ -48,7 +49,8 @@ public:
 
     // The project this window counted as open in ZAEHLER (0 none).
     int openProjectId() const { return m_openProjectId; }
-    // Lets the counted project go (client switch, closing); database errors are not reported.
+    // Lets the counted project go (client switch, closing); database errors are
+    // not reported (a count not taken back goes back at the next sign-in).
     void releaseOpenProject();
     // A new sign-in: nothing of this window is counted any more.
     void forgetOpenProject() { m_openProjectId = 0; }
@@ -68,6 +70,9 @@ private:
     void countOpenProject();
     void letGoOfCounted();
     void countAs(int shownId);
+    void counted(int projectId);
+    void takeBack(int projectId);
+    void takeBackLeftCounts();
     void projectSaved();
 
     TDM1& m_dm;

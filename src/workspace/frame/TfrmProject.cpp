@@ -14,6 +14,7 @@
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TJEXWindowPlacement.h"
@@ -450,8 +451,9 @@ void TfrmProject::miChangeClientClick()
 {
     // A change of the project not saved yet is saved or dropped under the user
     // who made it, as at closing, before anything is let go; "Abbrechen", or a
-    // save that failed (a lost connection), keeps this user signed in.
-    if (HasPages() && !m_pages->confirmWindowClose())
+    // save that failed, keeps this user signed in (without the connection the
+    // user chooses between signing in again without the change and staying).
+    if (HasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::SignInAgain))
         return;
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
@@ -476,7 +478,7 @@ void TfrmProject::miChangeClientClick()
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
-    if (!m_logout && HasPages() && !m_pages->confirmWindowClose()) {
+    if (!m_logout && HasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::Close)) {
         event->ignore();
         return;
     }

@@ -113,9 +113,9 @@ bool TProjectPages::descriptionEmpty() const
     return m_project->descriptionEmpty();
 }
 
-bool TProjectPages::confirmWindowClose()
+bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
 {
-    return m_project->record().ConfirmWindowClose();
+    return m_project->record().ConfirmWindowClose(leave);
 }
 
 void TProjectPages::connectTimeEditor()

@@ -17,6 +17,7 @@ class TTimeTodoLink;
 class TTodoList;
 class TfrmAddress;
 struct TJEXProjectRowState;
+enum class TJEXWindowLeave;
 
 // The three pages on the project list's current row: the list page, the
 // project page and the archive page, over the shared lists the window hands
@@ -59,8 +60,9 @@ public:
     void setDescriptionFont(const QString& font, int size, const QColor& color);
     bool descriptionEmpty() const;
     // Closing or a client/user switch: changes of the project not saved yet are
-    // saved, dropped or keep the window, as the user answers; true: it may go on.
-    bool confirmWindowClose();
+    // saved, dropped or keep the window, as the user answers (without the
+    // connection: left behind or kept); true: it may go on.
+    bool confirmWindowClose(TJEXWindowLeave leave);
 
 signals:
     // "Neues Projekt" on the list page.

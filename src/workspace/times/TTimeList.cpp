@@ -454,14 +454,14 @@ void TTimeList::startStopTodoStamp()
             if (dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoStatusQuestion)) == TGUXButtonId::No)
                 return;
         }
-        m_recording->PrepareTodoStart(todo.id, plan);
-        if (plan.setInProgress || plan.setStart)
+        const TStartRowWrite todoWrite = m_recording->PrepareTodoStart(todo.id, plan);
+        if (todoWrite == TStartRowWrite::Written)
             emit todoStartWritten();
-        StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnTodo), todo.posId);
+        StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnTodo), todo.posId, todoWrite);
     });
 }
 
-void TTimeList::StartTime(const QString& type, int posId)
+void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWrite)
 {
     const TTimeProject project = CurrentTimeProject();
     TTimeStartRequest request;
@@ -480,11 +480,17 @@ void TTimeList::StartTime(const QString& type, int posId)
     (onTodo ? m_todoShows : m_projectShows) = TStampAction::Stop;
     ShowAction(own, TStampAction::Stop);
     other->setEnabled(false);
+    TStartRowWrite projectWrite = TStartRowWrite::Unchanged;
     m_dm.RunReported([&] {
+        if (!project.hasActualStart)
+            projectWrite = m_recording->SetActualStart(project.id);
         // The project row shows the actual start it got.
-        if (!project.hasActualStart && m_recording->SetActualStart(project.id))
+        if (projectWrite == TStartRowWrite::Written)
             m_projects.RefreshCurrentRow();
     });
+    // The stamp runs; rows open in another user's editor were left as they are.
+    if (const QString left = TTimeRecordingController::RowsLeftText(todoWrite, projectWrite); !left.isEmpty())
+        m_dm.Dialog->Warning(left);
     if (m_dm.Clients->UserSettings().values().minimizeOnTimeStart)
         m_owner.window()->showMinimized();
 }

@@ -129,7 +129,8 @@ private:
     bool TimesOutOfDate(TimeCheck check = TimeCheck::Full);
     bool TimeActionBlocked(TimeCheck check = TimeCheck::Full);
     bool PendingProjectSaved();
-    void StartTime(const QString& type, int posId);
+    // todoWrite: what the start did to the task's row before (told with the project's in one message).
+    void StartTime(const QString& type, int posId, TStartRowWrite todoWrite = TStartRowWrite::Unchanged);
     void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
     // The icon of the action the button offers.
     static void ShowAction(TGUXToolbutton* button, TStampAction action);

@@ -25,6 +25,8 @@ const char* const TJEXProjectRecord::PlanEndBeforeStartText =
     "Das geplante Ende darf nicht vor dem geplanten Start liegen!";
 const char* const TJEXProjectRecord::ReopenText = "Das Projekt ist abgeschlossen. Soll es wieder geöffnet werden?";
 const char* const TJEXProjectRecord::SaveChangesText = "Sollen die Änderungen gespeichert werden?";
+const char* const TJEXProjectRecord::SaveWithoutConnectionText =
+    "Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden.";
 
 namespace {
 
@@ -211,7 +213,7 @@ void TJEXProjectRecord::ReleaseEditLock()
     m_editLock.release();
 }
 
-bool TJEXProjectRecord::ConfirmWindowClose()
+bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
 {
     if (!Query.isOpen() || !Query.isEditing())
         return true;
@@ -224,6 +226,8 @@ bool TJEXProjectRecord::ConfirmWindowClose()
         try {
             return Save();
         } catch (const EDatabaseError& error) {
+            if (error.isConnectionLost())
+                return LeaveWithoutConnection(leave);
             DM.ShowDatabaseError(error);
             return false;
         }
@@ -233,6 +237,24 @@ bool TJEXProjectRecord::ConfirmWindowClose()
     default:
         return false;
     }
+}
+
+// Nothing reconnects: asking "Ja" again could never save. The user leaves
+// without the change or stays with it on the screen.
+bool TJEXProjectRecord::LeaveWithoutConnection(TJEXWindowLeave leave)
+{
+    const bool signIn = leave == TJEXWindowLeave::SignInAgain;
+    TGUXDialog& dialog = *DM.Dialog;
+    dialog.setErrorType(TGUXErrorType::etWarning);
+    dialog.setDialogType(TGUXDialogTyp::dtCustom);
+    dialog.setCustomButton(signIn ? QStringLiteral("Ohne die Änderungen neu anmelden")
+                                  : QStringLiteral("Ohne die Änderungen beenden"));
+    dialog.setCustomButton(signIn ? QStringLiteral("Angemeldet bleiben") : QStringLiteral("Nicht beenden"));
+    dialog.setDefaultButton(TGUXButtonId::FirstCustom + 1);
+    if (dialog.Show(QString::fromUtf8(SaveWithoutConnectionText)) != TGUXButtonId::FirstCustom)
+        return false;
+    Cancel();
+    return true;
 }
 
 // ---- status ------------------------------------------------------------------------------------

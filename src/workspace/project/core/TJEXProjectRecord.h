@@ -10,6 +10,9 @@ class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
 
+// Why the window is left with a change of the project row not saved yet.
+enum class TJEXWindowLeave { SignInAgain, Close };
+
 // The life of the current project row without widgets: a new project, the
 // record lock taken at the first edit and released at every save, the checks
 // and fields filled at saving, status, priority and progress changes with
@@ -40,8 +43,10 @@ public:
     // The window is about to close: changes of the row not yet saved are
     // saved ("Ja": the normal save with its checks), thrown away ("Nein") or
     // keep the window open ("Abbrechen"), as the user answers; a row without
-    // changes is left without a question. True when the window may close.
-    bool ConfirmWindowClose();
+    // changes is left without a question. A save that cannot reach the server
+    // offers to leave without the change (a new sign-in, or closing) or to
+    // stay. True when the window may close.
+    bool ConfirmWindowClose(TJEXWindowLeave leave);
 
     enum class Outcome { Unchanged, Refused, Changed, ChangedToList };
     Outcome ChangeStatus(int newStatus);         // project page
@@ -71,6 +76,7 @@ public:
     static const char* const ReopenText;
     static const char* const PlanEndBeforeStartText;
     static const char* const SaveChangesText;
+    static const char* const SaveWithoutConnectionText;
 
 signals:
     // A save was refused for the empty name (true: mark the name edit and focus it), or a save passed its checks.
@@ -89,6 +95,7 @@ private:
     bool EnterEdit();
     bool PlanEndBeforeStart() const;
     bool CheckChanged(int projectId);
+    bool LeaveWithoutConnection(TJEXWindowLeave leave);
     bool HasRunning(int projectId);
     bool SetStatus(int newStatus, bool reopen);
     int Status() const;

@@ -5,15 +5,23 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXServerLock.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/times/core/TTimeListController.h"
+
+#include <QStringList>
 
 const char* const TTimeRecordingController::AlreadyEndedText = "Dieser Zeitstempel wurde bereits beendet!";
 const char* const TTimeRecordingController::TodoDoneText = "Die Aufgabe ist abgschlossen. Zeiterfassung nicht möglich!";
 const char* const TTimeRecordingController::TodoStatusQuestion =
     "Der Aufgabenstatus lässt keine Zeitstempelung zu. Soll trotzdem eine Zeit erfasst werden?";
 const char* const TTimeRecordingController::SaveProjectFirstText = "Projekt muss zuerst gespeichert werden!";
+const char* const TTimeRecordingController::StartedText = "Die Zeiterfassung läuft.";
+const char* const TTimeRecordingController::TodoHeldText =
+    "Die Aufgabe wird zur Zeit von einem anderen Benutzer bearbeitet: ihr Status und Start bleiben unverändert.";
+const char* const TTimeRecordingController::ProjectHeldText =
+    "Das Projekt wird zur Zeit von einem anderen Benutzer bearbeitet: sein Ist-Start bleibt leer.";
 
 TTimeRecordingController::TTimeRecordingController(TDM1& dm, TTimeListController& times, QObject* parent)
     : QObject(parent), m_dm(dm), m_times(times)
@@ -117,25 +125,48 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     return started;
 }
 
-bool TTimeRecordingController::SetActualStart(int projectId)
+// A row another user has open in an editor is not written behind his back:
+// his save would be refused and his change lost.
+TStartRowWrite TTimeRecordingController::SetActualStart(int projectId)
 {
+    const TJEXServerLock projectLock = m_dm.Lock(TJEXTimeCodes::ModuleProjects, projectId);
+    if (!projectLock)
+        return TStartRowWrite::HeldElsewhere;
     // Only an empty actual start is written; a set one is never changed.
-    return SqlQuery::execute(m_dm.Connection(),
-                             QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
-                                            "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00')"),
-                             {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}})
-        > 0;
+    const int written =
+        SqlQuery::execute(m_dm.Connection(),
+                          QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
+                                         "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00')"),
+                          {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}});
+    return written > 0 ? TStartRowWrite::Written : TStartRowWrite::Unchanged;
 }
 
-void TTimeRecordingController::PrepareTodoStart(int todoId, const TTodoStartPlan& plan)
+TStartRowWrite TTimeRecordingController::PrepareTodoStart(int todoId, const TTodoStartPlan& plan)
 {
     if (!plan.setInProgress && !plan.setStart)
-        return;
+        return TStartRowWrite::Unchanged;
+    const TJEXServerLock todoLock = m_dm.Lock(TJEXTimeCodes::ModuleTodos, todoId);
+    if (!todoLock)
+        return TStartRowWrite::HeldElsewhere;
     // One statement; the status and START the task has now decide, not what the list read.
     SqlQuery::execute(m_dm.Connection(),
                       QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=IF(STATUS=0, 20, STATUS), "
                                      "START=IFNULL(START, :NOW) WHERE ZA_ID=:ID"),
                       {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), todoId}});
+    return TStartRowWrite::Written;
+}
+
+QString TTimeRecordingController::RowsLeftText(TStartRowWrite todo, TStartRowWrite project)
+{
+    QStringList lines;
+    if (todo == TStartRowWrite::HeldElsewhere)
+        lines << QString::fromUtf8(TodoHeldText);
+    if (project == TStartRowWrite::HeldElsewhere)
+        lines << QString::fromUtf8(ProjectHeldText);
+    if (lines.isEmpty())
+        return {};
+    lines.prepend(QString::fromUtf8(StartedText));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 void TTimeRecordingController::ShowAlreadyEnded()

@@ -60,6 +60,13 @@ struct TTodoStartPlan {
     bool setStart = false;        // START is empty: now
 };
 
+// What a start did to the task's or the project's row beside the stamp.
+enum class TStartRowWrite {
+    Unchanged,      // nothing to write
+    Written,
+    HeldElsewhere,  // its record lock is held elsewhere (an open editor): the row is left as it is
+};
+
 // A stamp to start.
 struct TTimeStartRequest {
     int projectId = 0;
@@ -104,10 +111,14 @@ public:
     // the row) and returns it as the running stamp. Throws EDatabaseError when
     // the insert fails: nothing runs then.
     TJEXLastTime StartTime(const TTimeStartRequest& request);
-    // Sets the project's actual start when it has none yet; true when written.
-    bool SetActualStart(int projectId);
-    // A task about to get a stamp: status 0 becomes 20, an empty START now.
-    void PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
+    // Sets the project's actual start when it has none yet, under the
+    // project's record lock.
+    TStartRowWrite SetActualStart(int projectId);
+    // A task about to get a stamp: status 0 becomes 20, an empty START now,
+    // under the task's record lock.
+    TStartRowWrite PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
+    // The one message after a start that left rows as they were (empty: none).
+    static QString RowsLeftText(TStartRowWrite todo, TStartRowWrite project);
 
     // Ends the running stamp of this session by key while it is still open,
     // also when the list does not show it and when the user has further open
@@ -127,6 +138,9 @@ public:
     static const char* const TodoDoneText;
     static const char* const TodoStatusQuestion;
     static const char* const SaveProjectFirstText;
+    static const char* const StartedText;
+    static const char* const TodoHeldText;
+    static const char* const ProjectHeldText;
 
 signals:
     // The running stamp was read, started, ended or let go.

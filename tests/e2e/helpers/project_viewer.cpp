@@ -1,0 +1,84 @@
+// A second program on the test's database: the real main window (offscreen)
+// signs in silently as the given user, opens the project as the task list's
+// jump does (the page manager counts it in ZAEHLER), tells the test and
+// waits to be killed while it shows the project.
+// Arguments: the test database's short name, the application name the test
+// program's rows in the local store carry, the user and password, the
+// project id. Output: "COUNTED <id>" once the project is counted.
+
+#include "DemoClientList.h"
+#include "TestDatabase.h"
+
+#include "app/ProgramModules.h"
+#include "app/TStartBox.h"
+#include "app/TStartupSequence.h"
+#include "platform/JexFunctions.h"
+#include "signin/TJEXLocalConfig.h"
+#include "signin/TJEXLocalRegistry.h"
+#include "ui/TGUXScriptedPresenter.h"
+#include "workspace/frame/TfrmProject.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+// The sign-in the window finds in the local store for this program's folder.
+void rememberSignIn(const QString& user, const QString& password)
+{
+    TJEXSettings settings;
+    settings.RegClient = QStringLiteral("Demo");
+    settings.RegUser = user;
+    settings.RegPassword = password;
+    settings.RegAutoLogin = true;
+    settings.Theme = QStringLiteral("Windows");
+    TJEXLocalConfig::Write(settings, TJEXLocalConfig::Identity::Current(QCoreApplication::applicationName()),
+                           TJEXLocalRegistry::DefaultFile());
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 6)
+        return 2;
+    // The test program's folders and names: the same local store and the same rows in it.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationName(QString::fromLocal8Bit(argv[2]));
+    const TestDatabase db = TestDatabase::existing(QString::fromLocal8Bit(argv[1]));
+    const int project = QString::fromLocal8Bit(argv[5]).toInt();
+    if (!writeDemoClientList(db, QCoreApplication::applicationDirPath()))
+        return 3;
+    rememberSignIn(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+
+    // Every message is a fault here: the test reads it from the output.
+    TGUXScriptedPresenter messages;
+    messages.setOnPresent([](const TGUXDialogRequest& request) {
+        std::fprintf(stderr, "MESSAGE %s\n", qPrintable(request.content));
+        std::fflush(stderr);
+    });
+    TGUXPresenterGuard guard(&messages);
+    auto* startBox = new TStartBox;  // hidden; the window frees it when first shown
+    TStartupSequence sequence(startBox, false);
+    ProgramModules::addCreationSteps(sequence, startBox);
+    if (!sequence.run())
+        return 4;
+    frmProject->show();
+
+    const QDeadlineTimer deadline(30000);
+    bool jumped = false;
+    while (!frmProject->IsProjectOpen()) {
+        if (deadline.hasExpired() || frmProject->Logout())
+            return 5;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Signed in, the list read: the project is opened from it.
+        if (!jumped && frmProject->HasPages() && frmProject->CurrentProjectId() > 0) {
+            frmProject->Jumpto(project);
+            jumped = true;
+        }
+    }
+    std::printf("COUNTED %d\n", project);
+    std::fflush(stdout);
+    return app.exec();
+}
