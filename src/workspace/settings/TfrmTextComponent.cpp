@@ -99,7 +99,7 @@ void TfrmTextComponent::Build()
 
     FBinder = new TJEXFieldBinder(&Blocks->QueryComponent, this);
     FBinder->bind(edText, QStringLiteral("BESCHREIBUNG"));
-    FBinder->onError = [](const EDatabaseError& error) { TGUXDialog::instance().Error(error.message()); };
+    FBinder->onError = [](const EDatabaseError& error) { TGUXDialog::instance().Error(error.userText()); };
     new TJEXRichEditBinding(&Blocks->QueryComponent, FBinder, rvText, QStringLiteral("LANGTEXT"), QString(), this);
 
     connect(btnList, &QAbstractButton::clicked, this, [this] { SelectPage(1); });
@@ -132,7 +132,7 @@ void TfrmTextComponent::FormActivate()
     try {
         Blocks->Activate();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     UpdateOk();
 }
@@ -163,7 +163,7 @@ void TfrmTextComponent::btnOkClick()
         if (!Blocks->Take(TJEXClock::now(), FUserName))
             return;
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
         return;
     }
     FormClose();
