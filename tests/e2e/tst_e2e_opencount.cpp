@@ -1,11 +1,14 @@
 #include "MainWindowTest.h"
 
+#include "GUX/TGUXButton.h"
 #include "GUX/TJEXPlanner.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
 
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -24,6 +27,7 @@ private slots:
     {
         TJEXClock::reset();
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0"));
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET STATUS=0 WHERE PROJEKTNUMMER='000003'"));
         startProgram();
     }
     void cleanup()
@@ -35,6 +39,7 @@ private slots:
 
     void calendarBarCountsTheProjectItOpens();
     void runningStampLinkOpensItsProjectAsTheListDoes();
+    void projectClosedMeanwhileLeavesTheListShown();
 
 private:
     void openFromList(const QString& name);
@@ -87,6 +92,7 @@ void TstE2EOpenCount::openFromList(const QString& name)
 
 // List → "Interne Dokumentation" → "Kalender" → double click on the bar of
 // "Serverumstellung Müller": that project is counted, the one left is not.
+// While the calendar is shown the project stays counted.
 void TstE2EOpenCount::calendarBarCountsTheProjectItOpens()
 {
     openFromList(QStringLiteral("Interne Dokumentation"));
@@ -94,6 +100,7 @@ void TstE2EOpenCount::calendarBarCountsTheProjectItOpens()
     QCOMPARE(count("000003"), 1);
     click(widget(QStringLiteral("btnCalendar")));
     QTRY_COMPARE(currentPage(), QStringLiteral("pCalendar"));
+    QCOMPARE(count("000003"), 1);
     auto* planner = widget<TJEXPlanner>(QStringLiteral("Planner"));
     QVERIFY(planner);
     const int other = idOf("000001");
@@ -134,6 +141,32 @@ void TstE2EOpenCount::runningStampLinkOpensItsProjectAsTheListDoes()
     QCOMPARE(count("000003"), 0);
     click(widget(QStringLiteral("btnProjectList")));
     QTRY_COMPARE(count("000002"), 0);
+}
+
+// Another program closed "Interne Dokumentation" after the list read it: the
+// double click tells so and the list stays, marked as the shown page in the
+// header, with its filter menu; nothing is counted.
+void TstE2EOpenCount::projectClosedMeanwhileLeavesTheListShown()
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), QStringLiteral("Interne Dokumentation")) >= 0);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET STATUS=3 WHERE PROJEKTNUMMER='000003'"));
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), QStringLiteral("Interne Dokumentation")));
+
+    QTRY_COMPARE(m_script.contents(), QStringList{QStringLiteral("Das Projekt wurde zwischenzeitlich abgeschlossen!")});
+    QCOMPARE(currentPage(), QStringLiteral("pProjectList"));
+    // The header's page buttons: the shown page's is pressed, in bold.
+    const auto marked = [this](const char* name) {
+        auto* button = widget<TGUXButton>(QString::fromLatin1(name));
+        return button && button->Down() && button->font().bold();
+    };
+    QVERIFY(marked("btnProjectList"));
+    QVERIFY(!marked("btnProjectDetails"));
+    auto* filter = mainWindow()->findChild<QMenu*>(QStringLiteral("miFilter"));
+    QVERIFY(filter);
+    QVERIFY(filter->menuAction()->isVisible());
+    QCOMPARE(count("000003"), 0);
 }
 
 QTEST_MAIN(TstE2EOpenCount)
