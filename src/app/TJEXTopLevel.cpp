@@ -1,5 +1,6 @@
 #include "app/TJEXTopLevel.h"
 
+#include "platform/DatabaseErrorTexts.h"
 #include "platform/EDatabaseError.h"
 #include "ui/TGUXDialog.h"
 
@@ -18,16 +19,28 @@ QString TJEXTopLevel::describe(std::exception_ptr error)
     }
 }
 
+QString TJEXTopLevel::shownText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EDatabaseError& e) {
+        const QString german = DatabaseErrorTexts::forUser(e.nativeCode(), e.message());
+        if (!german.isEmpty())
+            return german;
+    } catch (...) {
+    }
+    return describe(error);
+}
+
 void TJEXTopLevel::report(std::exception_ptr error, const QString& where)
 {
-    const QString text = describe(error);
     qCritical().noquote() << "Nicht abgefangener Fehler" << (where.isEmpty() ? QString() : where + QLatin1Char(':'))
-                          << text;
+                          << describe(error);
     try {
         QString content = QStringLiteral("Ein unerwarteter Fehler ist aufgetreten");
         if (!where.isEmpty())
             content += QStringLiteral(" (%1)").arg(where);
-        TGUXDialog::instance().Error(content + QStringLiteral(":\r\n\r\n") + text);
+        TGUXDialog::instance().Error(content + QStringLiteral(":\r\n\r\n") + shownText(error));
     } catch (...) {
         qCritical() << "Die Fehlermeldung konnte nicht angezeigt werden.";
     }

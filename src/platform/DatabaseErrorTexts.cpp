@@ -7,6 +7,10 @@ namespace {
 const char* const kNotSaved = " Die Änderung wurde nicht gespeichert.";
 const char* const kConnectionLost = "Die Verbindung zur Datenbank ist unterbrochen.";
 const char* const kSignInAgain = "Bitte über Datei → Mandant- / Benutzerwechsel neu anmelden.";
+const char* const kStatementTimeLimit =
+    "Der Datenbankserver hat die Anweisung abgebrochen, weil sie länger gedauert hat, als er erlaubt "
+    "(Servereinstellung max_statement_time). Gespeichert wurde dabei nichts. Bitte versuchen Sie es noch einmal; "
+    "kommt die Meldung wieder, wenden Sie sich an Ihren Administrator.";
 
 // A refusal about one column; %1 is the field's name. The server leaves the
 // column out of a few of its texts, hence the second wording.
@@ -77,6 +81,22 @@ QString duplicateText(const QString& serverText)
     return refusalText(QString::fromUtf8("Der Wert „%1“ ist bereits vorhanden.").arg(match.captured(1)), nullptr);
 }
 
+// "CONSTRAINT `NAME` failed for `db`.`table`": a CHECK constraint refused
+// the row. The server names a column's own constraint "table.column".
+QString checkText(const QString& serverText)
+{
+    static const QRegularExpression constraint(QStringLiteral("^CONSTRAINT `((?:[^`]|``)+)` failed"));
+    const QRegularExpressionMatch match = constraint.match(serverText);
+    const QString name = match.captured(1).replace(QStringLiteral("``"), QStringLiteral("`"));
+    QString problem = QString::fromUtf8("Ein eingegebener Wert verletzt eine Prüfregel der Datenbank.");
+    if (name.contains(QLatin1Char('.')))
+        problem = QString::fromUtf8("Der Wert für das Feld „%1“ verletzt eine Prüfregel der Datenbank.")
+                      .arg(name.section(QLatin1Char('.'), -1));
+    else if (!name.isEmpty())
+        problem = QString::fromUtf8("Ein eingegebener Wert verletzt die Prüfregel „%1“ der Datenbank.").arg(name);
+    return refusalText(problem, "Bitte prüfen Sie Ihre Eingaben.");
+}
+
 QString megabytes(qint64 bytes)
 {
     return QLocale(QLocale::German).toString(double(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -142,6 +162,10 @@ QString DatabaseErrorTexts::forUser(int nativeCode, const QString& serverText)
     }
     if (nativeCode == 1062)
         return duplicateText(serverText);
+    if (nativeCode == 4025)
+        return checkText(serverText);
+    if (nativeCode == 1969)
+        return QString::fromUtf8(kStatementTimeLimit);
     if (nativeCode == PacketTooLarge)
         return packetTooLargeText(serverText);
     if (nativeCode == 1153)

@@ -21,7 +21,7 @@ bool losesConnection(int nativeCode);
 // The client library's code for a statement larger than the server takes; the
 // program refuses such a statement itself (the server would drop the session).
 constexpr int PacketTooLarge = 2020;
-// Its server text carries both sizes: "... (<statement bytes> > <limit bytes>)".
+// Its server text carries both sizes: "... (<packet bytes> > <largest packet the server takes>)".
 QString packetTooLargeServerText(qint64 statementBytes, qint64 limitBytes);
 
 }  // namespace DatabaseErrorTexts

@@ -158,12 +158,15 @@ QSqlError MariaDbDriver::lastServerError(const QString& what, QSqlError::ErrorTy
 
 QSqlError MariaDbDriver::oversizeError(qsizetype statementBytes) const
 {
-    // The packet holds the command byte and the statement.
+    // The packet holds the command byte and the statement; the server takes
+    // only a packet shorter than its max_allowed_packet (one of exactly that
+    // size ends the session).
     const qint64 packet = qint64(statementBytes) + 1;
-    if (m_maxAllowedPacket <= 0 || packet <= m_maxAllowedPacket)
+    const qint64 largest = m_maxAllowedPacket - 1;
+    if (m_maxAllowedPacket <= 0 || packet <= largest)
         return {};
     return QSqlError(QStringLiteral("Statement not sent"),
-                     DatabaseErrorTexts::packetTooLargeServerText(packet, m_maxAllowedPacket),
+                     DatabaseErrorTexts::packetTooLargeServerText(packet, largest),
                      QSqlError::StatementError, QString::number(DatabaseErrorTexts::PacketTooLarge));
 }
 

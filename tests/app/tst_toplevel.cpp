@@ -75,13 +75,20 @@ void TstTopLevel::slotThatThrowsIsReportedAndTheLoopGoesOn()
     QCOMPARE(request.heading, QStringLiteral("Fehler"));
 }
 
+// A server refusal with a German text of its own is told in German; the log
+// keeps the server's words and code.
 void TstTopLevel::eventHandlerThatThrowsIsReported()
 {
     ThrowingEdit edit;
     edit.show();
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("Lock wait timeout exceeded \\(Fehler 1205\\)")));
     QTest::keyClick(&edit, Qt::Key_A);
     QCOMPARE(m_script.count(), 1);
-    QVERIFY(m_script.requests().at(0).content.contains(QStringLiteral("Lock wait timeout exceeded (Fehler 1205)")));
+    const QString shown = m_script.requests().at(0).content;
+    QVERIFY2(shown.contains(QStringLiteral("Die Daten sind gerade von einem anderen Benutzer gesperrt")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("Lock wait")), qPrintable(shown));
     // The widget still takes events afterwards.
     QTest::keyClick(&edit, Qt::Key_B);
     QCOMPARE(m_script.count(), 2);

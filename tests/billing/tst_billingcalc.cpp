@@ -153,6 +153,11 @@ void TstBillingCalc::totals_data()
                                     << QStringList{"100.05", "0", "100.05", "100.05", "0", "100.05"};
     QTest::newRow("net exchange part") << false << false << "100" << "9.5" << 1 << true
                                        << QStringList{"100", "19", "119", "100", "28.5", "128.5"};
+    // A tax-free document carries no exchange-part tax either.
+    QTest::newRow("net tax-free exchange part") << false << true << "100" << "9.5" << 1 << true
+                                                << QStringList{"100", "0", "100", "100", "0", "100"};
+    QTest::newRow("gross tax-free exchange part") << true << true << "100" << "9.5" << 1 << true
+                                                  << QStringList{"100", "0", "100", "100", "0", "100"};
     QTest::newRow("unit 5 down") << false << false << "100.06" << "0" << 5 << true
                                  << QStringList{"100.06", "19.01", "119.07", "100.06", "19.01", "119.05"};
     QTest::newRow("unit 5 up") << false << false << "100.07" << "0" << 5 << true

@@ -19,6 +19,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void listsLetTabGoAndOpenTheirRowOnEnter_data();
     void listsLetTabGoAndOpenTheirRowOnEnter();
     void recordAndSaveByKeysOnly();
     void toolButtonsHaveTheirOwnAltLetters_data();
@@ -65,10 +66,20 @@ bool TstE2EKeyboard::arrowTo(QTableView* list, const QString& name)
     return false;
 }
 
-// Tab and Shift+Tab leave a list (the arrows move between its rows) and Enter
-// opens the current row, as a double click does.
+void TstE2EKeyboard::listsLetTabGoAndOpenTheirRowOnEnter_data()
+{
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter of the number pad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Tab and Shift+Tab leave a list (the arrows move between its rows) and Enter,
+// the main one or the number pad's, opens the current row, as a double click does.
 void TstE2EKeyboard::listsLetTabGoAndOpenTheirRowOnEnter()
 {
+    QFETCH(int, enter);
+    QFETCH(int, modifiers);
     startProgram();
     auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
     QVERIFY(list);
@@ -82,7 +93,7 @@ void TstE2EKeyboard::listsLetTabGoAndOpenTheirRowOnEnter()
     QCOMPARE(QApplication::focusWidget(), list);
 
     QVERIFY(arrowTo(list, QStringLiteral("Interne Dokumentation")));
-    key(Qt::Key_Return);
+    key(Qt::Key(enter), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("pProjectDetails"));
     QCOMPARE(widget<QLineEdit>(QStringLiteral("edDescription"))->text(), QStringLiteral("Interne Dokumentation"));
 }

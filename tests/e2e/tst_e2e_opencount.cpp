@@ -1,5 +1,6 @@
 #include "MainWindowTest.h"
 
+#include "GUX/TGUXButton.h"
 #include "GUX/TJEXPlanner.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TJEXClock.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -31,6 +34,7 @@ private slots:
     {
         TJEXClock::reset();
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0"));
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET STATUS=0 WHERE PROJEKTNUMMER='000003'"));
         startProgram();
     }
     void cleanup()
@@ -44,6 +48,7 @@ private slots:
     void runningStampLinkOpensItsProjectAsTheListDoes();
     void countOfAKilledProgramGoesBackAtTheNextStart();
     void countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain();
+    void projectClosedMeanwhileLeavesTheListShown();
 
 private:
     void openFromList(const QString& name);
@@ -100,6 +105,7 @@ void TstE2EOpenCount::openFromList(const QString& name)
 
 // List → "Interne Dokumentation" → "Kalender" → double click on the bar of
 // "Serverumstellung Müller": that project is counted, the one left is not.
+// While the calendar is shown the project stays counted.
 void TstE2EOpenCount::calendarBarCountsTheProjectItOpens()
 {
     openFromList(QStringLiteral("Interne Dokumentation"));
@@ -107,6 +113,7 @@ void TstE2EOpenCount::calendarBarCountsTheProjectItOpens()
     QCOMPARE(count("000003"), 1);
     click(widget(QStringLiteral("btnCalendar")));
     QTRY_COMPARE(currentPage(), QStringLiteral("pCalendar"));
+    QCOMPARE(count("000003"), 1);
     auto* planner = widget<TJEXPlanner>(QStringLiteral("Planner"));
     QVERIFY(planner);
     const int other = idOf("000001");
@@ -222,6 +229,32 @@ void TstE2EOpenCount::countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain(
     E2E_CHECK();
     QCOMPARE(count("000003"), 0);
     QCOMPARE(m_script.count(), 0);
+}
+
+// Another program closed "Interne Dokumentation" after the list read it: the
+// double click tells so and the list stays, marked as the shown page in the
+// header, with its filter menu; nothing is counted.
+void TstE2EOpenCount::projectClosedMeanwhileLeavesTheListShown()
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), QStringLiteral("Interne Dokumentation")) >= 0);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET STATUS=3 WHERE PROJEKTNUMMER='000003'"));
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), QStringLiteral("Interne Dokumentation")));
+
+    QTRY_COMPARE(m_script.contents(), QStringList{QStringLiteral("Das Projekt wurde zwischenzeitlich abgeschlossen!")});
+    QCOMPARE(currentPage(), QStringLiteral("pProjectList"));
+    // The header's page buttons: the shown page's is pressed, in bold.
+    const auto marked = [this](const char* name) {
+        auto* button = widget<TGUXButton>(QString::fromLatin1(name));
+        return button && button->Down() && button->font().bold();
+    };
+    QVERIFY(marked("btnProjectList"));
+    QVERIFY(!marked("btnProjectDetails"));
+    auto* filter = mainWindow()->findChild<QMenu*>(QStringLiteral("miFilter"));
+    QVERIFY(filter);
+    QVERIFY(filter->menuAction()->isVisible());
+    QCOMPARE(count("000003"), 0);
 }
 
 QTEST_MAIN(TstE2EOpenCount)

@@ -107,6 +107,37 @@ private slots:
         }
     }
 
+    // A CHECK constraint and the statement time limit, as this server words
+    // their refusals, reach the user in German.
+    void checkAndTimeLimitRefusalsAreToldInGerman_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("check constraint") << "INSERT INTO T_CHECKED (PROZENT) VALUES (101)" << 4025
+                                          << "Der Wert für das Feld „PROZENT“ verletzt eine Prüfregel der Datenbank.";
+        QTest::newRow("statement time limit") << "SET STATEMENT max_statement_time=0.01 FOR SELECT SLEEP(10)" << 1969
+                                              << "Der Datenbankserver hat die Anweisung abgebrochen";
+    }
+
+    void checkAndTimeLimitRefusalsAreToldInGerman()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        QFETCH(QString, shown);
+        SqlQuery::execute(m_conn,
+                          "CREATE TEMPORARY TABLE IF NOT EXISTS T_CHECKED (PROZENT INT CHECK (PROZENT <= 100))");
+        try {
+            SqlQuery::execute(m_conn, statement);
+            QFAIL("not refused");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.nativeCode(), code);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString::number(code)));
+            QVERIFY2(e.userText().startsWith(shown), qPrintable(e.userText()));
+            QVERIFY(!e.isConnectionLost());
+        }
+    }
+
     void strictModeFindsServerDefaults()
     {
         const QString mode = SqlQuery::scalar(m_conn, "SELECT @@SESSION.sql_mode").toString();

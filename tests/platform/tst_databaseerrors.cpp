@@ -46,6 +46,14 @@ void TstDatabaseErrors::refusalsAreToldInGerman_data()
                                         << QStringList{"anderen Benutzer", "noch einmal", notSaved} << false;
     QTest::newRow("deadlock") << 1213 << "Deadlock found when trying to get lock; try restarting transaction"
                               << QStringList{"anderen Benutzers", "noch einmal", notSaved} << false;
+    QTest::newRow("check constraint of a column")
+        << 4025 << "CONSTRAINT `ZEITEN_PROJEKT.FORTSCHRITT` failed for `t_erp`.`ZEITEN_PROJEKT`"
+        << QStringList{"Feld „FORTSCHRITT“", "Prüfregel", notSaved} << false;
+    QTest::newRow("check constraint of the table")
+        << 4025 << "CONSTRAINT `PLAN_DATES` failed for `t_erp`.`ZEITEN_PROJEKT`"
+        << QStringList{"Prüfregel „PLAN_DATES“", notSaved} << false;
+    QTest::newRow("statement time limit") << 1969 << "Query execution was interrupted (max_statement_time exceeded)"
+                                          << QStringList{"abgebrochen", "max_statement_time", "noch einmal"} << false;
     QTest::newRow("gone away") << 2006 << "Server has gone away"
                                << QStringList{"Die Verbindung zur Datenbank ist unterbrochen.", signInAgain} << true;
     QTest::newRow("lost during query") << 2013 << "Lost connection to server during query"

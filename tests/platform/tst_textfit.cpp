@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("utf8mb3: emoji") << "U3" << QStringLiteral("a") + emoji << false << emoji;
         QTest::newRow("utf8mb4: five emoji are five characters") << "U4" << emoji.repeated(5) << true << "";
         QTest::newRow("utf8mb4: six emoji") << "U4" << emoji.repeated(6) << false << "5";
+        // Half of a pair (a paste cut between the two): no character at all, for any column.
+        QTest::newRow("utf8mb4: lone high half") << "U4" << QStringLiteral("a") + QChar(0xD83D) << false << "U+D83D";
+        QTest::newRow("utf8mb4: lone low half") << "U4" << QString(QChar(0xDE00)) + QStringLiteral("b") << false
+                                               << "U+DE00";
+        QTest::newRow("utf8mb3: lone high half") << "U3" << QString(QChar(0xD83D)) << false << "U+D83D";
         QTest::newRow("ascii: umlaut") << "A1" << QString::fromUtf8("ä") << false << QString::fromUtf8("ä");
         QTest::newRow("ascii: five letters") << "A1" << "abcde" << true << "";
         QTest::newRow("tinytext utf8mb4: 255 bytes") << "T4" << QString(255, QLatin1Char('a')) << true << "";

@@ -65,6 +65,24 @@ public:
             timer->start(intervalMs);
         };
     }
+    // The next unscripted request is answered 200 without a length, then
+    // `pieces` pieces of `pieceSize` bytes, one every `intervalMs` ms, each
+    // small enough to be read on its own; then the server hangs up.
+    void respondInPieces(int pieceSize, int pieces, int intervalMs)
+    {
+        m_stream = [pieceSize, pieces, intervalMs](QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, pieceSize, left = pieces]() mutable {
+                socket->write(QByteArray(pieceSize, ' '));
+                if (--left > 0)
+                    return;
+                timer->stop();
+                socket->disconnectFromHost();
+            });
+            timer->start(intervalMs);
+        };
+    }
     // The next unscripted request is answered 200 without a length, then data
     // as fast as the client takes it, until it hangs up (at most `limit` bytes).
     void respondEndless(qint64 limit)

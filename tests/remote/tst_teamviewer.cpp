@@ -281,6 +281,10 @@ void TstTeamviewer::slowOrEndlessAnswersEnd_data()
     QTest::newRow("endless stream") << "endless"
                                     << "Unerwarteter Fehler: Die Antwort des Teamviewer-Webdienstes ist größer als "
                                        "64 KB und wurde nicht weiter gelesen.";
+    // Pieces each far below the cap that add up to more than it.
+    QTest::newRow("pieces add up") << "pieces"
+                                   << "Unerwarteter Fehler: Die Antwort des Teamviewer-Webdienstes ist größer als "
+                                      "64 KB und wurde nicht weiter gelesen.";
     QTest::newRow("announced too large") << "large"
                                          << "Unerwarteter Fehler: Die Antwort des Teamviewer-Webdienstes ist größer "
                                             "als 64 KB und wurde nicht weiter gelesen.";
@@ -298,6 +302,8 @@ void TstTeamviewer::slowOrEndlessAnswersEnd()
         m_server->respondDripping(200, 300);
     else if (kind == QLatin1String("endless"))
         m_server->respondEndless(64 * 1024 * 1024);
+    else if (kind == QLatin1String("pieces"))
+        m_server->respondInPieces(8 * 1024, 12, 20);
     else if (kind == QLatin1String("large"))
         m_server->respond(200, "OK", QByteArray(80 * 1024, ' '));
     else

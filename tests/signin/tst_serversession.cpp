@@ -1,6 +1,7 @@
 #include "LatencyRelay.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
+#include "platform/DatabaseErrorTexts.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXRowStore.h"
@@ -150,6 +151,49 @@ private slots:
         QCOMPARE(roundTripsOfConnect(false, QString()), asIs + 1);
         QCOMPARE(roundTripsOfConnect(true, QStringLiteral("SET NAMES gbk")), asIs + 1);
         QCOMPARE(roundTripsOfConnect(false, QStringLiteral("SET NAMES gbk")), asIs + 1);
+    }
+
+    void statementAtTheServersLimit_data()
+    {
+        QTest::addColumn<int>("overLimit");  // bytes of the packet beyond the server's limit
+        QTest::newRow("one byte below the limit") << -1;
+        QTest::newRow("exactly the limit") << 0;
+    }
+
+    // The server's limit counts the packet, the statement and its command
+    // byte, and it takes only a packet below the limit (one of exactly the
+    // limit ends the session): the largest statement it takes is sent, one
+    // byte more is refused before sending and the session lives on.
+    void statementAtTheServersLimit()
+    {
+        QFETCH(int, overLimit);
+        const int limit = 1048576;
+        m_db.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = %1;").arg(limit));
+        auto clients = connectedClients();
+        const QSqlDatabase db = clients->Connection();
+        SqlQuery::execute(db, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME) VALUES (1, 'p')"));
+        const QString head = QStringLiteral("UPDATE ZEITEN_PROJEKT SET BESCHREIBUNG = '");
+        const QString tail = QStringLiteral("' WHERE ZP_ID = 1");
+        const qsizetype text = limit - 1 + overLimit - head.size() - tail.size();
+        const QString statement = head + QString(text, QLatin1Char('x')) + tail;
+        QCOMPARE(statement.toUtf8().size() + 1, limit + overLimit);
+        const QString stored = QStringLiteral("SELECT LENGTH(BESCHREIBUNG) FROM ZEITEN_PROJEKT WHERE ZP_ID = 1");
+        if (overLimit < 0) {
+            try {
+                SqlQuery::execute(db, statement);
+            } catch (const EDatabaseError& e) {
+                QFAIL(qPrintable(QStringLiteral("not sent: ") + e.message()));
+            }
+            QCOMPARE(scalar(*clients, stored).toLongLong(), qint64(text));
+            return;
+        }
+        try {
+            SqlQuery::execute(db, statement);
+            QFAIL("sent");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.nativeCode(), DatabaseErrorTexts::PacketTooLarge);
+        }
+        QVERIFY(scalar(*clients, stored).isNull());  // the session answers
     }
 
     // A statement larger than the server takes would make it drop the

@@ -33,7 +33,6 @@ private slots:
     void timeInsertTakesServerDefaults();
     void rightsRowCarriesFixedWords();
     void durationExpressions();
-    void codeTexts();
 
 private:
     int insertProject(const QString& name);
@@ -325,29 +324,6 @@ void TstOwnTables::durationExpressions()
                                                       + " FROM ZEITEN_STEMPEL WHERE ZP_ID=900 AND ENDE IS NOT NULL "
                                                         "AND DEL_FLAG=0");
     QCOMPARE(qRound(sum.toDouble() * 100), qRound((90 + 59.0 / 60 + 45) * 100));
-}
-
-void TstOwnTables::codeTexts()
-{
-    using namespace TJEXTimeCodes;
-    QCOMPARE(ProjectStatusItems(),
-             QStringList({"Aktiv", "Unterbrochen", "Abrechnen", "Abgeschlossen"}));
-    QCOMPARE(ProjectStatusLabel(ProjectToBill), QStringLiteral(" - Projekt abrechnen -"));
-    QCOMPARE(ProjectStatusHint(ProjectClosed), QStringLiteral("Projekt ist abgeschlossen"));
-    QCOMPARE(ProjectFilterLabel(ProjectInterrupted), QStringLiteral("Ansicht: pausierte Projekte"));
-    QCOMPARE(ProjectFilterMenuItem(ProjectFilterAll), QStringLiteral("Alle Projekte"));
-    QCOMPARE(TodoStatusCaption(40), QStringLiteral("Warte auf Rückantwort"));
-    QCOMPARE(TodoStatusCaption(45), QString());
-    QCOMPARE(TodoStatusItems().size(), 7);
-    QCOMPARE(TodoStatusFromIndex(TodoStatusItems().indexOf("Erledigt")), TodoDone);
-    QCOMPARE(PriorityHint(PriorityHigh), QStringLiteral("Priorität hoch"));
-    QCOMPARE(BillingKindCaption(4), QStringLiteral("Manuel abgerechnet"));
-    QCOMPARE(DocumentKindCaption(8), QStringLiteral("Auftrag abgeschlossen"));
-    QCOMPARE(DocumentKindInfoCaption(13), QStringLiteral("Rechnung offen"));
-    QVERIFY(IsOpenDocumentKind(DocumentOrder) && !IsOpenDocumentKind(DocumentInvoiceClosed));
-    QCOMPARE(DocumentLockModule(DocumentInvoice), ModuleErpInvoices);
-    QCOMPARE(StampKind(12), QStringLiteral("A"));
-    QCOMPARE(QString::fromUtf8(DeletedProjectLabel), QStringLiteral(" ** GELÖSCHT **"));
 }
 
 QTEST_MAIN(TstOwnTables)

@@ -40,7 +40,7 @@ private:
 
 }  // namespace
 
-// The project list of the main window: its conditions, the rows they give on
+// The project list of the main window: the rows its conditions give on
 // MariaDB, the search countdown, the row rules and the change check.
 class TstProjectList : public QObject {
     Q_OBJECT
@@ -49,8 +49,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void conditions_data();
-    void conditions();
     void listedProjects_data();
     void listedProjects();
     void searchMatchesTheTextAsTyped_data();
@@ -138,55 +136,6 @@ QStringList TstProjectList::listedNames()
     return names;
 }
 
-void TstProjectList::conditions_data()
-{
-    QTest::addColumn<int>("filter");
-    QTest::addColumn<bool>("hideClosed");
-    QTest::addColumn<bool>("showDeleted");
-    QTest::addColumn<QString>("search");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("pattern");
-
-    const QString own = QStringLiteral("ZP.MA_ID = :MA_ID OR ZP.PRIVAT = 0");
-    const QString undeleted = QStringLiteral("ZP.DEL_FLAG=0");
-    const QString search = QStringLiteral("ZP.PROJEKTNUMMER LIKE :SEARCH OR ZP.NAME LIKE :SEARCH OR "
-                                          "ZP.KUN_NAME1 LIKE :SEARCH OR ZP.KUN_NAME2 LIKE :SEARCH OR "
-                                          "ZP.KUN_NAME3 LIKE :SEARCH");
-    QTest::newRow("all") << 99 << false << false << "" << QStringList{own, undeleted} << "";
-    QTest::newRow("status 2") << 2 << false << false << "" << QStringList{own, "ZP.STATUS = 2", undeleted} << "";
-    QTest::newRow("hide closed") << 99 << true << false << "" << QStringList{own, "ZP.STATUS < 3", undeleted} << "";
-    QTest::newRow("hide closed ignored under a filter")
-        << 0 << true << false << "" << QStringList{own, "ZP.STATUS = 0", undeleted} << "";
-    QTest::newRow("deleted shown") << 99 << false << true << "" << QStringList{own} << "";
-    QTest::newRow("unknown filter") << 7 << false << true << "" << QStringList{own} << "";
-    QTest::newRow("search trimmed")
-        << 99 << false << false << " \tMüller\r\n" << QStringList{own, undeleted, search} << "%Müller%";
-    QTest::newRow("only blanks") << 99 << false << false << "   " << QStringList{own, undeleted, search} << "%%";
-    QTest::newRow("wildcards and escape matched as typed")
-        << 3 << false << true << "1%_\\" << QStringList{own, "ZP.STATUS = 3", search} << "%1\\%\\_\\\\%";
-}
-
-void TstProjectList::conditions()
-{
-    QFETCH(int, filter);
-    QFETCH(bool, hideClosed);
-    QFETCH(bool, showDeleted);
-    QFETCH(QString, search);
-    QFETCH(QStringList, expected);
-    QFETCH(QString, pattern);
-    TJEXProjectListOptions options;
-    options.filter = filter;
-    options.hideClosed = hideClosed;
-    options.showDeleted = showDeleted;
-    options.search = search;
-    options.userId = 42;
-    const TJEXProjectListConditions built = TJEXProjectQuery::Conditions(options);
-    QCOMPARE(built.conditions, expected);
-    QCOMPARE(built.params.value(QStringLiteral("MA_ID")).toInt(), 42);
-    QCOMPARE(built.params.value(QStringLiteral("SEARCH")).toString(), pattern);
-    QCOMPARE(built.params.contains(QStringLiteral("SEARCH")), !search.isEmpty());
-}
-
 void TstProjectList::listedProjects_data()
 {
     QTest::addColumn<int>("filter");
@@ -204,7 +153,10 @@ void TstProjectList::listedProjects_data()
     QTest::newRow("deleted shown") << 99 << false << true << ""
                                    << QStringList{"Aktiv", "Pause", "Abrechnen", "Fertig", "Gelöscht", "Eigen privat",
                                                   "Rabatt 100%"};
+    QTest::newRow("unknown filter lists every status") << 7 << false << false << "" << visible;
     QTest::newRow("customer lines") << 99 << false << false << "müller" << QStringList{"Aktiv", "Pause"};
+    QTest::newRow("blanks, tab and line break around the search") << 99 << false << false << " \tMüller\r\n"
+                                                                   << QStringList{"Aktiv", "Pause"};
     QTest::newRow("number") << 99 << false << true << "00001" << QStringList{"Aktiv", "Pause", "Abrechnen", "Fertig",
                                                                             "Gelöscht", "Eigen privat"};
     QTest::newRow("percent matches a percent sign") << 99 << false << false << "%" << QStringList{"Rabatt 100%"};

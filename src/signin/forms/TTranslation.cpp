@@ -198,7 +198,7 @@ TTranslation::TTranslation(QWidget* Form)
     try {
         OpenConnection(FDatabase, false);
     } catch (const EDatabaseError& error) {
-        ReportError(error.message());
+        ReportError(error.userText());
     }
 }
 
@@ -329,7 +329,7 @@ bool TTranslation::GetComponentTexts(const QString& componentName, TTranslationR
             found = true;
         }
     } catch (const EDatabaseError& error) {
-        ReportError(error.message());
+        ReportError(error.userText());
     }
     if (FQuery)
         FQuery->close();
@@ -349,7 +349,7 @@ QString TTranslation::GetString(const QString& Identifier, const QString& Defaul
             if (!FQuery->eof())
                 result = FQuery->asString(QStringLiteral("value"));
         } catch (const EDatabaseError& error) {
-            ReportError(error.message());
+            ReportError(error.userText());
         }
         if (FQuery)
             FQuery->close();
@@ -440,7 +440,7 @@ void TTranslation::WriteFormTranslations(QWidget* Form)
                 else
                     self->OpenConnection(self->FDatabase, false);
             } catch (const EDatabaseError& error) {
-                self->ReportError(error.message());
+                self->ReportError(error.userText());
             }
         }
     } switchBack{this};
@@ -463,7 +463,7 @@ void TTranslation::WriteFormTranslations(QWidget* Form)
             FQuery->bind(QStringLiteral("hint"), QString());
             FQuery->exec();
         } catch (const EDatabaseError& error) {
-            ReportError(error.message());
+            ReportError(error.userText());
         }
     }
 }

@@ -69,7 +69,7 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
 
     SearchTimer.setInterval(100);
     connect(&SearchTimer, &QTimer::timeout, this, [this] {
-        guarded([this] { m_controller.Tick(); });
+        m_dm.RunReported([this] { m_controller.Tick(); });
         if (!m_controller.SearchPending())
             SearchTimer.stop();
     });
@@ -155,7 +155,8 @@ QWidget* TfrmAddress::buildToolBar()
     connect(btnClose, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(btnNew, &QAbstractButton::clicked, this, &TfrmAddress::NewAddressClick);
     connect(btnCancelEdit, &QAbstractButton::clicked, this, [this] { m_controller.qryAddress.cancel(); });
-    connect(btnSave, &QAbstractButton::clicked, this, [this] { guarded([this] { m_controller.qryAddress.post(); }); });
+    connect(btnSave, &QAbstractButton::clicked, this,
+            [this] { m_dm.RunReported([this] { m_controller.qryAddress.post(); }); });
     return bar;
 }
 
@@ -185,7 +186,7 @@ QWidget* TfrmAddress::buildListPage()
     auto runNow = [this] {
         SearchTimer.stop();
         m_controller.SetFilterText(edFilter->text());
-        guarded([this] { m_controller.UpdateQuery(); });
+        m_dm.RunReported([this] { m_controller.UpdateQuery(); });
     };
     connect(edFilter, &QLineEdit::returnPressed, this, runNow);
     connect(btnFilter, &QAbstractButton::clicked, this, runNow);
@@ -210,7 +211,7 @@ QWidget* TfrmAddress::buildListPage()
     grdAddress->OnDblClickCell = [this](int, int) { pager->setCurrentWidget(pGeneral); };
     grdAddress->OnCanSort = [this](int column) {
         const QString field = grdAddress->Column(column).FieldName;
-        guarded([&] { m_controller.SortBy(field); });
+        m_dm.RunReported([&] { m_controller.SortBy(field); });
         grdAddress->horizontalHeader()->setSortIndicatorShown(true);
         grdAddress->horizontalHeader()->setSortIndicator(
             column, m_controller.SortDirection() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -377,7 +378,7 @@ void TfrmAddress::showEvent(QShowEvent* event)
     if (m_initDone || m_dm.InClose)
         return;
     m_initDone = true;  // once per showing: the dialog's own messages don't start it again
-    guarded([this] {
+    m_dm.RunReported([this] {
         cboSalutation->clear();
         cboSalutation->addItems(m_controller.Salutations());
         cboPriceList->clear();
@@ -451,7 +452,7 @@ void TfrmAddress::groupChanged(QTreeWidgetItem* item)
     if (m_fillingTree || !item)
         return;
     const int id = item->data(0, Qt::UserRole).toInt();
-    guarded([&] { m_controller.SelectGroup(id); });
+    m_dm.RunReported([&] { m_controller.SelectGroup(id); });
 }
 
 void TfrmAddress::updateEditButtons()
@@ -468,7 +469,7 @@ void TfrmAddress::updateEditButtons()
 void TfrmAddress::TakeOverClick()
 {
     bool taken = false;
-    guarded([&] { taken = m_controller.TakeOver(); });
+    m_dm.RunReported([&] { taken = m_controller.TakeOver(); });
     if (taken)
         done(QDialog::Accepted);
 }
@@ -476,7 +477,7 @@ void TfrmAddress::TakeOverClick()
 void TfrmAddress::NewAddressClick()
 {
     bool created = false;
-    guarded([&] { created = m_controller.NewAddress(); });
+    m_dm.RunReported([&] { created = m_controller.NewAddress(); });
     if (created) {
         BuildForm();
         pager->setCurrentWidget(pGeneral);
@@ -516,15 +517,6 @@ bool TfrmAddress::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TfrmAddress::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        m_dm.ShowDatabaseError(e);
-    }
 }
 
 // ---- window placement -------------------------------------------------------------------

@@ -91,7 +91,6 @@ private:
     void fillGroupTree();
     void groupChanged(QTreeWidgetItem* item);
     void updateEditButtons();
-    void guarded(const std::function<void()>& action);
     void loadPlacement();
     void savePlacement();
 

@@ -98,7 +98,7 @@ void TfrmTextComponent::Build()
 
     FBinder = new TJEXFieldBinder(&Blocks->QueryComponent, this);
     FBinder->bind(edText, QStringLiteral("BESCHREIBUNG"));
-    FBinder->onError = [](const EDatabaseError& error) { TGUXDialog::instance().Error(error.message()); };
+    FBinder->onError = [](const EDatabaseError& error) { TGUXDialog::instance().Error(error.userText()); };
     new TJEXRichEditBinding(&Blocks->QueryComponent, FBinder, rvText, QStringLiteral("LANGTEXT"), QString(), this);
 
     connect(btnList, &QAbstractButton::clicked, this, [this] { SelectPage(1); });
@@ -131,7 +131,7 @@ void TfrmTextComponent::FormActivate()
     try {
         Blocks->Activate();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     UpdateOk();
 }
@@ -162,7 +162,7 @@ void TfrmTextComponent::btnOkClick()
         if (!Blocks->Take(TJEXClock::now(), FUserName))
             return;
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
         return;
     }
     FormClose();

@@ -183,7 +183,7 @@ void TfrmUserSettings::done(int result)
     try {
         TakeControlValues();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.message());
+        TGUXDialog::instance().Error(error.userText());
     }
     QDialog::done(result);
 }

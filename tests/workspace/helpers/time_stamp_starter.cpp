@@ -1,5 +1,5 @@
 // Starts a project stamp at 10:00 the way the main window does and then waits
-// to be killed: the recovery test ends it with SIGKILL, like a crash.
+// to be killed: the tests end it with SIGKILL, the recovery test like a crash.
 // Arguments: the test database's short name and the project id.
 
 #include "SignedInSession.h"

@@ -98,7 +98,8 @@ void TJEXProjectController::SearchTimerTimer()
         return;
     }
     SearchTimer.stop();
-    UpdateProjectQuery();
+    // Run from the timer, where no form's handler is above to report a refusal.
+    DM.RunReported([this] { UpdateProjectQuery(); });
 }
 
 // ---- current project ---------------------------------------------------------------------------
