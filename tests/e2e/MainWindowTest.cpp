@@ -399,6 +399,18 @@ int MainWindowTest::exec(const QString& sql, const QVariantMap& params)
     return SqlQuery::execute(m_other, sql, params);
 }
 
+int MainWindowTest::killTheProgramsSessions()
+{
+    const QStringList sessions =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
+                              "WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& id : sessions)
+        exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
+    return int(sessions.size());
+}
+
 void MainWindowTest::giveTheClosedProjectRowsToShow()
 {
     const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};

@@ -110,6 +110,8 @@ protected:
     // The database as another workstation sees it.
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
     int exec(const QString& sql, const QVariantMap& params = {});
+    // Ends the program's server sessions as a lost network would; how many were ended.
+    int killTheProgramsSessions();
 
     TestDatabase m_db;
     QSqlDatabase m_other;

@@ -24,7 +24,6 @@ private slots:
 
 private:
     // The program's sessions end as on a lost network.
-    void loseTheConnection();
 };
 
 void TstE2ELostConnection::cleanup()
@@ -33,25 +32,13 @@ void TstE2ELostConnection::cleanup()
     QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
 }
 
-void TstE2ELostConnection::loseTheConnection()
-{
-    const QStringList sessions =
-        scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
-                              "WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QVERIFY(!sessions.isEmpty());
-    for (const QString& id : sessions)
-        exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
-}
-
 // The search runs its query when the typing pauses, from a timer: the message
 // is the one a click would give.
 void TstE2ELostConnection::searchAfterALostConnectionSaysSoInGerman()
 {
     auto* search = widget<QLineEdit>(QStringLiteral("edSuche"));
     QVERIFY(search);
-    loseTheConnection();
+    QVERIFY(killTheProgramsSessions() > 0);
     E2E_CHECK();
     type(search, QStringLiteral("Intern"));
     QTRY_COMPARE_WITH_TIMEOUT(m_script.count(), 1, 10000);

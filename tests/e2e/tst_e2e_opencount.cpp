@@ -210,14 +210,7 @@ void TstE2EOpenCount::countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain(
     openFromList(QStringLiteral("Interne Dokumentation"));
     E2E_CHECK();
     QCOMPARE(count("000003"), 1);
-    const QStringList sessions =
-        scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
-                              "WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QVERIFY(!sessions.isEmpty());
-    for (const QString& id : sessions)
-        exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
+    QVERIFY(killTheProgramsSessions() > 0);
 
     switchTo(QStringLiteral("test"), QStringLiteral("test"), QStringLiteral("Theo Test"));
     E2E_CHECK();

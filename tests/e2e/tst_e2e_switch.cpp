@@ -39,7 +39,6 @@ private slots:
 private:
     void openProject(const QString& name);
     void changeName(const QString& name);
-    void killTheProgramsSessions();
     // The sign-in form of the switch, answered as user test.
     void signInAsTest(bool remember);
     QString storedName() { return scalar(QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=3")).toString(); }
@@ -139,7 +138,7 @@ void TstE2ESwitch::editLostWithTheConnectionIsNotWrittenAtTheNextSignIn()
 {
     changeName(QStringLiteral("Interne Doku neu"));
     E2E_CHECK();
-    killTheProgramsSessions();
+    QVERIFY(killTheProgramsSessions() > 0);
     E2E_CHECK();
     const QStringList asked{QStringLiteral("Sollen die Änderungen gespeichert werden?"),
                             QStringLiteral("Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden.")};
@@ -171,7 +170,7 @@ void TstE2ESwitch::editLostWithTheConnectionAtClosing()
 {
     changeName(QStringLiteral("Interne Doku neu"));
     E2E_CHECK();
-    killTheProgramsSessions();
+    QVERIFY(killTheProgramsSessions() > 0);
     E2E_CHECK();
 
     m_script.answer(int(TGUXButtonId::Yes));
@@ -190,19 +189,6 @@ void TstE2ESwitch::editLostWithTheConnectionAtClosing()
     QTRY_VERIFY(!mainWindow()->isVisible());
     QCOMPARE(m_script.count(), 2);
     QCOMPARE(storedName(), QStringLiteral("Interne Dokumentation"));
-}
-
-void TstE2ESwitch::killTheProgramsSessions()
-{
-    // The program's sessions end as on a lost network.
-    const QStringList sessions =
-        scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
-                              "WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
-            .toString()
-            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QVERIFY(!sessions.isEmpty());
-    for (const QString& id : sessions)
-        exec(QStringLiteral("KILL %1").arg(id.toLongLong()));
 }
 
 // Without "Anmeldedaten speichern" the switch shows the sign-in form once:
