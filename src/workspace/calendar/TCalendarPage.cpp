@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXTabOrder.h"
 #include "GUX/TGUXToolPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "GUX/TJEXPlanner.h"
@@ -79,6 +80,7 @@ void TCalendarPage::ensureBuilt()
     connect(m_planner, &TJEXPlanner::itemChanged, this, &TCalendarPage::plannerItemChanged);
     connect(m_planner, &TJEXPlanner::periodChanged, this, &TCalendarPage::showTitle);
     connect(m_planner, &TJEXPlanner::itemDoubleClicked, this, &TCalendarPage::openProject);
+    TGUXTabOrder::followLayout(this);
 }
 
 // One of the four view buttons: down one at a time (one button group).
