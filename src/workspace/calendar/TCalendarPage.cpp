@@ -53,10 +53,10 @@ void TCalendarPage::ensureBuilt()
     auto* group = new QVBoxLayout(m_group);
     m_tools = new TGUXToolPanel(m_group);
     m_tools->setObjectName(QStringLiteral("pnlCalendarTools"));
-    m_monthButton = viewButton(QStringLiteral("Monatsübersicht"), "btnMonthPlanner", 0);
-    viewButton(QStringLiteral("Wochenübersicht"), "btnWeekPlanner", 1);
-    viewButton(QStringLiteral("Tagesübersicht"), "btnDayPlanner", 2);
-    viewButton(QStringLiteral("Planungsübersicht"), "btnPlanner", 3);
+    m_monthButton = viewButton(QStringLiteral("&Monatsübersicht"), "btnMonthPlanner", 0);
+    viewButton(QStringLiteral("&Wochenübersicht"), "btnWeekPlanner", 1);
+    viewButton(QStringLiteral("&Tagesübersicht"), "btnDayPlanner", 2);
+    viewButton(QStringLiteral("&Planungsübersicht"), "btnPlanner", 3);
     group->addWidget(m_tools);
 
     m_pager = new TGUXPageControl(m_group);
