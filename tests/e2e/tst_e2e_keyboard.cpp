@@ -600,8 +600,12 @@ void TstE2EKeyboard::altLetterReachesItsCommand()
     const int questions = m_script.count();
     key(Qt::Key(letter), Qt::AltModifier);
     QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    // The button answers the letter with its animated click: the target first, then the others.
     for (const auto& [button, spy] : spies)
-        QTRY_COMPARE_WITH_TIMEOUT(spy->count(), button == target ? 1 : 0, 1000);
+        if (button == target)
+            QTRY_COMPARE(spy->count(), 1);
+    for (const auto& [button, spy] : spies)
+        QCOMPARE(spy->count(), button == target ? 1 : 0);
     if (opens == QLatin1String("menu"))
         QTRY_COMPARE(popup, qobject_cast<TGUXGlowButton*>(target)->DropDownMenu());
     if (opens == QLatin1String("question"))
