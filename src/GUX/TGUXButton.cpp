@@ -2,6 +2,8 @@
 
 #include "GUX/TGUXStyle.h"
 
+#include <QPainter>
+
 TGUXButton::TGUXButton(QWidget* parent)
     : TGUXGlowButton(parent)
 {
@@ -119,4 +121,17 @@ void TGUXButton::paintEvent(QPaintEvent* event)
 {
     followStyle();
     TGUXGlowButton::paintEvent(event);
+    if (m_navigationButton && hasFocus())
+        paintFocusFrame();
+}
+
+// A page button has no border of its own: the keyboard focus shows as a frame
+// in the caption's colour, which stands out on the face of every state.
+void TGUXButton::paintFocusFrame()
+{
+    const TGUXStateColors colors = stateColors(State());
+    QPainter painter(this);
+    painter.setPen(GUXColor::toQColor(colors.text == clNone ? FontColor() : colors.text));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }

@@ -26,6 +26,7 @@ protected:
 private:
     void setButtonAppearance();
     void followStyle();
+    void paintFocusFrame();
 
     bool m_navigationButton = false;
     bool m_darkLook = false;                // painted last under a dark style

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 TGUXCustomDateTimePicker::TGUXCustomDateTimePicker(QWidget* parent)
-    : QDateTimeEdit(TJEXClock::now(), parent)
+    : TGUXDateTimeEdit(TJEXClock::now(), parent)
 {
     // Values are stored wall-clock times (TJEXWallClock): shown as they are, no zone.
     setTimeSpec(Qt::UTC);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "GUX/GUXColor.h"
+#include "GUX/TGUXDateTimeEdit.h"
 #include "GUX/TGUXTagged.h"
-
-#include <QDateTimeEdit>
 
 class QCalendarWidget;
 
@@ -12,7 +11,7 @@ enum TGUXDateFormat { dfShort, dfLong };
 
 // A date/time picker with a focus colour and a drop-down calendar that can
 // show week numbers and a "Heute" button.
-class TGUXCustomDateTimePicker : public QDateTimeEdit, public TGUXTagged {
+class TGUXCustomDateTimePicker : public TGUXDateTimeEdit, public TGUXTagged {
     Q_OBJECT
     Q_PROPERTY(bool ShowToday READ ShowToday WRITE setShowToday)
     Q_PROPERTY(bool ShowWeekNumber READ ShowWeekNumber WRITE setShowWeekNumber)

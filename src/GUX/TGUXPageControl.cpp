@@ -1,6 +1,7 @@
 #include "GUX/TGUXPageControl.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -41,12 +42,26 @@ void TGUXPageControl::setHideAllTabs(bool hide)
     for (int i = 0; i < count(); ++i)
         setTabVisible(i, !m_hiddenTabs.contains(widget(i)) && !hide);
     tabBar()->setVisible(!hide);
+    // Without tabs the control is no tab stop: its hidden tab bar would take the focus and keep it.
+    tabBar()->setFocusPolicy(hide ? Qt::NoFocus : Qt::TabFocus);
+    setFocusPolicy(hide ? Qt::NoFocus : Qt::TabFocus);
     if (active) {
         setCurrentWidget(active);
         if (hide)
             active->setFocusPolicy(Qt::NoFocus);
     }
     applyBorder();
+}
+
+// Without tabs the program switches the pages: Ctrl+Tab goes on to the controls
+// around the page control and switches nothing.
+void TGUXPageControl::keyPressEvent(QKeyEvent* event)
+{
+    if (m_hideAllTabs) {
+        event->ignore();
+        return;
+    }
+    QTabWidget::keyPressEvent(event);
 }
 
 QSize TGUXPageControl::minimumSizeHint() const

@@ -75,7 +75,7 @@ TJEXPlanner::TJEXPlanner(QWidget* parent) : QWidget(parent), m_date(TJEXClock::t
         return tool;
     };
     m_previous = button(QStringLiteral("◀"), "btnPlannerPrevious");
-    m_today = button(QStringLiteral("Heute"), "btnPlannerToday");
+    m_today = button(QStringLiteral("&Heute"), "btnPlannerToday");
     m_next = button(QStringLiteral("▶"), "btnPlannerNext");
     connect(m_previous, &QToolButton::clicked, this, &TJEXPlanner::showPrevious);
     connect(m_next, &QToolButton::clicked, this, &TJEXPlanner::showNext);

@@ -3,6 +3,7 @@
 #include "app/StartupMessages.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "GUX/TGUXAltLetterFilter.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "print/TfrmPrint.h"
@@ -22,6 +23,7 @@ namespace {
 void CreateDataModule()
 {
     DM1 = new TDM1;  // reads the client list; installs the dialog and grid services
+    TGUXAltLetterFilter::install(DM1);  // an Alt letter is a command in every form, never typed
     DM1->Clients->SetJEXVersion(15);
     if (StartupMessages::autoConfirm())
         DM1->Clients->SetServerNoticeHook(

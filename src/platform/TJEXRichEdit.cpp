@@ -5,6 +5,7 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,12 +16,24 @@ TJEXRichEdit::TJEXRichEdit(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
-    setTabChangesFocus(false);
+    setTabChangesFocus(true);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (m_programChanges == 0)
             emit userTextChanged();
     });
     setDefaultRichText(TJEXRichEditStyle::standard());
+}
+
+void TJEXRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Tab moves on (the editor lets Tab change the focus): Ctrl+Tab types the tab.
+    const bool ctrlTab =
+        event->key() == Qt::Key_Tab && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (ctrlTab && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\t"));
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void TJEXRichEdit::clear()

@@ -9,6 +9,7 @@
 // The rich-text editor of descriptions, comments and text blocks. Texts are
 // loaded from and saved as RTF (or read as plain text when a column holds
 // no RTF); the plain text for the twin columns comes from the same document.
+// Tab and Shift+Tab move on as in every other field; Ctrl+Tab types a tab.
 class TJEXRichEdit : public QTextEdit {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ signals:
     // The text changed by the user's hand (typing, pasting, inserting a text
     // block); loading, clearing and a new default style never emit it.
     void userTextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Marks the program's own changes of the document while it lives.

@@ -1,6 +1,7 @@
 #include "workspace/TJEXEditorDialog.h"
 
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXTabOrder.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
@@ -113,6 +114,7 @@ void TJEXEditorDialog::showEvent(QShowEvent* event)
 {
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    TGUXTabOrder::followLayout(this);
     QDialog::showEvent(event);
 }
 

@@ -47,7 +47,7 @@ TJEXDescriptionParts TJEXEditorParts::addDescription(QWidget* owner, QBoxLayout*
     toolbar->setContentsMargins(0, 0, 0, 0);
     if (actions)
         addActionButtons(parts.toolbar, toolbar, *actions);
-    parts.textBlock = new TGUXToolbutton(QStringLiteral("Textbaustein"), parts.toolbar);
+    parts.textBlock = new TGUXToolbutton(QStringLiteral("&Textbaustein"), parts.toolbar);
     parts.textBlock->setObjectName(QStringLiteral("btnTextModul"));
     toolbar->addStretch(1);
     toolbar->addWidget(parts.textBlock);

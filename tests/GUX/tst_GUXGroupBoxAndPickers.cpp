@@ -4,6 +4,8 @@
 #include "platform/TJEXClock.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPainter>
 
 #include <QSignalSpy>
@@ -25,6 +27,8 @@ private slots:
     void anchorsStretchTaggedChildren();
     void pickerKeys_data();
     void pickerKeys();
+    void tabLeavesThePickerAtOnce_data();
+    void tabLeavesThePickerAtOnce();
     void calendarOpenAndCloseKeepsEmpty();
     void calendarOpenedByClickHasThePickerSettings();
     void calendarOfEmptyPickerOpensAtToday();
@@ -261,6 +265,47 @@ void tst_GUXGroupBoxAndPickers::pickerKeys()
     QVERIFY(!picker.isBlank());
     if (keepsTime)
         QCOMPARE(value.toDateTime().time(), QTime(10, 30));
+}
+
+void tst_GUXGroupBoxAndPickers::tabLeavesThePickerAtOnce_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("forward");
+    const QDateTime d(QDate(2024, 3, 30), QTime(10, 30));
+    QTest::newRow("empty, Tab") << QVariant() << true;
+    QTest::newRow("empty, Shift+Tab") << QVariant() << false;
+    QTest::newRow("date, Tab") << QVariant(d) << true;
+    QTest::newRow("date, Shift+Tab") << QVariant(d) << false;
+}
+
+// One press leaves the picker for the field after (before) it, whichever part
+// of the date is selected and whether it shows a date or none; the field keeps its value.
+void tst_GUXGroupBoxAndPickers::tabLeavesThePickerAtOnce()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, forward);
+    const QString field = QStringLiteral("FAELLIG");
+    TGUXMemoryDataSource data({field});
+    data.setRecords({{{field, value}}});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* picker = new TGUXDBDateTimePicker(&window);
+    auto* after = new QLineEdit(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
+        column->addWidget(w);
+    picker->setDataSource(&data);
+    picker->setDataField(field);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    picker->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QVERIFY(picker->hasFocus());
+    if (forward)
+        QTest::keyClick(picker, Qt::Key_Tab);
+    else
+        QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY((forward ? after : before)->hasFocus());
+    QCOMPARE(data.fieldValue(field), value);
 }
 
 void tst_GUXGroupBoxAndPickers::calendarOpenAndCloseKeepsEmpty()

@@ -134,7 +134,9 @@ void TstProjectRecord::typeDate(QDateTimeEdit* picker, const QString& text)
     QApplication::setActiveWindow(m_window.get());
     picker->setFocus(Qt::TabFocusReason);  // tabbed into: the day part is selected
     QTest::keyClicks(picker, text);
-    QTest::keyClick(picker, Qt::Key_Tab);
+    // Back to the field before: Tab from the planned end would go on into the
+    // time list, and entering it saves the project.
+    QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
 int TstProjectRecord::addTask(int projectId, int status)

@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXTabOrder.h"
 #include "GUX/TGUXToolPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "GUX/TJEXPlanner.h"
@@ -52,10 +53,10 @@ void TCalendarPage::ensureBuilt()
     auto* group = new QVBoxLayout(m_group);
     m_tools = new TGUXToolPanel(m_group);
     m_tools->setObjectName(QStringLiteral("pnlCalendarTools"));
-    m_monthButton = viewButton(QStringLiteral("Monatsübersicht"), "btnMonthPlanner", 0);
-    viewButton(QStringLiteral("Wochenübersicht"), "btnWeekPlanner", 1);
-    viewButton(QStringLiteral("Tagesübersicht"), "btnDayPlanner", 2);
-    viewButton(QStringLiteral("Planungsübersicht"), "btnPlanner", 3);
+    m_monthButton = viewButton(QStringLiteral("&Monatsübersicht"), "btnMonthPlanner", 0);
+    viewButton(QStringLiteral("&Wochenübersicht"), "btnWeekPlanner", 1);
+    viewButton(QStringLiteral("&Tagesübersicht"), "btnDayPlanner", 2);
+    viewButton(QStringLiteral("&Planungsübersicht"), "btnPlanner", 3);
     group->addWidget(m_tools);
 
     m_pager = new TGUXPageControl(m_group);
@@ -79,6 +80,7 @@ void TCalendarPage::ensureBuilt()
     connect(m_planner, &TJEXPlanner::itemChanged, this, &TCalendarPage::plannerItemChanged);
     connect(m_planner, &TJEXPlanner::periodChanged, this, &TCalendarPage::showTitle);
     connect(m_planner, &TJEXPlanner::itemDoubleClicked, this, &TCalendarPage::openProject);
+    TGUXTabOrder::followLayout(this);
 }
 
 // One of the four view buttons: down one at a time (one button group).

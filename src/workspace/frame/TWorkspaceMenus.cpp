@@ -30,7 +30,9 @@ TWorkspaceMenus::TWorkspaceMenus(TDM1& dm, QMenuBar& bar, QWidget& window) : QOb
     file->addSeparator();
     file->addAction(QStringLiteral("B&eenden"), this, &TWorkspaceMenus::closeRequested)
         ->setObjectName(QStringLiteral("miClose"));
-    bar.addMenu(QStringLiteral("&Bearbeiten"))->menuAction()->setVisible(false);
+    // Invisible, and without a letter: the menu bar would take Alt+B from the
+    // "Bearbeiten" buttons of the pages even for a hidden entry.
+    bar.addMenu(QStringLiteral("Bearbeiten"))->menuAction()->setVisible(false);
     QMenu* extras = bar.addMenu(QStringLiteral("&Extras"));
     m_extras = extras->menuAction();
     extras->addAction(QStringLiteral("Nutzersperre löschen"), this, [this] { deleteUserLocks(); })

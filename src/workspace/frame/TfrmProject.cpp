@@ -4,6 +4,7 @@
 #include "GUX/TGUXElidedText.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXStatusPanel.h"
+#include "GUX/TGUXTabOrder.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/JexFunctions.h"
@@ -91,6 +92,7 @@ void TfrmProject::EnsurePages()
     TGUXPageControl* stack = buildPages();
     buildRunningStamp();
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(stack, 1);
+    TGUXTabOrder::followLayout(centralWidget());  // the header, then the pages as they are seen
     stack->show();
 }
 

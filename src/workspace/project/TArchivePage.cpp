@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXSharedLetters.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -54,6 +55,7 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
     m_todoSplitter->setObjectName(QStringLiteral("splTodoArchiv"));
     column->addWidget(m_todoSplitter, 1);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
+    new TGUXSharedLetters({m_timePane, m_todoPane}, this);  // "Bearbeiten", "Drucken", … of both lists
     connectTools();
     connectPanes();
 }
@@ -62,8 +64,8 @@ QWidget* TArchivePage::buildTools()
 {
     auto* tools = new TGUXPanel(this);
     m_todoSwitch = toolButton(QStringLiteral("A&ufgaben an/aus"), "btnProjectArchivTodoOnOff", tools);
-    m_print = toolButton(QStringLiteral("Projekt d&rucken"), "btnPrintArchiv", tools);
-    m_delete = toolButton(QStringLiteral("Projekt &löschen"), "btnDeleteArchivProject", tools);
+    m_print = toolButton(QStringLiteral("&Projekt drucken"), "btnPrintArchiv", tools);
+    m_delete = toolButton(QStringLiteral("Pro&jekt löschen"), "btnDeleteArchivProject", tools);
     m_info = toolButton(QStringLiteral("&Kunden/Beleg Info"), "btnArchivInfo", tools);
     // Billing is for a project in status "Abrechnen", which always opens on this page.
     m_finish = toolButton(QStringLiteral("Abrech&nen"), "btnFinish", tools);

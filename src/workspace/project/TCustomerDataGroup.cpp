@@ -39,7 +39,7 @@ TCustomerDataGroup::TCustomerDataGroup(QWidget* parent) : TGUXGroupBox(QStringLi
         form->addWidget(value, cell / 2, (cell % 2) * 2 + 1);
         ++cell;
     }
-    m_remove = TProjectPageParts::toolButton(QStringLiteral("Adresse entfernen"), "btnDeleteAddress", this);
+    m_remove = TProjectPageParts::toolButton(QStringLiteral("Adresse entfe&rnen"), "btnDeleteAddress", this);
     m_remove->setToolTip(QStringLiteral("Adresse aus dem Projekt löschen"));
     m_remove->setEnabled(false);  // the row decides
     connect(m_remove, &QAbstractButton::clicked, this, &TCustomerDataGroup::removeRequested);

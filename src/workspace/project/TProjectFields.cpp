@@ -124,8 +124,8 @@ void TProjectFields::buildDocumentPanels()
 {
     m_receiptTools = new TGUXPanel(this);
     m_receiptTools->setObjectName(QStringLiteral("ReceiptToolPanel"));
-    m_refreshReceipt = toolButton(QStringLiteral("Aktualisieren"), "btnRefreshReceipt", m_receiptTools);
-    m_removeReceipt = toolButton(QStringLiteral("Entfernen"), "btnRemoveReceipt", m_receiptTools);
+    m_refreshReceipt = toolButton(QStringLiteral("Aktua&lisieren"), "btnRefreshReceipt", m_receiptTools);
+    m_removeReceipt = toolButton(QStringLiteral("Ent&fernen"), "btnRemoveReceipt", m_receiptTools);
     m_receiptTools->addControl(m_refreshReceipt);
     m_receiptTools->addControl(m_removeReceipt);
     connect(m_refreshReceipt, &QAbstractButton::clicked, this, &TProjectFields::documentRefreshRequested);

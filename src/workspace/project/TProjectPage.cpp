@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXSharedLetters.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
@@ -63,7 +64,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     column->setContentsMargins(4, 4, 4, 4);  // the room goes to the panes in a small window
     column->addWidget(buildTools());
     // The task button of the time recording leads the task tools.
-    auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Au&fgabe"), "btnStartTodoTime",
+    auto* startTodo = TJEXListParts::toolButton(QStringLiteral("Auf&gabe"), "btnStartTodoTime",
                                                 QStringLiteral("Aufgabe Zeiterfassung starten"), nullptr);
     QWidget* left = buildLeft();
     m_todoPane = new TTodoPane(todos, TTodoPane::Use::Project, this, startTodo);
@@ -71,6 +72,7 @@ TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList&
     m_todoSplitter->setObjectName(QStringLiteral("splTodo"));
     column->addWidget(m_todoSplitter, 1);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
+    new TGUXSharedLetters({m_timePane, m_todoPane}, this);  // "Bearbeiten", "Drucken", … of both lists
     m_times.setStartButtons(m_timePane->startButton(), startTodo);
     connectTools();
     connectFields();
@@ -94,8 +96,8 @@ QWidget* TProjectPage::buildTools()
     tools->setObjectName(QStringLiteral("pnlProjectTools"));
     m_save = toolButton(QStringLiteral("&Speichern"), "btnSave", tools);
     m_todoSwitch = toolButton(QStringLiteral("A&ufgaben an/aus"), "btnProjectTodoOnOff", tools);
-    m_print = toolButton(QStringLiteral("Projekt d&rucken"), "btnPrintProject2", tools);
-    m_delete = toolButton(QStringLiteral("Projekt &löschen"), "btnDelete", tools);
+    m_print = toolButton(QStringLiteral("&Projekt drucken"), "btnPrintProject2", tools);
+    m_delete = toolButton(QStringLiteral("Pro&jekt löschen"), "btnDelete", tools);
     m_toList = toolButton(QStringLiteral("&zur Liste"), "btnToList", tools);
     m_info = toolButton(QStringLiteral("&Kunden/Beleg Info"), "btnInfo", tools);
     for (TGUXToolbutton* button : {m_save, m_todoSwitch, m_print, m_delete, m_toList, m_info})

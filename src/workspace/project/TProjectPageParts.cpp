@@ -1,6 +1,7 @@
 #include "workspace/project/TProjectPageParts.h"
 
 #include "GUX/TGUXBlankDateEdit.h"
+#include "GUX/TGUXDateTimeEdit.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
@@ -43,7 +44,7 @@ QProgressBar* progressBar(const char* name, QWidget* parent)
 
 QDateTimeEdit* datePicker(const char* name, QWidget* parent)
 {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new TGUXDateTimeEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

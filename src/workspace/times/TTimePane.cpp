@@ -48,9 +48,9 @@ void TTimePane::buildTools()
         m_start = toolButton(QStringLiteral("Star&t/Stop"), "btnStartTime", QStringLiteral("Projekt Zeiterfassung starten"),
                              m_tools.panel);
         QWidget* panel = m_tools.panel;
-        m_add = toolButton(QStringLiteral("Nachtra&gen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), panel);
+        m_add = toolButton(QStringLiteral("Nac&htragen"), "btnAddTime", QStringLiteral("Zeiten nachtragen"), panel);
         m_edit = toolButton(QStringLiteral("&Bearbeiten"), "btnEditTime", QStringLiteral("Zeitstempel bearbeiten"), panel);
-        m_remove = toolButton(QStringLiteral("Lösc&hen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), panel);
+        m_remove = toolButton(QStringLiteral("L&öschen"), "btnDelTime", QStringLiteral("Zeitstempel löschen"), panel);
         m_teamviewer = toolButton(QStringLiteral("Team&viewer"), "btnAddTeamviewer",
                                   QStringLiteral("Zeitstempel aus Teamviewer hinzufügen"), m_tools.panel);
         m_teamviewer->setEnabled(false);

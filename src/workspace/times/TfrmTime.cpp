@@ -1,6 +1,7 @@
 #include "workspace/times/TfrmTime.h"
 
 #include "GUX/TGUXBlankDateEdit.h"
+#include "GUX/TGUXDateTimeEdit.h"
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXLabelBuddies.h"
@@ -32,7 +33,7 @@ const QString kEnde = QStringLiteral("ENDE");
 
 QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
 {
-    auto* editor = new QDateTimeEdit(parent);
+    auto* editor = new TGUXDateTimeEdit(parent);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     editor->setTimeSpec(Qt::UTC);  // stored wall-clock times (TJEXWallClock), shown unshifted
@@ -86,7 +87,7 @@ void TfrmTime::BuildControls()
     auto* todoLayout = new QGridLayout(todo);
     lcTodo = new QComboBox(todo);
     lcTodo->setObjectName(QStringLiteral("lcTodo"));
-    btnToDoDelete = new TGUXToolbutton(QStringLiteral("Aufgabe entfernen"), todo);
+    btnToDoDelete = new TGUXToolbutton(QStringLiteral("&Aufgabe entfernen"), todo);
     btnToDoDelete->setObjectName(QStringLiteral("btnToDoDelete"));
     edProgress = TJEXEditorParts::progressEditor("edProgress", 5, todo);
     Progress = TJEXEditorParts::progressBar("Progress", todo);

@@ -73,7 +73,7 @@ void TTodoPane::buildTools(TGUXToolbutton* startButton)
     } else {
         m_add = toolButton(QStringLiteral("&Neu"), "btnAddTodo", QStringLiteral("Neue Aufgabe anlegen"), m_tools.panel);
         m_edit = toolButton(QStringLiteral("&Bearbeiten"), "btnEditTodo", QStringLiteral("Aufgabe bearbeiten"), m_tools.panel);
-        m_remove = toolButton(QStringLiteral("Lösc&hen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools.panel);
+        m_remove = toolButton(QStringLiteral("L&öschen"), "btnDelTodo", QStringLiteral("Aufgabe löschen"), m_tools.panel);
         connect(m_add, &QAbstractButton::clicked, &m_list, [this] { m_list.AddTodo(); });
         connect(m_edit, &QAbstractButton::clicked, &m_list, [this] { m_list.EditTodo(); });
         connect(m_remove, &QAbstractButton::clicked, &m_list, [this] { m_list.DeleteTodo(); });
