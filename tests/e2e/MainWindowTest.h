@@ -111,6 +111,9 @@ protected:
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
     int exec(const QString& sql, const QVariantMap& params = {});
 
+    // Each start checks that the window has the size it is designed at (on a screen with room for it),
+    // unless a test placed it otherwise before.
+    bool m_startsAtDesignedSize = true;
     TestDatabase m_db;
     QSqlDatabase m_other;
     TGUXScriptedPresenter m_script;
