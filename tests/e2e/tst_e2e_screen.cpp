@@ -1,7 +1,12 @@
 #include "MainWindowTest.h"
 
+#include "GUX/TJEXPlanner.h"
+#include "platform/ProgramSettings.h"
+#include "signin/TJEXLocalRegistry.h"
+
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
@@ -23,8 +28,14 @@ class TstE2EScreen : public MainWindowTest {
 
 private slots:
     void initTestCase();
+    void init() { m_started = QRect(); }
     void cleanup()
     {
+        // The next test starts where this one started: the window's place is stored at its close.
+        if (QMainWindow* window = mainWindow(); window && m_started.isValid()) {
+            window->showNormal();
+            window->setGeometry(m_started);
+        }
         endProgram();
         QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
     }
@@ -35,6 +46,11 @@ private slots:
     void storedPlacementComesOntoTheScreen();
     void dialogsFitTheScreen_data();
     void dialogsFitTheScreen();
+    void plannerCaptionsStandApart();
+    void archiveTimeListTakesTheRoom();
+    // Last: the dark style, once switched on, stays for the rest of the program.
+    void projectPageKeepsItsLines_data();
+    void projectPageKeepsItsLines();
 
 private:
     static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -43,19 +59,44 @@ private:
     QStringList partsOffScreen();
     void openProject(const QString& name);
     void open(const QString& opener);
+    // "JEX Dark Theme nutzen" ticked in the user settings and the program started anew, as it asks.
+    void switchToTheDarkStyle();
+    // The whole text, or what the label has no room for.
+    static QString cutText(QLabel* label);
+    // The program started; the window's first place in the test is kept for the next one.
+    void start();
+
+    QRect m_started;
 };
 
 namespace {
 
 const QSize DesignedSize(1280, 800);
+const int CaptionGap = 3;
 
 }  // namespace
 
 void TstE2EScreen::initTestCase()
 {
     setUpDemoDatabase(QStringLiteral("e2escreen"));
-    // No placement of an earlier run: the first start is one (before anything read the program settings).
+    // No placement and no style of an earlier run: the first start is one (before anything read the settings).
     QFile::remove(QSettings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo")).fileName());
+    QFile::remove(TJEXLocalRegistry::DefaultFile());
+    ProgramSettings::setValue(QStringLiteral("Workspace/ShowCalendar"), true);
+    giveTheClosedProjectRowsToShow();
+    // A fourth stamp: more than the archive page's list shows at its least height.
+    const QVariantMap closed{{"P", scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000004'")}};
+    exec("INSERT INTO ZEITEN_STEMPEL (ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, ABRECHNEN, ABGERECHNET, "
+         "ABRECHNUNG_TYP, DEL_FLAG, ERSTELLT, ERSTELLT_VON) VALUES (:P, -1, 1, -1, 'P', NOW() - INTERVAL 50 DAY, "
+         "NOW() - INTERVAL 50 DAY + INTERVAL 2 HOUR, 0, 0, 0, 0, NOW() - INTERVAL 50 DAY, 'Dora Demo')",
+         closed);
+}
+
+void TstE2EScreen::start()
+{
+    startProgram();
+    if (QMainWindow* window = mainWindow(); window && !m_started.isValid())
+        m_started = window->geometry();
 }
 
 QString TstE2EScreen::rectText(const QRect& rect)
@@ -88,7 +129,7 @@ QStringList TstE2EScreen::partsOffScreen()
 // large as it is designed where the screen has room for it.
 void TstE2EScreen::firstStartFitsTheScreen()
 {
-    startProgram();
+    start();
     E2E_CHECK();
     QMainWindow* window = mainWindow();
     const QStringList off = partsOffScreen();
@@ -119,10 +160,9 @@ void TstE2EScreen::storedPlacementComesOntoTheScreen()
 {
     QFETCH(QRect, left);
     QFETCH(bool, maximized);
-    startProgram();
+    start();
     E2E_CHECK();
     QMainWindow* window = mainWindow();
-    const QRect started = window->geometry();
     window->setGeometry(left);
     QTRY_COMPARE(window->geometry(), left);
     if (maximized)
@@ -130,7 +170,7 @@ void TstE2EScreen::storedPlacementComesOntoTheScreen()
     endProgram();  // stores where the window was
 
     m_startsAtDesignedSize = false;
-    startProgram();
+    start();
     m_startsAtDesignedSize = true;
     E2E_CHECK();
     window = mainWindow();
@@ -140,10 +180,6 @@ void TstE2EScreen::storedPlacementComesOntoTheScreen()
         window->showNormal();
         QTRY_VERIFY2(partsOffScreen().isEmpty(), qPrintable(partsOffScreen().join(QLatin1Char('\n'))));
     }
-    // The next test starts where this one started.
-    window->showNormal();
-    window->setGeometry(started);
-    QTRY_COMPARE(window->geometry(), started);
 }
 
 void TstE2EScreen::openProject(const QString& name)
@@ -210,7 +246,7 @@ void TstE2EScreen::dialogsFitTheScreen()
     QFETCH(QString, opener);
     QFETCH(QString, dialog);
     QFETCH(QString, inner);
-    startProgram();
+    start();
     E2E_CHECK();
     if (!project.isEmpty())
         openProject(project);
@@ -245,6 +281,115 @@ void TstE2EScreen::dialogsFitTheScreen()
     QTRY_VERIFY2_WITH_TIMEOUT(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))), 15000);
     QVERIFY2(modalProblems().isEmpty(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
     QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+}
+
+// The calendar's views one after the other: the captions over the day columns
+// ("07.12", "Mo 07.12" ...) never run into each other, however narrow the
+// columns; a narrow one shows a short form ("07.").
+void TstE2EScreen::plannerCaptionsStandApart()
+{
+    start();
+    E2E_CHECK();
+    click(widget(QStringLiteral("btnCalendar")));
+    auto* planner = widget<TJEXPlanner>(QStringLiteral("Planner"));
+    QVERIFY(planner);
+    for (const char* view : {"btnMonthPlanner", "btnWeekPlanner", "btnPlanner"}) {
+        click(widget(QString::fromLatin1(view)));
+        E2E_CHECK();
+        QTRY_VERIFY(!planner->columnCaptionRects().isEmpty());
+        const QList<QRect> rects = planner->columnCaptionRects();
+        const QStringList captions = planner->columnCaptions();
+        // A few pixels between neighbours, so that the eye tells them apart.
+        for (int i = 0; i + 1 < rects.size(); ++i)
+            QVERIFY2(rects.at(i).right() + CaptionGap < rects.at(i + 1).left(),
+                     qPrintable(QStringLiteral("%1: \"%2\" ends at %3, \"%4\" starts at %5")
+                                    .arg(QString::fromLatin1(view), captions.at(i))
+                                    .arg(rects.at(i).right())
+                                    .arg(captions.at(i + 1))
+                                    .arg(rects.at(i + 1).left())));
+        QVERIFY2(!captions.contains(QString()), qPrintable(captions.join(QLatin1Char(' '))));
+    }
+}
+
+// The archive page of a closed project shows every stamp of its four: the
+// read-only description below asks for no more room than its text.
+void TstE2EScreen::archiveTimeListTakesTheRoom()
+{
+    start();
+    E2E_CHECK();
+    openProject(QStringLiteral("Wartung erstes Quartal"));
+    E2E_CHECK();
+    auto* times = widget<QTableView>(QStringLiteral("grdTimeArchiv"));
+    QVERIFY(times);
+    QTRY_COMPARE(times->model()->rowCount(), 4);
+    QTRY_COMPARE(fullyVisibleRows(times), 4);
+}
+
+QString TstE2EScreen::cutText(QLabel* label)
+{
+    const QString text = label->text();
+    const int needed = label->fontMetrics().horizontalAdvance(text);
+    if (text.endsWith(QChar(0x2026)) || needed > label->contentsRect().width())
+        return QStringLiteral("\"%1\" (%2 px, has %3)").arg(text).arg(needed).arg(label->contentsRect().width());
+    return QString();
+}
+
+void TstE2EScreen::switchToTheDarkStyle()
+{
+    whenModal(QStringLiteral("frmUserSettings"), [&](QWidget* form) {
+        auto* dark = widget<QAbstractButton>(QStringLiteral("chkDarkTheme"), form);
+        QVERIFY(dark);
+        if (!dark->isChecked())
+            click(dark);
+        click(widget(QStringLiteral("btnSave"), form));
+    });
+    m_script.answer(TGUXButtonId::OK);  // "Nach einem Themewechsel müssen Sie die Anwendung neu starten!"
+    chooseMenu(QStringLiteral("Datei"), QStringLiteral("benutzerdefinierte Einstellungen"));
+    QTRY_VERIFY2(modalsDone(), qPrintable(modalProblems().join(QLatin1Char('\n'))));
+    endProgram();
+    start();
+}
+
+void TstE2EScreen::projectPageKeepsItsLines_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");  // empty: as the window started on the screen
+    for (const bool dark : {false, true}) {
+        const char* style = dark ? "JEX Dark" : "Windows";
+        QTest::addRow("%s, as started", style) << dark << QSize();
+        // Maximized on a 1024x768 screen under a title bar and a panel.
+        QTest::addRow("%s, 1024x749", style) << dark << QSize(1024, 749);
+    }
+}
+
+// The project with its document: the line "geändert <when> von <who>" shows
+// whole where its row has room, and the time list keeps three whole rows above
+// its scroll bar, in both styles and in a maximized window of a small screen.
+void TstE2EScreen::projectPageKeepsItsLines()
+{
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    start();
+    E2E_CHECK();
+    if (dark) {
+        switchToTheDarkStyle();
+        E2E_CHECK();
+    }
+    if (size.isValid()) {
+        mainWindow()->resize(size);
+        QTRY_COMPARE(mainWindow()->size(), size);
+    }
+    openProject(QStringLiteral("Serverumstellung Müller"));
+    E2E_CHECK();
+    auto* changed = widget<QLabel>(QStringLiteral("lblReceiptChanged"));
+    QVERIFY(changed);
+    QTRY_VERIFY(changed->text().startsWith(QStringLiteral("geändert ")));
+    QTRY_VERIFY2(cutText(changed).isEmpty(), qPrintable(cutText(changed)));
+    QVERIFY(changed->text().endsWith(QStringLiteral(" von Dora Demo")));
+    auto* times = widget<QTableView>(QStringLiteral("grdTime"));
+    QVERIFY(times);
+    QTRY_VERIFY(times->model()->rowCount() >= 3);
+    QTRY_VERIFY2(fullyVisibleRows(times) >= 3, qPrintable(QString::number(fullyVisibleRows(times))));
 }
 
 QTEST_MAIN(TstE2EScreen)
