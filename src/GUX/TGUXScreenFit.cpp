@@ -74,7 +74,8 @@ QMargins TGUXScreenFit::frameMargins(const QWidget& window)
     if (window.windowFlags() & Qt::FramelessWindowHint)
         return {};
     // A shown window without frame has none (a screen without window manager).
-    if (const QWindow* handle = window.windowHandle(); handle && (handle->isExposed() || !handle->frameMargins().isNull()))
+    const QWindow* handle = window.windowHandle();
+    if (handle && (handle->isExposed() || !handle->frameMargins().isNull()))
         return handle->frameMargins();
     if (const QWidget* parent = window.parentWidget(); parent && parent->window()->isVisible())
         return frameMargins(*parent->window());
