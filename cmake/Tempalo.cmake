@@ -34,6 +34,19 @@ function(tempalo_layer name)
   set_property(GLOBAL APPEND PROPERTY TEMPALO_LAYERS ${name})
 endfunction()
 
+# tempalo_offscreen_platform(<WxH> <var>): the offscreen platform with one screen of
+# that size (its windows get a frame of the platform's own); the default screen of
+# the tests is 1920x1080, where the main window has the size it is designed at.
+function(tempalo_offscreen_platform size var)
+  string(REPLACE "x" ";" sides ${size})
+  list(GET sides 0 width)
+  list(GET sides 1 height)
+  set(config ${CMAKE_BINARY_DIR}/screens/${size}.json)
+  file(CONFIGURE OUTPUT ${config} CONTENT [=[{ "windowFrameMargins": true, "screens": [ { "name": "screen-@size@", "x": 0, "y": 0, "width": @width@, "height": @height@, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+]=] @ONLY)
+  set(${var} "offscreen:configfile=${config}" PARENT_SCOPE)
+endfunction()
+
 # tempalo_test(<file.cpp>) builds one QtTest program and registers it with CTest.
 # Every test may use the private MariaDB started by the "mariadb" fixture.
 function(tempalo_test source)
@@ -43,17 +56,25 @@ function(tempalo_test source)
   add_executable(${target} ${source})
   target_compile_options(${target} PRIVATE ${TEMPALO_WARNINGS})
   target_link_libraries(${target} PRIVATE tempalo_all testsupport Qt6::Test)
-  # Test programs run in parallel: each gets a program folder and a home of
-  # its own, so client lists, local stores and settings never meet.
-  set(home ${CMAKE_BINARY_DIR}/testhome/${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}-bin)
+  tempalo_register_test(${target} ${target} 1920x1080)
+endfunction()
+
+# tempalo_register_test(<name> <target> <WxH>): the test program as a CTest test
+# on a screen of the size. Test programs run in parallel: each test gets a home
+# of its own, so local stores and settings never meet; the runs of one program
+# share its program folder (the client list beside it) and so run one after the other.
+function(tempalo_register_test name target size)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}-bin)
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES
+  tempalo_offscreen_platform(${size} platform)
+  add_test(NAME ${name} COMMAND ${target})
+  set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED mariadb
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEMPALO_TEST_DB_DIR=${TEMPALO_TEST_DB_DIR};TEMPALO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;TEMPALO_TEST_NAME=${target};HOME=${home};XDG_RUNTIME_DIR=${home}/run"
+    RESOURCE_LOCK ${target}
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};TEMPALO_TEST_DB_DIR=${TEMPALO_TEST_DB_DIR};TEMPALO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;TEMPALO_TEST_NAME=${name};HOME=${home};XDG_RUNTIME_DIR=${home}/run"
     ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=unset:;XDG_CONFIG_HOME=unset:;XDG_CACHE_HOME=unset:;TEMPALO_AUTO_CONFIRM=unset:")
 endfunction()
 

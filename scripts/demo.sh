@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" tempalo jexcfg dialogs remotestandin styleshots
+"$root/scripts/build.sh" tempalo jexcfg programsetting dialogs remotestandin styleshots
 
 dbdir="$root/demo/db"
 fixtures="$root/tests/fixtures/orbeka"
@@ -31,15 +31,16 @@ mariadb --no-defaults --socket="$(cat "$dbdir/socket")" -uroot orbeka_demo -e \
    VALUES ('MAIN\\\\PFADE', 'EXPORT_DIR', '$root/demo/export', 1, 'N', 'N');"
 
 # The demo keeps its program settings in demo/config (the user's own settings
-# are never touched; the client list below is written with them): the
-# calendar page is switched on there.
+# are never touched; the client list below is written with them). What the
+# program stores there (window sizes and states ...) stays from run to run;
+# scripts/demo-settings.sh sets only the keys the demo needs.
 mkdir -p "$root/demo/config/Orbeka"
 export XDG_CONFIG_HOME="$root/demo/config"
 # The client list is read from the program's folder.
 app="$root/build/src/app"
 "$root/build/tools/jexcfg" --name Demo --host 127.0.0.1 --port "$(cat "$dbdir/port")" \
   --user tempalo --password tempalo --database orbeka_demo >"$app/jex15.cfg"
-demo_settings=("[Workspace]" "ShowCalendar=true")
+remote_address=""
 # DEMO_REMOTE=1 (and DEMO_SHOTS): the remote-support web service is played by a stand-in on
 # 127.0.0.1, named in the demo's settings. The stand-in stops at exit.
 if [ "${DEMO_REMOTE:-0}" = 1 ] || [ -n "${DEMO_SHOTS:-}" ]; then
@@ -49,16 +50,18 @@ if [ "${DEMO_REMOTE:-0}" = 1 ] || [ -n "${DEMO_SHOTS:-}" ]; then
   standin=$!
   trap 'kill "$standin" 2>/dev/null; "$root/scripts/testdb.sh" stop "$dbdir"' EXIT
   for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
-  demo_settings+=("" "[Remote]" "TeamviewerBaseAddress=http://127.0.0.1:$(cat "$portfile")/")
+  remote_address="http://127.0.0.1:$(cat "$portfile")/"
 fi
-printf '%s\n' "${demo_settings[@]}" >"$root/demo/config/Orbeka/Tempalo.conf"
+"$root/scripts/demo-settings.sh" "$root/build/tools/programsetting" "$remote_address"
 # DEMO_SHOTS=OUTDIR: pictures of every window in both visual styles, filled with
 # the demo data (under a virtual X server), instead of starting the program;
-# DEMO_SHOTS_SIZE=WxH gives the main window another size than 1280x800.
+# DEMO_SHOTS_SIZE=WxH (default 1280x800) is the size of the virtual screen and
+# of the main window on it; the dialogs open on that screen.
 if [ -n "${DEMO_SHOTS:-}" ]; then
   cp "$app/jex15.cfg" "$root/build/tools/jex15.cfg"
-  xvfb-run -a -s "-screen 0 2000x1300x24" "$root/build/tools/styleshots" --demo \
-    --size "${DEMO_SHOTS_SIZE:-1280x800}" "$DEMO_SHOTS"
+  shots_size="${DEMO_SHOTS_SIZE:-1280x800}"
+  xvfb-run -a -s "-screen 0 ${shots_size}x24" "$root/build/tools/styleshots" --demo \
+    --size "$shots_size" "$DEMO_SHOTS"
   exit
 fi
 # DEMO_DIALOGS=1: the developer runner of the address picker and the document selection.

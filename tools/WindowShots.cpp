@@ -162,14 +162,18 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
         TfrmPrint printDialog(*DM1->Clients);
         IJEXPrintDialog::setInstance(&printDialog);
         TfrmProject window(*DM1);
-        window.resize(windowSize);
         window.show();
         const auto listed = [&] {
             return window.HasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
         };
         signedIn = waitFor([&] { return listed() || window.Logout(); }) && !window.Logout();
-        if (signedIn)
+        if (signedIn) {
+            // The size asked for, whatever the demo's stored placement or the screen's first start gave.
+            window.showNormal();
+            window.setGeometry(QRect(QPoint(0, 0), windowSize));
+            settle();
             shootMainWindow(window, shot);
+        }
         IJEXPrintDialog::setInstance(nullptr);
     }
     delete DM1;

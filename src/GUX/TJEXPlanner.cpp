@@ -750,6 +750,50 @@ QFont TJEXPlanner::smallFont() const
     return small;
 }
 
+// The heads over the columns of the first band: week days, with dates where one
+// band holds the period; a narrow column shows the short form that fits it.
+QList<TJEXPlanner::ColumnHead> TJEXPlanner::columnHeads() const
+{
+    QList<ColumnHead> heads;
+    if (m_bands.isEmpty())
+        return heads;
+    const QFontMetrics metrics(smallFont());
+    const Band& head = m_bands.first();
+    const int dayWidth = head.area.width() / head.days;
+    for (int i = 0; i < head.days; ++i) {
+        const QDate day = head.first.addDays(i);
+        QStringList forms{weekDayName(day)};
+        if (m_view == TJEXPlannerView::Week)
+            forms.prepend(weekDayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM")));
+        else if (m_view == TJEXPlannerView::TimeLine)
+            forms = QStringList{day.toString(QStringLiteral("dd.MM")), day.toString(QStringLiteral("dd.")),
+                                day.toString(QStringLiteral("d"))};
+        // Room of a few pixels between neighbours.
+        const auto fits = [&](const QString& form) { return metrics.horizontalAdvance(form) + 4 <= dayWidth; };
+        const auto form = std::find_if(forms.cbegin(), forms.cend(), fits);
+        heads.append({QRect(head.area.left() + i * dayWidth, HeaderHeight, dayWidth, ColumnHeaderHeight),
+                      form != forms.cend() ? *form : forms.last()});
+    }
+    return heads;
+}
+
+QStringList TJEXPlanner::columnCaptions() const
+{
+    QStringList captions;
+    for (const ColumnHead& head : columnHeads())
+        captions << head.caption;
+    return captions;
+}
+
+QList<QRect> TJEXPlanner::columnCaptionRects() const
+{
+    const QFontMetrics metrics(smallFont());
+    QList<QRect> rects;
+    for (const ColumnHead& head : columnHeads())
+        rects << metrics.boundingRect(head.cell, Qt::AlignCenter, head.caption);
+    return rects;
+}
+
 void TJEXPlanner::paintBands(QPainter& painter) const
 {
     const QDate today = TJEXClock::today();
@@ -758,22 +802,9 @@ void TJEXPlanner::paintBands(QPainter& painter) const
     const QColor todayFill = todayColor();
     const QColor weekendFill = weekendColor();
     painter.setFont(smallFont());
-    // Column heads over the first band: week days, with dates where one band holds the period.
-    if (!m_bands.isEmpty()) {
-        const Band& head = m_bands.first();
-        const int dayWidth = head.area.width() / head.days;
-        for (int i = 0; i < head.days; ++i) {
-            const QDate day = head.first.addDays(i);
-            const QRect cell(head.area.left() + i * dayWidth, HeaderHeight, dayWidth, ColumnHeaderHeight);
-            QString caption = weekDayName(day);
-            if (m_view == TJEXPlannerView::Week)
-                caption += QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM"));
-            else if (m_view == TJEXPlannerView::TimeLine)
-                caption = day.toString(QStringLiteral("dd.MM"));
-            painter.setPen(text);
-            painter.drawText(cell, Qt::AlignCenter, caption);
-        }
-    }
+    painter.setPen(text);
+    for (const ColumnHead& head : columnHeads())
+        painter.drawText(head.cell, Qt::AlignCenter, head.caption);
     painter.save();
     painter.setClipRect(gridRect());
     for (const Band& band : m_bands) {

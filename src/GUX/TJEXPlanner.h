@@ -56,6 +56,9 @@ public:
     QRect overflowRect(const QDate& day) const;
     // The visible part of the rows (below the headers, left of the scroll bar).
     QRect gridRect() const;
+    // The captions over the day columns as shown (a narrow column's short form) and where their texts lie.
+    QStringList columnCaptions() const;
+    QList<QRect> columnCaptionRects() const;
 
     QSize sizeHint() const override { return {700, 480}; }
 
@@ -115,6 +118,11 @@ private:
         QString subject;
         QColor fill;
     };
+    // A column's caption over the first band.
+    struct ColumnHead {
+        QRect cell;
+        QString caption;
+    };
     struct Drag {
         int key = 0;
         bool resize = false;
@@ -137,6 +145,7 @@ private:
     QString overflowToolTip(const Overflow& overflow) const;
     QString itemToolTip(const TJEXPlannerItem& item) const;
     QFont smallFont() const;
+    QList<ColumnHead> columnHeads() const;
     void placeBlocks(const QList<TJEXPlannerItem>& shown);
     QList<TJEXPlannerItem> shownItems() const;
     std::optional<TJEXPlannerItem> changedItem(const TJEXPlannerItem& item, const Drag& drag) const;

@@ -4,6 +4,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXLabelBuddies.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -48,6 +49,7 @@ QLabel* dataText(const char* name, QWidget* parent)
 TfrmFinish::TfrmFinish(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
 {
     setObjectName(QStringLiteral("frmFinish"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Abrechnen"));
     resize(1097, 637);
     QFont font(QStringLiteral("Segoe UI"));

@@ -2,6 +2,7 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "platform/JexFunctions.h"
@@ -28,6 +29,7 @@ QGroupBox* framed(const QString& title, QWidget* content, QWidget* parent)
 TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(dm), m_controller(dm)
 {
     setObjectName(QStringLiteral("frmSelectProcess"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Vorgang auswählen"));
     resize(900, 620);
 

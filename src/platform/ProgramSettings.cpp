@@ -18,6 +18,12 @@ void ProgramSettings::setValue(const QString& key, const QVariant& value)
     settings.setValue(key, value);
 }
 
+void ProgramSettings::remove(const QString& key)
+{
+    QSettings settings(QStringLiteral("Orbeka"), QStringLiteral("Tempalo"));
+    settings.remove(key);
+}
+
 QString ProgramSettings::scrambleKey()
 {
     return value(QStringLiteral("Security/ScrambleKey"), QString::fromLatin1(defaultScrambleKey)).toString();

@@ -16,6 +16,7 @@ public:
 
     static QVariant value(const QString& key, const QVariant& defaultValue);
     static void setValue(const QString& key, const QVariant& value);
+    static void remove(const QString& key);
 
     static const char* const defaultScrambleKey;
     static const char* const defaultLogChainKey;

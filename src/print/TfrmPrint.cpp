@@ -3,6 +3,7 @@
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXNavBar.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXScreenFit.h"
 #include "platform/EDatabaseError.h"
 #include "print/ReportKinds.h"
 #include "print/TfrmReportDesigner.h"
@@ -44,6 +45,7 @@ void setItems(QComboBox* box, const QStringList& items, const QString& current)
 TfrmPrint::TfrmPrint(TJEXClients& clients, QWidget* parent) : QDialog(parent), m_controller(clients)
 {
     setObjectName(QStringLiteral("frmPrint"));
+    TGUXScreenFit::fitWhenShown(*this);
     SetFormCaption(this, QStringLiteral("Projekt Drucken"));
     // The controls are made when first needed (shown or filled): the dialog is
     // created at start-up, long before anybody prints.

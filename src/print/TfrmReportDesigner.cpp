@@ -7,17 +7,21 @@
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 #include "GUX/TGUXLabelBuddies.h"
+#include "GUX/TGUXScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLocale>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -74,6 +78,7 @@ TfrmReportDesigner::TfrmReportDesigner(TfrmPrintController& print, QWidget* pare
     : QDialog(parent), m_controller(print)
 {
     setObjectName(QStringLiteral("frmReportDesigner"));
+    TGUXScreenFit::fitWhenShown(*this);
     SetFormCaption(this, QStringLiteral("Formular bearbeiten"));
     m_askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("Speichern unter"), QStringLiteral("Name des Formulars"));
@@ -111,13 +116,18 @@ void TfrmReportDesigner::buildForm()
     grdColumns->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grdColumns, &QTableWidget::cellChanged, this, &TfrmReportDesigner::columnEdited);
     middle->addWidget(grdColumns, 1);
-    auto* columnButtons = new QHBoxLayout;
+    // In two rows: the dialog keeps to the width of a small screen.
+    auto* columnButtons = new QGridLayout;
     cbNewField = new QComboBox;
     auto* add = new QPushButton(QStringLiteral("Spalte hinzufügen"));
     auto* remove = new QPushButton(QStringLiteral("Spalte entfernen"));
     auto* up = new QPushButton(QStringLiteral("Nach oben"));
     auto* down = new QPushButton(QStringLiteral("Nach unten"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cbNewField, add, remove, up, down}) columnButtons->addWidget(w);
+    columnButtons->addWidget(cbNewField, 0, 0, 1, 2);
+    columnButtons->addWidget(add, 0, 2);
+    columnButtons->addWidget(remove, 1, 0);
+    columnButtons->addWidget(up, 1, 1);
+    columnButtons->addWidget(down, 1, 2);
     middle->addLayout(columnButtons);
     connect(add, &QPushButton::clicked, this, &TfrmReportDesigner::addColumnClicked);
     connect(remove, &QPushButton::clicked, this, &TfrmReportDesigner::removeColumnClicked);
@@ -149,7 +159,10 @@ QWidget* TfrmReportDesigner::buildPagePanel()
 {
     auto* panel = new QWidget;
     panel->setFixedWidth(330);
-    auto* form = new QFormLayout(panel);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
     edTitle = new QLineEdit;
     edTitle->setMaxLength(ReportLayoutCodec::kMaxTitle);
     form->addRow(QStringLiteral("Titel"), edTitle);
@@ -204,10 +217,15 @@ QWidget* TfrmReportDesigner::buildPagePanel()
         m_controller.setFooter(on);
         showPreview();
     });
+    // The preview takes the room below the settings, made smaller on a small screen.
     imgPreview = new QLabel;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
     imgPreview->setFrameShape(QFrame::Box);
-    form->addRow(imgPreview);
+    imgPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgPreview->setMinimumHeight(160);
+    imgPreview->installEventFilter(this);
+    column->addWidget(imgPreview, 1);
     return panel;
 }
 
@@ -331,10 +349,29 @@ void TfrmReportDesigner::showPreview()
 {
     if (m_filling) return;
     try {
-        imgPreview->setPixmap(QPixmap::fromImage(m_controller.previewFirstPage(300)));
+        m_preview = m_controller.previewFirstPage(PreviewWidth);
+        fitPreview();
     } catch (const EDatabaseError& error) {
         TGUXDialog::instance().Error(error.userText());
     }
+}
+
+void TfrmReportDesigner::fitPreview()
+{
+    if (m_preview.isNull())
+        return;
+    const QSize room = imgPreview->contentsRect().size();
+    imgPreview->setPixmap(QPixmap::fromImage(
+        room.width() < m_preview.width() || room.height() < m_preview.height()
+            ? m_preview.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : m_preview));
+}
+
+bool TfrmReportDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgPreview && event->type() == QEvent::Resize)
+        fitPreview();
+    return QDialog::eventFilter(watched, event);
 }
 
 QString TfrmReportDesigner::widthError() const

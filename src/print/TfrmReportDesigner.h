@@ -3,6 +3,7 @@
 #include "print/TfrmReportDesignerController.h"
 
 #include <QDialog>
+#include <QImage>
 #include <functional>
 
 class QCheckBox;
@@ -53,6 +54,7 @@ public slots:
 
 protected:
     void reject() override;  // the close question
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
@@ -60,6 +62,7 @@ private:
     void showLayout();
     void showSection();
     void showPreview();
+    void fitPreview();
     void columnEdited(int row, int column);
     // The message for the first width of the column grid that is no number
     // of millimetres in range; empty when all are.
@@ -69,4 +72,6 @@ private:
     TfrmReportDesignerController m_controller;
     std::function<QString()> m_askName;
     bool m_filling = false;
+    static constexpr int PreviewWidth = 300;
+    QImage m_preview;  // the first page at its full preview size
 };

@@ -7,6 +7,7 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -68,6 +68,7 @@ TGUXCustomDateTimePicker* datePicker(const char* name, QWidget* parent)
 TfrmTeamviewer::TfrmTeamviewer(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(dm)
 {
     setObjectName(QStringLiteral("frmTeamviewer"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Teamviewer Verbindungen"));
     resize(1184, 513);
     // The controls are made when first needed: the list is created at start-up,
@@ -167,7 +168,8 @@ QWidget* TfrmTeamviewer::buildBottomBar()
 void TfrmTeamviewer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centreOnOwner();
+    // In the middle of its owner's screen, frame included.
+    TGUXScreenFit::placeCentered(*this);
     FormActivate();
 }
 
@@ -190,16 +192,6 @@ void TfrmTeamviewer::FormActivate()
     const QDate today = TJEXClock::today();
     dtFrom->setDateTime(TJEXWallClock::fromFields(C::WeekStart(today), QTime(0, 0)));
     dtTo->setDateTime(TJEXWallClock::fromFields(C::WeekEnd(today), QTime(23, 59, 59)));
-}
-
-void TfrmTeamviewer::centreOnOwner()
-{
-    QWidget* owner = parentWidget();
-    const QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
 }
 
 void TfrmTeamviewer::ClearSessionGrid()

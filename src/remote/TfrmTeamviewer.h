@@ -75,7 +75,6 @@ private:
     void appendRow(const TTeamviewerConnection& connection);
     void updateApply();
     void showMessage(const QString& text);
-    void centreOnOwner();
 
     TDM1& m_dm;
     QString FTVID;

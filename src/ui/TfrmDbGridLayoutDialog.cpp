@@ -2,6 +2,7 @@
 
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "GUX/TJEXColumnStates.h"
@@ -16,6 +17,7 @@
 TfrmDbGridLayoutDialog::TfrmDbGridLayoutDialog(QWidget* owner) : QDialog(owner, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("sichtbare Spalten"));
+    TGUXScreenFit::fitWhenShown(*this);
     setModal(true);
     setMinimumSize(245, 340);
 

@@ -1,6 +1,7 @@
 #include "workspace/TJEXEditorDialog.h"
 
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXTabOrder.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -24,6 +25,7 @@ TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, const QString& objectName, const QS
     : QDialog(parent), DM(dm)
 {
     setObjectName(objectName);
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(title);
     setMinimumSize(650, 430);
 }

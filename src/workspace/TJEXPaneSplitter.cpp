@@ -40,16 +40,31 @@ void TJEXPaneSplitter::applyPaneSize()
     const int total = room();
     // Never below what the pane needs (a list keeps its least rows in sight).
     const QSize least = widget(m_paneIndex)->minimumSizeHint().expandedTo(widget(m_paneIndex)->minimumSize());
-    const int pane = qMax(shownPaneSize(total), orientation() == Qt::Horizontal ? least.width() : least.height());
+    int pane = qMax(shownPaneSize(total), along(least));
+    if (m_restToHint) {
+        const int restAsked = along(widget(1 - m_paneIndex)->sizeHint());
+        pane = qMax(pane, qMin(total - restAsked, along(widget(m_paneIndex)->maximumSize())));
+    }
     QList<int> parts{0, 0};
     parts[m_paneIndex] = pane;
     parts[1 - m_paneIndex] = qMax(total - pane, 1);
     setSizes(parts);
 }
 
+void TJEXPaneSplitter::setRestToItsHint(bool toHint)
+{
+    m_restToHint = toHint;
+    applyPaneSize();
+}
+
+int TJEXPaneSplitter::along(const QSize& size) const
+{
+    return orientation() == Qt::Horizontal ? size.width() : size.height();
+}
+
 int TJEXPaneSplitter::room() const
 {
-    return (orientation() == Qt::Horizontal ? contentsRect().width() : contentsRect().height()) - handleWidth();
+    return along(contentsRect().size()) - handleWidth();
 }
 
 // What the window has beyond the reference window along the splitter.

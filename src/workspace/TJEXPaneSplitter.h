@@ -24,6 +24,9 @@ public:
     // The window size up to which the pane shows exactly its stored size;
     // none (the default): the pane always keeps its stored size.
     void setReferenceWindow(const QSize& size);
+    // The other pane gets only the room it asks for (its size hint), the pane
+    // all that is left, never less than its own size (a list beside a read-only text).
+    void setRestToItsHint(bool toHint);
 
 protected:
     bool event(QEvent* event) override;
@@ -36,6 +39,7 @@ signals:
 
 private:
     void applyPaneSize();
+    int along(const QSize& size) const;
     int room() const;
     int extraRoom() const;
     int shownPaneSize(int room) const;
@@ -44,4 +48,5 @@ private:
     int m_paneIndex = 0;
     int m_paneSize = -1;  // the pane's stored size, kept through every resize
     QSize m_referenceWindow;
+    bool m_restToHint = false;
 };

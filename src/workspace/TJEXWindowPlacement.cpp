@@ -1,10 +1,9 @@
 #include "workspace/TJEXWindowPlacement.h"
 
+#include "GUX/TGUXScreenFit.h"
 #include "platform/ProgramSettings.h"
 
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -19,15 +18,12 @@ QString geometryKey(const QString& key)
 bool TJEXWindowPlacement::Restore(QWidget& window, const QString& key)
 {
     const QRect stored = ProgramSettings::value(geometryKey(key), QRect()).toRect();
-    if (!stored.isValid())
+    if (!stored.isValid()) {
+        TGUXScreenFit::fitToScreen(window);
         return false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(stored)) {
-            window.setGeometry(stored);
-            return true;
-        }
     }
-    return false;
+    TGUXScreenFit::place(window, stored);
+    return true;
 }
 
 void TJEXWindowPlacement::Save(const QWidget& window, const QString& key)
@@ -37,7 +33,8 @@ void TJEXWindowPlacement::Save(const QWidget& window, const QString& key)
 
 void TJEXWindowPlacement::RestoreWithState(QWidget& window, const QString& key)
 {
-    Restore(window, key);
+    if (!Restore(window, key))
+        TGUXScreenFit::placeCentered(window);
     if (ProgramSettings::value(key + QStringLiteral("/Maximized"), false).toBool())
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }

@@ -31,6 +31,8 @@ private slots:
     void everyRowCanBeScrolledTo();
     void doubleClickReportsTheItem_data();
     void doubleClickReportsTheItem();
+    void columnCaptionsStandApart_data();
+    void columnCaptionsStandApart();
 
 private:
     void setUp(TJEXPlanner& planner, TJEXPlannerView view, int resource = 1);
@@ -341,6 +343,38 @@ void TstJEXPlanner::doubleClickReportsTheItem()
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().at(0).toInt(), 7);
     QCOMPARE(changed.size(), 0);
+}
+
+void TstJEXPlanner::columnCaptionsStandApart_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("first");  // the first day's caption
+    for (const int width : {1800, 900, 500}) {
+        QTest::addRow("month, %d px", width) << int(TJEXPlannerView::Month) << width << QStringLiteral("Mo");
+        QTest::addRow("week, %d px", width) << int(TJEXPlannerView::Week) << width << QStringLiteral("Mo 09.03");
+    }
+    QTest::newRow("time line, 1800 px") << int(TJEXPlannerView::TimeLine) << 1800 << QStringLiteral("09.03");
+    QTest::newRow("time line, 900 px") << int(TJEXPlannerView::TimeLine) << 900 << QStringLiteral("09.");
+    QTest::newRow("time line, 500 px") << int(TJEXPlannerView::TimeLine) << 500 << QStringLiteral("9");
+}
+
+// Over narrow columns the captions take a short form: they never run into each other.
+void TstJEXPlanner::columnCaptionsStandApart()
+{
+    QFETCH(int, view);
+    QFETCH(int, width);
+    QFETCH(QString, first);
+    TJEXPlanner planner;
+    setUp(planner, TJEXPlannerView(view));
+    planner.resize(width, 600);
+    planner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&planner));
+    const QList<QRect> rects = planner.columnCaptionRects();
+    QVERIFY(!rects.isEmpty());
+    QCOMPARE(planner.columnCaptions().first(), first);
+    for (int i = 0; i + 1 < rects.size(); ++i)
+        QVERIFY2(rects.at(i).right() < rects.at(i + 1).left(), qPrintable(planner.columnCaptions().join(' ')));
 }
 
 QTEST_MAIN(TstJEXPlanner)

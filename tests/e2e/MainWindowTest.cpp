@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -86,7 +87,12 @@ void MainWindowTest::startProgram(const QString& user, const QString& password, 
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // The window system hands the keyboard back to the main window once the sign-in form is gone.
     QApplication::setActiveWindow(window);
-    QCOMPARE(window->size(), QSize(1280, 800));
+    // The window lies whole on its screen, frame included; on the tests' usual 1920x1080 screen it has
+    // the 1280x800 it is designed at, which the tests count on.
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(screen.contains(window->frameGeometry()));
+    if (m_startsAtDesignedSize && screen.size() == QSize(1920, 1080))
+        QCOMPARE(window->size(), QSize(1280, 800));
 }
 
 void MainWindowTest::endProgram()

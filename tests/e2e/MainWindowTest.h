@@ -113,6 +113,9 @@ protected:
     // Ends the program's server sessions as a lost network would; how many were ended.
     int killTheProgramsSessions();
 
+    // Each start checks that the window has the size it is designed at (on a screen with room for it),
+    // unless a test placed it otherwise before.
+    bool m_startsAtDesignedSize = true;
     TestDatabase m_db;
     QSqlDatabase m_other;
     TGUXScriptedPresenter m_script;

@@ -3,6 +3,7 @@
 #include "GUX/TGUXComboBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
 #include "platform/JexFunctions.h"
@@ -29,6 +30,7 @@ TfrmLogin::TfrmLogin(TJEXClients& clients, QWidget* parent, TGUXDialog* dialog)
     , Dialog(dialog ? *dialog : TGUXDialog::instance())
 {
     setObjectName(QStringLiteral("frmLogin"));
+    TGUXScreenFit::fitWhenShown(*this);
     BuildControls();
     FormCreate(this);
 }

@@ -6,6 +6,7 @@
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXStyle.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
@@ -63,6 +64,7 @@ TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget*
 TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_controller(dm, this)
 {
     setObjectName(QStringLiteral("frmAddress"));
+    TGUXScreenFit::fitWhenShown(*this);
     setMinimumSize(780, 575);
     resize(980, 640);
     setWindowTitle(QStringLiteral("Adresse auswählen"));

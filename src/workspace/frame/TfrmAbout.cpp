@@ -5,6 +5,7 @@
 #include "GUX/TGUXButton.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXImageList.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TJEXPanel.h"
 #include "data/TdmImages.h"
 #include "workspace/frame/TJEXAboutInfo.h"
@@ -70,6 +71,7 @@ QLabel* htmlLabel(QWidget* parent)
 TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner, Qt::Tool), FVersionInfo(ProgramVersionInfo())
 {
     setObjectName(QStringLiteral("frmAbout"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(521, 404);
 

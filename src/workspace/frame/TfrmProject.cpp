@@ -3,6 +3,7 @@
 #include "GUX/TGUXBase.h"
 #include "GUX/TGUXElidedText.h"
 #include "GUX/TGUXPageControl.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXStatusPanel.h"
 #include "GUX/TGUXTabOrder.h"
 #include "data/TDM1.h"
@@ -73,6 +74,7 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
     // The pages come after the sign-in (EnsurePages): nobody sees them before.
     buildStatusBar();
+    // The size it is designed at: a smaller screen makes it smaller (the placement in FormCreate).
     resize(1280, 800);
     FormCreate();
 }
@@ -94,6 +96,8 @@ void TfrmProject::EnsurePages()
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(stack, 1);
     TGUXTabOrder::followLayout(centralWidget());  // the header, then the pages as they are seen
     stack->show();
+    // The pages' least size may be more than a small screen holds beside the window's size.
+    TGUXScreenFit::fitToScreen(*this);
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -205,7 +209,7 @@ void TfrmProject::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // The stored position once more, now that the window system placed the window.
+    // The stored position once more, now that the window system placed the window and tells its frame.
     TJEXWindowPlacement::RestoreWithState(*this, QString::fromLatin1(PositionKey));
     // Signed in from the running event loop, so ending the program can quit it.
     QTimer::singleShot(0, this, [this] { FormShow(); });

@@ -23,11 +23,13 @@
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoPane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace TProjectPageParts;
 
@@ -54,6 +56,7 @@ TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjec
                                           TJEXPaneSplitter::PanePlace::Second, this);
     m_todoSplitter->setObjectName(QStringLiteral("splTodoArchiv"));
     column->addWidget(m_todoSplitter, 1);
+    m_timeSplitter->setRestToItsHint(true);
     m_layout = new TProjectPaneLayout(*m_todoSwitch, *m_todoPane, *m_todoSplitter, *m_timePane, *m_timeSplitter, this);
     new TGUXSharedLetters({m_timePane, m_todoPane}, this);  // "Bearbeiten", "Drucken", … of both lists
     connectTools();
@@ -104,8 +107,22 @@ QWidget* TArchivePage::buildFields()
     m_description->setObjectName(QStringLiteral("rvArchivDescription"));
     m_description->setReadOnly(true);
     inner->addWidget(m_description);
+    connect(m_description->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TArchivePage::fitDescriptionHeight);
+    fitDescriptionHeight();
     column->addWidget(description, 1);
     return fields;
+}
+
+// Read-only, the description asks for no more height than its text (at least two lines): the time list
+// above it takes the rest of the page.
+void TArchivePage::fitDescriptionHeight()
+{
+    const int frame = 2 * m_description->frameWidth();
+    const int least = 2 * m_description->fontMetrics().lineSpacing() + frame + 8;
+    const int text = qCeil(m_description->document()->size().height()) + frame;
+    m_description->setMinimumHeight(least);
+    m_description->setMaximumHeight(qMax(least, text));
 }
 
 void TArchivePage::connectTools()

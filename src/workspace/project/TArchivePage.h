@@ -55,6 +55,7 @@ private:
     void connectTools();
     void connectPanes();
     void showRowValues();
+    void fitDescriptionHeight();
     // "Abrechnen" by the row and the time list's rows, with the reason when greyed.
     void showFinish();
     void finish();

@@ -119,7 +119,9 @@ void TProjectFields::buildEditButtons()
     });
 }
 
-// Under the document edit: its tool panel and its kind and last change.
+// Under the fields, in one row across the group: the document's tool panel, its kind and its last change;
+// the change line reaches to the group's right edge and gives way (its name shortened) only where that is
+// too narrow.
 void TProjectFields::buildDocumentPanels()
 {
     m_receiptTools = new TGUXPanel(this);
@@ -141,10 +143,11 @@ void TProjectFields::buildDocumentPanels()
     m_receiptChanged->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_receiptChanged->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     info->addWidget(m_receiptChanged, 1);
+    auto* document = new QHBoxLayout;
+    document->addWidget(m_receiptTools);
+    document->addWidget(m_receiptInfo, 1);
     auto* grid = static_cast<QGridLayout*>(layout());
-    const int row = grid->rowCount();
-    grid->addWidget(m_receiptTools, row, 1, 1, 3);
-    grid->addWidget(m_receiptInfo, row + 1, 1, 1, 3);
+    grid->addLayout(document, grid->rowCount(), 0, 1, 6);
 }
 
 void TProjectFields::showDocument(const TJEXDataSet& projects)

@@ -3,6 +3,7 @@
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -18,6 +19,7 @@ TfrmAssignProject::TfrmAssignProject(TDM1& dm, QWidget* owner)
     : QDialog(owner), DM(dm)
 {
     setObjectName(QStringLiteral("frmAssignProject"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Projekt auswählen"));
     qryProjects = new TJEXDataSet(DM.Connection(), this);
     qryProjects->setReadOnly(true);

@@ -4,6 +4,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -48,6 +49,7 @@ TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener*
     : QDialog(owner), DM(dm), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
 {
     setObjectName(QStringLiteral("frmCustomerInfo"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Kunden / Beleg Info"));
     auto* column = new QVBoxLayout(this);
     auto* header = new TGUXInfoPanel(this);

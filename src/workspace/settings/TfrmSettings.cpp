@@ -7,6 +7,7 @@
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
@@ -62,6 +63,7 @@ QLabel* titleLine(const QString& text, QWidget* parent)
 TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSettings"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Einstellungen"));
 
     auto* layout = new QVBoxLayout(this);

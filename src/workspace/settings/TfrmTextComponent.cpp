@@ -4,6 +4,7 @@
 #include "GUX/TGUXDBNavigator.h"
 #include "GUX/TGUXDataSetSource.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXClock.h"
@@ -26,6 +27,7 @@ TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& user
     : QDialog(owner), FUserName(userName), FActions(actions)
 {
     setObjectName(QStringLiteral("frmTextComponent"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Textblöcke"));
     Blocks = new TJEXTextBlocks(db, this);
     Build();

@@ -4,6 +4,7 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXLabelBuddies.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "remote/ETeamviewerError.h"
 #include "remote/TJEXTeamviewer.h"
@@ -39,6 +40,7 @@ constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
 TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmUserSettings"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Benutzereinstellung"));
     BuildLayout();
     FontDialog = new TJEXFontDialog(this);

@@ -4,6 +4,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXPanel.h"
+#include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
 #include "data/TdmImages.h"
@@ -23,6 +24,7 @@ TfrmTodoDueDate::TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImag
     : QDialog(owner), DM(dm), m_controller(dm), m_jump(jump)
 {
     setObjectName(QStringLiteral("frmTodoDueDate"));
+    TGUXScreenFit::fitWhenShown(*this);
     setWindowTitle(QStringLiteral("Fällige Aufgaben"));
     BuildControls(statusImages, priorityImages);
     resize(900, 480);
