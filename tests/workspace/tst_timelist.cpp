@@ -5,6 +5,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/times/TTimeListChangeAnswer.h"
 #include "workspace/times/core/TTimeListController.h"
 
 #include <QtTest>
@@ -37,6 +38,9 @@ private slots:
 private:
     int newProject(const QString& name);
     void addStamp(int project, int todo, const QString& from, const QString& to, int billed = 0, int deleted = 0);
+    // The checks as the list page answers them: the message shown, the result it gives.
+    bool timesChanged(TTimeListChange found);
+    bool checkOpenTimes(int project);
 
     std::unique_ptr<TTimeListController> m_list;
     int m_project = 0;
@@ -72,6 +76,16 @@ void TstTimeList::cleanupTestCase()
 {
     m_list.reset();
     m_session.reset();
+}
+
+bool TstTimeList::timesChanged(TTimeListChange found)
+{
+    return TTimeListChangeAnswer::answer(*m_session->dm().Dialog, found);
+}
+
+bool TstTimeList::checkOpenTimes(int project)
+{
+    return TTimeListChangeAnswer::answerOpenTimes(*m_session->dm().Dialog, m_list->HasOpenTimes(project));
 }
 
 int TstTimeList::newProject(const QString& name)
@@ -134,9 +148,9 @@ void TstTimeList::viewsListAndSumTheSameStamps()
         previous = begin;
     }
     // The change check counts what the list shows: nothing changed, nothing said.
-    QVERIFY(!m_list->TimesChanged(m_project, 0));
+    QVERIFY(!timesChanged(m_list->TimesChanged(m_project, 0)));
     m_list->qryTime().first();
-    QVERIFY(!m_list->TimesChanged(m_project, m_list->qryTime().value(QStringLiteral("ZS_ID")).toInt()));
+    QVERIFY(!timesChanged(m_list->TimesChanged(m_project, m_list->qryTime().value(QStringLiteral("ZS_ID")).toInt())));
     QCOMPARE(m_script.count(), 0);
 }
 
@@ -264,7 +278,8 @@ void TstTimeList::changesOfOtherSessions()
     }
     const int current = m_list->qryTime().value(QStringLiteral("ZS_ID")).toInt();
     const int timeId = onRow ? current : 0;
-    QCOMPARE(beforeClock ? m_list->TimesChangedBeforeClock(project, timeId) : m_list->TimesChanged(project, timeId),
+    QCOMPARE(timesChanged(beforeClock ? m_list->TimesChangedBeforeClock(project, timeId)
+                                      : m_list->TimesChanged(project, timeId)),
              changed);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
@@ -303,12 +318,12 @@ void TstTimeList::deleteSoftlyOrForGood()
 void TstTimeList::billedAndOpenTimes()
 {
     QVERIFY(m_list->HasBilledTimes(m_project));
-    QVERIFY(m_list->CheckOpenTimes(m_project));
+    QVERIFY(checkOpenTimes(m_project));
     QCOMPARE(m_script.count(), 0);
     const int project = newProject(QStringLiteral("Abgerechnet"));
     addStamp(project, -1, "08:00", "09:00", 1);
     addStamp(project, -1, "09:00", "10:00", 0, 1);
-    QVERIFY(!m_list->CheckOpenTimes(project));
+    QVERIFY(!checkOpenTimes(project));
     QCOMPARE(m_script.last().content, QStringLiteral("Es sind keine Zeiten zum Abrechnen offen!"));
     QVERIFY(!m_list->HasBilledTimes(newProject(QStringLiteral("Neu"))));
 }

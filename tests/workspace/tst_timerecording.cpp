@@ -8,6 +8,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/times/TRunningStampIndicator.h"
+#include "workspace/times/TTimeStopAnswer.h"
 #include "workspace/times/core/TTimeListController.h"
 #include "workspace/times/core/TTimeRecordingController.h"
 
@@ -47,6 +48,8 @@ private:
     QVariant stampValue(int id, const QString& column);
     int newProject();
     TTimeStartRequest request(int project) const;
+    // A stop as the time list makes it: a stop that ends nothing is told.
+    TJEXLastTime stop();
     int addStamp(int todo, const QString& begin, const QString& end, int deleted = 0, int billed = 0, int user = 1);
     void compareWithFreshRead(const TTimeViewOptions& options, const QString& sortField, const QString& direction);
 
@@ -79,6 +82,13 @@ void TstTimeRecording::cleanupTestCase()
     m_clock.reset();
     m_list.reset();
     m_session.reset();
+}
+
+TJEXLastTime TstTimeRecording::stop()
+{
+    const TJEXLastTime ended = m_clock->StopTime();
+    TTimeStopAnswer::answer(*m_session->dm().Dialog, ended);
+    return ended;
 }
 
 int TstTimeRecording::newProject()
@@ -207,7 +217,7 @@ void TstTimeRecording::startWritesTheRowWithServerDefaults()
     QCOMPARE(m_clock->GetRunningTime(), started);
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
-    QCOMPARE(m_clock->StopTime(), started);
+    QCOMPARE(stop(), started);
     QCOMPARE(stampValue(started.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 20)));
     QCOMPARE(stampValue(started.id, "TIMESTAMPDIFF(MINUTE, BEGINN, ENDE)").toInt(), 80);
     QCOMPARE(m_clock->GetRunningTime(), TJEXLastTime{});
@@ -228,7 +238,7 @@ void TstTimeRecording::taskStampCarriesTaskAndPosition()
     QCOMPARE(stampValue(started.id, "POS_ID").toInt(), 44);
     QCOMPARE(stampValue(started.id, "TYP").toString(), QStringLiteral("A"));
     // The next project stamp of the same run is a project stamp again.
-    m_clock->StopTime();
+    stop();
     const TJEXLastTime project = m_clock->StartTime(request(m_project));
     QCOMPARE(stampValue(project.id, "ZA_ID").toInt(), -1);
     QCOMPARE(stampValue(project.id, "POS_ID").toInt(), -1);
@@ -286,7 +296,7 @@ void TstTimeRecording::stopAfterAnotherSessionEndedIt()
     // simulated by ending it, then stopping; and by a trigger-free race below.
     exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ENDE='2026-03-02 10:30:00' WHERE ZS_ID=%1").arg(started.id));
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
-    QCOMPARE(m_clock->StopTime(), TJEXLastTime{});
+    QCOMPARE(stop(), TJEXLastTime{});
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Dieser Zeitstempel wurde bereits beendet!"));
     QCOMPARE(m_script.last().heading.isEmpty(), false);
@@ -300,7 +310,7 @@ void TstTimeRecording::stopWithSeveralOpenStampsEndsTheRunningOne()
     QCOMPARE(m_clock->GetRunningTime().id, TJEXLastTime::Several);
     // The session's running stamp is the second: that one ends, the other stays open.
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 45)));
-    QCOMPARE(m_clock->StopTime(), second);
+    QCOMPARE(stop(), second);
     QCOMPARE(m_script.count(), 0);
     QCOMPARE(stampValue(second.id, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 45)));
     QVERIFY(stampValue(first.id, "ENDE").isNull());
@@ -310,7 +320,7 @@ void TstTimeRecording::stopWithSeveralOpenStampsEndsTheRunningOne()
     m_clock->StartTime(request(m_project));
     m_clock->ReadRunningTime();
     QCOMPARE(m_clock->Started().id, TJEXLastTime::Several);
-    QCOMPARE(m_clock->StopTime(), TJEXLastTime{});
+    QCOMPARE(stop(), TJEXLastTime{});
     QCOMPARE(m_script.last().content, QStringLiteral("Dieser Zeitstempel wurde bereits beendet!"));
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ENDE IS NULL")).toInt(), 2);
 }
@@ -388,8 +398,8 @@ void TstTimeRecording::compareWithFreshRead(const TTimeViewOptions& options, con
     QCOMPARE(m_list->SumPanelText(), fresh.SumPanelText());
     // The change check before the next action agrees with the list.
     const int current = shown.isEmpty() ? 0 : shown.value(QStringLiteral("ZS_ID")).toInt();
-    QVERIFY(!m_list->TimesChanged(m_project, current));
-    QVERIFY(!m_list->TimesChanged(m_project, 0));
+    QCOMPARE(m_list->TimesChanged(m_project, current), TTimeListChange::Unchanged);
+    QCOMPARE(m_list->TimesChanged(m_project, 0), TTimeListChange::Unchanged);
     QCOMPARE(m_script.count(), 0);
 }
 
@@ -471,7 +481,7 @@ void TstTimeRecording::listFollowsStartAndStop()
     compareWithFreshRead(options, sortField, direction);
 
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 50, 10)));
-    QCOMPARE(m_clock->StopTime(), started);
+    QCOMPARE(stop(), started);
     // What the editor may save on the stopped stamp: another start, a comment.
     exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET BEGINN='2026-03-02 07:59:30', KOMMENTAR='Kunde angerufen' "
                         "WHERE ZS_ID=:ID"),

@@ -9,6 +9,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "workspace/todos/TTodoListChangeAnswer.h"
 #include "workspace/todos/core/TTodoDuePeriod.h"
 #include "workspace/todos/core/TTodoListController.h"
 
@@ -49,6 +50,8 @@ private:
     void addStamp(int project, int todo, int billed);
     int count(const QString& sql) { return SqlQuery::scalar(m_other, sql).toInt(); }
     void open(int project, int view, bool hideFinished = false, bool showDeleted = false);
+    // The change check as the list page answers it: the message shown, true when out of date.
+    bool todosChanged(int project, int todo);
     QStringList subjects();
 
     std::unique_ptr<TTodoListController> m_list;
@@ -113,6 +116,11 @@ void TstTodoList::addStamp(int project, int todo, int billed)
              .arg(project)
              .arg(todo)
              .arg(billed));
+}
+
+bool TstTodoList::todosChanged(int project, int todo)
+{
+    return TTodoListChangeAnswer::answer(*m_session->dm().Dialog, m_list->TodosChanged(project, todo));
 }
 
 void TstTodoList::open(int project, int view, bool hideFinished, bool showDeleted)
@@ -286,7 +294,7 @@ void TstTodoList::viewsListTheBoundaryTasks()
     settings.dueNoEdit = before;
     QCOMPARE(subjects(), expected);
     // The change check counts the same rows: nothing to report.
-    QVERIFY(!m_list->TodosChanged(m_boundary, 0));
+    QVERIFY(!todosChanged(m_boundary, 0));
     QCOMPARE(m_script.count(), 0);
 }
 
@@ -337,7 +345,7 @@ void TstTodoList::changesOfOtherSessions()
         exec(QStringLiteral("DELETE FROM ZEITEN_AUFGABEN WHERE ZA_ID=%1").arg(first));
     else if (change == QLatin1String("soft"))
         exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=1 WHERE ZA_ID=%1").arg(first));
-    QCOMPARE(m_list->TodosChanged(project, rowForm ? first : 0), changed);
+    QCOMPARE(todosChanged(project, rowForm ? first : 0), changed);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_script.last().content, message);

@@ -18,6 +18,8 @@
 #include "workspace/times/core/TTeamviewerStamps.h"
 #include "workspace/times/IJEXPendingProjectSave.h"
 #include "workspace/times/IJEXTimeTodos.h"
+#include "workspace/times/TTimeListChangeAnswer.h"
+#include "workspace/times/TTimeStopAnswer.h"
 #include "workspace/times/TfrmTime.h"
 
 #include <QAction>
@@ -217,7 +219,7 @@ void TTimeList::UpdateTimeQuery()
 
 bool TTimeList::TimesChanged(int projectId, int timeId)
 {
-    return m_times->TimesChanged(projectId, timeId);
+    return TTimeListChangeAnswer::answer(*m_dm.Dialog, m_times->TimesChanged(projectId, timeId));
 }
 
 bool TTimeList::HasBilledTimes()
@@ -227,7 +229,7 @@ bool TTimeList::HasBilledTimes()
 
 bool TTimeList::CheckOpenTimes()
 {
-    return m_times->CheckOpenTimes(m_projects.CurrentProjectId());
+    return TTimeListChangeAnswer::answerOpenTimes(*m_dm.Dialog, m_times->HasOpenTimes(m_projects.CurrentProjectId()));
 }
 
 void TTimeList::miShowTimes(int view)
@@ -368,8 +370,10 @@ bool TTimeList::ProjectOutOfDate()
 bool TTimeList::TimesOutOfDate(TimeCheck check)
 {
     const int project = m_projects.CurrentProjectId();
-    const bool changed = check == TimeCheck::BeforeClock ? m_times->TimesChangedBeforeClock(project, CurrentTimeId())
-                                                         : TimesChanged(project, CurrentTimeId());
+    const bool changed = check == TimeCheck::BeforeClock
+                             ? TTimeListChangeAnswer::answer(*m_dm.Dialog,
+                                                             m_times->TimesChangedBeforeClock(project, CurrentTimeId()))
+                             : TimesChanged(project, CurrentTimeId());
     if (!changed)
         return false;
     qryTime().refresh();
@@ -506,7 +510,7 @@ void TTimeList::stopStamp()
     // The indicator follows the recording: a stop that could not be written
     // leaves the stamp running.
     const TJEXLastTime ended = m_recording->StopTime();
-    if (ended.id > 0) {
+    if (TTimeStopAnswer::answer(*m_dm.Dialog, ended)) {
         const TTimeProject project = CurrentTimeProject();
         TfrmTime& editor = TimeEditor();
         if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))

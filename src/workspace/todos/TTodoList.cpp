@@ -14,6 +14,7 @@
 #include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/todos/TJEXTodoStatusImages.h"
+#include "workspace/todos/TTodoListChangeAnswer.h"
 #include "workspace/todos/IJEXTodoTimes.h"
 #include "workspace/todos/TfrmTodo.h"
 #include "workspace/todos/TfrmTodoDueDate.h"
@@ -117,7 +118,7 @@ TTimeTodo TTodoList::CurrentTodo() const
 
 bool TTodoList::TodosChanged(int projectId, int todoId)
 {
-    return m_controller->TodosChanged(projectId, todoId);
+    return TTodoListChangeAnswer::answer(*m_dm.Dialog, m_controller->TodosChanged(projectId, todoId));
 }
 
 // ---- The list -------------------------------------------------------------------------------
@@ -259,7 +260,7 @@ bool TTodoList::actionOutOfDate()
         return true;
     }
     const TTimeTodo todo = CurrentTodo();
-    if (m_controller->TodosChanged(project, todo.listHasRows ? todo.id : 0)) {
+    if (TodosChanged(project, todo.listHasRows ? todo.id : 0)) {
         RefreshTodoList();
         emit timesChanged();
         return true;

@@ -5,7 +5,6 @@
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
 
 #include <algorithm>
@@ -227,7 +226,7 @@ QString enclosedAnd(const QStringList& conditions)
 
 }  // namespace
 
-bool TTimeListController::TimesChanged(int projectId, int timeId)
+TTimeListChange TTimeListController::TimesChanged(int projectId, int timeId)
 {
     const TTimeViewConditions c = TTimeViewConditions::build(m_options);
     QStringList where;
@@ -253,13 +252,13 @@ bool TTimeListController::TimesChanged(int projectId, int timeId)
     q->exec();
     const int shown = m_time->isOpen() ? m_time->rowCount() : 0;
     if (q->isEmpty())
-        return ReportChange(timeId > 0, shown == 0, true, false, QString(), false);
-    return ReportChange(timeId > 0, shown == 0, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
-                        timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
-                        q->asInt(QStringLiteral("ANZ")) != shown);
+        return Finding(timeId > 0, shown == 0, true, false, QString(), false);
+    return Finding(timeId > 0, shown == 0, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
+                   timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
+                   q->asInt(QStringLiteral("ANZ")) != shown);
 }
 
-bool TTimeListController::TimesChangedBeforeClock(int projectId, int timeId)
+TTimeListChange TTimeListController::TimesChangedBeforeClock(int projectId, int timeId)
 {
     // What the count of TimesChanged notices of another session's work before
     // a start or stop is mostly its new stamps. They carry keys above every
@@ -293,39 +292,24 @@ bool TTimeListController::TimesChangedBeforeClock(int projectId, int timeId)
     q->exec();
     const bool listEmpty = !m_time->isOpen() || m_time->isEmpty();
     if (q->isEmpty())
-        return ReportChange(timeId > 0, listEmpty, true, false, QString(), false);
-    return ReportChange(timeId > 0, listEmpty, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
-                        timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
-                        q->asInt(QStringLiteral("NEU")) > 0);
+        return Finding(timeId > 0, listEmpty, true, false, QString(), false);
+    return Finding(timeId > 0, listEmpty, false, timeId > 0 && q->asBool(QStringLiteral("DEL_FLAG")),
+                   timeId > 0 ? q->asString(QStringLiteral("STEMPEL")) : QString(),
+                   q->asInt(QStringLiteral("NEU")) > 0);
 }
 
-bool TTimeListController::ReportChange(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted,
-                                       const QString& stempel, bool countDiffers)
+TTimeListChange TTimeListController::Finding(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted,
+                                             const QString& stempel, bool countDiffers) const
 {
-    TGUXDialog& dialog = *m_dm.Dialog;
-    if (rowMissing) {
-        if (listEmpty)
-            return false;
-        dialog.Error(QStringLiteral("Der Zeitstempel ist nicht mehr verfügbar oder gelöscht!"));
-        return true;
-    }
-    if (!rowForm) {
-        if (!countDiffers)
-            return false;
-        dialog.Warning(QStringLiteral("Die Zeitstempel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
-        return true;
-    }
+    if (rowMissing)
+        return listEmpty ? TTimeListChange::Unchanged : TTimeListChange::Vanished;
+    if (!rowForm)
+        return countDiffers ? TTimeListChange::StampsChanged : TTimeListChange::Unchanged;
     if (rowDeleted)
-        return false;
-    if (!stempel.isEmpty() && stempel != CurrentStempel()) {
-        dialog.Warning(QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen"));
-        return true;
-    }
-    if (countDiffers) {
-        dialog.Warning(QStringLiteral("Die Zeitstelmpel wurden zwischenzeitlich geändert!\r\nZeitstempel werden neu geladen"));
-        return true;
-    }
-    return false;
+        return TTimeListChange::Unchanged;
+    if (!stempel.isEmpty() && stempel != CurrentStempel())
+        return TTimeListChange::RowChanged;
+    return countDiffers ? TTimeListChange::CountChanged : TTimeListChange::Unchanged;
 }
 
 void TTimeListController::NoteListedStamps()
@@ -354,15 +338,9 @@ bool TTimeListController::HasBilledTimes(int projectId)
     return !q->isEmpty();
 }
 
-bool TTimeListController::CheckOpenTimes(int projectId)
+bool TTimeListController::HasOpenTimes(int projectId)
 {
-    if (m_dm.IsOpenTime(projectId))
-        return true;
-    TGUXDialog& dialog = *m_dm.Dialog;
-    dialog.setErrorType(TGUXErrorType::etFatal);
-    dialog.setDialogType(TGUXDialogTyp::dtNone);
-    dialog.Show(QStringLiteral("Es sind keine Zeiten zum Abrechnen offen!"));
-    return false;
+    return m_dm.IsOpenTime(projectId);
 }
 
 const char* const TTimeListController::LockedDeleteText =

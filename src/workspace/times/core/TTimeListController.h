@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/times/core/TTimeListChange.h"
 #include "workspace/times/core/TTimeViewConditions.h"
 
 #include <QDateTime>
@@ -68,21 +69,21 @@ public:
     void StampStarted(int timeId);
     void StampEnded(int timeId);
 
-    // True when the list is out of date; the user has been told.
-    bool TimesChanged(int projectId, int timeId);
+    // What other sessions changed of the list and its current stamp; only reads.
+    TTimeListChange TimesChanged(int projectId, int timeId);
     // The check before a start or stop, for a list of any length: the current
     // row as TimesChanged compares it, and instead of counting every stamp of
     // the project, the stamps in the view that are newer than the newest one
     // the list holds (found through the project's index in a few steps).
-    // Same messages and result as TimesChanged. Neither start nor stop reads
+    // Same findings as TimesChanged. Neither start nor stop reads
     // the list's other rows; a change to one of them (billed, moved, deleted
     // while this window does not have the project open) shows at the next
     // add or edit, whose check still counts, and at every full read.
-    bool TimesChangedBeforeClock(int projectId, int timeId);
+    TTimeListChange TimesChangedBeforeClock(int projectId, int timeId);
     // The highest ZS_ID the list holds (0 when it is empty).
     qint64 NewestListedStamp() const { return m_newestListed; }
     bool HasBilledTimes(int projectId);
-    bool CheckOpenTimes(int projectId);
+    bool HasOpenTimes(int projectId);
 
     // What the next stamp appended to qryTime is ("P" or "A").
     void SetNewStampKind(const QString& type, int todoId, int posId);
@@ -111,8 +112,8 @@ private:
     void AddToSum(int timeId);
     void NoteListedStamps();
     void NoteListedStamp(int row);
-    bool ReportChange(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted, const QString& stempel,
-                      bool countDiffers);
+    TTimeListChange Finding(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted, const QString& stempel,
+                            bool countDiffers) const;
 
     TDM1& m_dm;
     std::unique_ptr<TJEXDataSet> m_time;

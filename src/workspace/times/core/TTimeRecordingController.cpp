@@ -6,7 +6,6 @@
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXServerLock.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/times/core/TTimeListController.h"
 
@@ -169,13 +168,6 @@ QString TTimeRecordingController::RowsLeftText(TStartRowWrite todo, TStartRowWri
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void TTimeRecordingController::ShowAlreadyEnded()
-{
-    TGUXDialog& dialog = *m_dm.Dialog;
-    dialog.setErrorType(TGUXErrorType::etFatal);
-    dialog.Show(QString::fromUtf8(AlreadyEndedText));
-}
-
 TJEXLastTime TTimeRecordingController::StopTime()
 {
     // The stamp this window shows as running is the one to end, also while the
@@ -184,7 +176,6 @@ TJEXLastTime TTimeRecordingController::StopTime()
     const TJEXLastTime t = m_started.id > 0 ? m_started : GetRunningTime();
     if (t.id <= 0) {
         ForgetRunningTime();
-        ShowAlreadyEnded();
         return {};
     }
     // By key and only while open: an end written meanwhile elsewhere stays.
@@ -193,7 +184,6 @@ TJEXLastTime TTimeRecordingController::StopTime()
         {{QStringLiteral("ENDE"), TJEXClock::now()}, {QStringLiteral("ID"), t.id}});
     if (ended == 0) {
         ForgetRunningTime();
-        ShowAlreadyEnded();
         return {};
     }
     ForgetRunningTime();

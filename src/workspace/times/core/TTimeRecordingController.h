@@ -123,9 +123,9 @@ public:
     // Ends the running stamp of this session by key while it is still open,
     // also when the list does not show it and when the user has further open
     // stamps; without a running stamp of this session, the user's one open
-    // stamp. Returns the ended stamp, or none after telling the user "Dieser
-    // Zeitstempel wurde bereits beendet!" (no stamp to end, several without
-    // one of this session, or another session ended it first).
+    // stamp. Returns the ended stamp, or none when it was already ended (no
+    // stamp to end, several without one of this session, or another session
+    // ended it first): the page tells the user (TTimeStopAnswer).
     TJEXLastTime StopTime();
 
     static bool CanStart(TDM1& dm);  // the insert right of the time stamps module
@@ -147,7 +147,6 @@ signals:
     void runningChanged();
 
 private:
-    void ShowAlreadyEnded();
     void SetStarted(const TJEXLastTime& started, const QString& type, int posId);
 
     TDM1& m_dm;

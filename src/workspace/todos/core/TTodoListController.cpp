@@ -6,7 +6,6 @@
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
 #include "workspace/todos/core/TTodoDuePeriod.h"
 
@@ -103,7 +102,7 @@ QString TTodoListController::UpdateTodoQuery(const QString& orderBy)
     return c.label;
 }
 
-bool TTodoListController::TodosChanged(int projectId, int todoId)
+TTodoListChange TTodoListController::TodosChanged(int projectId, int todoId)
 {
     TTodoViewConditions c = TTodoViewConditions::build(m_options);
     c.conditions << ProjectCondition;
@@ -123,34 +122,19 @@ bool TTodoListController::TodosChanged(int projectId, int todoId)
     auto q = m_dm.GetQuery();
     q->exec(sql, params);
 
-    TGUXDialog& dialog = *m_dm.Dialog;
     const int shown = m_todo->isOpen() ? m_todo->rowCount() : 0;
-    if (q->isEmpty()) {
-        if (shown == 0)
-            return false;
-        dialog.Error(QString::fromUtf8(VanishedText));
-        return true;
-    }
+    if (q->isEmpty())
+        return shown == 0 ? TTodoListChange::Unchanged : TTodoListChange::Vanished;
     const int count = q->asInt(QStringLiteral("ANZ"));
-    if (todoId <= 0) {
-        if (count == shown)
-            return false;
-        dialog.Warning(QString::fromUtf8(ListChangedText));
-        return true;
-    }
+    if (todoId <= 0)
+        return count == shown ? TTodoListChange::Unchanged : TTodoListChange::ListChanged;
     if (q->asBool(QStringLiteral("DEL_FLAG")))
-        return false;
+        return TTodoListChange::Unchanged;
     const QString stempel = q->asString(QStringLiteral("STEMPEL"));
     const QString current = shown > 0 ? m_todo->value(QStringLiteral("STEMPEL")).toString() : QString();
-    if (!stempel.isEmpty() && stempel != current) {
-        dialog.Warning(QString::fromUtf8(RowChangedText));
-        return true;
-    }
-    if (count != shown) {
-        dialog.Warning(QString::fromUtf8(ListChangedText));
-        return true;
-    }
-    return false;
+    if (!stempel.isEmpty() && stempel != current)
+        return TTodoListChange::RowChanged;
+    return count != shown ? TTodoListChange::ListChanged : TTodoListChange::Unchanged;
 }
 
 bool TTodoListController::TodoHasBilledTimes(int projectId, int todoId)

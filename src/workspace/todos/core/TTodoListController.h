@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/times/core/TTimeRecordingController.h"
+#include "workspace/todos/core/TTodoListChange.h"
 #include "workspace/todos/core/TTodoViewConditions.h"
 
 #include <QString>
@@ -56,8 +57,8 @@ public:
     // Returns the view label (null: leave the label).
     QString UpdateTodoQuery(const QString& orderBy = QString());
 
-    // True when the list is out of date; the user has been told.
-    bool TodosChanged(int projectId, int todoId);
+    // What other sessions changed of the list and its current task; only reads.
+    TTodoListChange TodosChanged(int projectId, int todoId);
     bool TodoHasBilledTimes(int projectId, int todoId);
 
     // Deletes the current task with its stamps in one transaction: soft marks
