@@ -1,0 +1,116 @@
+#include "platform/RtfKeptPart.h"
+
+#include "platform/RtfKeptPartView.h"
+#include "platform/RtfTokenizer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace {
+enum Property {
+    kSource = QTextFormat::UserProperty + 0x5210,
+    kShownText,
+    kHidden,
+    kEndsParagraph,
+    kHeader,
+};
+
+bool hasByteAbove127(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+void appendSevenBit(QByteArray& out, const QByteArray& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.append(c);
+            continue;
+        }
+        out.append("\\'");
+        out.append(digits[byte >> 4]);
+        out.append(digits[byte & 0xF]);
+    }
+}
+}  // namespace
+
+QTextCharFormat RtfKeptPart::toFormat(const QTextCharFormat& around) const
+{
+    QTextCharFormat format = around;
+    format.setObjectType(kObjectType);
+    format.setProperty(kSource, source);
+    if (!shownText.isEmpty())
+        format.setProperty(kShownText, shownText);
+    if (hidden)
+        format.setProperty(kHidden, true);
+    if (endsParagraph)
+        format.setProperty(kEndsParagraph, true);
+    if (!toolTip.isEmpty())
+        format.setToolTip(toolTip);
+    return format;
+}
+
+bool RtfKeptPart::isKept(const QTextFormat& format)
+{
+    return format.objectType() == kObjectType && format.hasProperty(kSource);
+}
+
+RtfKeptPart RtfKeptPart::of(const QTextFormat& format)
+{
+    RtfKeptPart part;
+    part.source = format.property(kSource).toByteArray();
+    part.shownText = format.stringProperty(kShownText);
+    part.toolTip = format.stringProperty(QTextFormat::TextToolTip);
+    part.hidden = format.boolProperty(kHidden);
+    part.endsParagraph = format.boolProperty(kEndsParagraph);
+    return part;
+}
+
+QByteArray RtfKeptPart::headerOf(const QTextDocument* document)
+{
+    return document->rootFrame()->frameFormat().property(kHeader).toByteArray();
+}
+
+void RtfKeptPart::setHeader(QTextDocument* document, const QByteArray& rtf)
+{
+    QTextFrameFormat format = document->rootFrame()->frameFormat();
+    if (rtf.isEmpty())
+        format.clearProperty(kHeader);
+    else
+        format.setProperty(kHeader, rtf);
+    document->rootFrame()->setFrameFormat(format);
+}
+
+QByteArray RtfKeptPart::sevenBit(const QByteArray& rtf)
+{
+    if (!hasByteAbove127(rtf) && !rtf.contains("\\bin"))
+        return rtf;
+    QByteArray out;
+    out.reserve(rtf.size() * 2);
+    RtfTokenizer tokenizer(rtf);
+    qsizetype copied = 0;
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::End; token = tokenizer.next()) {
+        if (token.kind == RtfToken::ControlWord && token.word == "bin") {
+            out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));
+            out.append(' ');
+            out.append(tokenizer.takeBytes(token.param).toHex());
+        } else {
+            appendSevenBit(out, rtf.mid(copied, tokenizer.position() - copied));
+        }
+        copied = tokenizer.position();
+    }
+    appendSevenBit(out, rtf.mid(copied));
+    return out;
+}
+
+void RtfKeptPart::showIn(QTextDocument* document)
+{
+    document->documentLayout()->registerHandler(kObjectType, RtfKeptPartView::instance());
+}
