@@ -38,6 +38,7 @@ public:
     // means the same to every reader: a memo column holds it unchanged.
     static QByteArray sevenBit(const QByteArray& rtf);
 
-    // Lets the document's layout draw kept parts.
+    // Lets the document's layout draw kept parts (an editor, a printed
+    // text); a document only read for its text needs no layout.
     static void showIn(QTextDocument* document);
 };

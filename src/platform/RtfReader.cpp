@@ -21,6 +21,8 @@ constexpr int kTableFillerProperty = QTextFormat::UserProperty + 0x5240;
 constexpr int kMissingCellProperty = QTextFormat::UserProperty + 0x5241;
 // The table's left edge as read (\trleft), in twips.
 constexpr int kTableLeftProperty = QTextFormat::UserProperty + 0x5242;
+// The code page of the text's font, where it is not Windows-1252.
+constexpr int kCodePageProperty = QTextFormat::UserProperty + 0x5243;
 constexpr qsizetype kMaxShownText = 200;
 constexpr qsizetype kMaxToolTip = 1000;
 
@@ -603,8 +605,7 @@ void RtfReader::finishKept()
         if (kept.hasPicture && text.isEmpty()) {
             QTextImageFormat format = kept.picture;
             RtfPicture::keepAs(&format, part.source);
-            top().kept = false;  // the run is the text's, not the closing part's
-            appendRun(QString(QChar::ObjectReplacementCharacter), format);
+            addRun(QString(QChar::ObjectReplacementCharacter), format);
             return;
         }
         part.shownText = text;
@@ -635,7 +636,6 @@ void RtfReader::finishKept()
 void RtfReader::appendKept(const RtfKeptPart& part, const QTextCharFormat& around, qsizetype start, qsizetype end)
 {
     m_bodyStarted = true;
-    m_keptShown = true;
     const QByteArray between = m_lastKeptEnd >= 0 && m_lastKeptEnd <= start
         ? m_tokenizer->source(m_lastKeptEnd, start) : QByteArray("-");
     if (!m_runs.isEmpty() && m_runs.last().text.size() == 1 && RtfKeptPart::isKept(m_runs.last().format)
@@ -656,9 +656,8 @@ void RtfReader::appendKept(const RtfKeptPart& part, const QTextCharFormat& aroun
     m_lastKeptEnd = end;
 }
 
-void RtfReader::appendKeptWord(const QByteArray& word)
+void RtfReader::appendKeptWord()
 {
-    Q_UNUSED(word);
     if (top().kept)
         return;  // a footnote's own number within the footnote
     RtfKeptPart part;
@@ -807,7 +806,7 @@ bool RtfReader::handleSpecialWord(const QByteArray& word, bool hasParam, int par
         if (ownState)
             m_defaultFont = param;
     } else if (keptCharacterWords().contains(word)) {
-        appendKeptWord(word);
+        appendKeptWord();
     } else {
         const QString special = specialCharacter(word);
         if (special.isEmpty())
@@ -994,6 +993,11 @@ void RtfReader::appendRun(const QString& text, const QTextCharFormat& format)
     // Hidden text and tracked deletions are neither shown nor part of the plain text.
     if (top().chars.hidden || top().chars.deleted)
         return;
+    addRun(text, format);
+}
+
+void RtfReader::addRun(const QString& text, const QTextCharFormat& format)
+{
     m_bodyStarted = true;
     m_lastKeptEnd = -1;
     if (!m_runs.isEmpty() && m_runs.last().format == format)
@@ -1103,6 +1107,9 @@ QTextCharFormat RtfReader::currentCharFormat() const
         format.setAnchor(true);
         format.setAnchorHref(chars.href);
     }
+    const int codePage = currentCodePage();
+    if (codePage != RtfCodePage::kWindows1252)
+        format.setProperty(kCodePageProperty, codePage);
     return format;
 }
 
@@ -1489,6 +1496,11 @@ bool RtfReader::isMissingCell(const QTextTableCell& cell)
     return cell.format().boolProperty(kMissingCellProperty);
 }
 
+int RtfReader::codePageOf(const QTextCharFormat& format)
+{
+    return format.hasProperty(kCodePageProperty) ? format.intProperty(kCodePageProperty) : RtfCodePage::kWindows1252;
+}
+
 int RtfReader::tableLeft(const QTextTable* table)
 {
     return table->format().intProperty(kTableLeftProperty);
@@ -1520,6 +1532,4 @@ void RtfReader::finish()
     closeTablesBelow(0);
     if (!m_keptHeader.isEmpty())
         RtfKeptPart::setHeader(m_document, RtfKeptPart::sevenBit(m_keptHeader));
-    if (m_keptShown)
-        RtfKeptPart::showIn(m_document);
 }

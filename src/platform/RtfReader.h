@@ -45,6 +45,9 @@ public:
     static bool isTableFiller(const QTextBlock& block);
     // A place of a table's grid where the row has no cell (a shorter row).
     static bool isMissingCell(const QTextTableCell& cell);
+    // The code page of the font the text was read in (its \fcharset, or the
+    // document's \ansicpg): what the bytes of a kept part within it mean.
+    static int codePageOf(const QTextCharFormat& format);
     // The left edge of a table as read (\trleft, twips).
     static int tableLeft(const QTextTable* table);
 
@@ -162,7 +165,7 @@ private:
     void cancelKept();
     void finishKept();
     void appendKept(const RtfKeptPart& part, const QTextCharFormat& around, qsizetype start, qsizetype end);
-    void appendKeptWord(const QByteArray& word);
+    void appendKeptWord();
     void startSection();
     void finishSection();
     void keepInHeader(const QByteArray& rtf);
@@ -172,6 +175,7 @@ private:
     void flushBytes();
     void appendText(const QString& text);
     void appendRun(const QString& text, const QTextCharFormat& format);
+    void addRun(const QString& text, const QTextCharFormat& format);
     RtfParagraph takeParagraph();
     int paragraphDepth() const;
     int definitionDepth() const;
@@ -229,7 +233,6 @@ private:
     RtfKeptPart m_section;
     qsizetype m_sectionStart = 0;
     QByteArray m_keptHeader;
-    bool m_keptShown = false;    // a kept part is in the document: its layout must draw them
     QList<TableLevel> m_levels;  // tables being read, outermost first
     BorderSide m_borderSide = BorderSide::None;
 };

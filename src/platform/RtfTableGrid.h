@@ -27,9 +27,10 @@ public:
     bool hasBorders() const { return m_hasBorders; }
     const QList<Cell>& cells() const { return m_cells; }
 
-    // Consecutive rows whose grid stays within `maxCells` places, so that a
-    // text of many rows with ever other cell edges never makes a grid of
-    // millions of cells; every row is in one of them.
+    // Consecutive rows whose grid stays within `maxCells` places and within a
+    // few places for each cell read, so that a text of many rows with ever
+    // other cell edges never makes a grid of millions of empty places; every
+    // row is in one of them (a part of its own is a table of its own).
     static QList<QList<RtfTableRow>> split(const QList<RtfTableRow>& rows, qsizetype maxCells);
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/RtfCodePage.h"
 #include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfReader.h"
@@ -11,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
@@ -276,7 +278,7 @@ double RtfWriter::pointSizeOf(const QTextCharFormat& format) const
 
 void RtfWriter::collectTables()
 {
-    m_fonts.append(m_document->defaultFont().family());
+    m_fonts.append(Font{m_document->defaultFont().family(), RtfCodePage::kWindows1252});
     auto addColor = [this](const QBrush& brush) {
         if (brush.style() != Qt::NoBrush && !m_colors.contains(brush.color()))
             m_colors.append(brush.color());
@@ -284,9 +286,9 @@ void RtfWriter::collectTables()
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            const QString family = familyOf(format);
-            if (!m_fonts.contains(family))
-                m_fonts.append(family);
+            const Font font = fontOf(format);
+            if (!m_fonts.contains(font))
+                m_fonts.append(font);
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 addColor(format.foreground());
             if (format.hasProperty(QTextFormat::BackgroundBrush))
@@ -295,9 +297,32 @@ void RtfWriter::collectTables()
     }
 }
 
+RtfWriter::Font RtfWriter::fontOf(const QTextCharFormat& format) const
+{
+    return Font{familyOf(format), RtfReader::codePageOf(format)};
+}
+
+// Text in a font of another code page: every character beyond ASCII as \uN,
+// which no code page changes.
+QByteArray RtfWriter::escapeRun(const QString& text, int codePage)
+{
+    if (codePage == RtfCodePage::kWindows1252)
+        return escapeText(text);
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QByteArray escaped = escapeCharacter(c);
+        if (escaped.startsWith("\\'"))
+            out += "\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?";
+        else
+            out += escaped;
+    }
+    return out;
+}
+
 int RtfWriter::fontIndex(const QTextCharFormat& format) const
 {
-    return int(qMax<qsizetype>(0, m_fonts.indexOf(familyOf(format))));
+    return int(qMax<qsizetype>(0, m_fonts.indexOf(fontOf(format))));
 }
 
 int RtfWriter::colorIndex(const QColor& color) const
@@ -310,8 +335,12 @@ QByteArray RtfWriter::header() const
 {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
     out += "{\\fonttbl";
-    for (int i = 0; i < m_fonts.size(); ++i)
-        out += "{" + word("f", i) + "\\fnil\\fcharset0 " + escapeFontName(m_fonts[i]) + ";}";
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        const int charset = RtfCodePage::charsetFor(m_fonts[i].codePage);
+        const QByteArray codePage = charset >= 0 ? word("fcharset", charset)
+                                                 : "\\fcharset0" + word("cpg", m_fonts[i].codePage);
+        out += "{" + word("f", i) + "\\fnil" + codePage + " " + escapeFontName(m_fonts[i].family) + ";}";
+    }
     out += "}\r\n{\\colortbl ;";
     for (const QColor& color : m_colors)
         out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue()) + ";";
@@ -435,7 +464,7 @@ QByteArray RtfWriter::fragments(const QTextBlock& block, QByteArray* sectionBrea
             }
             continue;
         }
-        const QByteArray text = escapeText(fragment.text());
+        const QByteArray text = escapeRun(fragment.text(), RtfReader::codePageOf(format));
         if (!text.isEmpty())
             out += "{" + characterFormat(format) + " " + text + "}";
     }

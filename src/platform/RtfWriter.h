@@ -50,6 +50,16 @@ private:
     QByteArray characterFormat(const QTextCharFormat& format) const;
 
     const QTextDocument* m_document;
-    QStringList m_fonts;
+    // A font of the font table: a family in a code page (\fcharset), so
+    // that kept parts read in that code page mean the same when read again.
+    struct Font {
+        QString family;
+        int codePage = 1252;
+        bool operator==(const Font&) const = default;
+    };
+    Font fontOf(const QTextCharFormat& format) const;
+    static QByteArray escapeRun(const QString& text, int codePage);
+
+    QList<Font> m_fonts;
     QList<QColor> m_colors;
 };

@@ -42,7 +42,7 @@ QString describeFrame(const QTextFrame* frame);
 QString describeTable(const QTextTable* table)
 {
     QString out = QStringLiteral("T%1x%2%3[").arg(table->rows()).arg(table->columns())
-                      .arg(table->format().border() > 0 ? QStringLiteral("B") : QString());
+                      .arg(table->format().border() > 0 ? QStringLiteral(" lined") : QString());
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -267,6 +267,10 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
         << QStringLiteral("Seite 3 von Muster GmbH") << QString()
         << QList<QByteArray>{"{\\field{\\*\\fldinst { PAGE }}{\\fldrslt{3}}}",
                              "{\\field\\fldlock{\\*\\fldinst {MERGEFIELD Kunde}}{\\fldrslt{Muster GmbH}}}"};
+    QTest::newRow("field in a font of another code page")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1 \\'c8 "
+                      "{\\field{\\*\\fldinst {MERGEFIELD Ort}}{\\fldrslt{\\'c8esk\\'fd Krumlov}}}\\par}")
+        << QString::fromUtf8("Č Český Krumlov") << QString() << QList<QByteArray>{"{\\fldrslt{\\'c8esk\\'fd Krumlov}}}"};
     QTest::newRow("style sheet and document information")
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}{\\info{\\title Angebot}}"
                       "\\paperw11906\\margl1417 \\pard Text\\par}")
