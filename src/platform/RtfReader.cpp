@@ -307,6 +307,10 @@ void RtfReader::handle(const RtfToken& token)
     }
     if (token.kind != RtfToken::Text && token.kind != RtfToken::HexByte)
         flushBytes();
+    // "\*" marks the control word right after it; anything else in between
+    // is read as it comes.
+    if (top().starred && token.kind != RtfToken::ControlWord)
+        top().starred = false;
     const Destination destination = top().destination;
     switch (token.kind) {
     case RtfToken::GroupStart:

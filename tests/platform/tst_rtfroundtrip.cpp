@@ -188,6 +188,8 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
     QTest::newRow("picture with binary data")
         << document("vor {\\pict\\wmetafile8\\picw10\\pich10\\bin6 " + QByteArray("\xc8\xff\x80{}\\", 6) + "} nach")
         << QStringLiteral("vor  nach") << QString() << QList<QByteArray>{"c8ff807b7d5c}"};
+    QTest::newRow("text between \\* and its word")
+        << document("a{\\*B7\\tab}{\\*\\unknown c}d") << QStringLiteral("aB7\td") << QString() << QList<QByteArray>{"{\\*\\unknown c}"};
     QTest::newRow("font table within a kept picture")
         << document("a{\\pict\\wmetafile8\\picw10\\pich10{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}\\'c8")
         << QString::fromUtf8("aÈ") << QString() << QList<QByteArray>{"{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}"};
