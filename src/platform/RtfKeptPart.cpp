@@ -101,6 +101,8 @@ QByteArray RtfKeptPart::sevenBit(const QByteArray& rtf)
             out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));
             out.append(' ');
             out.append(tokenizer.takeBytes(token.param).toHex());
+        } else if (token.kind == RtfToken::ControlSymbol && static_cast<unsigned char>(token.symbol) >= 0x80) {
+            out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));  // a symbol that means nothing
         } else {
             appendSevenBit(out, rtf.mid(copied, tokenizer.position() - copied));
         }

@@ -195,6 +195,10 @@ QByteArray bytesOfStoredText(const QString& text)
             ++i;
             continue;
         }
+        if (c == u'\\' && i + 1 < text.size() && text[i + 1].unicode() >= 0x80) {
+            ++i;  // a control symbol beyond ASCII: it means nothing
+            continue;
+        }
         if (c == u'\\' && QStringView(text).mid(i + 1, 3) == QLatin1String("bin")) {
             qsizetype end = i + 4;
             while (end < text.size() && text[end].isDigit() && end - i < 14)
@@ -674,7 +678,7 @@ void RtfReader::appendKeptWord()
 // begins are written back in place of that paragraph's mark.
 void RtfReader::startSection()
 {
-    if (top().kept) {
+    if (top().kept || paragraphDepth() > 0) {  // a cell has no sections: its paragraph just ends
         endParagraph();
         return;
     }

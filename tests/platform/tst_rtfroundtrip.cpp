@@ -190,6 +190,12 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
         << QStringLiteral("vor  nach") << QString() << QList<QByteArray>{"c8ff807b7d5c}"};
     QTest::newRow("text between \\* and its word")
         << document("a{\\*B7\\tab}{\\*\\unknown c}d") << QStringLiteral("aB7\td") << QString() << QList<QByteArray>{"{\\*\\unknown c}"};
+    QTest::newRow("a symbol beyond ASCII within a kept field")
+        << document("a{\\field{\\*\\fldinst {PAGE}}{\\fldrslt{\\" + QByteArray("\xa7") + "b}}}") << QStringLiteral("ab")
+        << QString() << QList<QByteArray>{};
+    QTest::newRow("a section break within a cell")
+        << document("\\trowd\\cellx2000 \\pard\\intbl a\\sect b\\cell\\row\\pard nach") << QStringLiteral("a b\r\nnach")
+        << QString() << QList<QByteArray>{};
     QTest::newRow("font table within a kept picture")
         << document("a{\\pict\\wmetafile8\\picw10\\pich10{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}\\'c8")
         << QString::fromUtf8("aÈ") << QString() << QList<QByteArray>{"{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}"};
