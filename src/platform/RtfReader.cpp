@@ -1418,36 +1418,39 @@ void RtfReader::insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows)
         format.setCellPadding(grid.gap() / kTwipsPerPixel);
         format.setProperty(kTableLeftProperty, grid.edges().first());
         QTextTable* table = cursor.insertTable(grid.rows(), grid.columns(), format);
-        QList<bool> isCell(qsizetype(grid.rows()) * grid.columns(), false);
+        // A cell's first paragraph stays its first one, and its character
+        // format is the cell's format. Taken before any text goes in: the
+        // table finds a cell by its grid only while it is unchanged.
+        QList<QTextBlock> firstBlocks;
+        firstBlocks.reserve(qsizetype(grid.rows()) * grid.columns());
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.columns(); ++c)
+                firstBlocks.append(table->cellAt(r, c).firstCursorPosition().block());
+        QList<bool> isCell(firstBlocks.size(), false);
         for (const RtfTableGrid::Cell& cell : grid.cells()) {
-            isCell[qsizetype(cell.row) * grid.columns() + cell.column] = true;
-            QTextCursor cellCursor = table->cellAt(cell.row, cell.column).firstCursorPosition();
+            const qsizetype place = qsizetype(cell.row) * grid.columns() + cell.column;
+            isCell[place] = true;
+            QTextCursor cellCursor(firstBlocks[place]);
             insertCell(cellCursor, cell.content);
-            // After the text: a cell's spans and lines are its first paragraph's character format.
+            if (grid.hasBorders()) {
+                QTextTableCellFormat lines;
+                lines.setTopBorder(cell.borders.top / kTwipsPerPixel);
+                lines.setLeftBorder(cell.borders.left / kTwipsPerPixel);
+                lines.setBottomBorder(cell.borders.bottom / kTwipsPerPixel);
+                lines.setRightBorder(cell.borders.right / kTwipsPerPixel);
+                lines.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                lines.setBorderBrush(QBrush(Qt::darkGray));
+                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(lines);
+            }
+        }
+        QTextCharFormat missing;
+        missing.setProperty(kMissingCellProperty, true);
+        for (qsizetype place = 0; place < firstBlocks.size(); ++place)
+            if (!isCell[place])
+                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(missing);
+        for (const RtfTableGrid::Cell& cell : grid.cells())
             if (cell.rowSpan > 1 || cell.columnSpan > 1)
                 table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
-            QTextTableCell tableCell = table->cellAt(cell.row, cell.column);
-            if (grid.hasBorders()) {
-                QTextTableCellFormat cellFormat = tableCell.format().toTableCellFormat();
-                cellFormat.setTopBorder(cell.borders.top / kTwipsPerPixel);
-                cellFormat.setLeftBorder(cell.borders.left / kTwipsPerPixel);
-                cellFormat.setBottomBorder(cell.borders.bottom / kTwipsPerPixel);
-                cellFormat.setRightBorder(cell.borders.right / kTwipsPerPixel);
-                cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                cellFormat.setBorderBrush(QBrush(Qt::darkGray));
-                tableCell.setFormat(cellFormat);
-            }
-        }
-        for (int r = 0; r < grid.rows(); ++r) {
-            for (int c = 0; c < grid.columns(); ++c) {
-                QTextTableCell place = table->cellAt(r, c);
-                if (place.row() != r || place.column() != c || isCell[qsizetype(r) * grid.columns() + c])
-                    continue;
-                QTextCharFormat missing = place.format();
-                missing.setProperty(kMissingCellProperty, true);
-                place.setFormat(missing);
-            }
-        }
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }
