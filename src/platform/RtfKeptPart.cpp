@@ -15,6 +15,8 @@ enum Property {
     kHidden,
     kEndsParagraph,
     kHeader,
+    kFontTable,
+    kColorTable,
 };
 
 bool hasByteAbove127(const QByteArray& bytes)
@@ -88,6 +90,41 @@ void RtfKeptPart::setHeader(QTextDocument* document, const QByteArray& rtf)
     document->rootFrame()->setFrameFormat(format);
 }
 
+QList<RtfKeptPart::Font> RtfKeptPart::fontTableOf(const QTextDocument* document)
+{
+    QList<Font> fonts;
+    const QVariantList entries = document->rootFrame()->frameFormat().property(kFontTable).toList();
+    for (const QVariant& entry : entries) {
+        const QVariantList values = entry.toList();
+        if (values.size() == 3)
+            fonts.append(Font{values[0].toInt(), values[1].toString(), values[2].toInt()});
+    }
+    return fonts;
+}
+
+QList<QColor> RtfKeptPart::colorTableOf(const QTextDocument* document)
+{
+    QList<QColor> colors;
+    const QVariantList entries = document->rootFrame()->frameFormat().property(kColorTable).toList();
+    for (const QVariant& entry : entries)
+        colors.append(entry.value<QColor>());
+    return colors;
+}
+
+void RtfKeptPart::setTables(QTextDocument* document, const QList<Font>& fonts, const QList<QColor>& colors)
+{
+    QVariantList fontEntries;
+    for (const Font& font : fonts)
+        fontEntries.append(QVariant(QVariantList{font.number, font.family, font.codePage}));
+    QVariantList colorEntries;
+    for (const QColor& color : colors)
+        colorEntries.append(color);
+    QTextFrameFormat format = document->rootFrame()->frameFormat();
+    format.setProperty(kFontTable, fontEntries);
+    format.setProperty(kColorTable, colorEntries);
+    document->rootFrame()->setFrameFormat(format);
+}
+
 QByteArray RtfKeptPart::sevenBit(const QByteArray& rtf)
 {
     if (!hasByteAbove127(rtf) && !rtf.contains("\\bin"))
@@ -102,7 +139,9 @@ QByteArray RtfKeptPart::sevenBit(const QByteArray& rtf)
             out.append(' ');
             out.append(tokenizer.takeBytes(token.param).toHex());
         } else if (token.kind == RtfToken::ControlSymbol && static_cast<unsigned char>(token.symbol) >= 0x80) {
-            out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));  // a symbol that means nothing
+            // A symbol that means nothing; an empty group keeps the words around it apart.
+            out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));
+            out.append("{}");
         } else {
             appendSevenBit(out, rtf.mid(copied, tokenizer.position() - copied));
         }

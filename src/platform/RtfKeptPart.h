@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QList>
 #include <QString>
 #include <QTextFormat>
 
@@ -33,6 +35,17 @@ public:
     // font and colour tables.
     static QByteArray headerOf(const QTextDocument* document);
     static void setHeader(QTextDocument* document, const QByteArray& rtf);
+
+    // The font and colour tables as read: kept parts name fonts and colours
+    // by their number, so the writer keeps the numbers and their meaning.
+    struct Font {
+        int number = 0;
+        QString family;
+        int codePage = 1252;
+    };
+    static QList<Font> fontTableOf(const QTextDocument* document);
+    static QList<QColor> colorTableOf(const QTextDocument* document);
+    static void setTables(QTextDocument* document, const QList<Font>& fonts, const QList<QColor>& colors);
 
     // The RTF with \bin data as hex digits and 8-bit bytes as \'hh, which
     // means the same to every reader: a memo column holds it unchanged.

@@ -196,7 +196,10 @@ QByteArray bytesOfStoredText(const QString& text)
             continue;
         }
         if (c == u'\\' && i + 1 < text.size() && text[i + 1].unicode() >= 0x80) {
-            ++i;  // a control symbol beyond ASCII: it means nothing
+            // A control symbol beyond ASCII means nothing; an empty group
+            // keeps the words around it apart.
+            bytes.append("{}");
+            ++i;
             continue;
         }
         if (c == u'\\' && QStringView(text).mid(i + 1, 3) == QLatin1String("bin")) {
@@ -1543,4 +1546,19 @@ void RtfReader::finish()
     closeTablesBelow(0);
     if (!m_keptHeader.isEmpty())
         RtfKeptPart::setHeader(m_document, RtfKeptPart::sevenBit(m_keptHeader));
+    keepTables();
+}
+
+void RtfReader::keepTables()
+{
+    QList<int> numbers = m_fonts.keys();
+    std::sort(numbers.begin(), numbers.end());
+    QList<RtfKeptPart::Font> fonts;
+    for (const int number : std::as_const(numbers)) {
+        const FontEntry& entry = m_fonts[number];
+        if (!entry.name.isEmpty())
+            fonts.append(RtfKeptPart::Font{number, entry.name, entry.codePage ? entry.codePage : m_codePage});
+    }
+    if (!fonts.isEmpty() || !m_colors.isEmpty())
+        RtfKeptPart::setTables(m_document, fonts, m_colors);
 }

@@ -190,6 +190,7 @@ private:
     void insertCell(QTextCursor& cursor, const RtfCell& cell);
     void insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool useCurrentBlock);
     void finish();
+    void keepTables();
 
     int currentCodePage() const;
     QTextCharFormat currentCharFormat() const;

@@ -276,9 +276,26 @@ double RtfWriter::pointSizeOf(const QTextCharFormat& format) const
     return size > 0 ? size : 10.0;
 }
 
+// The fonts and colours read keep their numbers, which kept parts name;
+// the others follow.
 void RtfWriter::collectTables()
 {
-    m_fonts.append(Font{m_document->defaultFont().family(), RtfCodePage::kWindows1252});
+    int next = 0;
+    for (const RtfKeptPart::Font& font : RtfKeptPart::fontTableOf(m_document)) {
+        m_fonts.append(Font{font.family, font.codePage});
+        m_fontNumbers.append(font.number);
+        next = qMax(next, font.number + 1);
+    }
+    auto addFont = [&](const Font& font) {
+        if (!m_fonts.contains(font)) {
+            m_fonts.append(font);
+            m_fontNumbers.append(next++);
+        }
+    };
+    addFont(Font{m_document->defaultFont().family(), RtfCodePage::kWindows1252});
+    m_colors = RtfKeptPart::colorTableOf(m_document);
+    if (m_colors.isEmpty())
+        m_colors.append(QColor());  // entry 0: "auto"
     auto addColor = [this](const QBrush& brush) {
         if (brush.style() != Qt::NoBrush && !m_colors.contains(brush.color()))
             m_colors.append(brush.color());
@@ -286,9 +303,7 @@ void RtfWriter::collectTables()
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            const Font font = fontOf(format);
-            if (!m_fonts.contains(font))
-                m_fonts.append(font);
+            addFont(fontOf(format));
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 addColor(format.foreground());
             if (format.hasProperty(QTextFormat::BackgroundBrush))
@@ -322,13 +337,14 @@ QByteArray RtfWriter::escapeRun(const QString& text, int codePage)
 
 int RtfWriter::fontIndex(const QTextCharFormat& format) const
 {
-    return int(qMax<qsizetype>(0, m_fonts.indexOf(fontOf(format))));
+    const qsizetype index = m_fonts.indexOf(fontOf(format));
+    return m_fontNumbers.value(index < 0 ? 0 : index);
 }
 
 int RtfWriter::colorIndex(const QColor& color) const
 {
     const qsizetype index = m_colors.indexOf(color);
-    return index < 0 ? 0 : int(index) + 1;  // entry 0 is "auto"
+    return index < 0 ? 0 : int(index);
 }
 
 QByteArray RtfWriter::header() const
@@ -339,11 +355,14 @@ QByteArray RtfWriter::header() const
         const int charset = RtfCodePage::charsetFor(m_fonts[i].codePage);
         const QByteArray codePage = charset >= 0 ? word("fcharset", charset)
                                                  : "\\fcharset0" + word("cpg", m_fonts[i].codePage);
-        out += "{" + word("f", i) + "\\fnil" + codePage + " " + escapeFontName(m_fonts[i].family) + ";}";
+        out += "{" + word("f", m_fontNumbers[i]) + "\\fnil" + codePage + " " + escapeFontName(m_fonts[i].family) + ";}";
     }
-    out += "}\r\n{\\colortbl ;";
-    for (const QColor& color : m_colors)
-        out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue()) + ";";
+    out += "}\r\n{\\colortbl ";
+    for (const QColor& color : m_colors) {
+        if (color.isValid())
+            out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue());
+        out += ";";
+    }
     out += "}\r\n";
     const QByteArray kept = RtfKeptPart::headerOf(m_document);
     if (!kept.isEmpty())

@@ -61,5 +61,6 @@ private:
     static QByteArray escapeRun(const QString& text, int codePage);
 
     QList<Font> m_fonts;
-    QList<QColor> m_colors;
+    QList<int> m_fontNumbers;  // of m_fonts: those read keep theirs
+    QList<QColor> m_colors;  // entry 0 first; an invalid colour is "auto"
 };

@@ -191,7 +191,7 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
     QTest::newRow("text between \\* and its word")
         << document("a{\\*B7\\tab}{\\*\\unknown c}d") << QStringLiteral("aB7\td") << QString() << QList<QByteArray>{"{\\*\\unknown c}"};
     QTest::newRow("a symbol beyond ASCII within a kept field")
-        << document("a{\\field{\\*\\fldinst {PAGE}}{\\fldrslt{\\" + QByteArray("\xa7") + "b}}}") << QStringLiteral("ab")
+        << document("a{\\field{\\*\\fldinst {PAGE}}{\\fldrslt{\\ul\\" + QByteArray("\xa7") + "b2 c}}}") << QStringLiteral("ab2 c")
         << QString() << QList<QByteArray>{};
     QTest::newRow("a section break within a cell")
         << document("\\trowd\\cellx2000 \\pard\\intbl a\\sect b\\cell\\row\\pard nach") << QStringLiteral("a b\r\nnach")
@@ -279,6 +279,10 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1 \\'c8 "
                       "{\\field{\\*\\fldinst {MERGEFIELD Ort}}{\\fldrslt{\\'c8esk\\'fd Krumlov}}}\\par}")
         << QString::fromUtf8("Č Český Krumlov") << QString() << QList<QByteArray>{"{\\fldrslt{\\'c8esk\\'fd Krumlov}}}"};
+    QTest::newRow("kept part naming a font and a colour")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f5\\fcharset238 Arial CE;}}{\\colortbl;\\red0\\green128\\blue0;}"
+                      "\\f0 a{\\object\\objemb{\\*\\objdata 01}{\\result{\\f5\\cf1 \\'c8}}}\\par}")
+        << QString::fromUtf8("aČ") << QString() << QList<QByteArray>{"{\\f5\\fnil\\fcharset238 Arial CE;}", "\\red0\\green128\\blue0;"};
     QTest::newRow("style sheet and document information")
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}{\\info{\\title Angebot}}"
                       "\\paperw11906\\margl1417 \\pard Text\\par}")
