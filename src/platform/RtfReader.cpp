@@ -23,6 +23,7 @@ constexpr int kMissingCellProperty = QTextFormat::UserProperty + 0x5241;
 constexpr int kTableLeftProperty = QTextFormat::UserProperty + 0x5242;
 // The code page of the text's font, where it is not Windows-1252.
 constexpr int kCodePageProperty = QTextFormat::UserProperty + 0x5243;
+constexpr int kMaxFontNumber = 32767;  // numbers beyond are not kept for the writer
 constexpr qsizetype kMaxShownText = 200;
 constexpr qsizetype kMaxToolTip = 1000;
 
@@ -1254,6 +1255,13 @@ void RtfReader::closeTablesBelow(int depth)
 {
     while (m_levels.size() > depth) {
         TableLevel& table = m_levels.last();
+        if (m_levels.size() >= 2 && table.rowCells.isEmpty() && table.rows.isEmpty()) {
+            // Paragraphs deeper than any cell that ended (\itapN without
+            // \nestcell) are the text of the cell around them.
+            m_levels[m_levels.size() - 2].cell += table.cell;
+            m_levels.removeLast();
+            continue;
+        }
         if (!table.cell.isEmpty()) {
             table.rowCells.append(table.cell);
             table.cell.clear();
@@ -1556,7 +1564,7 @@ void RtfReader::keepTables()
     QList<RtfKeptPart::Font> fonts;
     for (const int number : std::as_const(numbers)) {
         const FontEntry& entry = m_fonts[number];
-        if (!entry.name.isEmpty())
+        if (!entry.name.isEmpty() && number >= 0 && number <= kMaxFontNumber)
             fonts.append(RtfKeptPart::Font{number, entry.name, entry.codePage ? entry.codePage : m_codePage});
     }
     if (!fonts.isEmpty() || !m_colors.isEmpty())
