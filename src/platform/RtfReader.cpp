@@ -27,6 +27,10 @@ constexpr int kMaxFontNumber = 32767;  // numbers beyond are not kept for the wr
 constexpr qsizetype kMaxShownText = 200;
 constexpr qsizetype kMaxToolTip = 1000;
 
+// Cell edges go further than a page: a row of many cells, each at least a
+// pixel wide, must keep its edges when written and read again.
+constexpr int kMaxCellTwips = 2000000;
+
 int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
 
 // Destinations whose content is not part of the visible text: kept as read.
@@ -1312,7 +1316,7 @@ bool RtfReader::handleTableWord(const QByteArray& word, bool hasParam, int param
     } else if (word == "cellx") {
         TableLevel& table = level(definitionDepth());
         RtfCellDefinition cell = table.pendingCell;
-        cell.right = clampTwips(param);
+        cell.right = qBound(-kMaxCellTwips, param, kMaxCellTwips);
         table.definition.definitions.append(cell);
         table.pendingCell = RtfCellDefinition{};
         m_borderSide = BorderSide::None;
@@ -1321,7 +1325,7 @@ bool RtfReader::handleTableWord(const QByteArray& word, bool hasParam, int param
     } else if (word == "clvmrg") {
         level(definitionDepth()).pendingCell.verticalMerged = true;
     } else if (word == "trleft") {
-        level(definitionDepth()).definition.left = clampTwips(param);
+        level(definitionDepth()).definition.left = qBound(-kMaxCellTwips, param, kMaxCellTwips);
     } else if (word == "trgaph") {
         level(definitionDepth()).definition.gap = qMax(0, clampTwips(param));
     } else if (word == "cell") {

@@ -109,18 +109,20 @@ RtfTableGrid::RtfTableGrid(const QList<RtfTableRow>& rows)
 
 QList<QList<RtfTableRow>> RtfTableGrid::split(const QList<RtfTableRow>& rows, qsizetype maxCells)
 {
-    // A place costs a character of the document, a cell or a cell definition
-    // at least five bytes of the text read: a grid of at most four places for
-    // each of them never grows beyond its text.
+    // A place costs a character of the document, a cell at least five bytes
+    // of the text read (its \cell or \cellx): a grid of at most four places
+    // for each cell never grows beyond its text.
     constexpr qsizetype kPlacesPerCell = 4;
     QList<QList<RtfTableRow>> chunks;
     QSet<int> edges;
     qsizetype cells = 0;
     for (const RtfTableRow& row : rows) {
         QSet<int> rowEdges{row.left};
-        for (const Placed& cell : place(row))
+        const QList<Placed> placed = place(row);
+        for (const Placed& cell : placed)
             rowEdges.insert(cell.right);
-        const qsizetype rowCells = row.cells.size() + row.definitions.size();
+        // Counted as placed, so that the rows written back split alike.
+        const qsizetype rowCells = placed.size();
         const QSet<int> joined = edges + rowEdges;
         const qsizetype places = (joined.size() - 1) * (chunks.isEmpty() ? 1 : chunks.last().size() + 1);
         if (!chunks.isEmpty() && places <= maxCells && places <= kPlacesPerCell * (cells + rowCells)) {

@@ -237,6 +237,9 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
                     "\\trowd\\cellx3000 d\\cell\\row\\pard nach")
         << QStringLiteral("a\tb\t\tc\r\nd\t\t\t\r\nnach") << QStringLiteral("(1,0,1,2{d|})(1,2 none)(1,3 none)")
         << QList<QByteArray>{};
+    QTest::newRow("cells beyond their definitions and the page")
+        << document("\\trowd\\cellx2000 a\\cell b\\cell c\\cell\\row\\trowd\\cellx40000 d\\cell\\row\\pard nach")
+        << QString() << QStringLiteral("(0,2,1,1{c|})") << QList<QByteArray>{"\\cellx40000"};
     QTest::newRow("table within a cell")
         << document("\\trowd\\cellx4000\\cellx8000 \\pard\\intbl aussen\\par"
                     "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
