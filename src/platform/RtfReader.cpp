@@ -27,8 +27,7 @@ constexpr int kMaxFontNumber = 32767;  // numbers beyond are not kept for the wr
 constexpr qsizetype kMaxShownText = 200;
 constexpr qsizetype kMaxToolTip = 1000;
 
-// Cell edges go further than a page: a row of many cells, each at least a
-// pixel wide, must keep its edges when written and read again.
+// A table's left edge may lie further out than a page (see RtfTableGrid).
 constexpr int kMaxCellTwips = 2000000;
 
 int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
@@ -1316,7 +1315,7 @@ bool RtfReader::handleTableWord(const QByteArray& word, bool hasParam, int param
     } else if (word == "cellx") {
         TableLevel& table = level(definitionDepth());
         RtfCellDefinition cell = table.pendingCell;
-        cell.right = qBound(-kMaxCellTwips, param, kMaxCellTwips);
+        cell.right = param;  // bounded where the cells are placed
         table.definition.definitions.append(cell);
         table.pendingCell = RtfCellDefinition{};
         m_borderSide = BorderSide::None;

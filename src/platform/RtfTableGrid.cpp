@@ -6,6 +6,10 @@
 namespace {
 constexpr int kDefaultCellTwips = 1440;  // a cell without \cellx: an inch
 constexpr int kMinCellTwips = 15;        // a pixel
+// Cell edges go further than a page, but not without end: an edge beyond is
+// taken as this one, and the cells after it are a pixel wide each, so that a
+// row written back is placed the same again.
+constexpr int kMaxEdgeTwips = 2000000;
 
 bool hasContent(const RtfCell& cell)
 {
@@ -37,7 +41,10 @@ QList<RtfTableGrid::Placed> RtfTableGrid::place(const RtfTableRow& row)
     int previous = row.left;
     for (qsizetype i = 0; i < count; ++i) {
         const RtfCellDefinition definition = i < row.definitions.size() ? row.definitions[i] : RtfCellDefinition{};
-        const int given = i < row.definitions.size() ? definition.right : previous + kDefaultCellTwips;
+        const int unDefined = previous + kDefaultCellTwips <= kMaxEdgeTwips ? previous + kDefaultCellTwips
+                                                                           : previous + kMinCellTwips;
+        const int given = i < row.definitions.size() ? qBound(-kMaxEdgeTwips, definition.right, kMaxEdgeTwips)
+                                                     : unDefined;
         const int right = qMax(given, previous + kMinCellTwips);
         const RtfCell content = i < row.cells.size() ? row.cells[i] : RtfCell{};
         if (definition.merged && !placed.isEmpty()) {
