@@ -804,7 +804,9 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
 
 bool RtfReader::handleSpecialWord(const QByteArray& word, bool hasParam, int param)
 {
-    const bool ownState = !top().kept;  // a kept part's settings are not the text's
+    // A kept part's settings are not the text's; the code page is the
+    // document's, given before its text.
+    const bool ownState = !top().kept && !m_bodyStarted;
     if (word == "u") {
         if (hasParam)
             handleUnicode(param);
@@ -1567,7 +1569,8 @@ void RtfReader::keepTables()
     QList<RtfKeptPart::Font> fonts;
     for (const int number : std::as_const(numbers)) {
         const FontEntry& entry = m_fonts[number];
-        if (!entry.name.isEmpty() && number >= 0 && number <= kMaxFontNumber)
+        // An entry without a name still gives kept parts their code page.
+        if (number >= 0 && number <= kMaxFontNumber)
             fonts.append(RtfKeptPart::Font{number, entry.name, entry.codePage ? entry.codePage : m_codePage});
     }
     if (!fonts.isEmpty() || !m_colors.isEmpty())
