@@ -594,7 +594,7 @@ void RtfReader::startKept(KeptKind kind, bool capture)
     group.capture = capture;
     const bool read = capture || kind == KeptKind::Object || kind == KeptKind::Field;
     group.destination = read ? Destination::Text : Destination::Skip;
-    m_kept = KeptRead{kind, m_wordStart, currentCharFormat(), {}, {}, {}, false};
+    m_kept = KeptRead{kind, m_wordStart, currentCharFormat(), {}, {}, {}, false, group.unicodeSkip};
 }
 
 void RtfReader::cancelKept()
@@ -614,6 +614,10 @@ void RtfReader::finishKept()
     part.source = RtfKeptPart::sevenBit("{" + m_tokenizer->source(m_kept.start, end));
     const KeptRead kept = m_kept;
     m_kept = KeptRead{};
+    // The text around it is written with \uc1: a part read with another
+    // count of fallback characters says its own.
+    if (kept.unicodeSkip != 1)
+        part.source = "{\\uc" + QByteArray::number(kept.unicodeSkip) + " " + part.source.mid(1);
     const QString text = shownPartText(kept.text, kMaxShownText);
     switch (kept.kind) {
     case KeptKind::Object:

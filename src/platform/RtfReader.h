@@ -116,6 +116,7 @@ private:
         QString instruction;
         QTextImageFormat picture;
         bool hasPicture = false;
+        int unicodeSkip = 1;  // \ucN where it began
     };
 
     // The table being read at one depth (1: in the text; 2: within a cell of that ...).
