@@ -133,11 +133,21 @@ QByteArray RtfKeptPart::sevenBit(const QByteArray& rtf)
     out.reserve(rtf.size() * 2);
     RtfTokenizer tokenizer(rtf);
     qsizetype copied = 0;
+    // Per open group: whether its data are hex digits (a picture, an
+    // object's data), where \bin data mean the same as hex; elsewhere
+    // readers skip them.
+    QList<bool> hexData{false};
     for (RtfToken token = tokenizer.next(); token.kind != RtfToken::End; token = tokenizer.next()) {
+        if (token.kind == RtfToken::GroupStart)
+            hexData.append(hexData.last());
+        else if (token.kind == RtfToken::GroupEnd && hexData.size() > 1)
+            hexData.removeLast();
+        else if (token.kind == RtfToken::ControlWord && (token.word == "pict" || token.word == "objdata"))
+            hexData.last() = true;
         if (token.kind == RtfToken::ControlWord && token.word == "bin") {
             out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));
-            out.append(' ');
-            out.append(tokenizer.takeBytes(token.param).toHex());
+            const QByteArray data = tokenizer.takeBytes(token.param);
+            out.append(hexData.last() ? " " + data.toHex() : QByteArray("{}"));
         } else if (token.kind == RtfToken::ControlSymbol && static_cast<unsigned char>(token.symbol) >= 0x80) {
             // A symbol that means nothing; an empty group keeps the words around it apart.
             out.append(rtf.mid(copied, tokenizer.tokenStart() - copied));

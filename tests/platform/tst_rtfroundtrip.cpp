@@ -199,6 +199,9 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
     QTest::newRow("kept field read with another \\uc")
         << document("\\uc0 a{\\field{\\*\\fldinst {PAGE}}{\\fldrslt{\\u8364 x}}}") << QString::fromUtf8("a€x")
         << QString() << QList<QByteArray>{"{\\uc0 \\field"};
+    QTest::newRow("binary data within a kept part, not a picture")
+        << document("a{\\*\\unknown x\\bin3 " + QByteArray("\xff;}", 3) + "}b") << QStringLiteral("ab")
+        << QString() << QList<QByteArray>{"{\\*\\unknown x{}}"};
     QTest::newRow("font table within a kept picture")
         << document("a{\\pict\\wmetafile8\\picw10\\pich10{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}\\'c8")
         << QString::fromUtf8("aÈ") << QString() << QList<QByteArray>{"{\\fonttbl{\\f0\\fcharset238 Arial;}}0102}"};
