@@ -4,12 +4,15 @@
 // editor and list does) and the report engine's ReportTextBox of the same
 // text in a 150 mm column (what printing does), once with blanks between the
 // words and once without. Median of 3 runs each; a reader and a layout linear
-// in the number of format runs grow with the size, not its square.
+// in the number of format runs grow with the size, not its square. Then a
+// table of 250 to 2000 rows of three bordered cells, read and written again
+// (RtfWriter::write, what every save does).
 //   cmake -S . -B build -DTEMPALO_BUILD_BENCH=ON && cmake --build build --target bench_rtf
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_rtf
 #include "BenchSupport.h"
 
 #include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
 #include "print/engine/ReportDocument.h"
 #include "print/engine/ReportTextBox.h"
 
@@ -31,6 +34,18 @@ QByteArray alternatingBold(int bytes, const QByteArray& separator = " ")
                      : "{\\b fett" + QByteArray::number(i) + "}" + separator;
     rtf += "\\par}";
     return rtf;
+}
+
+// A table of `rows` rows of three cells with borders, as Word writes it.
+QByteArray borderedTable(int rows)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 "
+                            "\\clbrdrr\\brdrs\\brdrw10 ";
+    for (int r = 0; r < rows; ++r)
+        rtf += "\\trowd\\trgaph108" + cell + "\\cellx2000" + cell + "\\cellx4000" + cell + "\\cellx6000\\pard\\intbl "
+            + "Zeile " + QByteArray::number(r) + "\\cell zwei\\cell drei\\cell\\row ";
+    return rtf + "\\pard\\par}";
 }
 
 template <typename F>
@@ -65,6 +80,18 @@ int main(int argc, char** argv)
         const QString unbroken = QString::fromLatin1(alternatingBold(kb * 1024, QByteArray()));
         const double unbrokenMs = medianMs([&] { ReportTextBox box(unbroken, font, 150, ReportAlignment::Left); });
         std::printf("%8d %8d %14.1f %16.1f %20.1f\n", kb, runs, readMs, printMs, unbrokenMs);
+    }
+    std::printf("\n%8s %14s %14s\n", "rows", "RtfReader ms", "RtfWriter ms");
+    for (int rows : {250, 500, 1000, 2000}) {
+        const QByteArray rtf = borderedTable(rows);
+        const double readMs = medianMs([&] {
+            QTextDocument doc;
+            RtfReader::read(rtf, &doc);
+        });
+        QTextDocument doc;
+        RtfReader::read(rtf, &doc);
+        const double writeMs = medianMs([&] { RtfWriter::write(&doc); });
+        std::printf("%8d %14.1f %14.1f\n", rows, readMs, writeMs);
     }
     return 0;
 }

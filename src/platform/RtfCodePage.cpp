@@ -44,6 +44,16 @@ QString decodeSymbol(const QByteArray& bytes)
 }
 }  // namespace
 
+int RtfCodePage::charsetFor(int codePage)
+{
+    if (codePage == kWindows1252)
+        return 0;
+    for (int charset = 1; charset < 256; ++charset)
+        if (forCharset(charset) == codePage)
+            return charset;
+    return -1;
+}
+
 bool RtfCodePage::isSupported(int codePage)
 {
     return codePage == kWindows1252 || codePage == kSymbol || converterExists(codePage);

@@ -14,5 +14,7 @@ public:
     static QString decode(const QByteArray& bytes, int codePage);
     // Code page of an RTF \fcharset value; 0 for "use the document's".
     static int forCharset(int charset);
+    // The \fcharset value of a code page; -1 when there is none.
+    static int charsetFor(int codePage);
     static bool isSupported(int codePage);
 };

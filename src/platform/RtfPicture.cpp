@@ -136,6 +136,11 @@ QTextImageFormat RtfPicture::toFormat(QTextDocument* document) const
     return format;
 }
 
+void RtfPicture::keepAs(QTextImageFormat* format, const QByteArray& rtf)
+{
+    format->setProperty(kGroup, rtf);
+}
+
 QByteArray RtfPicture::rtfOf(const QTextImageFormat& format, const QTextDocument* document)
 {
     const QByteArray group = format.property(kGroup).toByteArray();

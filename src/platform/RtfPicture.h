@@ -19,17 +19,21 @@ public:
     int width = 0, height = 0;   // \picw, \pich
     int goalWidth = 0, goalHeight = 0;  // \picwgoal, \pichgoal (twips)
     int scaleX = 100, scaleY = 100;     // \picscalex, \picscaley (percent)
-    QByteArray group;            // the group as read, from "{" to "}"
+    QByteArray group;            // the group as read from its \pict on, closed by its "}"
 
     // Registers the picture as an image of the document and returns the
     // format of its object character.
     QTextImageFormat toFormat(QTextDocument* document) const;
 
-    // The RTF of a picture in a document: the group as read for a kept
-    // picture, a \pict group with the original bytes for a PNG or JPEG
+    // The RTF of a picture in a document: the group as read (from \pict on)
+    // for a kept picture, a \pict group with the original bytes for a PNG or JPEG
     // picture, a PNG of the document's image otherwise (a pasted picture);
     // empty when the document holds no such image.
     static QByteArray rtfOf(const QTextImageFormat& format, const QTextDocument* document);
+
+    // Makes a picture stand for `rtf` (an object whose picture it is): it is
+    // written back as that.
+    static void keepAs(QTextImageFormat* format, const QByteArray& rtf);
 
     // Copies the images the pictures of `from` show into `to` (inserting a
     // fragment of one document into another carries no images).

@@ -1,24 +1,35 @@
 #include "platform/RtfPlainText.h"
 
+#include "platform/RtfKeptPart.h"
 #include "platform/RtfReader.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
 namespace {
-QString plainBlockText(const QString& text)
+// Pictures and soft hyphens have no plain text; a kept part has the text it
+// shows (a field's result).
+QString plainBlockText(const QTextBlock& block)
 {
     QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QChar::LineSeparator)
-            plain.append(QLatin1String("\r\n"));
-        else if (c == QChar::ObjectReplacementCharacter || c.unicode() == 0x00AD)
-            continue;  // pictures and soft hyphens have no plain text
-        else
-            plain.append(c);
+    plain.reserve(block.length());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (RtfKeptPart::isKept(fragment.charFormat())) {
+            const RtfKeptPart part = RtfKeptPart::of(fragment.charFormat());
+            if (!part.hidden)
+                plain.append(part.shownText.repeated(fragment.length()));
+            continue;
+        }
+        for (const QChar c : fragment.text()) {
+            if (c == QChar::LineSeparator)
+                plain.append(QLatin1String("\r\n"));
+            else if (c != QChar::ObjectReplacementCharacter && c.unicode() != 0x00AD)
+                plain.append(c);
+        }
     }
     return plain;
 }
@@ -28,7 +39,7 @@ QString cellText(const QTextTableCell& cell)
     QStringList paragraphs;
     const QTextBlock last = cell.lastCursorPosition().block();
     for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
-        paragraphs.append(plainBlockText(block.text()));
+        paragraphs.append(plainBlockText(block));
         if (block == last)
             break;
     }
@@ -51,14 +62,18 @@ void RtfPlainText::appendFrame(const QTextFrame* frame, QStringList& lines)
         if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame())) {
             for (int r = 0; r < table->rows(); ++r) {
                 QStringList cells;
-                for (int c = 0; c < table->columns(); ++c)
-                    cells.append(cellText(table->cellAt(r, c)));
+                for (int c = 0; c < table->columns(); ++c) {
+                    // A merged cell's text once; the places it covers stay empty.
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    const bool own = cell.row() == r && cell.column() == c && !RtfReader::isMissingCell(cell);
+                    cells.append(own ? cellText(cell) : QString());
+                }
                 lines.append(cells.join(u'\t'));
             }
         } else if (it.currentFrame()) {
             appendFrame(it.currentFrame(), lines);
         } else if (!RtfReader::isTableFiller(it.currentBlock())) {
-            lines.append(plainBlockText(it.currentBlock().text()));
+            lines.append(plainBlockText(it.currentBlock()));
         }
     }
 }

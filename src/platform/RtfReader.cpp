@@ -1,6 +1,8 @@
 #include "platform/RtfReader.h"
 
 #include "platform/RtfCodePage.h"
+#include "platform/RtfTableGrid.h"
+#include "platform/Windows1252.h"
 
 #include <QLocale>
 #include <QSet>
@@ -15,25 +17,80 @@ constexpr int kMaxFontNameBytes = 256;
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch at 96 pixels per inch
 // Marks the empty paragraph Qt keeps before a table at the start of a text.
 constexpr int kTableFillerProperty = QTextFormat::UserProperty + 0x5240;
+// Marks a place of a table's grid where the row has no cell.
+constexpr int kMissingCellProperty = QTextFormat::UserProperty + 0x5241;
+// The table's left edge as read (\trleft), in twips.
+constexpr int kTableLeftProperty = QTextFormat::UserProperty + 0x5242;
+// The code page of the text's font, where it is not Windows-1252.
+constexpr int kCodePageProperty = QTextFormat::UserProperty + 0x5243;
+constexpr int kMaxFontNumber = 32767;  // numbers beyond are not kept for the writer
+constexpr qsizetype kMaxShownText = 200;
+constexpr qsizetype kMaxToolTip = 1000;
+
+// A table's left edge may lie further out than a page (see RtfTableGrid).
+constexpr int kMaxCellTwips = 2000000;
 
 int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
 
-// Destinations whose content is not part of the visible text.
-const QSet<QByteArray>& skippedDestinations()
+// Destinations whose content is not part of the visible text: kept as read.
+const QSet<QByteArray>& keptDestinations()
 {
     static const QSet<QByteArray> names = {
-        "object", "objdata", "result", "shp", "shpinst", "nonshppict",
+        "objdata", "shp", "shpinst",
         "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-        "footnote", "annotation", "atnid", "atnauthor", "atrfstart", "atrfend", "info",
+        "atnid", "atrfstart", "atrfend", "info",
         "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",
         "xmlnstbl", "latentstyles", "datastore", "themedata", "colorschememapping", "pgdsctbl",
-        "bkmkstart", "bkmkend", "comment", "author", "title", "subject", "keywords",
+        "bkmkend", "comment", "author", "title", "subject", "keywords",
         "operator", "doccomm", "company", "creatim", "revtim", "printim", "buptim", "tc", "txe",
-        "xe", "rxe", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "pn",
+        "xe", "rxe", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
         "pnseclvl", "mmathPr", "filetbl", "userprops", "docvar", "template", "background",
-        "private", "fchars", "lchars", "do", "nesttableprops", "sp", "sn", "sv",
+        "private", "fchars", "lchars", "do", "sp", "sn", "sv",
     };
     return names;
+}
+
+// Destinations that only repeat what is read elsewhere: a picture for
+// readers without shapes, text for readers without tables within cells,
+// the numbering of a list paragraph (its bullet is read as text).
+const QSet<QByteArray>& droppedDestinations()
+{
+    static const QSet<QByteArray> names = {"nonshppict", "nonesttables", "pn"};
+    return names;
+}
+
+// Characters a writer fills in (a footnote's number, a page number): kept as read.
+const QSet<QByteArray>& keptCharacterWords()
+{
+    static const QSet<QByteArray> names = {
+        "chftn", "chatn", "chpgn", "chdate", "chdpl", "chdpa", "chtime", "sectnum", "chftnsep", "chftnsepc",
+    };
+    return names;
+}
+
+// The words after \sect that describe the section it begins.
+bool isSectionWord(const QByteArray& word)
+{
+    static const QByteArray prefixes[] = {
+        "sect", "sbk", "pgn", "pgw", "pgh", "marg", "cols", "colno", "colsr", "colw", "linex", "linemod",
+        "linestart", "linerestart", "lineppage", "linecont", "titlepg", "endnhere", "headery", "footery",
+        "gutter", "lndscpsxn", "vertal", "ltrsect", "rtlsect", "stextflow", "sftn", "saftn", "binfsxn",
+        "binsxn", "pgbrdr",
+    };
+    if (word == "sect")
+        return false;  // the next section break
+    for (const QByteArray& prefix : prefixes)
+        if (word.startsWith(prefix))
+            return true;
+    return false;
+}
+
+bool onlyBlanks(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\t')
+            return false;
+    return true;
 }
 
 bool isUnderlineWord(const QByteArray& word)
@@ -95,10 +152,15 @@ QString hyperlinkTarget(const QString& instruction)
         }
         qsizetype end;
         if (instruction[i] == u'"') {
-            end = instruction.indexOf(u'"', i + 1);
-            if (end < 0)
-                end = instruction.size();
-            arguments.append(instruction.mid(i + 1, end - i - 1));
+            // Within quotes \" is a quote and \\ a backslash.
+            QString argument;
+            for (end = i + 1; end < instruction.size() && instruction[end] != u'"'; ++end) {
+                if (instruction[end] == u'\\' && end + 1 < instruction.size()
+                    && (instruction[end + 1] == u'"' || instruction[end + 1] == u'\\'))
+                    ++end;
+                argument.append(instruction[end]);
+            }
+            arguments.append(argument);
             i = end + 1;
             continue;
         }
@@ -123,33 +185,56 @@ QString hyperlinkTarget(const QString& instruction)
     return mark.isEmpty() ? url : url + u'#' + mark;
 }
 
-// The width of a table's columns from the right edges of a row's cells.
-QList<QTextLength> columnWidths(const QList<int>& rights, int left, int columns)
-{
-    QList<QTextLength> widths;
-    int previous = left;
-    for (int i = 0; i < columns; ++i) {
-        const int right = i < rights.size() ? rights[i] : previous;
-        widths.append(right > previous ? QTextLength(QTextLength::FixedLength, (right - previous) / kTwipsPerPixel)
-                                       : QTextLength());
-        previous = qMax(previous, right);
-    }
-    return widths;
-}
-
 // A database value is already decoded: characters beyond ASCII are handed to
 // the reader as Unicode escapes so that no code page can change them.
+// The data of a \binN are N bytes, one a character.
 QByteArray bytesOfStoredText(const QString& text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') {
+            bytes.append("\\\\");
+            ++i;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < text.size() && text[i + 1].unicode() >= 0x80) {
+            // A control symbol beyond ASCII means nothing; an empty group
+            // keeps the words around it apart.
+            bytes.append("{}");
+            ++i;
+            continue;
+        }
+        if (c == u'\\' && QStringView(text).mid(i + 1, 3) == QLatin1String("bin")) {
+            qsizetype end = i + 4;
+            while (end < text.size() && text[end].isDigit() && end - i < 14)
+                ++end;
+            const qint64 count = QStringView(text).mid(i + 4, end - i - 4).toLongLong();
+            if (end < text.size() && text[end] == u' ')
+                ++end;
+            bytes.append(QStringView(text).mid(i, end - i).toLatin1());
+            for (qint64 n = 0; n < count && end < text.size(); ++n, ++end) {
+                const QChar data = text[end];
+                const int byte = data.unicode() < 0x100 ? data.unicode() : Windows1252::byteFor(data);
+                bytes.append(char(byte < 0 ? '?' : byte));
+            }
+            i = end - 1;
+            continue;
+        }
         if (c.unicode() < 0x80)
             bytes.append(char(c.unicode()));
         else
             bytes.append("{\\uc0\\u" + QByteArray::number(int(c.unicode())) + "}");
     }
     return bytes;
+}
+
+QString shownPartText(const QString& text, qsizetype limit)
+{
+    QString shown = text.simplified();
+    shown.removeIf([](QChar c) { return c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter; });
+    return shown.size() > limit ? shown.left(limit - 1) + QChar(0x2026) : shown;
 }
 }  // namespace
 
@@ -194,6 +279,7 @@ RtfReader::RtfReader(QTextDocument* document)
     : m_document(document)
 {
     m_document->clear();
+    RtfKeptPart::setHeader(m_document, {});
     m_cursor = QTextCursor(m_document);
     m_groups.append(Group{});
 }
@@ -215,16 +301,27 @@ void RtfReader::run(const QByteArray& rtf)
             break;
         handle(token);
     }
-    m_tokenizer = nullptr;
     finish();
+    m_tokenizer = nullptr;
 }
 
 void RtfReader::handle(const RtfToken& token)
 {
     if (m_skipFallback > 0 && consumeUnicodeFallback(token))
         return;
+    if (m_sectionPending) {
+        if (token.kind == RtfToken::ControlWord && !top().starred && isSectionWord(token.word)) {
+            m_section.source += tokenSource();
+            return;
+        }
+        finishSection();
+    }
     if (token.kind != RtfToken::Text && token.kind != RtfToken::HexByte)
         flushBytes();
+    // "\*" marks the control word right after it; anything else in between
+    // is read as it comes.
+    if (top().starred && token.kind != RtfToken::ControlWord)
+        top().starred = false;
     const Destination destination = top().destination;
     switch (token.kind) {
     case RtfToken::GroupStart:
@@ -243,16 +340,19 @@ void RtfReader::handle(const RtfToken& token)
         }
         if (destination == Destination::Skip)
             break;
+        m_wordStart = top().starred ? top().starStart : m_tokenizer->tokenStart();
         if (top().starred)
             handleStarredWord(token.word);
         else
             handleWord(token.word, token.hasParam, token.param);
         break;
     case RtfToken::ControlSymbol:
-        if (token.symbol == '*')
+        if (token.symbol == '*') {
             top().starred = true;
-        else if (destination == Destination::Text || destination == Destination::FieldInstruction)
+            top().starStart = m_tokenizer->tokenStart();
+        } else if (destination == Destination::Text || destination == Destination::FieldInstruction) {
             handleSymbol(token.symbol);
+        }
         break;
     case RtfToken::HexByte:
         if (destination == Destination::Text)
@@ -308,6 +408,11 @@ bool RtfReader::consumeUnicodeFallback(const RtfToken& token)
     return false;
 }
 
+QByteArray RtfReader::tokenSource() const
+{
+    return m_tokenizer->source(m_tokenizer->tokenStart(), m_tokenizer->position());
+}
+
 void RtfReader::openGroup()
 {
     if (m_groups.size() >= kMaxDepth) {
@@ -316,7 +421,9 @@ void RtfReader::openGroup()
     }
     m_groups.append(m_groups.last());
     top().start = m_tokenizer->position() - 1;
+    top().starred = false;
     top().opensPicture = false;
+    top().opensKept = false;
 }
 
 void RtfReader::closeGroup()
@@ -329,6 +436,8 @@ void RtfReader::closeGroup()
         finishFontEntry();
     if (top().opensPicture)
         finishPicture();
+    if (top().opensKept)
+        finishKept();
     if (m_groups.size() <= 2) {
         // The document's outermost group closes; its state still applies to
         // the last paragraph, so it stays.
@@ -363,40 +472,59 @@ void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
     case Destination::Text:
         break;
     }
-    if (!handleCharWord(word, hasParam, param) && !handleParaWord(word, hasParam, param)
-        && !handleTableWord(word, param))
-        handleSpecialWord(word, hasParam, param);
+    if (handleCharWord(word, hasParam, param) || handleParaWord(word, hasParam, param)
+        || handleTableWord(word, hasParam, param) || handleBorderWord(word, param)
+        || handleSpecialWord(word, hasParam, param))
+        return;
+    // Settings of the document before its text (page size, margins, tab
+    // width, view) are kept as they were; unknown words elsewhere are ignored.
+    if (!m_bodyStarted && m_groups.size() == 2 && !top().kept && word != "rtf")
+        keepInHeader(tokenSource());
 }
 
-// "\*" marks a destination an older reader may skip: skipped here only when
-// this reader does not know it, so a field's result text and a picture
-// within a shape stay.
+// "\*" marks a destination an older reader may skip: kept as read when this
+// reader does not know it; a field's result text and a picture within a
+// shape are read.
 void RtfReader::handleStarredWord(const QByteArray& word)
 {
     top().starred = false;
     if (word == "shppict" || handleDestinationWord(word))
         return;
-    top().destination = Destination::Skip;
+    if (isolated())
+        top().destination = Destination::Skip;
+    else
+        startKept(KeptKind::Other, false);
 }
 
 bool RtfReader::handleDestinationWord(const QByteArray& word)
 {
-    if (word == "fonttbl") {
-        top().destination = Destination::FontTable;
-        m_fontEntry = -1;
-        m_fontNameBytes.clear();
-        return true;
-    }
-    if (word == "colortbl") {
-        top().destination = Destination::ColorTable;
-        m_red = m_green = m_blue = -1;
+    if (word == "fonttbl" || word == "colortbl") {
+        // Tables within a kept part or a picture are not the text's: they
+        // would recode the text after it when read again.
+        if (isolated()) {
+            top().destination = Destination::Skip;
+        } else if (word == "fonttbl") {
+            top().destination = Destination::FontTable;
+            m_fontEntry = -1;
+            m_fontName.clear();
+            m_fontNameBytes.clear();
+        } else {
+            top().destination = Destination::ColorTable;
+            m_red = m_green = m_blue = -1;
+        }
         return true;
     }
     if (word == "pict") {
-        startPicture();
+        // A \pict within a picture is part of its data.
+        if (top().destination == Destination::Picture)
+            top().destination = Destination::Skip;
+        else
+            startPicture();
         return true;
     }
     if (word == "field") {
+        if (!isolated())
+            startKept(KeptKind::Field, false);
         m_fieldInstruction.clear();
         return true;
     }
@@ -406,14 +534,184 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
         return true;
     }
     if (word == "fldrslt") {
-        top().chars.href = hyperlinkTarget(m_fieldInstruction);
+        const QString target = hyperlinkTarget(m_fieldInstruction);
+        const bool ownField = m_groups.size() >= 2 && m_groups[m_groups.size() - 2].opensKept
+            && m_kept.kind == KeptKind::Field;
+        if (ownField && !target.isEmpty()) {
+            cancelKept();  // a hyperlink is text the editor shows and writes
+        } else if (ownField) {
+            m_kept.instruction = m_fieldInstruction.simplified();
+            top().capture = true;
+        }
+        top().chars.href = target;
         return true;
     }
-    if (skippedDestinations().contains(word)) {
+    if (word == "object") {
+        if (isolated())
+            top().destination = Destination::Skip;
+        else
+            startKept(KeptKind::Object, false);
+        return true;
+    }
+    if (word == "result") {
+        if (top().kept && m_kept.kind == KeptKind::Object)
+            top().capture = true;  // what the object shows: its picture or text
+        else if (isolated())
+            top().destination = Destination::Skip;
+        else
+            startKept(KeptKind::Other, false);
+        return true;
+    }
+    if (word == "nesttableprops") {
+        top().nestProps = true;
+        return true;
+    }
+    if (droppedDestinations().contains(word)) {
         top().destination = Destination::Skip;
         return true;
     }
-    return false;
+    const bool note = word == "annotation" || word == "atnauthor" || word == "bkmkstart";
+    if (word != "footnote" && !note && !keptDestinations().contains(word))
+        return false;
+    if (isolated())
+        top().destination = Destination::Skip;
+    else
+        startKept(word == "footnote" ? KeptKind::Footnote : note ? KeptKind::Note : KeptKind::Other,
+                  word == "footnote" || note);
+    return true;
+}
+
+bool RtfReader::isolated() const
+{
+    return top().kept || top().destination != Destination::Text;
+}
+
+void RtfReader::startKept(KeptKind kind, bool capture)
+{
+    Group& group = top();
+    group.kept = true;
+    group.opensKept = true;
+    group.capture = capture;
+    const bool read = capture || kind == KeptKind::Object || kind == KeptKind::Field;
+    group.destination = read ? Destination::Text : Destination::Skip;
+    m_kept = KeptRead{kind, m_wordStart, currentCharFormat(), {}, {}, {}, false, group.unicodeSkip};
+}
+
+void RtfReader::cancelKept()
+{
+    for (Group& group : m_groups) {
+        group.kept = false;
+        group.capture = false;
+        group.opensKept = false;
+    }
+    m_kept = KeptRead{};
+}
+
+void RtfReader::finishKept()
+{
+    const qsizetype end = m_tokenizer->position();
+    RtfKeptPart part;
+    part.source = RtfKeptPart::sevenBit("{" + m_tokenizer->source(m_kept.start, end));
+    const KeptRead kept = m_kept;
+    m_kept = KeptRead{};
+    // The text around it is written with \uc1: a part read with another
+    // count of fallback characters says its own.
+    if (kept.unicodeSkip != 1)
+        part.source = "{\\uc" + QByteArray::number(kept.unicodeSkip) + " " + part.source.mid(1);
+    const QString text = shownPartText(kept.text, kMaxShownText);
+    switch (kept.kind) {
+    case KeptKind::Object:
+        if (kept.hasPicture && text.isEmpty()) {
+            QTextImageFormat format = kept.picture;
+            RtfPicture::keepAs(&format, part.source);
+            addRun(QString(QChar::ObjectReplacementCharacter), format);
+            return;
+        }
+        part.shownText = text;
+        break;
+    case KeptKind::Field:
+        part.shownText = text;
+        part.toolTip = kept.instruction;
+        break;
+    case KeptKind::Footnote:
+        part.shownText = QString::number(++m_footnotes);
+        part.toolTip = shownPartText(kept.text, kMaxToolTip);
+        break;
+    case KeptKind::Note:
+        part.toolTip = shownPartText(kept.text, kMaxToolTip);
+        break;
+    case KeptKind::Other:
+        break;
+    }
+    if ((kept.kind == KeptKind::Note || kept.kind == KeptKind::Other) && !m_bodyStarted) {
+        keepInHeader(part.source);
+        return;
+    }
+    appendKept(part, kept.around, top().start, end);
+}
+
+// Kept parts that follow each other without text between them (a comment's
+// author, mark and text; a bookmark's start and end) become one.
+void RtfReader::appendKept(const RtfKeptPart& part, const QTextCharFormat& around, qsizetype start, qsizetype end)
+{
+    m_bodyStarted = true;
+    const QByteArray between = m_lastKeptEnd >= 0 && m_lastKeptEnd <= start
+        ? m_tokenizer->source(m_lastKeptEnd, start) : QByteArray("-");
+    if (!m_runs.isEmpty() && m_runs.last().text.size() == 1 && RtfKeptPart::isKept(m_runs.last().format)
+        && onlyBlanks(between) && !part.endsParagraph) {
+        RtfKeptPart merged = RtfKeptPart::of(m_runs.last().format);
+        if (!merged.endsParagraph) {
+            merged.source += between + part.source;
+            merged.shownText += part.shownText;
+            if (!part.toolTip.isEmpty())
+                merged.toolTip += (merged.toolTip.isEmpty() ? QString() : QStringLiteral("\n")) + part.toolTip;
+            merged.hidden = merged.hidden && part.hidden;
+            m_runs.last().format = merged.toFormat(around);
+            m_lastKeptEnd = end;
+            return;
+        }
+    }
+    m_runs.append(RtfRun{QString(QChar::ObjectReplacementCharacter), part.toFormat(around)});
+    m_lastKeptEnd = end;
+}
+
+void RtfReader::appendKeptWord()
+{
+    if (top().kept)
+        return;  // a footnote's own number within the footnote
+    RtfKeptPart part;
+    part.source = tokenSource();
+    part.hidden = true;
+    appendKept(part, currentCharFormat(), m_tokenizer->tokenStart(), m_tokenizer->position());
+}
+
+// A section break ends its paragraph; it and the words of the section it
+// begins are written back in place of that paragraph's mark.
+void RtfReader::startSection()
+{
+    if (top().kept || paragraphDepth() > 0) {  // a cell has no sections: its paragraph just ends
+        endParagraph();
+        return;
+    }
+    m_section = RtfKeptPart{};
+    m_section.source = tokenSource();
+    m_section.hidden = true;
+    m_section.endsParagraph = true;
+    m_sectionStart = m_tokenizer->tokenStart();
+    m_sectionPending = true;
+}
+
+void RtfReader::finishSection()
+{
+    m_sectionPending = false;
+    flushBytes();
+    appendKept(m_section, currentCharFormat(), m_sectionStart, m_tokenizer->tokenStart());
+    endParagraph();
+}
+
+void RtfReader::keepInHeader(const QByteArray& rtf)
+{
+    m_keptHeader += rtf;
 }
 
 bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
@@ -491,17 +789,18 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
                                               para.nextTabType, delimiter));
         }
         para.nextTabType = QTextOption::LeftTab;
-    } else if (word == "par" || word == "sect")
+    } else if (word == "par")
         endParagraph();
+    else if (word == "sect")
+        startSection();
     else if (word == "page") {
         endParagraph();
-        m_pageBreakBefore = true;
+        if (!top().kept)
+            m_pageBreakBefore = true;
     } else if (word == "line")
         appendText(QString(QChar::LineSeparator));
-    else if (word == "tab" || word == "nestcell")
+    else if (word == "tab")
         appendText(QStringLiteral("\t"));
-    else if (word == "nestrow")
-        endParagraph();
     else
         return false;
     return true;
@@ -509,19 +808,26 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
 
 bool RtfReader::handleSpecialWord(const QByteArray& word, bool hasParam, int param)
 {
+    // A kept part's settings are not the text's; the code page is the
+    // document's, given before its text.
+    const bool ownState = !top().kept && !m_bodyStarted;
     if (word == "u") {
         if (hasParam)
             handleUnicode(param);
     } else if (word == "uc") {
         top().unicodeSkip = qBound(0, param, 16);
     } else if (word == "ansi") {
-        m_codePage = RtfCodePage::kWindows1252;
+        if (ownState)
+            m_codePage = RtfCodePage::kWindows1252;
     } else if (word == "ansicpg" || word == "mac" || word == "pc" || word == "pca") {
         const int codePage = word == "ansicpg" ? param : word == "mac" ? 10000 : word == "pc" ? 437 : 850;
-        if (RtfCodePage::isSupported(codePage))
+        if (ownState && RtfCodePage::isSupported(codePage))
             m_codePage = codePage;
     } else if (word == "deff") {
-        m_defaultFont = param;
+        if (ownState)
+            m_defaultFont = param;
+    } else if (keptCharacterWords().contains(word)) {
+        appendKeptWord();
     } else {
         const QString special = specialCharacter(word);
         if (special.isEmpty())
@@ -603,12 +909,26 @@ void RtfReader::handleFontTableWord(const QByteArray& word, bool hasParam, int p
         }
         return;
     }
+    if (word == "uc") {
+        top().unicodeSkip = qBound(0, param, 16);
+        return;
+    }
     if (m_fontEntry < 0)
         return;
-    if (word == "fcharset")
+    if (word == "fcharset") {
         m_fonts[m_fontEntry].codePage = RtfCodePage::forCharset(param);
-    else if (word == "cpg" && RtfCodePage::isSupported(param))
+    } else if (word == "cpg" && RtfCodePage::isSupported(param)) {
         m_fonts[m_fontEntry].codePage = param;
+    } else if (word == "u" && hasParam) {
+        // A name beyond the font's code page, one character a \uN.
+        const int code = param < 0 ? param + 65536 : param;
+        const FontEntry& entry = m_fonts[m_fontEntry];
+        m_fontName += RtfCodePage::decode(m_fontNameBytes, entry.codePage ? entry.codePage : m_codePage);
+        m_fontNameBytes.clear();
+        if (m_fontName.size() < kMaxFontNameBytes)
+            m_fontName += QChar(char16_t(code));
+        m_skipFallback = top().unicodeSkip;
+    }
 }
 
 void RtfReader::handleColorTableWord(const QByteArray& word, int param)
@@ -626,11 +946,13 @@ void RtfReader::finishFontEntry()
 {
     if (m_fontEntry >= 0) {
         const FontEntry& entry = m_fonts[m_fontEntry];
-        const QString name = RtfCodePage::decode(m_fontNameBytes, entry.codePage ? entry.codePage : m_codePage)
-                                 .trimmed();
+        const QString name
+            = (m_fontName + RtfCodePage::decode(m_fontNameBytes, entry.codePage ? entry.codePage : m_codePage))
+                  .trimmed();
         if (!name.isEmpty())
             m_fonts[m_fontEntry].name = name;
     }
+    m_fontName.clear();
     m_fontNameBytes.clear();
     m_fontEntry = -1;
 }
@@ -682,13 +1004,27 @@ void RtfReader::appendText(const QString& text)
 
 void RtfReader::appendRun(const QString& text, const QTextCharFormat& format)
 {
-    // Hidden text and tracked deletions are neither shown nor part of the plain text.
-    if (text.isEmpty() || top().chars.hidden || top().chars.deleted)
+    if (text.isEmpty())
         return;
+    if (top().kept) {
+        if (top().capture && m_kept.text.size() < kMaxToolTip)
+            m_kept.text += text;
+        return;
+    }
+    // Hidden text and tracked deletions are neither shown nor part of the plain text.
+    if (top().chars.hidden || top().chars.deleted)
+        return;
+    addRun(text, format);
+}
+
+void RtfReader::addRun(const QString& text, const QTextCharFormat& format)
+{
+    m_bodyStarted = true;
+    m_lastKeptEnd = -1;
     if (!m_runs.isEmpty() && m_runs.last().format == format)
         m_runs.last().text.append(text);
     else
-        m_runs.append(Run{text, format});
+        m_runs.append(RtfRun{text, format});
 }
 
 void RtfReader::appendInstruction(const QString& text)
@@ -707,6 +1043,7 @@ void RtfReader::startPicture()
     }
     top().destination = Destination::Picture;
     top().opensPicture = true;
+    top().pictureStart = m_wordStart;
     m_picture = RtfPicture{};
     m_pictureHex.clear();
     m_pictureBinary.clear();
@@ -740,17 +1077,27 @@ bool RtfReader::handlePictureWord(const QByteArray& word, int param)
     return true;
 }
 
+// The picture is kept from its \pict on: what stands before it in its group
+// is the text's and is read as such.
 void RtfReader::finishPicture()
 {
     // A group without a picture type holds nothing a reader could show.
     if (m_picture.kind == RtfPicture::Kind::None)
         return;
     m_picture.data = QByteArray::fromHex(m_pictureHex) + m_pictureBinary;
-    m_picture.group = m_tokenizer->source(top().start, m_tokenizer->position());
+    m_picture.group = RtfKeptPart::sevenBit("{" + m_tokenizer->source(top().pictureStart, m_tokenizer->position()));
     m_pictureHex.clear();
     m_pictureBinary.clear();
     const QTextImageFormat format = m_picture.toFormat(m_document);
     m_picture = RtfPicture{};
+    if (top().kept) {
+        // What an object shows; other pictures within kept parts stay in their source.
+        if (top().capture && !m_kept.hasPicture) {
+            m_kept.picture = format;
+            m_kept.hasPicture = true;
+        }
+        return;
+    }
     appendRun(QString(QChar::ObjectReplacementCharacter), format);
 }
 
@@ -781,6 +1128,9 @@ QTextCharFormat RtfReader::currentCharFormat() const
         format.setAnchor(true);
         format.setAnchorHref(chars.href);
     }
+    const int codePage = currentCodePage();
+    if (codePage != RtfCodePage::kWindows1252)
+        format.setProperty(kCodePageProperty, codePage);
     return format;
 }
 
@@ -828,120 +1178,326 @@ QTextBlockFormat RtfReader::currentBlockFormat() const
     return format;
 }
 
-RtfReader::Paragraph RtfReader::takeParagraph()
+RtfParagraph RtfReader::takeParagraph()
 {
     flushBytes();
-    Paragraph paragraph{currentBlockFormat(), currentCharFormat(), m_runs};
+    RtfParagraph paragraph{currentBlockFormat(), currentCharFormat(), m_runs};
     m_runs.clear();
     m_pageBreakBefore = false;
+    m_lastKeptEnd = -1;
     return paragraph;
 }
 
-// A paragraph belongs to a table when it says so (\intbl) or when a row has
-// been begun with \cell (some writers leave out \intbl).
-bool RtfReader::inTable() const
+// The depth of the table the paragraph belongs to: as it says (\intbl,
+// \itapN), or 1 when a row has been begun with \cell (some writers leave
+// out \intbl).
+int RtfReader::paragraphDepth() const
 {
-    return top().para.inTable || !m_cell.isEmpty() || !m_rowCells.isEmpty();
+    int depth = top().para.tableDepth;
+    if (depth == 0 && !m_levels.isEmpty() && (!m_levels[0].cell.isEmpty() || !m_levels[0].rowCells.isEmpty()))
+        depth = 1;
+    return qMin(depth, kMaxTableDepth);
+}
+
+// The table a row definition belongs to: a table within a cell defines its
+// rows in \nesttableprops.
+int RtfReader::definitionDepth() const
+{
+    return top().nestProps ? qMax(2, paragraphDepth()) : 1;
+}
+
+RtfReader::TableLevel& RtfReader::level(int depth)
+{
+    depth = qBound(1, depth, kMaxTableDepth);
+    while (m_levels.size() < depth)
+        m_levels.append(TableLevel{});
+    return m_levels[depth - 1];
 }
 
 void RtfReader::endParagraph()
 {
-    if (inTable()) {
-        if (m_cell.size() < kMaxTableEntries)
-            m_cell.append(takeParagraph());
+    if (top().kept) {
+        flushBytes();
+        appendRun(QStringLiteral("\n"), {});
         return;
     }
-    const Paragraph paragraph = takeParagraph();
-    flushTable();
+    m_bodyStarted = true;
+    const int depth = paragraphDepth();
+    RtfParagraph paragraph = takeParagraph();
+    closeTablesBelow(depth);
+    if (depth > 0) {
+        level(depth).cell.append(RtfCellItem{paragraph, nullptr});
+        return;
+    }
     insertParagraph(m_cursor, paragraph, m_blockUnused);
     m_blockUnused = false;
 }
 
-void RtfReader::endCell()
+void RtfReader::endCell(int depth)
 {
-    m_cell.append(takeParagraph());
-    if (m_rowCells.size() < kMaxCells)
-        m_rowCells.append(m_cell);
-    m_cell.clear();
+    RtfParagraph paragraph = takeParagraph();
+    closeTablesBelow(depth);
+    TableLevel& table = level(depth);
+    table.cell.append(RtfCellItem{paragraph, nullptr});
+    table.rowCells.append(table.cell);
+    table.cell.clear();
 }
 
-void RtfReader::endRow()
+void RtfReader::endRow(int depth)
 {
     flushBytes();
-    if (!m_runs.isEmpty() || !m_cell.isEmpty())
-        endCell();  // text after the row's last \cell
-    if (m_rowCells.isEmpty())
+    if (!m_runs.isEmpty() || (depth <= m_levels.size() && !level(depth).cell.isEmpty()))
+        endCell(depth);  // text after the row's last \cell
+    closeTablesBelow(depth);
+    TableLevel& table = level(depth);
+    if (table.rowCells.isEmpty())
         return;
-    TableRow row = m_rowDefinition;
-    row.cells = m_rowCells;
-    m_rowCells.clear();
-    if (m_tableRows.size() < kMaxTableEntries)
-        m_tableRows.append(row);
+    RtfTableRow row = table.definition;
+    row.cells = table.rowCells;
+    table.rowCells.clear();
+    table.rows.append(row);
 }
 
-bool RtfReader::handleTableWord(const QByteArray& word, int param)
+// The tables deeper than `depth` end: each becomes part of the cell it is
+// in, the outermost one part of the document.
+void RtfReader::closeTablesBelow(int depth)
 {
-    if (word == "intbl")
-        top().para.inTable = true;
-    else if (word == "trowd")
-        m_rowDefinition = TableRow{};
-    else if (word == "cellx") {
-        if (m_rowDefinition.cellRights.size() < kMaxCells)
-            m_rowDefinition.cellRights.append(clampTwips(param));
-    } else if (word == "trleft")
-        m_rowDefinition.left = clampTwips(param);
-    else if (word == "trgaph")
-        m_rowDefinition.gap = qMax(0, clampTwips(param));
-    else if (word == "cell")
-        endCell();
-    else if (word == "row")
-        endRow();
-    else
+    while (m_levels.size() > depth) {
+        TableLevel& table = m_levels.last();
+        if (m_levels.size() >= 2 && table.rowCells.isEmpty() && table.rows.isEmpty()) {
+            // Paragraphs deeper than any cell that ended (\itapN without
+            // \nestcell) are the text of the cell around them.
+            m_levels[m_levels.size() - 2].cell += table.cell;
+            m_levels.removeLast();
+            continue;
+        }
+        if (!table.cell.isEmpty()) {
+            table.rowCells.append(table.cell);
+            table.cell.clear();
+        }
+        if (!table.rowCells.isEmpty()) {
+            RtfTableRow row = table.definition;
+            row.cells = table.rowCells;
+            table.rowCells.clear();
+            table.rows.append(row);
+        }
+        if (m_levels.size() == 1) {
+            flushTable();
+        } else if (!table.rows.isEmpty()) {
+            auto inner = std::make_shared<RtfTable>();
+            inner->rows = table.rows;
+            m_levels[m_levels.size() - 2].cell.append(RtfCellItem{{}, inner});
+        }
+        m_levels.removeLast();
+    }
+}
+
+bool RtfReader::handleTableWord(const QByteArray& word, bool hasParam, int param)
+{
+    static const QSet<QByteArray> words = {
+        "intbl", "itap", "trowd", "cellx", "clmgf", "clmrg", "clvmgf", "clvmrg", "trleft", "trgaph",
+        "cell", "nestcell", "row", "nestrow",
+    };
+    if (!words.contains(word))
         return false;
+    if (top().kept) {
+        // Within a kept part only its text is read.
+        if (word == "cell" || word == "nestcell")
+            appendRun(QStringLiteral("\t"), {});
+        else if (word == "row" || word == "nestrow")
+            appendRun(QStringLiteral("\n"), {});
+        return true;
+    }
+    ParaState& para = top().para;
+    if (word == "intbl") {
+        para.tableDepth = qMax(1, para.tableDepth);
+    } else if (word == "itap") {
+        para.tableDepth = hasParam ? qBound(0, param, kMaxTableDepth) : 1;
+    } else if (word == "trowd") {
+        TableLevel& table = level(definitionDepth());
+        table.definition = RtfTableRow{};
+        table.pendingCell = RtfCellDefinition{};
+        m_borderSide = BorderSide::None;
+    } else if (word == "cellx") {
+        TableLevel& table = level(definitionDepth());
+        RtfCellDefinition cell = table.pendingCell;
+        cell.right = param;  // bounded where the cells are placed
+        table.definition.definitions.append(cell);
+        table.pendingCell = RtfCellDefinition{};
+        m_borderSide = BorderSide::None;
+    } else if (word == "clmrg") {
+        level(definitionDepth()).pendingCell.merged = true;
+    } else if (word == "clvmrg") {
+        level(definitionDepth()).pendingCell.verticalMerged = true;
+    } else if (word == "trleft") {
+        level(definitionDepth()).definition.left = qBound(-kMaxCellTwips, param, kMaxCellTwips);
+    } else if (word == "trgaph") {
+        level(definitionDepth()).definition.gap = qMax(0, clampTwips(param));
+    } else if (word == "cell") {
+        endCell(1);
+    } else if (word == "nestcell") {
+        endCell(qMax(2, paragraphDepth()));
+    } else if (word == "row") {
+        endRow(1);
+    } else if (word == "nestrow") {
+        endRow(qMax(2, paragraphDepth()));
+    }
+    return true;  // \clmgf and \clvmgf: the first of merged cells needs no mark of its own
+}
+
+// Cell and row borders: \clbrdrt (or another side) names the side, the
+// \brdr words after it say whether it has a line and how wide it is.
+bool RtfReader::handleBorderWord(const QByteArray& word, int param)
+{
+    static const QHash<QByteArray, BorderSide> sides = {
+        {"clbrdrt", BorderSide::CellTop}, {"clbrdrl", BorderSide::CellLeft}, {"clbrdrb", BorderSide::CellBottom},
+        {"clbrdrr", BorderSide::CellRight}, {"trbrdrt", BorderSide::RowTop}, {"trbrdrl", BorderSide::RowLeft},
+        {"trbrdrb", BorderSide::RowBottom}, {"trbrdrr", BorderSide::RowRight},
+        {"trbrdrh", BorderSide::RowHorizontal}, {"trbrdrv", BorderSide::RowVertical},
+    };
+    const auto side = sides.constFind(word);
+    if (side != sides.constEnd()) {
+        m_borderSide = top().kept ? BorderSide::None : *side;
+        return true;
+    }
+    if (word == "box" || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr"
+        || word == "brdrbtw" || word == "brdrbar") {
+        m_borderSide = BorderSide::None;  // a paragraph's border: not shown
+        return true;
+    }
+    if (!word.startsWith("brdr"))
+        return false;
+    int* width = borderTarget();
+    if (!width)
+        return true;
+    if (word == "brdrnone" || word == "brdrnil" || word == "brdrtbl")
+        *width = 0;
+    else if (word == "brdrw")
+        *width = *width == 0 ? 0 : qBound(1, param, 1000);
+    else if (word != "brdrcf" && *width < 0)
+        *width = 10;  // a line of the standard width until \brdrw says otherwise
     return true;
 }
 
-// The rows read so far become one table of the document, its columns as wide
-// as the cells of its widest row.
+int* RtfReader::borderTarget()
+{
+    if (m_borderSide == BorderSide::None)
+        return nullptr;
+    TableLevel& table = level(definitionDepth());
+    RtfBorders& cell = table.pendingCell.borders;
+    RtfBorders& row = table.definition.borders;
+    switch (m_borderSide) {
+    case BorderSide::CellTop: return &cell.top;
+    case BorderSide::CellLeft: return &cell.left;
+    case BorderSide::CellBottom: return &cell.bottom;
+    case BorderSide::CellRight: return &cell.right;
+    case BorderSide::RowTop: return &row.top;
+    case BorderSide::RowLeft: return &row.left;
+    case BorderSide::RowBottom: return &row.bottom;
+    case BorderSide::RowRight: return &row.right;
+    case BorderSide::RowHorizontal: return &row.horizontal;
+    case BorderSide::RowVertical: return &row.vertical;
+    case BorderSide::None: break;
+    }
+    return nullptr;
+}
+
+// The rows read so far become one table of the document.
 void RtfReader::flushTable()
 {
-    if (m_tableRows.isEmpty())
+    if (m_levels.isEmpty() || m_levels.first().rows.isEmpty())
         return;
-    const TableRow* widest = &m_tableRows.first();
-    for (const TableRow& row : std::as_const(m_tableRows))
-        if (row.cells.size() > widest->cells.size())
-            widest = &row;
-    const int columns = int(widest->cells.size());
-    QTextTableFormat format;
-    format.setColumnWidthConstraints(columnWidths(widest->cellRights, widest->left, columns));
-    format.setBorderCollapse(true);
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setCellSpacing(0);
-    format.setCellPadding(widest->gap / kTwipsPerPixel);
+    const QList<RtfTableRow> rows = m_levels.first().rows;
+    m_levels.first().rows.clear();
     if (m_blockUnused && m_paragraphs == 0) {
         QTextBlockFormat filler;
         filler.setProperty(kTableFillerProperty, true);
         m_cursor.mergeBlockFormat(filler);
     }
-    QTextTable* table = m_cursor.insertTable(int(m_tableRows.size()), columns, format);
-    for (int r = 0; r < m_tableRows.size(); ++r) {
-        const QList<Cell>& cells = m_tableRows[r].cells;
-        for (int c = 0; c < cells.size(); ++c) {
-            QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
-            bool first = true;
-            for (const Paragraph& paragraph : cells[c]) {
-                insertParagraph(cellCursor, paragraph, first);
-                first = false;
-            }
-        }
-    }
-    m_tableRows.clear();
+    insertTable(m_cursor, rows);
     m_cursor.movePosition(QTextCursor::End);
     m_blockUnused = true;
 }
 
-void RtfReader::insertParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool useCurrentBlock)
+// Inserts the rows as a table (or, for a grid of too many places, as
+// tables) at the cursor, which is then in the paragraph after it.
+void RtfReader::insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows)
+{
+    for (const QList<RtfTableRow>& part : RtfTableGrid::split(rows, kMaxGridCells)) {
+        const RtfTableGrid grid(part);
+        if (grid.columns() <= 0)
+            continue;
+        QList<QTextLength> widths;
+        for (int c = 0; c < grid.columns(); ++c)
+            widths.append(QTextLength(QTextLength::FixedLength, (grid.edges()[c + 1] - grid.edges()[c]) / kTwipsPerPixel));
+        QTextTableFormat format;
+        format.setColumnWidthConstraints(widths);
+        format.setBorderCollapse(true);
+        format.setBorder(0);  // a cell's lines are its own
+        format.setCellSpacing(0);
+        format.setCellPadding(grid.gap() / kTwipsPerPixel);
+        format.setProperty(kTableLeftProperty, grid.edges().first());
+        QTextTable* table = cursor.insertTable(grid.rows(), grid.columns(), format);
+        // A cell's first paragraph stays its first one, and its character
+        // format is the cell's format. Taken before any text goes in: the
+        // table finds a cell by its grid only while it is unchanged.
+        QList<QTextBlock> firstBlocks;
+        firstBlocks.reserve(qsizetype(grid.rows()) * grid.columns());
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.columns(); ++c)
+                firstBlocks.append(table->cellAt(r, c).firstCursorPosition().block());
+        QList<bool> isCell(firstBlocks.size(), false);
+        for (const RtfTableGrid::Cell& cell : grid.cells()) {
+            const qsizetype place = qsizetype(cell.row) * grid.columns() + cell.column;
+            isCell[place] = true;
+            QTextCursor cellCursor(firstBlocks[place]);
+            insertCell(cellCursor, cell.content);
+            if (grid.hasBorders()) {
+                QTextTableCellFormat lines;
+                lines.setTopBorder(cell.borders.top / kTwipsPerPixel);
+                lines.setLeftBorder(cell.borders.left / kTwipsPerPixel);
+                lines.setBottomBorder(cell.borders.bottom / kTwipsPerPixel);
+                lines.setRightBorder(cell.borders.right / kTwipsPerPixel);
+                lines.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                lines.setBorderBrush(QBrush(Qt::darkGray));
+                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(lines);
+            }
+        }
+        QTextCharFormat missing;
+        missing.setProperty(kMissingCellProperty, true);
+        for (qsizetype place = 0; place < firstBlocks.size(); ++place)
+            if (!isCell[place])
+                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(missing);
+        for (const RtfTableGrid::Cell& cell : grid.cells())
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        cursor = table->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
+}
+
+void RtfReader::insertCell(QTextCursor& cursor, const RtfCell& cell)
+{
+    bool unused = true;  // the cursor's block is empty and still unused
+    bool first = true;
+    for (const RtfCellItem& item : cell) {
+        if (item.table) {
+            if (first) {
+                QTextBlockFormat filler;
+                filler.setProperty(kTableFillerProperty, true);
+                cursor.mergeBlockFormat(filler);
+            }
+            insertTable(cursor, item.table->rows);
+            unused = true;
+        } else {
+            insertParagraph(cursor, item.paragraph, unused);
+            unused = false;
+        }
+        first = false;
+    }
+}
+
+void RtfReader::insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool useCurrentBlock)
 {
     if (useCurrentBlock) {
         cursor.setBlockFormat(paragraph.block);
@@ -949,7 +1505,7 @@ void RtfReader::insertParagraph(QTextCursor& cursor, const Paragraph& paragraph,
     } else {
         cursor.insertBlock(paragraph.block, paragraph.chars);
     }
-    for (const Run& run : paragraph.runs) {
+    for (const RtfRun& run : paragraph.runs) {
         const QString text = cleanText(run.text);
         if (!text.isEmpty())
             cursor.insertText(text, run.format);
@@ -966,15 +1522,61 @@ bool RtfReader::isTableFiller(const QTextBlock& block)
     return block.blockFormat().boolProperty(kTableFillerProperty) && QTextCursor(block.next()).currentTable();
 }
 
+bool RtfReader::isMissingCell(const QTextTableCell& cell)
+{
+    return cell.format().boolProperty(kMissingCellProperty);
+}
+
+int RtfReader::codePageOf(const QTextCharFormat& format)
+{
+    return format.hasProperty(kCodePageProperty) ? format.intProperty(kCodePageProperty) : RtfCodePage::kWindows1252;
+}
+
+int RtfReader::tableLeft(const QTextTable* table)
+{
+    return table->format().intProperty(kTableLeftProperty);
+}
+
 void RtfReader::finish()
 {
+    if (m_sectionPending)
+        finishSection();
     flushBytes();
-    if (inTable())
-        endRow();  // a row without its closing \row still ends the table
+    if (top().kept) {
+        // A kept part without its end: what it showed stays as text.
+        const QString shown = m_kept.kind == KeptKind::Field || m_kept.kind == KeptKind::Object ? m_kept.text : QString();
+        cancelKept();
+        appendRun(shown, currentCharFormat());
+    }
+    const int depth = paragraphDepth();
+    if (depth > 0)
+        endRow(depth);  // a row without its closing \row still ends the table
+    bool tableRead = false;
+    for (const TableLevel& table : std::as_const(m_levels))
+        tableRead = tableRead || !table.rows.isEmpty() || !table.rowCells.isEmpty();
     // A trailing \par closes the last paragraph; nothing follows it.
-    if (!m_runs.isEmpty() || m_pageBreakBefore || (m_paragraphs == 0 && m_tableRows.isEmpty())) {
-        top().para.inTable = false;
+    if (!m_runs.isEmpty() || m_pageBreakBefore || (m_paragraphs == 0 && !tableRead)) {
+        top().para.tableDepth = 0;
+        closeTablesBelow(0);
         endParagraph();
     }
-    flushTable();
+    closeTablesBelow(0);
+    if (!m_keptHeader.isEmpty())
+        RtfKeptPart::setHeader(m_document, RtfKeptPart::sevenBit(m_keptHeader));
+    keepTables();
+}
+
+void RtfReader::keepTables()
+{
+    QList<int> numbers = m_fonts.keys();
+    std::sort(numbers.begin(), numbers.end());
+    QList<RtfKeptPart::Font> fonts;
+    for (const int number : std::as_const(numbers)) {
+        const FontEntry& entry = m_fonts[number];
+        // An entry without a name still gives kept parts their code page.
+        if (number >= 0 && number <= kMaxFontNumber)
+            fonts.append(RtfKeptPart::Font{number, entry.name, entry.codePage ? entry.codePage : m_codePage});
+    }
+    if (!fonts.isEmpty() || !m_colors.isEmpty())
+        RtfKeptPart::setTables(m_document, fonts, m_colors);
 }

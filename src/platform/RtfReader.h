@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
+#include "platform/RtfTableModel.h"
 #include "platform/RtfToken.h"
 #include "platform/RtfTokenizer.h"
 
@@ -11,17 +13,22 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextFormat>
 #include <QTextOption>
 
 class QTextBlock;
+class QTextTable;
+class QTextTableCell;
 class QTextDocument;
 
 // Reads the RTF that the rich-text editors of the Windows program, Orbeka and
 // WordPad-like editors write into a QTextDocument. Text, character formats and
 // paragraph formats of the common subset are kept, and so are pictures
-// (see RtfPicture), tables and hyperlinks; objects, headers, footnotes and
-// document information are skipped. Malformed input never throws: whatever
-// could be read up to the fault is kept.
+// (see RtfPicture), tables (merged cells, borders, tables within cells) and
+// hyperlinks. What the editor cannot show (objects, footnotes, comments,
+// bookmarks, other fields, section breaks, shapes, style sheets and the like)
+// is kept as it was read (see RtfKeptPart). Malformed input never throws:
+// whatever could be read up to the fault is kept.
 class RtfReader {
 public:
     // Replaces the document's content.
@@ -36,15 +43,26 @@ public:
     // Qt keeps an empty paragraph before a table at the start of a text and
     // after a table at its end; they are none of the text's own paragraphs.
     static bool isTableFiller(const QTextBlock& block);
+    // A place of a table's grid where the row has no cell (a shorter row).
+    static bool isMissingCell(const QTextTableCell& cell);
+    // The code page of the font the text was read in (its \fcharset, or the
+    // document's \ansicpg): what the bytes of a kept part within it mean.
+    static int codePageOf(const QTextCharFormat& format);
+    // The left edge of a table as read (\trleft, twips).
+    static int tableLeft(const QTextTable* table);
 
     // Groups nested deeper than this share their parent's state.
     static constexpr int kMaxDepth = 200;
     static constexpr int kMaxTabStops = 64;
-    static constexpr int kMaxTableEntries = 4096;
-    static constexpr int kMaxCells = 63;  // cells of a table row
+    static constexpr int kMaxTableEntries = 4096;  // fonts and colours
+    static constexpr int kMaxTableDepth = 16;      // tables within tables
+    static constexpr qsizetype kMaxGridCells = 100000;  // places of one table's grid
 
 private:
     enum class Destination { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction };
+    enum class KeptKind { Object, Field, Footnote, Note, Other };
+    enum class BorderSide { None, CellTop, CellLeft, CellBottom, CellRight, RowTop, RowLeft, RowBottom, RowRight,
+                            RowHorizontal, RowVertical };
 
     struct CharState {
         int font = -1;
@@ -70,7 +88,7 @@ private:
         int afterTwips = 0;
         QTextOption::TabType nextTabType = QTextOption::LeftTab;
         QList<QTextOption::Tab> tabs;  // positions in twips from the left margin
-        bool inTable = false;  // \intbl
+        int tableDepth = 0;  // \intbl, \itapN: 0 outside tables
     };
 
     struct Group {
@@ -79,27 +97,35 @@ private:
         Destination destination = Destination::Text;
         int unicodeSkip = 1;  // \ucN
         bool starred = false;  // \* seen: the next word is skipped unless it is known
-        qsizetype start = 0;   // offset of the group's "{" in the source
+        qsizetype start = 0;        // offset of the group's "{" in the source
+        qsizetype starStart = 0;    // offset of that \*
+        qsizetype pictureStart = 0; // offset of the \pict that started the picture being read
         bool opensPicture = false;  // the group's \pict started the picture being read
+        bool kept = false;       // within a kept part: read for its shown text only
+        bool capture = false;    // its text is the kept part's shown text or tool tip
+        bool opensKept = false;  // the group's end ends the kept part
+        bool nestProps = false;  // within \nesttableprops: the row definition of a table within a cell
     };
 
-    struct Run {
+    // The kept part being read.
+    struct KeptRead {
+        KeptKind kind = KeptKind::Other;
+        qsizetype start = 0;  // offset of the destination word (or its \*)
+        QTextCharFormat around;
         QString text;
-        QTextCharFormat format;
+        QString instruction;
+        QTextImageFormat picture;
+        bool hasPicture = false;
+        int unicodeSkip = 1;  // \ucN where it began
     };
 
-    struct Paragraph {
-        QTextBlockFormat block;
-        QTextCharFormat chars;
-        QList<Run> runs;
-    };
-    using Cell = QList<Paragraph>;
-
-    struct TableRow {
-        QList<Cell> cells;
-        QList<int> cellRights;  // \cellx: right edge of each cell (twips)
-        int left = 0;           // \trleft
-        int gap = 0;            // \trgaph: half the space between cells
+    // The table being read at one depth (1: in the text; 2: within a cell of that ...).
+    struct TableLevel {
+        RtfTableRow definition;
+        RtfCellDefinition pendingCell;
+        RtfCell cell;
+        QList<RtfCell> rowCells;
+        QList<RtfTableRow> rows;
     };
 
     struct FontEntry {
@@ -126,7 +152,8 @@ private:
     void handleColorTableWord(const QByteArray& word, int param);
     void handleTableText(const QByteArray& bytes);
     bool handlePictureWord(const QByteArray& word, int param);
-    bool handleTableWord(const QByteArray& word, int param);
+    bool handleTableWord(const QByteArray& word, bool hasParam, int param);
+    bool handleBorderWord(const QByteArray& word, int param);
     void startPicture();
     void finishPicture();
     void appendInstruction(const QString& text);
@@ -134,18 +161,37 @@ private:
     void finishColorEntry();
     bool consumeUnicodeFallback(const RtfToken& token);
 
+    bool isolated() const;
+    void startKept(KeptKind kind, bool capture);
+    void cancelKept();
+    void finishKept();
+    void appendKept(const RtfKeptPart& part, const QTextCharFormat& around, qsizetype start, qsizetype end);
+    void appendKeptWord();
+    void startSection();
+    void finishSection();
+    void keepInHeader(const QByteArray& rtf);
+    QByteArray tokenSource() const;
+
     void appendBytes(const QByteArray& bytes);
     void flushBytes();
     void appendText(const QString& text);
     void appendRun(const QString& text, const QTextCharFormat& format);
-    Paragraph takeParagraph();
-    bool inTable() const;
+    void addRun(const QString& text, const QTextCharFormat& format);
+    RtfParagraph takeParagraph();
+    int paragraphDepth() const;
+    int definitionDepth() const;
+    TableLevel& level(int depth);
+    int* borderTarget();
     void endParagraph();
-    void endCell();
-    void endRow();
+    void endCell(int depth);
+    void endRow(int depth);
+    void closeTablesBelow(int depth);
     void flushTable();
-    void insertParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool useCurrentBlock);
+    void insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows);
+    void insertCell(QTextCursor& cursor, const RtfCell& cell);
+    void insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool useCurrentBlock);
     void finish();
+    void keepTables();
 
     int currentCodePage() const;
     QTextCharFormat currentCharFormat() const;
@@ -162,25 +208,33 @@ private:
     int m_overflowDepth = 0;   // groups beyond kMaxDepth
     bool m_finished = false;   // the outermost group has closed
     int m_skipFallback = 0;    // bytes still to skip after a \uN
+    qsizetype m_wordStart = 0; // offset of the control word being handled (or of its \*)
     int m_codePage = 1252;     // \ansicpg
     int m_defaultFont = 0;     // \deffN
     QHash<int, FontEntry> m_fonts;
     int m_fontEntry = -1;      // entry being read in the font table
+    QString m_fontName;        // of that entry, so far
     QByteArray m_fontNameBytes;
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
     QByteArray m_pendingBytes;
     int m_pendingCodePage = 1252;
-    QList<Run> m_runs;
+    QList<RtfRun> m_runs;
     int m_paragraphs = 0;
     bool m_blockUnused = true;  // the cursor's block is still empty and unused
     bool m_pageBreakBefore = false;
+    bool m_bodyStarted = false; // text, a paragraph or a shown part has been read
     RtfPicture m_picture;        // the picture being read
     QByteArray m_pictureHex;
     QByteArray m_pictureBinary;
     QString m_fieldInstruction;  // of the field being read
-    TableRow m_rowDefinition;    // \trowd ... \cellx of the row being read
-    Cell m_cell;                 // the paragraphs of the cell being read
-    QList<Cell> m_rowCells;
-    QList<TableRow> m_tableRows; // finished rows of the table being read
+    KeptRead m_kept;             // valid while a group with opensKept is open
+    qsizetype m_lastKeptEnd = -1;  // where the kept part that is the last run ends
+    int m_footnotes = 0;
+    bool m_sectionPending = false; // \sect read; its section words follow
+    RtfKeptPart m_section;
+    qsizetype m_sectionStart = 0;
+    QByteArray m_keptHeader;
+    QList<TableLevel> m_levels;  // tables being read, outermost first
+    BorderSide m_borderSide = BorderSide::None;
 };

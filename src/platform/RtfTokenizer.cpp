@@ -28,6 +28,7 @@ RtfToken RtfTokenizer::next()
     // Line breaks in the stream carry no meaning; they only wrap long lines.
     while (m_pos < m_data.size() && (m_data[m_pos] == '\r' || m_data[m_pos] == '\n'))
         ++m_pos;
+    m_tokenStart = m_pos;
     RtfToken token;
     if (m_pos >= m_data.size())
         return token;

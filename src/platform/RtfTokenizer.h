@@ -18,6 +18,8 @@ public:
     QByteArray takeBytes(qint64 count);
     // The offset of the next byte to read, and the source between two offsets.
     qsizetype position() const { return m_pos; }
+    // The offset where the token last returned by next() began.
+    qsizetype tokenStart() const { return m_tokenStart; }
     QByteArray source(qsizetype from, qsizetype to) const { return m_data.mid(from, to - from); }
     bool atEnd() const { return m_pos >= m_data.size(); }
 
@@ -30,4 +32,5 @@ private:
 
     QByteArray m_data;
     qsizetype m_pos = 0;
+    qsizetype m_tokenStart = 0;
 };

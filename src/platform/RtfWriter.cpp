@@ -1,5 +1,7 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/RtfCodePage.h"
+#include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfReader.h"
 #include "platform/Windows1252.h"
@@ -10,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
@@ -66,6 +69,50 @@ QByteArray escapeFontName(const QString& name)
     }
     return out;
 }
+
+// A hyperlink's target within the quotes of its field instruction: a quote
+// and a backslash escaped for the field (\" and \\), and every character
+// in a form the instruction keeps (control characters as \'hh).
+QByteArray escapeTarget(const QString& target)
+{
+    QByteArray out;
+    for (const QChar c : target) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += "\\\\\\\\";
+        else if (u == u'"')
+            out += "\\\\\"";
+        else if (u < 0x20)
+            out += hexByte(u);
+        else if (u == 0x2028 || u == QChar::ObjectReplacementCharacter)
+            out += "\\u" + QByteArray::number(int(qint16(u))) + "?";
+        else
+            out += escapeCharacter(c);
+    }
+    return out;
+}
+
+QByteArray cellEnd(int depth) { return depth > 1 ? "\\nestcell\r\n" : "\\cell\r\n"; }
+
+// A cell's border lines: its own, or the table's where the cell has none.
+QByteArray cellBorders(const QTextTableCell& cell, const QTextTable* table)
+{
+    const QTextTableFormat tableFormat = table->format();
+    const double tableBorder
+        = tableFormat.borderStyle() != QTextFrameFormat::BorderStyle_None ? tableFormat.border() : 0.0;
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    static const std::pair<QTextFormat::Property, const char*> sides[] = {
+        {QTextFormat::TableCellTopBorder, "t"}, {QTextFormat::TableCellLeftBorder, "l"},
+        {QTextFormat::TableCellBottomBorder, "b"}, {QTextFormat::TableCellRightBorder, "r"},
+    };
+    QByteArray out;
+    for (const auto& [property, side] : sides) {
+        const double pixels = format.hasProperty(property) ? format.doubleProperty(property) : tableBorder;
+        if (pixels > 0)
+            out += QByteArray("\\clbrdr") + side + "\\brdrs" + word("brdrw", qMax(1, twips(pixels)));
+    }
+    return out;
+}
 }  // namespace
 
 QByteArray RtfWriter::write(const QTextDocument* document)
@@ -99,7 +146,7 @@ QByteArray RtfWriter::frame(const QTextFrame* frame) const
     QByteArray out;
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (const auto* child = qobject_cast<const QTextTable*>(it.currentFrame())) {
-            out += table(child);
+            out += table(child, 1);
             continue;
         }
         if (it.currentFrame()) {
@@ -109,49 +156,75 @@ QByteArray RtfWriter::frame(const QTextFrame* frame) const
         const QTextBlock block = it.currentBlock();
         if (RtfReader::isTableFiller(block))
             continue;
-        // Every paragraph ends with its mark, the last one too, as RichEdit writes it.
-        out += paragraph(block, false);
+        // Every paragraph ends with its mark, the last one too, as RichEdit
+        // writes it; a section break read there stays in its place.
+        QByteArray sectionBreak;
+        out += paragraph(block, 0, &sectionBreak);
         const QTextBlock next = block.next();
         const bool pageBreak = next.isValid()
             && (next.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-        out += pageBreak ? "\\page\r\n" : "\\par\r\n";
+        if (!sectionBreak.isEmpty())
+            out += sectionBreak + "\r\n";
+        else
+            out += pageBreak ? "\\page\r\n" : "\\par\r\n";
     }
     return out;
 }
 
 // Each row: its definition, then every cell's paragraphs, the last one of a
-// cell closed by \cell instead of \par.
-QByteArray RtfWriter::table(const QTextTable* table) const
+// cell closed by \cell instead of \par. A table within a cell (depth 2 and
+// more) closes its cells by \nestcell and gives each row's definition after
+// its cells, in \nesttableprops; readers without such tables read the
+// \nonesttables paragraph instead.
+QByteArray RtfWriter::table(const QTextTable* table, int depth) const
 {
     QByteArray out;
-    const QByteArray definition = rowDefinition(table);
+    const QList<int> edges = columnEdges(table);
     for (int r = 0; r < table->rows(); ++r) {
-        out += definition;
+        const QByteArray definition = rowDefinition(table, r, edges);
+        if (depth == 1)
+            out += definition;
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) {
-                out += "\\pard\\intbl\\cell\r\n";  // covered by a merged cell
-                continue;
-            }
-            const QTextBlock last = cell.lastCursorPosition().block();
-            for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
-                out += paragraph(block, true);
-                out += block == last ? "\\cell\r\n" : "\\par\r\n";
-                if (block == last)
-                    break;
-            }
+            if (cell.column() != c || RtfReader::isMissingCell(cell))
+                continue;  // part of a cell merged across, or no cell of this row
+            if (cell.row() != r)
+                out += tableParagraphStart(depth) + cellEnd(depth);  // part of a cell merged down
+            else
+                out += cellContent(cell, depth);
         }
-        out += "\\row\r\n";
+        if (depth == 1)
+            out += "\\row\r\n";
+        else
+            out += "{\\*\\nesttableprops" + definition + "\\nestrow}{\\nonesttables\\par}\r\n";
     }
     return out;
 }
 
-QByteArray RtfWriter::rowDefinition(const QTextTable* table) const
+QByteArray RtfWriter::cellContent(const QTextTableCell& cell, int depth) const
 {
-    const QTextTableFormat format = table->format();
-    const QList<QTextLength> widths = format.columnWidthConstraints();
-    QByteArray out = "\\trowd" + word("trgaph", twips(format.cellPadding()));
-    int right = 0;
+    QByteArray out;
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (const auto* inner = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            out += table(inner, depth + 1);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || RtfReader::isTableFiller(block))
+            continue;
+        out += paragraph(block, depth, nullptr);
+        out += block == last ? cellEnd(depth) : QByteArray("\\par\r\n");
+    }
+    return out;
+}
+
+// The left edge of the table, then the right edge of each column (twips).
+QList<int> RtfWriter::columnEdges(const QTextTable* table) const
+{
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    int right = RtfReader::tableLeft(table);
+    QList<int> edges{right};
     for (int c = 0; c < table->columns(); ++c) {
         const QTextLength width = c < widths.size() ? widths[c] : QTextLength();
         if (width.type() == QTextLength::FixedLength)
@@ -160,7 +233,29 @@ QByteArray RtfWriter::rowDefinition(const QTextTable* table) const
             right += int(std::lround(kTableTwips * width.rawValue() / 100));
         else
             right += kTableTwips / table->columns();
-        out += word("cellx", right);
+        edges.append(right);
+    }
+    return edges;
+}
+
+// A row's definition: per cell whether it continues the cell above it
+// (\clvmrg) or goes on below (\clvmgf), its border lines and its right edge;
+// a cell merged across ends at the edge of its last column.
+QByteArray RtfWriter::rowDefinition(const QTextTable* table, int row, const QList<int>& edges) const
+{
+    QByteArray out = "\\trowd" + word("trgaph", twips(table->format().cellPadding()));
+    if (edges.first() != 0)
+        out += word("trleft", edges.first());
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.column() != c || RtfReader::isMissingCell(cell))
+            continue;
+        if (cell.row() != row)
+            out += "\\clvmrg";
+        else if (cell.rowSpan() > 1)
+            out += "\\clvmgf";
+        out += cellBorders(cell, table);
+        out += word("cellx", edges.value(c + cell.columnSpan(), edges.last()));
     }
     return out + "\r\n";
 }
@@ -181,9 +276,26 @@ double RtfWriter::pointSizeOf(const QTextCharFormat& format) const
     return size > 0 ? size : 10.0;
 }
 
+// The fonts and colours read keep their numbers, which kept parts name;
+// the others follow.
 void RtfWriter::collectTables()
 {
-    m_fonts.append(m_document->defaultFont().family());
+    int next = 0;
+    for (const RtfKeptPart::Font& font : RtfKeptPart::fontTableOf(m_document)) {
+        m_fonts.append(Font{font.family, font.codePage});
+        m_fontNumbers.append(font.number);
+        next = qMax(next, font.number + 1);
+    }
+    auto addFont = [&](const Font& font) {
+        if (!m_fonts.contains(font)) {
+            m_fonts.append(font);
+            m_fontNumbers.append(next++);
+        }
+    };
+    addFont(Font{m_document->defaultFont().family(), RtfCodePage::kWindows1252});
+    m_colors = RtfKeptPart::colorTableOf(m_document);
+    if (m_colors.isEmpty())
+        m_colors.append(QColor());  // entry 0: "auto"
     auto addColor = [this](const QBrush& brush) {
         if (brush.style() != Qt::NoBrush && !m_colors.contains(brush.color()))
             m_colors.append(brush.color());
@@ -191,9 +303,7 @@ void RtfWriter::collectTables()
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            const QString family = familyOf(format);
-            if (!m_fonts.contains(family))
-                m_fonts.append(family);
+            addFont(fontOf(format));
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 addColor(format.foreground());
             if (format.hasProperty(QTextFormat::BackgroundBrush))
@@ -202,34 +312,75 @@ void RtfWriter::collectTables()
     }
 }
 
+RtfWriter::Font RtfWriter::fontOf(const QTextCharFormat& format) const
+{
+    return Font{familyOf(format), RtfReader::codePageOf(format)};
+}
+
+// Text in a font of another code page: every character beyond ASCII as \uN,
+// which no code page changes.
+QByteArray RtfWriter::escapeRun(const QString& text, int codePage)
+{
+    if (codePage == RtfCodePage::kWindows1252)
+        return escapeText(text);
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QByteArray escaped = escapeCharacter(c);
+        if (escaped.startsWith("\\'"))
+            out += "\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?";
+        else
+            out += escaped;
+    }
+    return out;
+}
+
 int RtfWriter::fontIndex(const QTextCharFormat& format) const
 {
-    return int(qMax<qsizetype>(0, m_fonts.indexOf(familyOf(format))));
+    const qsizetype index = m_fonts.indexOf(fontOf(format));
+    return m_fontNumbers.value(index < 0 ? 0 : index);
 }
 
 int RtfWriter::colorIndex(const QColor& color) const
 {
     const qsizetype index = m_colors.indexOf(color);
-    return index < 0 ? 0 : int(index) + 1;  // entry 0 is "auto"
+    return index < 0 ? 0 : int(index);
 }
 
 QByteArray RtfWriter::header() const
 {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
     out += "{\\fonttbl";
-    for (int i = 0; i < m_fonts.size(); ++i)
-        out += "{" + word("f", i) + "\\fnil\\fcharset0 " + escapeFontName(m_fonts[i]) + ";}";
-    out += "}\r\n{\\colortbl ;";
-    for (const QColor& color : m_colors)
-        out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue()) + ";";
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        const int charset = RtfCodePage::charsetFor(m_fonts[i].codePage);
+        const QByteArray codePage = charset >= 0 ? word("fcharset", charset)
+                                                 : "\\fcharset0" + word("cpg", m_fonts[i].codePage);
+        out += "{" + word("f", m_fontNumbers[i]) + "\\fnil" + codePage + " " + escapeFontName(m_fonts[i].family) + ";}";
+    }
+    out += "}\r\n{\\colortbl ";
+    for (const QColor& color : m_colors) {
+        if (color.isValid())
+            out += word("red", color.red()) + word("green", color.green()) + word("blue", color.blue());
+        out += ";";
+    }
     out += "}\r\n";
+    const QByteArray kept = RtfKeptPart::headerOf(m_document);
+    if (!kept.isEmpty())
+        out += kept + "\r\n";
     return out;
 }
 
-QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, bool inTable) const
+QByteArray RtfWriter::tableParagraphStart(int depth)
+{
+    if (depth <= 0)
+        return "\\pard";
+    return depth == 1 ? "\\pard\\intbl" : "\\pard\\intbl" + word("itap", depth);
+}
+
+QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, int depth) const
 {
     const QTextBlockFormat format = block.blockFormat();
-    QByteArray out = inTable ? "\\pard\\intbl" : "\\pard";
+    QByteArray out = tableParagraphStart(depth);
     const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
     if (horizontal & Qt::AlignHCenter)
         out += "\\qc";
@@ -287,17 +438,19 @@ QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
     return out;
 }
 
-QByteArray RtfWriter::paragraph(const QTextBlock& block, bool inTable) const
+QByteArray RtfWriter::paragraph(const QTextBlock& block, int depth, QByteArray* sectionBreak) const
 {
-    QByteArray out = paragraphFormat(block, inTable);
+    QByteArray out = paragraphFormat(block, depth);
     // The empty paragraph keeps its font size, so its line has the right height.
     out += " " + characterFormat(block.charFormat()) + " ";
-    return out + fragments(block);
+    return out + fragments(block, sectionBreak);
 }
 
 // One group per run; pictures as \pict groups; the runs of one hyperlink in
-// one field.
-QByteArray RtfWriter::fragments(const QTextBlock& block) const
+// one field; kept parts as they were read, a character a writer fills in
+// (a footnote's number) within the format around it. A section break goes
+// to `sectionBreak`, which ends the paragraph.
+QByteArray RtfWriter::fragments(const QTextBlock& block, QByteArray* sectionBreak) const
 {
     QByteArray out;
     QString href;  // of the field being written
@@ -309,7 +462,7 @@ QByteArray RtfWriter::fragments(const QTextBlock& block) const
             if (!href.isEmpty())
                 out += "}}}";
             if (!target.isEmpty())
-                out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escapeText(target) + "\"}}{\\fldrslt{";
+                out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escapeTarget(target) + "\"}}{\\fldrslt{";
             href = target;
         }
         if (format.isImageFormat()) {
@@ -318,7 +471,19 @@ QByteArray RtfWriter::fragments(const QTextBlock& block) const
                 out += picture;
             continue;
         }
-        const QByteArray text = escapeText(fragment.text());
+        if (RtfKeptPart::isKept(format)) {
+            const RtfKeptPart part = RtfKeptPart::of(format);
+            const QByteArray rtf = part.source.startsWith('{')
+                ? part.source : "{" + characterFormat(format) + " " + part.source + "}";
+            for (int i = 0; i < fragment.length(); ++i) {
+                if (part.endsParagraph && sectionBreak)
+                    *sectionBreak += part.source;
+                else
+                    out += rtf;
+            }
+            continue;
+        }
+        const QByteArray text = escapeRun(fragment.text(), RtfReader::codePageOf(format));
         if (!text.isEmpty())
             out += "{" + characterFormat(format) + " " + text + "}";
     }

@@ -1,5 +1,6 @@
 #include "platform/TJEXRichEdit.h"
 
+#include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
@@ -22,6 +23,7 @@ TJEXRichEdit::TJEXRichEdit(QWidget* parent)
             emit userTextChanged();
     });
     setDefaultRichText(TJEXRichEditStyle::standard());
+    RtfKeptPart::showIn(document());  // also for kept parts a pasted text block brings
 }
 
 void TJEXRichEdit::keyPressEvent(QKeyEvent* event)

@@ -210,7 +210,8 @@ void TestRtfReader::readsTextAndSpecialCharacters_data()
         << QString::fromUtf8("—–‘’“”•");
     QTest::newRow("line break") << QByteArray(R"({\rtf1 a\line b})") << QString("a\u2028b");
     QTest::newRow("tab") << QByteArray(R"({\rtf1 a\tab b})") << QString("a\tb");
-    QTest::newRow("starred destination") << QByteArray(R"({\rtf1 a{\*\unknown hidden}b})") << QString("ab");
+    // Parts the editor cannot show stand in the text as one object each.
+    QTest::newRow("starred destination kept") << QByteArray(R"({\rtf1 a{\*\unknown hidden}b})") << QString("a\uFFFCb");
     QTest::newRow("unknown word keeps text") << QByteArray(R"({\rtf1 \foo a\bar5 b})") << QString("ab");
     QTest::newRow("binary data") << QByteArray("{\\rtf1 a{\\pict\\bin4 }}}}b}c}") << QString("ac");
     QTest::newRow("line breaks in source ignored") << QByteArray("{\\rtf1 a\r\nb\nc}") << QString("abc");
@@ -218,15 +219,15 @@ void TestRtfReader::readsTextAndSpecialCharacters_data()
         << QByteArray(R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt Seite}}})") << QString("Seite");
     QTest::newRow("starred field result kept")
         << QByteArray(R"({\rtf1 a {\field{\*\fldinst HYPERLINK "x"}{\*\fldrslt b}} c\par})") << QString("a b c");
-    QTest::newRow("starred known skip destination")
-        << QByteArray(R"({\rtf1 a{\*\bkmkstart mark}b})") << QString("ab");
+    QTest::newRow("bookmark kept")
+        << QByteArray(R"({\rtf1 a{\*\bkmkstart mark}b})") << QString("a\uFFFCb");
     QTest::newRow("hidden text left out") << QByteArray(R"({\rtf1 a {\v b}c\par})") << QString("a c");
     QTest::newRow("hidden switched off") << QByteArray(R"({\rtf1 a\v b\v0 c})") << QString("ac");
     QTest::newRow("plain ends hidden") << QByteArray(R"({\rtf1 \v x\plain y})") << QString("y");
     QTest::newRow("tracked deletion left out")
         << QByteArray(R"({\rtf1 a {\deleted b}c {\deleted\revauthdel1 d}\deleted0 e})") << QString("a c e");
-    QTest::newRow("header and footnote skipped")
-        << QByteArray(R"({\rtf1 {\header Kopf}a{\footnote Fuss}b})") << QString("ab");
+    QTest::newRow("header before the text and footnote kept")
+        << QByteArray(R"({\rtf1 {\header Kopf}a{\footnote Fuss}b})") << QString("a\uFFFCb");
     QTest::newRow("text after document ignored") << QByteArray(R"({\rtf1 a}b)") << QString("a");
     QTest::newRow("empty document") << QByteArray(R"({\rtf1})") << QString();
 }
@@ -376,7 +377,6 @@ void TestRtfReader::readsHyperlinkTargets_data()
                               << "#Anker";
     QTest::newRow("unquoted") << QByteArray(R"({\field{\*\fldinst HYPERLINK http://x.de}{\fldrslt Link}})")
                               << "http://x.de";
-    QTest::newRow("other field") << QByteArray(R"({\field{\*\fldinst PAGE}{\fldrslt Link}})") << QString();
 }
 
 void TestRtfReader::readsHyperlinkTargets()

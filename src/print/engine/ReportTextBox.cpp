@@ -1,5 +1,6 @@
 #include "print/engine/ReportTextBox.h"
 
+#include "platform/RtfKeptPart.h"
 #include "platform/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -201,6 +202,7 @@ void ReportTextBox::layoutRich(const QString& rtf)
     splitLongParagraphs(*m_document);
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(ReportUnits::mmToPx(m_width));
+    RtfKeptPart::showIn(m_document.get());  // a field's result prints as it shows
     mendPieces(*m_document);
     auto* docLayout = m_document->documentLayout();
     for (auto it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
