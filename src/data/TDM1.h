@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/TJEXSearchCondition.h"
+#include "data/TJEXDataChanges.h"
 #include "data/TUpdateType.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
@@ -47,6 +48,8 @@ public:
     TJEXRichEditStyle RVStyle;                  // style of the program's rich-text editors
     // The grid set-up service of the whole run (with the one column chooser).
     std::shared_ptr<TJEXGridHelper> GridHelper;
+    // Notices of committed writes of projects, stamps and tasks (see TJEXDataChanges).
+    TJEXDataChanges Changes;
 
     // ---- properties ------------------------------------------------------------
     bool InClose = false;

@@ -19,6 +19,7 @@ struct OpenTransaction {
     int depth = 0;
     bool failed = false;  // an inner guard rolled back
     EndSteps afterEnd;
+    EndSteps afterCommit;
 };
 
 // Per connection name. A connection is used only by the thread that opened
@@ -100,18 +101,22 @@ void TJEXTransaction::commit()
         return;
     }
     const bool innerFailed = it->failed;
-    const StepsAtEnd atEnd(std::move(it->afterEnd));
-    openTransactions().erase(it);
-    if (innerFailed) {
-        m_db.rollback();
-        throw EDatabaseError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teil davon nicht "
-                                            "gespeichert werden konnte."));
+    EndSteps whenCommitted = std::move(it->afterCommit);
+    {
+        const StepsAtEnd atEnd(std::move(it->afterEnd));
+        openTransactions().erase(it);
+        if (innerFailed) {
+            m_db.rollback();
+            throw EDatabaseError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teil davon nicht "
+                                                "gespeichert werden konnte."));
+        }
+        if (!m_db.commit()) {
+            const QSqlError error = m_db.lastError();
+            m_db.rollback();
+            throw EDatabaseError::fromSqlError(error);
+        }
     }
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        throw EDatabaseError::fromSqlError(error);
-    }
+    const StepsAtEnd committed(std::move(whenCommitted));
 }
 
 void TJEXTransaction::rollback()
@@ -135,6 +140,16 @@ void TJEXTransaction::afterEnd(const QSqlDatabase& db, std::function<void()> ste
         return;
     }
     it->afterEnd.push_back(std::move(step));
+}
+
+void TJEXTransaction::afterCommit(const QSqlDatabase& db, std::function<void()> step)
+{
+    auto it = openTransactions().find(db.connectionName());
+    if (it == openTransactions().end()) {
+        step();
+        return;
+    }
+    it->afterCommit.push_back(std::move(step));
 }
 
 void TJEXTransaction::finishRollback()

@@ -46,6 +46,10 @@ public:
     // at once when none is open. Waiting steps run in the order given; one
     // that throws then is logged and does not stop the others.
     static void afterEnd(const QSqlDatabase& db, std::function<void()> step);
+    // Runs the step once the transaction open on the connection has committed
+    // (after the steps waiting for its end), or at once when none is open. A
+    // rollback or a failed commit drops it: nothing it would report happened.
+    static void afterCommit(const QSqlDatabase& db, std::function<void()> step);
 
 private:
     void finishRollback();

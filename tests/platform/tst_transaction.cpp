@@ -209,6 +209,59 @@ private slots:
         QCOMPARE(seen.size(), 3);
     }
 
+    // A step left for the commit runs only when the outermost guard commits,
+    // after the steps waiting for the end; a rollback anywhere drops it.
+    void commitStepsRunOnlyAfterACommit_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList both{QStringLiteral("end"), QStringLiteral("commit:1")};
+        const QStringList endOnly{QStringLiteral("end")};
+        QTest::newRow("commit") << false << true << true << both;
+        QTest::newRow("rollback") << false << true << false << endOnly;
+        QTest::newRow("inner commits, outer commits") << true << true << true << both;
+        QTest::newRow("inner rolls back, outer commit fails") << true << false << true << endOnly;
+        QTest::newRow("inner commits, outer rolls back") << true << true << false << endOnly;
+    }
+
+    void commitStepsRunOnlyAfterACommit()
+    {
+        QFETCH(bool, nested);
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerCommits);
+        QFETCH(QStringList, expected);
+        QStringList seen;
+        {
+            TJEXTransaction outer(m_db);
+            write(m_db, 1);
+            const auto leaveSteps = [&] {
+                TJEXTransaction::afterCommit(m_db, [&] { seen << QStringLiteral("commit:") + committed(); });
+                TJEXTransaction::afterEnd(m_db, [&] { seen << QStringLiteral("end"); });
+            };
+            if (nested) {
+                TJEXTransaction inner(m_db);
+                leaveSteps();
+                if (innerCommits)
+                    inner.commit();
+            } else {
+                leaveSteps();
+            }
+            QVERIFY(seen.isEmpty());
+            if (outerCommits) {
+                try {
+                    outer.commit();
+                } catch (const EDatabaseError&) {
+                }
+            }
+        }
+        QCOMPARE(seen, expected);
+        // Without a transaction a step runs at once.
+        TJEXTransaction::afterCommit(m_db, [&] { seen << QStringLiteral("now"); });
+        QCOMPARE(seen.size(), expected.size() + 1);
+    }
+
     // A failing step neither stops the others nor hides a failed commit.
     void failingStepLeavesTheOthersAndTheCommitError()
     {
