@@ -6,7 +6,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "workspace/project/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectChangeReaction.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
