@@ -4,7 +4,7 @@
 #include "GUX/TGUXStyle.h"
 #include "ui/TJEXGridHelper.h"
 #include "platform/TJEXRichEdit.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "GUX/TGUXImageList.h"
 

@@ -6,7 +6,10 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "platform/TJEXTransaction.h"
+#include "workspace/project/TJEXProjectChangeAnswer.h"
+#include "workspace/project/TProjectListLook.h"
+#include "workspace/project/TProjectRowTexts.h"
 #include "workspace/project/core/TJEXProjectChangeReaction.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
@@ -59,6 +62,9 @@ private slots:
     void finishHintNamesTheReason_data();
     void finishHintNamesTheReason();
     void rowLookAndHints();
+    void committedWriteShowsInTheList_data();
+    void committedWriteShowsInTheList();
+    void rowInEditKeepsWhatTheUserTyped();
     void changeCheck_data();
     void changeCheck();
     void vanishedProjectGoesToTheList();
@@ -209,18 +215,14 @@ void TstProjectList::searchRunsOnceAfterTheCountdown()
 {
     int opens = 0;
     m_list->listSource().afterOpen = [&](TJEXDataSet&) { ++opens; };
-    m_list->edSucheChange(QStringLiteral("a"));
-    for (int tick = 0; tick < 5; ++tick)
-        m_list->SearchTimerTimer();
-    m_list->edSucheChange(QStringLiteral("ab"));  // the second letter starts the count anew
-    QVERIFY(m_list->SearchTimer.isActive());
-    for (int tick = 1; tick <= 20; ++tick) {
-        m_list->SearchTimerTimer();
-        QCOMPARE(opens, 0);
-    }
-    m_list->SearchTimerTimer();  // the 21st tick
+    m_list->setSearchText(QStringLiteral("a"));
+    QTRY_VERIFY(m_list->searchTicksLeft() < TJEXProjectController::SearchTicks - 2);
+    m_list->setSearchText(QStringLiteral("ab"));  // the second letter starts the count anew
+    QCOMPARE(m_list->searchTicksLeft(), TJEXProjectController::SearchTicks);
+    QVERIFY(m_list->searchPending());
+    QCOMPARE(opens, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_list->searchPending(), 10000);
     QCOMPARE(opens, 1);
-    QVERIFY(!m_list->SearchTimer.isActive());
     QCOMPARE(listedNames(), (QStringList{"Abrechnen", "Rabatt 100%"}));
     QCOMPARE(m_list->projects().param(QStringLiteral("SEARCH")).toString(), QStringLiteral("%ab%"));
 }
@@ -285,10 +287,10 @@ void TstProjectList::rowEnables()
             on << QString::fromLatin1(name);
     QCOMPARE(on.join(QLatin1Char(' ')), expected);
     QCOMPARE(e.projectDetails, row.hasRows);
-    QCOMPARE(e.archiveDocumentLabel,
+    QCOMPARE(TProjectRowTexts::documentLabel(e.documentPanels),
              e.documentPanels ? QStringLiteral("Beleg:") : QStringLiteral("- Kein Beleg zugeteilt - "));
     // A greyed "Abrechnen" says why; an enabled one has nothing to explain.
-    QCOMPARE(e.finishHint.isEmpty(), e.finish);
+    QCOMPARE(TProjectRowTexts::finishHint(e.finishRefusal).isEmpty(), e.finish);
 }
 
 // The first reason that keeps "Abrechnen" greyed is the one its hint names.
@@ -316,22 +318,85 @@ void TstProjectList::finishHintNamesTheReason()
     QFETCH(QString, hint);
     const TJEXProjectEnables e = ProjectRowEnables(row, TJEXProjectRights{canEdit, true, true, true});
     QVERIFY(!e.finish);
-    QCOMPARE(e.finishHint, hint);
+    QCOMPARE(TProjectRowTexts::finishHint(e.finishRefusal), hint);
 }
 
 void TstProjectList::rowLookAndHints()
 {
-    using C = TJEXProjectController;
-    QCOMPARE(C::ProjectRowLook(true, 3, 99).text, QColor(255, 0, 0));
-    QVERIFY(C::ProjectRowLook(true, 0, 99).strikeOut);
-    QCOMPARE(C::ProjectRowLook(false, 3, 99).text, QColor(0xC0, 0xC0, 0xC0));
-    QVERIFY(!C::ProjectRowLook(false, 3, 3).text.isValid());
-    QVERIFY(!C::ProjectRowLook(false, 2, 99).text.isValid());
-    QCOMPARE(C::ProjectCellHint("STATUS", 2), QStringLiteral("Projekt abrechnen!"));
-    QCOMPARE(C::ProjectCellHint("PRIORITAET", 2), QStringLiteral("Priorität hoch"));
-    QCOMPARE(C::ProjectCellHint("CALC_PROCESS", 1), QStringLiteral("KEIN Vorgang zum Projekt vorhanden"));
-    QCOMPARE(C::ProjectCellHint("PRIORITAET", 3), QString());
-    QCOMPARE(C::ProjectCellHint("NAME", 0), QString());
+    using L = TProjectListLook;
+    QCOMPARE(L::rowLook(ProjectRowMark(true, 3, 99)).text, QColor(255, 0, 0));
+    QVERIFY(L::rowLook(ProjectRowMark(true, 0, 99)).strikeOut);
+    QCOMPARE(L::rowLook(ProjectRowMark(false, 3, 99)).text, QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(!L::rowLook(ProjectRowMark(false, 3, 3)).text.isValid());
+    QVERIFY(!L::rowLook(ProjectRowMark(false, 2, 99)).text.isValid());
+    QCOMPARE(L::cellHint("STATUS", 2), QStringLiteral("Projekt abrechnen!"));
+    QCOMPARE(L::cellHint("PRIORITAET", 2), QStringLiteral("Priorität hoch"));
+    QCOMPARE(L::cellHint("CALC_PROCESS", 1), QStringLiteral("KEIN Vorgang zum Projekt vorhanden"));
+    QCOMPARE(L::cellHint("PRIORITAET", 3), QString());
+    QCOMPARE(L::cellHint("NAME", 0), QString());
+}
+
+// A write committed in this program (a stamp that set the project's progress,
+// a task, the project itself) shows in the list at once: the current row, or
+// another listed row without moving the current one. A rollback shows nothing.
+void TstProjectList::committedWriteShowsInTheList_data()
+{
+    QTest::addColumn<QString>("written");  // project, stamp, todo
+    QTest::addColumn<QString>("row");      // the project written
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<int>("shown");        // FORTSCHRITT in the list afterwards
+    QTest::newRow("project") << "project" << "Aktiv" << true << 40;
+    QTest::newRow("stamp") << "stamp" << "Aktiv" << true << 40;
+    QTest::newRow("task") << "todo" << "Aktiv" << true << 40;
+    QTest::newRow("rolled back") << "project" << "Aktiv" << false << 0;
+    QTest::newRow("other listed project") << "project" << "Pause" << true << 40;
+    QTest::newRow("stamp of another project") << "stamp" << "Pause" << true << 0;
+}
+
+void TstProjectList::committedWriteShowsInTheList()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, row);
+    QFETCH(bool, committed);
+    QFETCH(int, shown);
+    m_list->UpdateProjectQuery();
+    const int current = idOf(QStringLiteral("Aktiv"));
+    const int id = idOf(row);
+    QVERIFY(m_list->Locate(current));
+    QSignalSpy moved(m_list.get(), &TJEXProjectController::currentProjectChanged);
+    {
+        TJEXTransaction tx(m_dm->Connection());
+        SqlQuery::execute(m_dm->Connection(), "UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=40 WHERE ZP_ID=:ID", {{"ID", id}});
+        TJEXDataChanges& changes = m_dm->Changes;
+        if (written == QLatin1String("project"))
+            changes.projectWritten(m_dm->Connection(), id);
+        else if (written == QLatin1String("stamp"))
+            changes.stampWritten(m_dm->Connection(), 1, id);
+        else
+            changes.todoWritten(m_dm->Connection(), 1, id);
+        if (committed)
+            tx.commit();
+    }
+    QCOMPARE(moved.count(), 0);  // the current row stayed where it was
+    QCOMPARE(m_list->CurrentProjectId(), current);
+    QVERIFY(m_list->Locate(id));
+    QCOMPARE(m_list->projects().value(QStringLiteral("FORTSCHRITT")).toInt(), shown);
+}
+
+// The row the user is editing keeps the typed value; its save finds what changed.
+void TstProjectList::rowInEditKeepsWhatTheUserTyped()
+{
+    TJEXProjectRecord record(*m_dm, *m_list);
+    m_list->UpdateProjectQuery();
+    const int id = idOf(QStringLiteral("Aktiv"));
+    QVERIFY(m_list->Locate(id));
+    QVERIFY(m_list->listSource().edit());
+    m_list->listSource().setValue(QStringLiteral("NAME"), QStringLiteral("Getippt"));
+    exec("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=40 WHERE ZP_ID=:ID", {{"ID", id}});
+    m_dm->Changes.projectWritten(m_dm->Connection(), id);
+    QCOMPARE(m_list->projects().value(QStringLiteral("NAME")).toString(), QStringLiteral("Getippt"));
+    QCOMPARE(m_list->projects().value(QStringLiteral("FORTSCHRITT")).toInt(), 0);
+    record.Cancel();
 }
 
 void TstProjectList::changeCheck_data()

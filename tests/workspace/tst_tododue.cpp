@@ -13,7 +13,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/todos/TJEXTodoStatusImages.h"
 #include "workspace/todos/core/TTodoDueListController.h"
 #include "workspace/todos/IJEXProjectJump.h"

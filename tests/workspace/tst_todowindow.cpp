@@ -18,7 +18,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "print/IJEXPrintDialog.h"
 #include "workspace/TJEXPaneSplitter.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"

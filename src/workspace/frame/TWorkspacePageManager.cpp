@@ -9,7 +9,7 @@
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPages.h"
-#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "workspace/project/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectController.h"
 
 #include <utility>

@@ -3,7 +3,9 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
+#include "ui/TGUXDialog.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/TfrmAssignProject.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
@@ -152,8 +154,14 @@ void TdmMenu::AssignTodoToProject(int projectId)
 // Asks and restores the row; the list and the time sum read again.
 void TdmMenu::RestoreRow(TJEXRowMover::Kind kind, int id)
 {
+    const QString question = TJEXRowMover::RestoreQuestion(kind);
+    if (question.isEmpty() || id <= 0 || DM.Dialog->Question(question) != TGUXButtonId::Yes)
+        return;
     try {
-        if (!TJEXRowMover(DM).Restore(kind, id))
+        const TJEXRowMover::RestoreOutcome outcome = TJEXRowMover(DM).Restore(kind, id);
+        if (outcome == TJEXRowMover::RestoreOutcome::Locked)
+            DM.Dialog->Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
+        if (outcome != TJEXRowMover::RestoreOutcome::Restored)
             return;
         if (kind == TJEXRowMover::Kind::Project)
             m_targets.projects->ReloadLists();

@@ -12,7 +12,8 @@
 #include "workspace/TJEXPaneSplitter.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
+#include "workspace/project/TProjectRowTexts.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TArchiveProjectFields.h"
@@ -156,7 +157,7 @@ void TArchivePage::showRow(const TJEXProjectEnables& e)
     m_info->setEnabled(e.info);
     m_status->setEnabled(e.statusArchive);
     const QString receipt = (rowText(list, "VRENUM") + QLatin1Char(' ') + rowText(list, "BELEGART")).trimmed();
-    m_receipt->setText(e.archiveDocumentLabel + (e.documentPanels ? QLatin1Char(' ') + receipt : QString()));
+    m_receipt->setText(TProjectRowTexts::documentLabel(e.documentPanels) + (e.documentPanels ? QLatin1Char(' ') + receipt : QString()));
     m_timePane->setToolsEnabled(e.detailTools);
     m_todoPane->setToolsEnabled(e.detailTools);
     showRowValues();
@@ -170,7 +171,7 @@ void TArchivePage::showFinish()
     row.hasTimes = stamps.isOpen() && !stamps.isEmpty();
     const TJEXProjectEnables e = ProjectRowEnables(row, m_projects.Rights());
     m_finish->setEnabled(e.finish);
-    m_finish->setBlockedReason(e.finishHint);
+    m_finish->setBlockedReason(TProjectRowTexts::finishHint(e.finishRefusal));
 }
 
 // A project set active again because times stay open belongs on the project

@@ -5,7 +5,7 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "platform/TJEXDataSet.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TProjectPageParts.h"
 

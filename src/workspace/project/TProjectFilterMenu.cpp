@@ -96,7 +96,7 @@ void TProjectFilterMenu::showDeletedToggled()
     try {
         updateQuery();
         // Deleted stamps and tasks are shown together with deleted projects.
-        emit m_projects.reloadRequested();
+        m_projects.reloadFollowingLists();
         m_dm.Clients->UserSettings().set(&TJEXUserValues::showDelete, m_showDeleted->isChecked());
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);

@@ -10,8 +10,9 @@
 #include "signin/TJEXUserSettings.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
+#include "workspace/TJEXProjectImages.h"
+#include "workspace/project/TProjectListLook.h"
 #include "workspace/project/core/TJEXProjectController.h"
-#include "workspace/project/core/TJEXProjectImages.h"
 #include "workspace/todos/TTodoList.h"
 #include "workspace/todos/TTodoPane.h"
 
@@ -135,7 +136,7 @@ void TProjectListPage::connectGrid()
 {
     TJEXDataSet* list = &m_projects.listSource();
     m_projects.SortText = [this] { return m_grid->OrderByText(); };
-    connect(m_search, &QLineEdit::textChanged, &m_projects, &TJEXProjectController::edSucheChange);
+    connect(m_search, &QLineEdit::textChanged, this, &TProjectListPage::edSucheChange);
     m_grid->OnCanSort = [this, list](int) {
         list->setIndexFieldNames(m_grid->JEXSortField() + m_grid->JEXSortDirection());
     };
@@ -144,7 +145,7 @@ void TProjectListPage::connectGrid()
             return;
         const bool deleted = list->value(row - 1, list->fieldIndex(QStringLiteral("DEL_FLAG"))).toBool();
         const int status = list->value(row - 1, list->fieldIndex(QStringLiteral("STATUS"))).toInt();
-        const TJEXProjectController::RowLook rowLook = TJEXProjectController::ProjectRowLook(deleted, status, m_filter);
+        const TProjectListLook::RowLook rowLook = TProjectListLook::rowLook(ProjectRowMark(deleted, status, m_filter));
         if (rowLook.text.isValid())
             look.text = rowLook.text;
         look.strikeOut = rowLook.strikeOut;
@@ -161,10 +162,15 @@ void TProjectListPage::connectGrid()
             return;
         const QVariant value = list->value(row - 1, list->fieldIndex(field));
         if (!value.isNull())
-            hint = TJEXProjectController::ProjectCellHint(field, value.toInt());
+            hint = TProjectListLook::cellHint(field, value.toInt());
     };
     // Cells are never edited in the list.
     m_grid->OnCanEditCell = [](int, int, bool& canEdit) { canEdit = false; };
+}
+
+void TProjectListPage::edSucheChange(const QString& text)
+{
+    m_projects.setSearchText(text);
 }
 
 QString TProjectListPage::searchText() const

@@ -57,6 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void edSucheChange(const QString& text);
     // Column layout, sort and menu of the grid service.
     void initGrid(TJEXGridHelper& helper);
     void buildTools();

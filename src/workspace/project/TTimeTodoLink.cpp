@@ -66,6 +66,7 @@ void TTimeTodoLink::connectTimeEditor()
             [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
+    // To be removed once the stamp editor announces its write (the list then refreshes the row).
     connect(&editor, &TTimeEditorController::projectSaved, this,
             [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); });
 }

@@ -11,7 +11,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/project/core/TJEXProjectController.h"
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/todos/TJEXTodoStatusImages.h"
 #include "workspace/todos/TTodoListChangeAnswer.h"

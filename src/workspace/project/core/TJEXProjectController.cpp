@@ -1,5 +1,4 @@
 #include "workspace/project/core/TJEXProjectController.h"
-#include "GUX/TGUXStyle.h"
 
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
@@ -22,12 +21,18 @@ const QStringList& readOnlyColumns()
 
 }  // namespace
 
-TJEXProjectController::TJEXProjectController(TDM1& dm, QObject* parent) : QObject(parent), DM(dm)
+TJEXProjectController::TJEXProjectController(TDM1& dm, QObject* parent) : QObject(parent), m_dm(dm)
 {
-    SearchTimer.setInterval(SearchInterval);
-    SearchTimer.setSingleShot(false);
-    connect(&SearchTimer, &QTimer::timeout, this, [this] { SearchTimerTimer(); });
+    m_searchTimer.setObjectName(QStringLiteral("SearchTimer"));
+    m_searchTimer.setInterval(SearchInterval);
+    m_searchTimer.setSingleShot(false);
+    connect(&m_searchTimer, &QTimer::timeout, this, &TJEXProjectController::searchTick);
     SetUpQuery();
+    connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, &TJEXProjectController::projectWritten);
+    connect(&dm.Changes, &TJEXDataChanges::stampChanged, this,
+            [this](int, int projectId) { detailWritten(projectId); });
+    connect(&dm.Changes, &TJEXDataChanges::todoChanged, this,
+            [this](int, int projectId) { detailWritten(projectId); });
 }
 
 void TJEXProjectController::SetUpQuery()
@@ -61,10 +66,10 @@ void TJEXProjectController::SetUpQuery()
 void TJEXProjectController::UpdateProjectQuery()
 {
     m_list.close();
-    m_list.setConnection(DM.Connection());
+    m_list.setConnection(m_dm.Connection());
     m_list.setOrderBy(QString());
     m_list.deleteWhere();
-    m_options.userId = DM.Clients->Settings.ActiveUserId;
+    m_options.userId = m_dm.Clients->Settings.ActiveUserId;
     const TJEXProjectListConditions built = TJEXProjectQuery::Conditions(m_options);
     for (const QString& condition : built.conditions)
         m_list.addWhere(condition);
@@ -82,24 +87,65 @@ void TJEXProjectController::ReloadLists()
     emit reloadRequested();
 }
 
-// ---- search countdown --------------------------------------------------------------------------
+// ---- search ------------------------------------------------------------------------------------
 
-void TJEXProjectController::edSucheChange(const QString& text)
+// Every change restarts the countdown: the list is read once the typing pauses.
+void TJEXProjectController::setSearchText(const QString& text)
 {
     m_options.search = text;
     FTimerCount = SearchTicks;
-    SearchTimer.start();
+    m_searchTimer.start();
 }
 
-void TJEXProjectController::SearchTimerTimer()
+void TJEXProjectController::searchTick()
 {
     if (FTimerCount > 0) {
         --FTimerCount;
         return;
     }
-    SearchTimer.stop();
+    m_searchTimer.stop();
     // Run from the timer, where no form's handler is above to report a refusal.
-    DM.RunReported([this] { UpdateProjectQuery(); });
+    m_dm.RunReported([this] { UpdateProjectQuery(); });
+}
+
+// ---- committed writes ------------------------------------------------------------------------------
+
+// A row being edited or entered keeps what the user typed: its save finds
+// what changed meanwhile. Another listed project is read again in place.
+void TJEXProjectController::projectWritten(int projectId)
+{
+    if (!m_list.isOpen() || m_list.isEditing() || projectId <= 0)
+        return;
+    if (projectId == CurrentProjectId()) {
+        refreshCurrentRow();
+        return;
+    }
+    if (lists(projectId))
+        m_dm.RunReported([this] { m_list.refresh(); });
+}
+
+bool TJEXProjectController::lists(int projectId) const
+{
+    const int key = m_list.fieldIndex(KeyField);
+    for (int row = 0; row < m_list.rowCount(); ++row)
+        if (m_list.value(row, key).toInt() == projectId)
+            return true;
+    return false;
+}
+
+// A stamp or task written with the current project may have written its row too.
+void TJEXProjectController::detailWritten(int projectId)
+{
+    if (m_list.isOpen() && !m_list.isEditing() && projectId > 0 && projectId == CurrentProjectId())
+        refreshCurrentRow();
+}
+
+void TJEXProjectController::refreshCurrentRow()
+{
+    m_dm.RunReported([this] {
+        m_list.refreshRecord();
+        AfterScroll();
+    });
 }
 
 // ---- current project ---------------------------------------------------------------------------
@@ -128,7 +174,7 @@ TJEXProjectRowState TJEXProjectController::CurrentRowState() const
 
 TJEXProjectRights TJEXProjectController::Rights() const
 {
-    const TJEXClients& clients = *DM.Clients;
+    const TJEXClients& clients = *m_dm.Clients;
     TJEXProjectRights rights;
     rights.canEdit = clients.CanEdit(TJEXTimeCodes::ModuleProjects);
     rights.canInsert = clients.CanInsert(TJEXTimeCodes::ModuleProjects);
@@ -174,7 +220,7 @@ TJEXProjectChange TJEXProjectController::ProjectChanged(int projectId)
 {
     if (FIsNewRecord)
         return TJEXProjectChange::Unchanged;
-    auto query = DM.GetQuery();
+    auto query = m_dm.GetQuery();
     query->setSql(QStringLiteral("SELECT STATUS,DEL_FLAG, ")
                   + TJEXOwnTables::StempelColumn(TJEXOwnTables::Table::Projects, QString())
                   + QStringLiteral(" FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"));
@@ -194,7 +240,7 @@ bool TJEXProjectController::RaiseOpenCountIfUnchanged(int projectId)
 {
     if (FIsNewRecord || projectId <= 0)
         return false;
-    auto sql = DM.Clients->GetSql();
+    auto sql = m_dm.Clients->GetSql();
     sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = IF(ZAEHLER < 0,0,ZAEHLER) + 1 WHERE ZP_ID=:ID "
                                "AND DEL_FLAG=0 AND STATUS=:STATUS AND ")
                 + TJEXOwnTables::StempelExpression(TJEXOwnTables::Table::Projects, QString())
@@ -218,40 +264,10 @@ bool TJEXProjectController::ProjectOutOfDate(int projectId)
 
 bool TJEXProjectController::HasRunningTime(int projectId)
 {
-    auto query = DM.GetQuery();
+    auto query = m_dm.GetQuery();
     query->setSql(QStringLiteral("SELECT S.ZS_ID FROM ZEITEN_STEMPEL S LEFT OUTER JOIN ZEITEN_PROJEKT P ON "
                                  "P.ZP_ID = S.ZP_ID WHERE S.ENDE IS NULL AND S.DEL_FLAG=0 AND P.ZP_ID=:ZP_ID"));
     query->bind(QStringLiteral("ZP_ID"), projectId);
     query->exec();
     return !query->isEmpty();
-}
-
-// ---- look of the list ------------------------------------------------------------------------------
-
-TJEXProjectController::RowLook TJEXProjectController::ProjectRowLook(bool deleted, int status, int filter)
-{
-    RowLook look;
-    if (deleted) {
-        look.text = TGUXStyle::alertTextColor();
-        look.strikeOut = true;
-    } else if (status == TJEXTimeCodes::ProjectClosed && filter != TJEXTimeCodes::ProjectClosed) {
-        look.text = TGUXStyle::dimmedTextColor();
-    }
-    return look;
-}
-
-QString TJEXProjectController::ProjectCellHint(const QString& fieldName, int value)
-{
-    if (fieldName == QLatin1String("PRIORITAET"))
-        return (value >= 0 && value <= 2) ? TJEXTimeCodes::PriorityHint(value) : QString();
-    if (fieldName == QLatin1String("CALC_PROCESS")) {
-        if (value == 0)
-            return QStringLiteral("Vorgang zum Projekt vorhanden");
-        if (value == 1)
-            return QStringLiteral("KEIN Vorgang zum Projekt vorhanden");
-        return {};
-    }
-    if (fieldName == QLatin1String("STATUS"))
-        return (value >= 0 && value <= 3) ? TJEXTimeCodes::ProjectStatusHint(value) : QString();
-    return {};
 }

@@ -5,7 +5,6 @@
 #include "workspace/project/core/TJEXProjectQuery.h"
 #include "workspace/project/core/TJEXProjectRowRules.h"
 
-#include <QColor>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -20,6 +19,8 @@ class TJEXProjectChangeReaction;
 // currentProjectChanged; the time and task lists either follow that signal or
 // take the list as their master (ZP_ID). The rows are read through projects();
 // their values are written through TJEXProjectRecord (and the ERP link beside it).
+// A committed write of a project, or of a stamp or task of the current project,
+// announced by the data module's change notice, is shown in the list at once.
 class TJEXProjectController : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     // they move its current row; its values are written only by the record rules.
     TJEXDataSet& listSource() { return m_list; }
     // The current row is read again from the server (its values changed by a stamp or task).
+    // To be removed: the change notice of the write refreshes the row.
     void RefreshCurrentRow() { m_list.refreshRecord(); }
 
     // ---- list ------------------------------------------------------------------------------
@@ -40,18 +42,23 @@ public:
     // Re-reads the list keeping the current project where it still exists, then asks
     // the task and time lists to do the same (reloadRequested).
     void ReloadLists();
+    // Asks the task and time lists to re-read their rows (the list itself was just read).
+    void reloadFollowingLists() { emit reloadRequested(); }
+    // Asks the task list to re-read its rows (a project opened unchanged).
+    void reloadTodos() { emit todoReloadRequested(); }
     // The ORDER BY text of the list's grid (empty: none). Asked, not told: the
     // order is read at the moment the query is built, and the grid (a widget of
     // the list page above) holds it; a signal could not hand back the answer.
     std::function<QString()> SortText;
 
-    // ---- search countdown -------------------------------------------------------------------
+    // ---- search ----------------------------------------------------------------------------------
     static constexpr int SearchTicks = 20;
     static constexpr int SearchInterval = 100;  // ms
-    void edSucheChange(const QString& text);   // every change restarts the countdown
-    void SearchTimerTimer();                    // one tick
-    QTimer SearchTimer;
-    int TimerCount() const { return FTimerCount; }
+    // The search text as the user types it: the list is read again once the
+    // typing pauses, SearchTicks ticks after the last change.
+    void setSearchText(const QString& text);
+    bool searchPending() const { return m_searchTimer.isActive(); }
+    int searchTicksLeft() const { return FTimerCount; }
 
     // ---- current project ------------------------------------------------------------------
     int CurrentProjectId() const;
@@ -68,8 +75,9 @@ public:
     TJEXProjectChange ProjectChanged(int projectId);
     // The check with the window's answer to it (messages, reloads, page):
     // true when what the caller holds of the project is out of date.
+    // To be removed with setChangeReaction: the commands return what
+    // ProjectChanged found and their pages answer it (TJEXProjectChangeAnswer).
     bool ProjectOutOfDate(int projectId);
-    // The window's answer (the page manager; set once it exists, after this controller).
     void setChangeReaction(TJEXProjectChangeReaction* reaction) { m_reaction = reaction; }
     // Raises the project's open counter ZAEHLER when the project is still as
     // the list read it (the change check and the raise in one statement, one
@@ -84,17 +92,8 @@ public:
     // Our own delete of the current project runs: its vanishing is no news.
     bool isDeleting() const { return FOnDelete; }
 
-    // ---- look of the list ----------------------------------------------------------------------
-    struct RowLook {
-        QColor text;       // invalid: the default colour
-        bool strikeOut = false;
-    };
-    // Deleted rows red and struck out; closed ones silver unless the filter shows only them.
-    static RowLook ProjectRowLook(bool deleted, int status, int filter);
-    // The hint of a status, priority or document cell; empty for other columns and values.
-    static QString ProjectCellHint(const QString& fieldName, int value);
-
     // The current row was saved: evaluated again, and the lists follow the key a first save gave it.
+    // To be removed: the change notice of the save evaluates the row.
     void CurrentRowSaved() { AfterScroll(); }
 
 signals:
@@ -114,13 +113,20 @@ private:
 
     void SetUpQuery();
     void AfterScroll();
+    void searchTick();
+    // The change notices of committed writes.
+    void projectWritten(int projectId);
+    void detailWritten(int projectId);
+    void refreshCurrentRow();
+    bool lists(int projectId) const;
 
     TJEXDataSet m_list;
     bool FIsNewRecord = false;
     bool FOnDelete = false;
     TJEXProjectChangeReaction* m_reaction = nullptr;
-    TDM1& DM;
+    TDM1& m_dm;
     TJEXProjectListOptions m_options;
-    int FTimerCount = 0;
+    QTimer m_searchTimer;
+    int FTimerCount = 0;  // ticks left of the search countdown
     int m_lastProjectId = -1;
 };

@@ -6,21 +6,21 @@ namespace {
 
 // Billing takes the listed times of a project set to "Abrechnen" into its
 // document and saves the project: the first reason that stands in the way.
-QString FinishRefusal(const TJEXProjectRowState& row, const TJEXProjectRights& rights)
+TJEXFinishRefusal FinishRefusal(const TJEXProjectRowState& row, const TJEXProjectRights& rights)
 {
     if (!row.hasRows)
-        return QStringLiteral("Abrechnen nicht möglich: Es ist kein Projekt gewählt.");
+        return TJEXFinishRefusal::NoProject;
     if (row.deleted)
-        return QStringLiteral("Abrechnen nicht möglich: Das Projekt ist gelöscht.");
+        return TJEXFinishRefusal::Deleted;
     if (row.status != TJEXTimeCodes::ProjectToBill)
-        return QStringLiteral("Abrechnen nicht möglich: Das Projekt steht nicht auf \"Abrechnen\".");
+        return TJEXFinishRefusal::NotToBill;
     if (row.documentId <= 0)
-        return QStringLiteral("Abrechnen nicht möglich: Dem Projekt ist kein Vorgang zugewiesen.");
+        return TJEXFinishRefusal::NoDocument;
     if (!rights.canEdit)
-        return QStringLiteral("Abrechnen nicht möglich: Sie haben keine Berechtigung, das Projekt zu bearbeiten.");
+        return TJEXFinishRefusal::NoRight;
     if (!row.hasTimes)
-        return QStringLiteral("Abrechnen nicht möglich: Es sind keine Zeiten vorhanden.");
-    return QString();
+        return TJEXFinishRefusal::NoTimes;
+    return TJEXFinishRefusal::None;
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXP
     const bool live = row.hasRows && !row.deleted;
     const bool saved = row.hasRows && row.projectId > 0;
     TJEXProjectEnables e;
-    e.finishHint = FinishRefusal(row, rights);
-    e.finish = e.finishHint.isEmpty();
+    e.finishRefusal = FinishRefusal(row, rights);
+    e.finish = e.finishRefusal == TJEXFinishRefusal::None;
     e.printList = row.hasRows && rights.canPrint;
     e.printProject = saved && rights.canPrint;
     e.deleteProject = saved && !row.deleted && rights.canDelete;
@@ -48,11 +48,19 @@ TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXP
     e.documentPanels = row.documentId > 0;
     e.projectDetails = row.hasRows;
     e.detailsTag = ProjectInArchive(row.status, row.deleted) ? 1 : 0;
-    e.archiveDocumentLabel = e.documentPanels ? QStringLiteral("Beleg:") : QStringLiteral("- Kein Beleg zugeteilt - ");
     return e;
 }
 
 bool ProjectInArchive(int status, bool deleted)
 {
     return status >= 1 || deleted;
+}
+
+TJEXProjectRowMark ProjectRowMark(bool deleted, int status, int filter)
+{
+    if (deleted)
+        return TJEXProjectRowMark::Deleted;
+    if (status == TJEXTimeCodes::ProjectClosed && filter != TJEXTimeCodes::ProjectClosed)
+        return TJEXProjectRowMark::Closed;
+    return TJEXProjectRowMark::Plain;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 // The current row of the project list as the window's buttons see it.
 struct TJEXProjectRowState {
     bool hasRows = false;
@@ -22,10 +20,21 @@ struct TJEXProjectRights {
     bool canPrint = false;
 };
 
+// The first reason that keeps billing ("Abrechnen") from the current row.
+enum class TJEXFinishRefusal {
+    None,        // billing may run
+    NoProject,   // no row chosen
+    Deleted,
+    NotToBill,   // another status than "to bill"
+    NoDocument,  // no ERP document assigned
+    NoRight,     // no right to edit projects
+    NoTimes,     // the time list shows no stamps
+};
+
 // What the window enables and shows for the current project row.
 struct TJEXProjectEnables {
     bool finish = false;             // btnFinish
-    QString finishHint;              // why "Abrechnen" is greyed (empty while enabled)
+    TJEXFinishRefusal finishRefusal = TJEXFinishRefusal::NoProject;  // why "Abrechnen" is greyed
     bool printList = false;          // list and archive print buttons
     bool printProject = false;       // btnPrintProject2
     bool deleteProject = false;      // btnDelete
@@ -42,7 +51,6 @@ struct TJEXProjectEnables {
     bool documentPanels = false;     // document tool panel and both document panels visible
     bool projectDetails = false;     // btnProjectDetails: the list has rows
     int detailsTag = 0;              // 1: the project opens on the archive page
-    QString archiveDocumentLabel;
 };
 
 // The window's rules for moving to a project row: one pure function of the
@@ -52,3 +60,8 @@ TJEXProjectEnables ProjectRowEnables(const TJEXProjectRowState& row, const TJEXP
 
 // Interrupted, to be billed, closed or deleted: the project opens on the archive page, read-only.
 bool ProjectInArchive(int status, bool deleted);
+
+// How the list marks a row: deleted, or closed among rows of other statuses
+// (under the filter of closed projects alone none stands out), else plain.
+enum class TJEXProjectRowMark { Plain, Deleted, Closed };
+TJEXProjectRowMark ProjectRowMark(bool deleted, int status, int filter);

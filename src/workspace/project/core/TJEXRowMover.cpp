@@ -6,8 +6,6 @@
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXServerLock.h"
-#include "ui/TGUXDialog.h"
-#include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 
 const char* const TJEXRowMover::TimeQuestion = "Soll dieser Zeitstempel wieder hergestellt werden?";
@@ -15,7 +13,7 @@ const char* const TJEXRowMover::TodoQuestion = "Soll diese Aufgabe wieder herges
 const char* const TJEXRowMover::ProjectQuestion = "Soll dieses Project wieder hergestellt werden?";
 
 TJEXRowMover::TJEXRowMover(TDM1& dm)
-    : DM(dm)
+    : m_dm(dm)
 {
 }
 
@@ -41,27 +39,55 @@ void TJEXRowMover::PreparePicker(TJEXDataSet& picker, int userId, int sourceProj
 
 void TJEXRowMover::ExecTouching(const QString& sql, const QVariantMap& params)
 {
-    if (SqlQuery::execute(DM.Connection(), sql, params) == 0)
+    if (SqlQuery::execute(m_dm.Connection(), sql, params) == 0)
         throw EDatabaseError(QStringLiteral("Der Datensatz wurde nicht gefunden."));
+}
+
+// The project a stamp or task belongs to before it moves (0: none).
+int TJEXRowMover::ProjectOf(Kind kind, int id)
+{
+    auto query = m_dm.GetQuery();
+    query->setSql(kind == Kind::Time ? QStringLiteral("SELECT ZP_ID FROM ZEITEN_STEMPEL WHERE ZS_ID=:ID")
+                                     : QStringLiteral("SELECT ZP_ID FROM ZEITEN_AUFGABEN WHERE ZA_ID=:ID"));
+    query->bind(QStringLiteral("ID"), id);
+    query->exec();
+    return query->isEmpty() ? 0 : query->asInt(QStringLiteral("ZP_ID"));
+}
+
+void TJEXRowMover::Announce(Kind kind, int id, int projectId)
+{
+    const QSqlDatabase db = m_dm.Connection();
+    switch (kind) {
+    case Kind::Time: m_dm.Changes.stampWritten(db, id, projectId); break;
+    case Kind::Todo: m_dm.Changes.todoWritten(db, id, projectId); break;
+    case Kind::Project: m_dm.Changes.projectWritten(db, id); break;
+    case Kind::None: break;
+    }
 }
 
 void TJEXRowMover::AssignTimeToProject(int stampId, int projectId)
 {
-    TJEXTransaction tx(DM.Connection());
+    TJEXTransaction tx(m_dm.Connection());
+    const int source = ProjectOf(Kind::Time, stampId);
     ExecTouching(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ZP_ID=:ZP_ID, ZA_ID=-1,POS_ID=-1, TYP='P' WHERE ZS_ID=:ZS_ID"),
                  {{QStringLiteral("ZP_ID"), projectId}, {QStringLiteral("ZS_ID"), stampId}});
+    Announce(Kind::Time, stampId, source);
+    Announce(Kind::Time, stampId, projectId);
     tx.commit();
 }
 
 void TJEXRowMover::AssignTodoToProject(int todoId, int projectId)
 {
     const QVariantMap params{{QStringLiteral("ZP_ID"), projectId}, {QStringLiteral("ZA_ID"), todoId}};
-    TJEXTransaction tx(DM.Connection());
+    TJEXTransaction tx(m_dm.Connection());
+    const int source = ProjectOf(Kind::Todo, todoId);
     // A task without stamps moves too: only the task's own row must be there.
-    SqlQuery::execute(DM.Connection(), QStringLiteral("UPDATE ZEITEN_STEMPEL SET ZP_ID=:ZP_ID,POS_ID=-1 WHERE ZA_ID=:ZA_ID"),
+    SqlQuery::execute(m_dm.Connection(), QStringLiteral("UPDATE ZEITEN_STEMPEL SET ZP_ID=:ZP_ID,POS_ID=-1 WHERE ZA_ID=:ZA_ID"),
                       params);
     ExecTouching(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET ZP_ID=:ZP_ID, POS_ID=-1, VORGANG_ID=-1 WHERE ZA_ID=:ZA_ID"),
                  params);
+    Announce(Kind::Todo, todoId, source);
+    Announce(Kind::Todo, todoId, projectId);
     tx.commit();
 }
 
@@ -80,25 +106,20 @@ QString TJEXRowMover::RestoreQuestion(Kind kind)
     return {};
 }
 
-bool TJEXRowMover::Restore(Kind kind, int id)
+TJEXRowMover::RestoreOutcome TJEXRowMover::Restore(Kind kind, int id)
 {
-    const QString question = RestoreQuestion(kind);
-    if (question.isEmpty() || id <= 0)
-        return false;
-    if (DM.Dialog->Question(question) != TGUXButtonId::Yes)
-        return false;
+    if (kind == Kind::None || id <= 0)
+        return RestoreOutcome::Nothing;
     if (kind != Kind::Project) {
         RestoreRow(kind, id);
-        return true;
+        return RestoreOutcome::Restored;
     }
     // The project's record lock guards the write against a user editing it elsewhere.
-    const TJEXServerLock projectLock = DM.Lock(TJEXTimeCodes::ModuleProjects, id);
-    if (!projectLock) {
-        DM.Dialog->Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
-        return false;
-    }
+    const TJEXServerLock projectLock = m_dm.Lock(TJEXTimeCodes::ModuleProjects, id);
+    if (!projectLock)
+        return RestoreOutcome::Locked;
     RestoreRow(kind, id);
-    return true;
+    return RestoreOutcome::Restored;
 }
 
 void TJEXRowMover::RestoreRow(Kind kind, int id)
@@ -106,7 +127,8 @@ void TJEXRowMover::RestoreRow(Kind kind, int id)
     const QString sql = kind == Kind::Time   ? QStringLiteral("UPDATE ZEITEN_STEMPEL SET DEL_FLAG=0 WHERE ZS_ID=:ID")
                         : kind == Kind::Todo ? QStringLiteral("UPDATE ZEITEN_AUFGABEN SET DEL_FLAG=0 WHERE ZA_ID=:ID")
                                              : QStringLiteral("UPDATE ZEITEN_PROJEKT SET DEL_FLAG=0 WHERE ZP_ID=:ID");
-    TJEXTransaction tx(DM.Connection());
+    TJEXTransaction tx(m_dm.Connection());
     ExecTouching(sql, {{QStringLiteral("ID"), id}});
+    Announce(kind, id, kind == Kind::Project ? id : ProjectOf(kind, id));
     tx.commit();
 }

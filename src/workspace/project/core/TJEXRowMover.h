@@ -8,11 +8,17 @@ class TJEXDataSet;
 
 // Moving a time stamp, or a task with all its stamps, to another active
 // project, and restoring soft-deleted stamps, tasks and projects. No widgets:
-// the grid menus ask, this class writes. Every write runs in one transaction;
-// a write that finds no row is an error.
+// the grid menus ask the user, this class writes and says how it went. Every
+// write runs in one transaction, a write that finds no row is an error, and
+// each committed write is announced through the data module's change notice.
 class TJEXRowMover {
 public:
     enum class Kind { None, Time, Todo, Project };
+    enum class RestoreOutcome {
+        Restored,
+        Nothing,  // no row or a list without restore: nothing written
+        Locked,   // the project is open in an editor elsewhere: nothing written
+    };
 
     explicit TJEXRowMover(TDM1& dm);
 
@@ -26,11 +32,11 @@ public:
     // The task and all its stamps (deleted ones too) move; they lose their ERP position and document.
     void AssignTodoToProject(int todoId, int projectId);
 
-    // The question asked before a restore; empty for a list that has nothing to restore.
+    // The question the user answers before a restore; empty for a list that has nothing to restore.
     static QString RestoreQuestion(Kind kind);
-    // Asks and clears DEL_FLAG. A project is written only while its record lock
-    // is held; a lock held elsewhere shows the lock message. True when restored.
-    bool Restore(Kind kind, int id);
+    // Clears DEL_FLAG (the user said yes to RestoreQuestion). A project is
+    // written only while its record lock is held.
+    RestoreOutcome Restore(Kind kind, int id);
 
     static const char* const TimeQuestion;
     static const char* const TodoQuestion;
@@ -39,6 +45,8 @@ public:
 private:
     void RestoreRow(Kind kind, int id);
     void ExecTouching(const QString& sql, const QVariantMap& params);
+    int ProjectOf(Kind kind, int id);
+    void Announce(Kind kind, int id, int projectId);
 
-    TDM1& DM;
+    TDM1& m_dm;
 };

@@ -1,4 +1,4 @@
-#include "workspace/project/core/TJEXProjectChangeAnswer.h"
+#include "workspace/project/TJEXProjectChangeAnswer.h"
 
 #include "data/TDM1.h"
 #include "ui/TGUXDialog.h"

@@ -11,7 +11,8 @@ class TJEXProjectRecord;
 
 // The answer to what the change check found, as the user gets it: the
 // message (none for our own delete), the lists read again, and the page the
-// window is to show then. The page manager runs it and shows the page.
+// window is to show then. Whoever asked the user (a page, the page manager)
+// shows the page.
 class TJEXProjectChangeAnswer {
 public:
     struct Answer {

@@ -1,4 +1,4 @@
-#include "workspace/project/core/TJEXProjectImages.h"
+#include "workspace/TJEXProjectImages.h"
 
 #include "GUX/TGUXImageList.h"
 
