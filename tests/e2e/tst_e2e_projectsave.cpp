@@ -1,8 +1,12 @@
 #include "MainWindowTest.h"
 
+#include "SqlStatementLog.h"
+
 #include "data/TDM1.h"
+#include "platform/ProgramSettings.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,7 +20,12 @@ class TstE2EProjectSave : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUpDemoDatabase(QStringLiteral("e2eprojectsave")); }
+    void initTestCase()
+    {
+        setUpDemoDatabase(QStringLiteral("e2eprojectsave"));
+        // The SQL monitor names the statements when there are too many.
+        ProgramSettings::setValue(QStringLiteral("Diagnostics/SqlMonitor"), true);
+    }
     void init()
     {
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET NAME=:N, ZAEHLER=0 WHERE PROJEKTNUMMER='000003'"),
@@ -71,13 +80,19 @@ void TstE2EProjectSave::nameSaveTakesFewRoundTrips()
     // Asking for the count is a statement of its own: two asks in a row tell its share.
     const qint64 idle = programStatements();
     const qint64 before = programStatements();
-    click(widget(QStringLiteral("btnSave")));
-    QTRY_VERIFY(!widget(QStringLiteral("btnSave"))->isEnabled());
-    QTest::qWait(50);  // anything the save set off has run
+    const QStringList statements = SqlStatementLog::during([&] {
+        click(widget(QStringLiteral("btnSave")));
+        QTRY_VERIFY(!widget(QStringLiteral("btnSave"))->isEnabled());
+        QTest::qWait(50);  // anything the save set off has run
+    });
     const qint64 after = programStatements();
     QVERIFY(idle >= 0 && before >= 0 && after >= 0);
     const qint64 sent = after - before - (before - idle);
+    if (sent > 5)
+        for (const QString& statement : statements)
+            qInfo("%s", qPrintable(statement.left(100)));
     QVERIFY2(sent <= 5, qPrintable(QStringLiteral("%1 statements for one save").arg(sent)));
+    QCOMPARE(QSet<QString>(statements.begin(), statements.end()).size(), statements.size());  // none twice
 
     QCOMPARE(scalar(QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'")).toString(),
              renamed);

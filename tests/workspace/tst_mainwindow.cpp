@@ -282,7 +282,7 @@ void TstMainWindow::openCounterFollowsThePages()
     QCOMPARE(counter(m_project), 3);
     window->close();
     QCOMPARE(counter(m_project), 2);
-    QVERIFY(!window->IsProjectOpen());
+    QVERIFY(m_dm->Clients->CountedProjects().projects().isEmpty());  // nothing of it counted any more
 }
 
 void TstMainWindow::deleteUserLocksAsksFirst()

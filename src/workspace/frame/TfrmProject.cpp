@@ -15,9 +15,9 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
-#include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TJEXWindowPlacement.h"
 #include "workspace/address/TfrmAddress.h"
@@ -29,8 +29,10 @@
 #include "workspace/frame/TWorkspacePageManager.h"
 #include "workspace/frame/TWorkspaceSignIn.h"
 #include "workspace/frame/TdmMenu.h"
+#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectFilterMenu.h"
 #include "workspace/project/TProjectPages.h"
+#include "workspace/project/TProjectTimes.h"
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
@@ -44,6 +46,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 TfrmProject* frmProject = nullptr;
 
@@ -158,12 +161,18 @@ void TfrmProject::buildStatusBar()
     connect(m_times, &TTimeList::sumChanged, m_statusPanels[1], &QLabel::setText);
 }
 
-// The page set and the calendar go onto the page manager's stack.
+// The open project, then the page set and the calendar that work on it go
+// onto the page manager's stack. The ERP link's dialogs use the program's
+// address picker.
 TGUXPageControl* TfrmProject::buildPages()
 {
-    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, frmAddress, this);
-    m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
-    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage);
+    auto erpDialogs = std::make_unique<TProjectErpDialogs>(DM, frmAddress);
+    TProjectErpDialogs& dialogs = *erpDialogs;
+    m_openProject = new TJEXOpenProject(DM, *m_projects, std::move(erpDialogs),
+                                        std::make_unique<TProjectTimes>(*m_times), this);
+    m_pages = new TProjectPages(DM, *m_projects, *m_openProject, dialogs, *m_times, *m_todos, this);
+    m_calendarPage = new TCalendarPage(DM, *m_projects, *m_openProject);
+    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage, *m_openProject);
     connectPages();
     return stack;
 }
@@ -251,7 +260,8 @@ void TfrmProject::afterSignIn()
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
     }
-    m_manager->forgetOpenProject();
+    if (m_openProject)
+        m_openProject->forgetCount();
 }
 
 void TfrmProject::Login()
@@ -373,11 +383,6 @@ int TfrmProject::CurrentProjectId() const
     return m_projects->CurrentProjectId();
 }
 
-bool TfrmProject::SetCurrentProject(int projectId)
-{
-    return m_projects->Locate(projectId);
-}
-
 void TfrmProject::Jumpto(int projectId)
 {
     if (m_projects->Locate(projectId))
@@ -387,11 +392,6 @@ void TfrmProject::Jumpto(int projectId)
 TJEXProjectChange TfrmProject::ProjectChanged(int projectId)
 {
     return m_projects->ProjectChanged(projectId);
-}
-
-bool TfrmProject::IsProjectOpen() const
-{
-    return m_manager->openProjectId() > 0;
 }
 
 bool TfrmProject::HasRunningTime(int projectId)
@@ -412,11 +412,11 @@ void TfrmProject::setConnectionList(TfrmTeamviewer* connections)
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
-// running stamp's project, opened as the list opens it, unless the project
-// being edited must be saved first.
+// running stamp's project, opened as the list opens it, unless the open
+// project says the one being edited must be saved first.
 void TfrmProject::showRunningProject(bool stopIt)
 {
-    if (m_projects->projects().isEditing()) {
+    if (m_openProject && m_openProject->mustSaveBeforeShowingAnother()) {
         DM.Dialog->setErrorType(TGUXErrorType::etFatal);
         DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
         return;
@@ -427,7 +427,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     if (!stopIt)
         m_times->ShowStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
-        SetCurrentProject(projectId);
+        m_projects->Locate(projectId);
     m_manager->show(TWorkspacePage::Project);
     DM.RunReported([this, stopIt] {
         if (stopIt) {
@@ -443,14 +443,8 @@ void TfrmProject::showRunningProject(bool stopIt)
 
 void TfrmProject::releaseShownProject()
 {
-    const int projectId = CurrentProjectId();
-    try {
-        if (projectId > 0 && DM.Connection().isOpen())
-            DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, projectId);
-    } catch (const EDatabaseError&) {
-        // A lost connection took the lock with it.
-    }
-    m_manager->releaseOpenProject();
+    if (m_openProject)
+        m_openProject->release();
 }
 
 void TfrmProject::miChangeClientClick()
