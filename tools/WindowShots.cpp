@@ -76,7 +76,7 @@ void click(const TfrmProject& window, const char* name)
 
 void showPage(TfrmProject& window, TWorkspacePage page, const QString& name, const StyleShot& shot)
 {
-    window.ShowPage(page);
+    window.showPage(page);
     settle();
     shot.grab(&window, name);
 }
@@ -171,9 +171,9 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
         TfrmProject window(*DM1);
         window.show();
         const auto listed = [&] {
-            return window.HasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
+            return window.hasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
         };
-        signedIn = waitFor([&] { return listed() || window.Logout(); }) && !window.Logout();
+        signedIn = waitFor([&] { return listed() || window.loggedOut(); }) && !window.loggedOut();
         if (signedIn) {
             // The size asked for, whatever the demo's stored placement or the screen's first start gave.
             window.showNormal();

@@ -122,7 +122,7 @@ void TWorkspacePageManager::checkOpenedProject()
         } else {
             m_projectPages->showCurrentRow();
             if (!m_rowMoved)
-                emit m_projects.todoReloadRequested();
+                m_projects.reloadTodos();
         }
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);

@@ -48,15 +48,15 @@ public:
     // The program's stamp editor and remote-support connection list, made once at start-up.
     void setTimeEditor(TfrmTime* editor);
     void setConnectionList(TfrmTeamviewer* connections);
-    bool Logout() const { return m_logout; }
+    bool loggedOut() const { return m_logout; }
 
     // The pages with their connections, made once after the first sign-in.
-    void EnsurePages();
-    bool HasPages() const { return m_pages != nullptr; }
+    void ensurePages();
+    bool hasPages() const { return m_pages != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
     // A button's or menu's request for a page.
-    void ShowPage(TWorkspacePage page);
+    void showPage(TWorkspacePage page);
 
 signals:
     // The window is first shown: the start box may go (once).
@@ -82,7 +82,7 @@ private:
     void Jumpto(int projectId);
     void btnAddProjectClick();
     void Aktualisieren1Click();
-    void miChangeClientClick();
+    void changeClient();
 
     void buildMenus();
     QMenu* buildViewMenu();
@@ -96,7 +96,7 @@ private:
     void releaseShownProject();
     void saveLayoutValues();
 
-    TDM1& DM;
+    TDM1& m_dm;
     TJEXProjectController* m_projects = nullptr;
     TJEXOpenProject* m_openProject = nullptr;  // made with the pages
     TTimeList* m_times = nullptr;

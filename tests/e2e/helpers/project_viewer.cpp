@@ -75,11 +75,11 @@ int main(int argc, char* argv[])
     bool jumped = false;
     // Counted once the local store notes it (right after its +1 is written).
     while (!DM1->Clients->CountedProjects().projects().contains(project)) {
-        if (deadline.hasExpired() || frmProject->Logout())
+        if (deadline.hasExpired() || frmProject->loggedOut())
             return 5;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         // Signed in, the list read: the project's row, then its page.
-        if (!jumped && frmProject->HasPages() && frmProject->CurrentProjectId() > 0) {
+        if (!jumped && frmProject->hasPages() && frmProject->CurrentProjectId() > 0) {
             auto* projects = frmProject->findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly);
             if (projects && projects->Locate(project))
                 frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();

@@ -94,6 +94,9 @@ public:
     // The hint of a status, priority or document cell; empty for other columns and values.
     static QString ProjectCellHint(const QString& fieldName, int value);
 
+    // A project opened unchanged: the task list reads its tasks anew (todoReloadRequested).
+    void reloadTodos() { emit todoReloadRequested(); }
+
     // The current row was saved: evaluated again, and the lists follow the key a first save gave it.
     void CurrentRowSaved() { AfterScroll(); }
 
