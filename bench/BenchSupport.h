@@ -56,6 +56,7 @@ inline void useOwnHome(const QTemporaryDir& home)
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -96,6 +97,12 @@ public:
 
     TfrmProject& window() { return *frmProject; }
 };
+
+// The window's project list with its current row (a project is chosen there as a row is clicked).
+inline TJEXProjectController& currentProjectOf(TfrmProject& window)
+{
+    return *window.findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 // Signs in as demo/demo through the sign-in form once the window opened it:
 // fills the form, runs beforeClick (where a measurement starts) and clicks

@@ -134,7 +134,7 @@ public:
         Flow flow;
         // Back on the list with another row current, as before a user's choice.
         frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectList"))->click();
-        frmProject->SetCurrentProject(firstOtherProject(projectId));
+        currentProjectOf(*frmProject).Locate(firstOtherProject(projectId));
         QElapsedTimer quiet;
         quiet.start();
         while (quiet.elapsed() < 100)
@@ -146,7 +146,7 @@ public:
             relay.resetCounts();
             paint.arm();
             timer.start();
-            frmProject->SetCurrentProject(projectId);
+            currentProjectOf(*frmProject).Locate(projectId);
             frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();
             serveUntil([&] { return paint.painted(); });
             flow.ms = double(timer.nsecsElapsed()) / 1e6;

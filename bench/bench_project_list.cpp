@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     QElapsedTimer signIn;
     signIn.start();
     const auto projectList = [&] {
-        auto* grid = window.HasPages() ? window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects")) : nullptr;
+        auto* grid = window.hasPages() ? window.findChild<TDBJEXGrid*>(QStringLiteral("grdProjects")) : nullptr;
         return grid && grid->HasOpenDataSet() ? grid->DataSet() : nullptr;
     };
     while (!projectList() && signIn.elapsed() < 120000)

@@ -15,6 +15,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/times/TfrmTime.h"
 
 #include <QApplication>
@@ -30,6 +31,12 @@
 #include <algorithm>
 
 namespace {
+
+// The window's project list with its current row (a project is chosen there as a row is clicked).
+TJEXProjectController& currentProjectOf(TfrmProject& window)
+{
+    return *window.findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 struct Action {
     QStringList statements;  // of the program's session, in order
@@ -189,7 +196,7 @@ int main(int argc, char** argv)
     closer.start(0);
 
     const auto start = [&](int projectId) {
-        window.SetCurrentProject(projectId);
+        currentProjectOf(window).Locate(projectId);
         log.clear();
         clock.start();
         window.findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"))->click();
@@ -244,7 +251,7 @@ int main(int argc, char** argv)
     QStringList bigStartStatements;
     QElapsedTimer selectBig;
     selectBig.start();
-    window.SetCurrentProject(big);
+    currentProjectOf(window).Locate(big);
     const double selectBigMs = selectBig.nsecsElapsed() / 1e6;
     for (int i = 0; i < runs; ++i) {
         const Action bigStart = start(big);

@@ -16,6 +16,7 @@
 #include "workspace/address/TfrmAddress.h"
 #include "workspace/project/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,7 @@ void click(const TfrmProject& window, const char* name)
 
 void showPage(TfrmProject& window, TWorkspacePage page, const QString& name, const StyleShot& shot)
 {
-    window.ShowPage(page);
+    window.showPage(page);
     settle();
     shot.grab(&window, name);
 }
@@ -120,6 +121,12 @@ void shootErpDialogs(TfrmProject& window, const StyleShot& shot)
     });
 }
 
+// The project's row made current in the window's list.
+void chooseProject(TfrmProject& window, int projectId)
+{
+    window.findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly)->Locate(projectId);
+}
+
 void shootMainWindow(TfrmProject& window, const StyleShot& shot)
 {
     // Deleted rows show (red, struck out) on every page.
@@ -127,13 +134,13 @@ void shootMainWindow(TfrmProject& window, const StyleShot& shot)
         deleted->trigger();
     showPage(window, TWorkspacePage::List, QStringLiteral("main_list"), shot);
     shot.saveModal(QStringLiteral("tododue"), [&] { click(window, "btnTodoDue"); });
-    window.SetCurrentProject(ActiveProject);
+    chooseProject(window, ActiveProject);
     showPage(window, TWorkspacePage::Project, QStringLiteral("main_project"), shot);
     shootProjectDialogs(window, shot);
-    window.SetCurrentProject(ArchivedProject);
+    chooseProject(window, ArchivedProject);
     showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive"), shot);
     // A project in status "Abrechnen" opens on the archive page too, with billing enabled.
-    window.SetCurrentProject(BillableProject);
+    chooseProject(window, BillableProject);
     showPage(window, TWorkspacePage::Project, QStringLiteral("main_archive_billing"), shot);
     if (named<QWidget>(window, "btnCalendar")->isVisible()) {
         showPage(window, TWorkspacePage::Calendar, QStringLiteral("main_calendar"), shot);
@@ -164,9 +171,9 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
         TfrmProject window(*DM1);
         window.show();
         const auto listed = [&] {
-            return window.HasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
+            return window.hasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();
         };
-        signedIn = waitFor([&] { return listed() || window.Logout(); }) && !window.Logout();
+        signedIn = waitFor([&] { return listed() || window.loggedOut(); }) && !window.loggedOut();
         if (signedIn) {
             // The size asked for, whatever the demo's stored placement or the screen's first start gave.
             window.showNormal();

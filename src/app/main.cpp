@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     // Showing the main window signs the user in; it closes when the user
     // leaves or has no right to the projects module.
     frmProject->show();
-    const int result = frmProject->Logout() ? 0 : app.exec();
+    const int result = frmProject->loggedOut() ? 0 : app.exec();
     ProgramModules::destroy();
     delete StartBox;
     TGUXDialog::setDefaultPresenter(nullptr);

@@ -11,8 +11,7 @@ struct TJEXUserValues;
 // What every page of the main window is to the page manager: it is asked
 // before it is left (and may refuse) and told after it is shown, loads and stores its layout
 // values, and sets up its grids. Pages ask for another page through
-// pageRequested and report a saved project through projectSaved; they never
-// switch pages themselves.
+// pageRequested; they never switch pages themselves.
 class TWorkspacePageWidget : public QWidget {
     Q_OBJECT
 
@@ -48,8 +47,6 @@ public:
 
 signals:
     void pageRequested(TWorkspacePage page);
-    // The current project was saved: its page is shown again by its status.
-    void projectSaved();
 
 private:
     TWorkspacePage m_page;

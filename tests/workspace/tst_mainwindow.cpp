@@ -110,7 +110,7 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
 {
     auto window = signIn("demo", "demo");
     QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo"));
-    QVERIFY(!window->Logout());
+    QVERIFY(!window->loggedOut());
     QVERIFY(window->windowTitle().endsWith(QStringLiteral("| Mandant: Demo")));
     QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
     QVERIFY(win::child<QAction>(window.get(), "miProjectList")->isChecked());
@@ -154,7 +154,7 @@ void TstMainWindow::userWithoutProjectRightEndsWithoutSaving()
     clients.Settings.RegPassword = QStringLiteral("ohne");
     window->show();
     QTRY_VERIFY(terminated);
-    QVERIFY(window->Logout());
+    QVERIFY(window->loggedOut());
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung die Tempalo zu nutzen!"));
     QCOMPARE(m_script.last().customButtons, QStringList{QStringLiteral("Schade")});
@@ -196,7 +196,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     dmImages = nullptr;
     QVERIFY(headerImage);
     QVERIFY(!pagesBeforeSignIn);
-    QVERIFY(window->Logout());
+    QVERIFY(window->loggedOut());
     QVERIFY(m_dm->InClose);  // the form's close reached the data module
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Sie haben keine Berechtigung die Tempalo zu nutzen!"));
@@ -282,7 +282,7 @@ void TstMainWindow::openCounterFollowsThePages()
     QCOMPARE(counter(m_project), 3);
     window->close();
     QCOMPARE(counter(m_project), 2);
-    QVERIFY(!window->IsProjectOpen());
+    QVERIFY(m_dm->Clients->CountedProjects().projects().isEmpty());  // nothing of it counted any more
 }
 
 void TstMainWindow::deleteUserLocksAsksFirst()

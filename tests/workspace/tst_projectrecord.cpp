@@ -516,7 +516,7 @@ void TstProjectRecord::archivePageShowsNameAndCustomer()
     exec("UPDATE ZEITEN_PROJEKT SET STATUS=1, KUN_NUM='10003', KUN_NAME1='Bäckerei Krause', "
          "KUN_NAME2='Inh. Anna Krause' WHERE ZP_ID=:ID", {{"ID", m_project}});
     refresh();
-    QVERIFY(m_window->SetCurrentProject(m_project));
+    QVERIFY(win::clickProject(m_window.get(), m_project));
     QTest::mouseClick(m_window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
     QCOMPARE(win::currentPage(m_window.get()), QStringLiteral("pArchive"));
     auto* name = field<QLineEdit>("edArchivName", "pArchive");

@@ -141,7 +141,7 @@ void TstRowMoves::newTask(int id, int project, bool deleted)
 std::unique_ptr<TfrmProject> TstRowMoves::showTask(int project, int task)
 {
     auto window = signIn();
-    if (!win::choose(window.get(), "miShowDeleteProjects") || !window->SetCurrentProject(project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
+    if (!win::choose(window.get(), "miShowDeleteProjects") || !win::clickProject(window.get(), project) || !window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().locate(QStringLiteral("ZA_ID"), task))
         return nullptr;
     return window;
 }
@@ -269,7 +269,7 @@ void TstRowMoves::stampMovesThroughTheMenu()
                       {{QStringLiteral("P"), source}});
     const int stampId = newStamp(source, 5, 9, QStringLiteral("A"));
     auto window = signIn();
-    window->SetCurrentProject(source);
+    QVERIFY(win::clickProject(window.get(), source));
     QCOMPARE(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTime"))->PopupMenu()->objectName(),
              QStringLiteral("pmTimeGrid"));
     QVERIFY(!gridMenuEntry(window.get(), "grdTime", "miTimeGridRestore", false));
@@ -441,7 +441,7 @@ void TstRowMoves::restore()
     const int stamp = newStamp(id, todo ? 5 : -1, -1, QLatin1String(todo ? "A" : "P"), !project);
     auto window = signIn();
     QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
-    QVERIFY(window->SetCurrentProject(id));
+    QVERIFY(win::clickProject(window.get(), id));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), stamp));
     const char* grid = project ? "grdProjects" : todo ? "grdTodo" : "grdTime";
     const char* item = project ? "miProjectRestore" : todo ? "miTodoRestore" : "miTimeGridRestore";
@@ -485,7 +485,7 @@ void TstRowMoves::projectLockedElsewhereIsNotRestored()
     const int id = newProject(QStringLiteral("P-1"), 1, 0, true);
     auto window = signIn();
     QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
-    QVERIFY(window->SetCurrentProject(id));
+    QVERIFY(win::clickProject(window.get(), id));
     QVERIFY(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"),
                              {{QStringLiteral("N"), m_dm->LockName(12010, id)}})
                 .toInt() == 1);
@@ -514,7 +514,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     auto window = signIn();
     const auto scalar = [&](const char* sql) { return SqlQuery::scalar(db, QString::fromUtf8(sql)); };
 
-    QVERIFY(window->SetCurrentProject(1));
+    QVERIFY(win::clickProject(window.get(), 1));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"), 3));
     QList<int> offered;
     answerPicker(3, nullptr, &offered);
@@ -524,7 +524,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
              QStringLiteral("3/-1/P"));
 
     QVERIFY(win::choose(window.get(), "miShowDeleteProjects"));
-    QVERIFY(window->SetCurrentProject(1));
+    QVERIFY(win::clickProject(window.get(), 1));
     QVERIFY(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().locate(QStringLiteral("ZS_ID"),
                                     scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE ZP_ID=1 AND DEL_FLAG=1")));
     m_script.answer(TGUXButtonId::Yes);
@@ -535,7 +535,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     m_script.answer(TGUXButtonId::Yes);
     QVERIFY(gridMenuEntry(window.get(), "grdTodo", "miTodoRestore"));
     const int deletedProject = scalar("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000006'").toInt();
-    QVERIFY(window->SetCurrentProject(deletedProject));
+    QVERIFY(win::clickProject(window.get(), deletedProject));
     QVERIFY(!win::child(window.get(), "btnArchivInfo")->isEnabled());  // deleted: no customer information
     m_script.answer(TGUXButtonId::Yes);
     QVERIFY(gridMenuEntry(window.get(), "grdProjects", "miProjectRestore"));
@@ -552,7 +552,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     const auto openInfo = [&](int project, const char* buttonName) {
         auto* button = win::child<TGUXToolbutton>(window.get(), buttonName);
         QStringList seen;
-        if (!window->SetCurrentProject(project) || !button->isEnabled())
+        if (!win::clickProject(window.get(), project) || !button->isEnabled())
             return seen;
         QTimer::singleShot(0, window.get(), [&] {
             auto* info = window->findChild<TfrmCustomerInfo*>();
@@ -575,7 +575,7 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     QCOMPARE(openInfo(4, "btnArchivInfo"),
              (QStringList{QStringLiteral("Müller Maschinenbau GmbH"), QStringLiteral("0711 445566 / 0711 445568"),
                           QStringLiteral("RE-20188 Rechnung abgeschlossen")}));
-    QVERIFY(window->SetCurrentProject(3));  // no customer
+    QVERIFY(win::clickProject(window.get(), 3));  // no customer
     QVERIFY(!win::child(window.get(), "btnInfo")->isEnabled());
     QVERIFY(!win::child(window.get(), "btnArchivInfo")->isEnabled());
     QCOMPARE(m_script.count(), 3);

@@ -144,7 +144,7 @@ std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 
 TGUXToolbutton* TstTimeWindow::projectPageEditButton(TfrmProject& window, int project)
 {
-    if (!window.SetCurrentProject(project))
+    if (!win::clickProject(&window, project))
         return nullptr;
     QTest::mouseClick(window.findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
     auto* page = window.findChild<QWidget*>(QStringLiteral("pProjectDetails"));
@@ -314,7 +314,7 @@ void TstTimeWindow::firstStartKeepsTheTypedProjectName()
 {
     const int project = newProject(QStringLiteral("N-1"));
     auto window = signIn();
-    window->SetCurrentProject(project);
+    QVERIFY(win::clickProject(window.get(), project));
     QTest::mouseClick(window->findChild<TGUXButton*>(QStringLiteral("btnProjectDetails")), Qt::LeftButton);
     QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     QWidget* page = win::child(window.get(), "pProjectDetails");

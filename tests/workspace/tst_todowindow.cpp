@@ -201,7 +201,7 @@ QVariant TstTodoWindow::todoValue(const QString& subject, const QString& column)
 void TstTodoWindow::taskGridShowsPicturesAndHints()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     QCOMPARE(subjects(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo()), (QStringList{"offen", "in Arbeit", "fertig"}));
@@ -232,7 +232,7 @@ void TstTodoWindow::taskGridShowsPicturesAndHints()
 void TstTodoWindow::viewMenuChangesListAndLabel()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     const auto item = [&window](const char* name) {
         return window->findChild<QMenu*>(QStringLiteral("pmTodoView"))->findChild<QAction*>(QString::fromLatin1(name));
     };
@@ -271,7 +271,7 @@ void TstTodoWindow::viewMenuChangesListAndLabel()
 void TstTodoWindow::addEditAndDeleteATask()
 {
     auto window = showSignedInAsDemo(*m_dm);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo"))->isEnabled());
 
     // A new task with a due date three days ahead, saved.
@@ -392,7 +392,7 @@ void TstTodoWindow::printButtonOpensTheTaskListOnce()
     CountingPrintDialog print;
     IJEXPrintDialog::setInstance(&print);
     auto window = showSignedInAsDemo(*m_dm);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     auto* printTodo = window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTodo"));
     QVERIFY(printTodo && printTodo->isEnabled());
     QString picked;
@@ -429,7 +429,7 @@ void TstTodoWindow::descriptionHeightFollowsItsSplitter()
                       {{QStringLiteral("K"), key}});
     auto window = showSignedInAsDemo(*m_dm);
     window->resize(1400, 1000);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QTRY_COMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->height(), 140);
     QVERIFY(window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))->geometry().bottom() < window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->geometry().top());
     QCOMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->toPlainText(), QString());
@@ -462,7 +462,7 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
     addStamp(m_project, -1, QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
     auto window = showSignedInAsDemo(*m_dm);
     m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
 
@@ -489,7 +489,7 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     const int empty = newProject(QStringLiteral("Ohne Aufgaben"));
     addStamp(empty, -1, QStringLiteral("2026-06-09 12:00"), QStringLiteral("2026-06-09 12:10"));
     auto window = showSignedInAsDemo(*m_dm);
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QVERIFY(clickTask(window.get(), QStringLiteral("offen")));
     window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
@@ -499,7 +499,7 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 45 min. (00:45 Std.)"));
 
     QVERIFY(win::click(window.get(), "btnProjectList"));
-    window->Jumpto(empty);
+    QVERIFY(win::openProject(window.get(), empty));
     QCOMPARE(window->findChild<TTodoList*>(QStringLiteral("TodoList"))->qryTodo().rowCount(), 0);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblTimeView"))->text(), QStringLiteral("Ansicht: Alle Zeiten"));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 1);
@@ -537,7 +537,7 @@ void TstTodoWindow::clickOnATaskShowsItsStamps()
     addStamp(m_project, -1, QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
     auto window = showSignedInAsDemo(*m_dm);
     QVERIFY(m_dm->Clients->UserSettings().set(&TJEXUserValues::showTimeOnTodoClick, setting));
-    window->Jumpto(m_project);
+    QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
     const QModelIndex cell =

@@ -12,15 +12,17 @@
 #include "platform/TJEXDataSet.h"
 #include "workspace/calendar/TJEXCalendarController.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 
 #include <QVBoxLayout>
 
-TCalendarPage::TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, QWidget* parent)
+TCalendarPage::TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                             QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Calendar, parent),
       m_dm(dm),
       m_projects(projects),
-      m_controller(std::make_unique<TJEXCalendarController>(dm, record.Row(), record))
+      m_controller(std::make_unique<TJEXCalendarController>(dm, openProject.record().Row(), openProject.record()))
 {
     setObjectName(QStringLiteral("pCalendar"));
     // The planner follows the list while it is shown; showing the page reads it anew.
@@ -150,13 +152,12 @@ void TCalendarPage::showItems()
     m_planner->setItems(m_controller->Items());
 }
 
-// A dragged item: saved through the project, or shown where it was when the
-// project could not be changed.
+// A dragged item: saved through the project (the pages learn of the write),
+// or shown where it was when the project could not be changed.
 void TCalendarPage::plannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end)
 {
     try {
-        if (m_controller->MoveItem(projectId, start, end))
-            emit projectSaved();
+        m_controller->MoveItem(projectId, start, end);
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }

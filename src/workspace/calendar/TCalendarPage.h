@@ -13,7 +13,7 @@ class TGUXToolbutton;
 class TJEXCalendarController;
 class TJEXPlanner;
 class TJEXProjectController;
-class TJEXProjectRecord;
+class TJEXOpenProject;
 
 // The calendar page: the listed projects by their planned dates in a planner,
 // the staff as its resources, four view buttons; the title names the shown
@@ -24,7 +24,7 @@ class TCalendarPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
-    TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, QWidget* parent = nullptr);
+    TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject, QWidget* parent = nullptr);
     ~TCalendarPage() override;
 
     // Shows the month view with its button down (the page change runs it).
@@ -37,7 +37,7 @@ public:
 
     // The page contract: built before it is shown, the month view once shown;
     // a new sign-in starts the planner on today when the page is next shown.
-    // A dragged project saved reports projectSaved; a double-clicked one asks for its page.
+    // A dragged project is saved through the open project's record rules; a double-clicked one asks for its page.
     void aboutToShow() override { ensureBuilt(); }
     void activated() override { UpdateCalendar(); }
     void signedIn() override { m_dateShown = false; }

@@ -10,9 +10,8 @@
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPages.h"
 #include "workspace/project/TJEXProjectChangeAnswer.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
-
-#include <utility>
 
 TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
     : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
@@ -27,9 +26,11 @@ TWorkspacePageManager::~TWorkspacePageManager()
         m_projects.setChangeReaction(nullptr);
 }
 
-TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar)
+TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar,
+                                              TJEXOpenProject& openProject)
 {
     m_projectPages = &projectPages;
+    m_openProject = &openProject;
     m_stack = new TGUXPageControl;
     m_stack->setObjectName(QStringLiteral("ProjectPager"));
     m_stack->setHideAllTabs(true);
@@ -40,9 +41,6 @@ TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWork
         m_stack->addTab(m_pages[i], captions[i]);
         connect(m_pages[i], &TWorkspacePageWidget::pageRequested, this, &TWorkspacePageManager::show);
     }
-    // A save on the project or archive page opens the project again; one in the calendar only evaluates the row.
-    connect(&projectPages, &TProjectPages::projectSaved, this, &TWorkspacePageManager::projectSaved);
-    connect(&calendar, &TWorkspacePageWidget::projectSaved, &projectPages, &TProjectPages::afterSave);
     return m_stack;
 }
 
@@ -118,30 +116,17 @@ void TWorkspacePageManager::checkOpenedProject()
 {
     try {
         const int projectId = m_projects.CurrentProjectId();
-        const TJEXProjectChange found = checkAndCount(projectId);
+        const TJEXProjectChange found = m_openProject->open(projectId);
         if (found != TJEXProjectChange::Unchanged && answerChange(projectId, found)) {
             m_projects.ReloadLists();
         } else {
             m_projectPages->showCurrentRow();
             if (!m_rowMoved)
-                emit m_projects.todoReloadRequested();
+                m_projects.reloadTodos();
         }
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
-}
-
-// A project not counted yet is checked and counted in one statement when it
-// is unchanged; only a changed one is checked again for what changed (and
-// counted once the answer is given, in countOpenProject).
-TJEXProjectChange TWorkspacePageManager::checkAndCount(int projectId)
-{
-    if (projectId > 0 && projectId != m_openProjectId && m_projects.projects().isOpen()
-        && m_projects.RaiseOpenCountIfUnchanged(projectId)) {
-        counted(projectId);
-        return TJEXProjectChange::Unchanged;
-    }
-    return m_projects.ProjectChanged(projectId);
 }
 
 // The message and the reload of the answer; the page it names is shown
@@ -150,99 +135,32 @@ bool TWorkspacePageManager::answerChange(int projectId, TJEXProjectChange found)
 {
     Q_UNUSED(projectId);
     const TJEXProjectChangeAnswer::Answer answer =
-        TJEXProjectChangeAnswer(m_dm, m_projects, m_projectPages->record()).answer(found);
+        TJEXProjectChangeAnswer(m_dm, m_projects, m_openProject->record()).answer(found);
     if (answer.page && built())
         switchTo(*answer.page, false);
     return answer.outOfDate;
 }
 
-// The one place that counts the shown project in ZAEHLER, which guards
-// deletes by others: the project on the project or archive page is counted
-// once, however it was reached, and let go when the list or another project
-// is shown. The calendar leaves the count as it is.
+// The project on the project or archive page is the open one, however it
+// was reached; the list shows none. The calendar leaves it as it is.
 void TWorkspacePageManager::countOpenProject()
 {
     const TWorkspacePage page = current();
     if (page == TWorkspacePage::Calendar)
         return;
     const bool projectShown = page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
-    countAs(projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0);
-}
-
-void TWorkspacePageManager::countAs(int shownId)
-{
-    if (m_openProjectId == shownId)
-        return;
-    if (shownId <= 0) {
-        letGoOfCounted();
-        return;
-    }
-    m_dm.UpdateProjectCount(shownId, 1);
-    counted(shownId);
-}
-
-// The +1 of the project is written: the local store notes it at once (a
-// crash from here on leaves it to the next sign-in), then the project
-// counted before is let go.
-void TWorkspacePageManager::counted(int projectId)
-{
-    const int left = std::exchange(m_openProjectId, projectId);
-    m_dm.Clients->CountedProjects().add(projectId);
-    takeBack(left);
-}
-
-// The project counted so far is no longer shown.
-void TWorkspacePageManager::letGoOfCounted()
-{
-    takeBack(std::exchange(m_openProjectId, 0));
-}
-
-// The counter is a column: a lost connection leaves it raised. So the local
-// store forgets the count only once its -1 is written; a -1 that fails stays
-// noted for the next sign-in of this user on this database.
-void TWorkspacePageManager::takeBack(int projectId)
-{
-    if (projectId <= 0)
-        return;
-    m_dm.UpdateProjectCount(projectId, -1);
-    m_dm.Clients->CountedProjects().remove(projectId);
-}
-
-// What this program counted as this user on this database and could not
-// take back (a crash, a lost connection) goes back now, before anything is
-// counted again; counts noted for other users or databases wait for theirs.
-void TWorkspacePageManager::takeBackLeftCounts()
-{
-    try {
-        const QList<int> left = m_dm.Clients->CountedProjects().projects();
-        for (const int projectId : left)
-            takeBack(projectId);
-    } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
-    }
-}
-
-void TWorkspacePageManager::releaseOpenProject()
-{
-    try {
-        letGoOfCounted();
-    } catch (const EDatabaseError&) {
-        // A lost connection: the local store keeps the count for the next sign-in.
-    }
-}
-
-void TWorkspacePageManager::projectSaved()
-{
-    const TWorkspacePage page = current();
-    if (page == TWorkspacePage::Project || page == TWorkspacePage::Archive)
-        show(TWorkspacePage::Project);
+    m_openProject->show(projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0);
 }
 
 // ---- What every page has ------------------------------------------------------------------------
 
 void TWorkspacePageManager::signedIn()
 {
-    takeBackLeftCounts();
+    try {
+        m_openProject->takeBackLeftCounts();
+    } catch (const EDatabaseError& error) {
+        m_dm.ShowDatabaseError(error);
+    }
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();
 }

@@ -11,6 +11,7 @@
 class TDM1;
 class TGUXPageControl;
 class TJEXGridHelper;
+class TJEXOpenProject;
 class TJEXProjectController;
 class TProjectPages;
 class TWorkspacePageWidget;
@@ -19,10 +20,11 @@ struct TJEXUserValues;
 // The main window's page stack and the one path of every page switch: the
 // page left saves what waits on it (a refused save keeps it shown), the page
 // asked for is shown, a project opened is checked for changes by others (and
-// answered: message, reload, page) before its open counter ZAEHLER is raised,
-// and the page shown is told and reported (pageShown). Pages ask for pages through pageRequested; the
-// lists below the window ask it about a changed project through the
-// controller (TJEXProjectChangeReaction).
+// answered: message, reload, page), the open project is told which project
+// is shown (its count follows), and the page shown is told and reported
+// (pageShown). Pages ask for pages through pageRequested; the lists below the
+// window ask it about a changed project through the controller
+// (TJEXProjectChangeReaction).
 class TWorkspacePageManager : public QObject, private TJEXProjectChangeReaction {
     Q_OBJECT
 
@@ -31,7 +33,7 @@ public:
     ~TWorkspacePageManager() override;
 
     // The stack with the pages in the window's order (list, project, calendar, archive); once.
-    TGUXPageControl* build(TProjectPages& projectPages, TWorkspacePageWidget& calendar);
+    TGUXPageControl* build(TProjectPages& projectPages, TWorkspacePageWidget& calendar, TJEXOpenProject& openProject);
     bool built() const { return m_stack != nullptr; }
     TWorkspacePage current() const;
 
@@ -47,14 +49,6 @@ public:
     void loadLayout(const TJEXUserValues& values);
     void storeLayout(TJEXUserValues& values) const;
 
-    // The project this window counted as open in ZAEHLER (0 none).
-    int openProjectId() const { return m_openProjectId; }
-    // Lets the counted project go (client switch, closing); database errors are
-    // not reported (a count not taken back goes back at the next sign-in).
-    void releaseOpenProject();
-    // A new sign-in: nothing of this window is counted any more.
-    void forgetOpenProject() { m_openProjectId = 0; }
-
 signals:
     // A switch ended on this page, or was refused by it (the header, the view and filter menu follow).
     void pageShown(TWorkspacePage page);
@@ -65,24 +59,16 @@ private:
     TWorkspacePageWidget* pageOf(TWorkspacePage page) const;
     void switchTo(TWorkspacePage target, bool openProject);
     void checkOpenedProject();
-    // The check of the project opened; unchanged, it is counted with it.
-    TJEXProjectChange checkAndCount(int projectId);
     void countOpenProject();
-    void letGoOfCounted();
-    void countAs(int shownId);
-    void counted(int projectId);
-    void takeBack(int projectId);
-    void takeBackLeftCounts();
-    void projectSaved();
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
     // The frame may end the controller before this manager (both are its children).
     QPointer<TJEXProjectController> m_projectsAlive;
     TProjectPages* m_projectPages = nullptr;
+    TJEXOpenProject* m_openProject = nullptr;
     TGUXPageControl* m_stack = nullptr;
     QList<TWorkspacePageWidget*> m_pages;
-    int m_openProjectId = 0;  // the project whose open counter this window raised (0: none)
     int m_switches = 0;       // switches begun; a later one ends an earlier one
     bool m_rowMoved = false;  // the current row moved to another project since the last switch
 };

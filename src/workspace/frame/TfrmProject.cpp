@@ -15,9 +15,9 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXListParts.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
-#include "workspace/TJEXTimeCodes.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "workspace/TJEXWindowPlacement.h"
 #include "workspace/address/TfrmAddress.h"
@@ -29,8 +29,10 @@
 #include "workspace/frame/TWorkspacePageManager.h"
 #include "workspace/frame/TWorkspaceSignIn.h"
 #include "workspace/frame/TdmMenu.h"
+#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectFilterMenu.h"
 #include "workspace/project/TProjectPages.h"
+#include "workspace/project/TProjectTimes.h"
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
@@ -44,6 +46,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 TfrmProject* frmProject = nullptr;
 
@@ -54,7 +57,7 @@ const char* const PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
 }  // namespace
 
 TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
-    : QMainWindow(parent), DM(dm), m_projects(new TJEXProjectController(dm, this)), m_style(new TJEXVisualStyle)
+    : QMainWindow(parent), m_dm(dm), m_projects(new TJEXProjectController(dm, this)), m_style(new TJEXVisualStyle)
 {
     m_manager = new TWorkspacePageManager(dm, *m_projects, this);
     connect(m_manager, &TWorkspacePageManager::pageShown, this, &TfrmProject::ProjectPagerChange);
@@ -66,13 +69,13 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     setCentralWidget(central);
     m_header = new TWorkspaceHeader(central);
     layout->addWidget(m_header);
-    connect(m_header, &TWorkspaceHeader::pageRequested, this, &TfrmProject::ShowPage);
+    connect(m_header, &TWorkspaceHeader::pageRequested, this, &TfrmProject::showPage);
     buildMenus();
     m_noInvoiceTime = TJEXListParts::userStateAction(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
     m_noFinishTodo = TJEXListParts::userStateAction(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
     m_times = new TTimeList(dm, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
     m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
-    // The pages come after the sign-in (EnsurePages): nobody sees them before.
+    // The pages come after the sign-in (ensurePages): nobody sees them before.
     buildStatusBar();
     // The size it is designed at: a smaller screen makes it smaller (the placement in FormCreate).
     resize(1280, 800);
@@ -86,9 +89,9 @@ TfrmProject::~TfrmProject()
         frmProject = nullptr;
 }
 
-void TfrmProject::EnsurePages()
+void TfrmProject::ensurePages()
 {
-    if (HasPages())
+    if (hasPages())
         return;
     // Made apart and shown as a whole, as if they had been there from the start.
     TGUXPageControl* stack = buildPages();
@@ -104,15 +107,15 @@ void TfrmProject::EnsurePages()
 
 void TfrmProject::buildMenus()
 {
-    auto* menus = new TWorkspaceMenus(DM, *menuBar(), *this);
-    connect(menus, &TWorkspaceMenus::changeClientRequested, this, &TfrmProject::miChangeClientClick);
+    auto* menus = new TWorkspaceMenus(m_dm, *menuBar(), *this);
+    connect(menus, &TWorkspaceMenus::changeClientRequested, this, &TfrmProject::changeClient);
     connect(menus, &TWorkspaceMenus::closeRequested, this, &QWidget::close);
     connect(menus, &TWorkspaceMenus::globalSettingsClosed, this, [this] {
-        if (HasPages())
-            m_pages->setInfoShown(DM.Clients->GlobalSettings().values().showInfoPanel);
+        if (hasPages())
+            m_pages->setInfoShown(m_dm.Clients->GlobalSettings().values().showInfoPanel);
     });
     connect(menus, &TWorkspaceMenus::richTextDefaultsChanged, this, [this] {
-        if (HasPages() && m_pages->descriptionEmpty())
+        if (hasPages() && m_pages->descriptionEmpty())
             applyRichTextFont();
     });
     menuBar()->insertMenu(menus->extrasMenu(), buildViewMenu());
@@ -122,10 +125,10 @@ QMenu* TfrmProject::buildViewMenu()
 {
     auto* view = new QMenu(QStringLiteral("&Ansicht"), this);
     auto* pages = new QActionGroup(this);
-    m_listItem = view->addAction(QStringLiteral("Übersicht"), this, [this] { ShowPage(TWorkspacePage::List); });
+    m_listItem = view->addAction(QStringLiteral("Übersicht"), this, [this] { showPage(TWorkspacePage::List); });
     m_listItem->setObjectName(QStringLiteral("miProjectList"));
     m_listItem->setShortcut(Qt::Key_F6);
-    m_projectItem = view->addAction(QStringLiteral("Projekt"), this, [this] { ShowPage(TWorkspacePage::Project); });
+    m_projectItem = view->addAction(QStringLiteral("Projekt"), this, [this] { showPage(TWorkspacePage::Project); });
     m_projectItem->setObjectName(QStringLiteral("miProjectDetails"));
     m_projectItem->setShortcut(Qt::Key_F7);
     for (QAction* page : {m_listItem, m_projectItem}) {
@@ -134,7 +137,7 @@ QMenu* TfrmProject::buildViewMenu()
     }
     m_filterMenu = view->addMenu(QStringLiteral("Filter"));
     m_filterMenu->setObjectName(QStringLiteral("miFilter"));
-    m_filter = new TProjectFilterMenu(DM, *m_projects, *m_filterMenu);
+    m_filter = new TProjectFilterMenu(m_dm, *m_projects, *m_filterMenu);
     connect(m_filter, &TProjectFilterMenu::filterShown, m_header,
             [this](int, const QString& label) { m_header->setFilterLabel(label); });
     QAction* refresh = view->addAction(QStringLiteral("Aktualisieren"), this, [this] { Aktualisieren1Click(); });
@@ -158,12 +161,18 @@ void TfrmProject::buildStatusBar()
     connect(m_times, &TTimeList::sumChanged, m_statusPanels[1], &QLabel::setText);
 }
 
-// The page set and the calendar go onto the page manager's stack.
+// The open project, then the page set and the calendar that work on it go
+// onto the page manager's stack. The ERP link's dialogs use the program's
+// address picker.
 TGUXPageControl* TfrmProject::buildPages()
 {
-    m_pages = new TProjectPages(DM, *m_projects, *m_times, *m_todos, frmAddress, this);
-    m_calendarPage = new TCalendarPage(DM, *m_projects, m_pages->record());
-    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage);
+    auto erpDialogs = std::make_unique<TProjectErpDialogs>(m_dm, frmAddress);
+    TProjectErpDialogs& dialogs = *erpDialogs;
+    m_openProject = new TJEXOpenProject(m_dm, *m_projects, std::move(erpDialogs),
+                                        std::make_unique<TProjectTimes>(*m_times), this);
+    m_pages = new TProjectPages(m_dm, *m_projects, *m_openProject, dialogs, *m_times, *m_todos, this);
+    m_calendarPage = new TCalendarPage(m_dm, *m_projects, *m_openProject);
+    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage, *m_openProject);
     connectPages();
     return stack;
 }
@@ -194,12 +203,12 @@ void TfrmProject::FormCreate()
 {
     TJEXWindowPlacement::RestoreWithState(*this, QString::fromLatin1(PositionKey));
     m_logout = false;
-    TJEXClients& clients = *DM.Clients;
+    TJEXClients& clients = *m_dm.Clients;
     clients.SetLocalRegistry(true);
     clients.ReadUserConfigRegistry();
     clients.SetCheckDBVersion(true);
     // The SQL monitor records statements (never bound values); only on request.
-    DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
+    m_dm.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     applyStyle();
 }
 
@@ -218,8 +227,8 @@ void TfrmProject::showEvent(QShowEvent* event)
 void TfrmProject::FormShow()
 {
     emit firstShown();
-    DM.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
-    if (!DM.InClose)
+    m_dm.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
+    if (!m_dm.InClose)
         Login();
     if (m_logout) {
         close();
@@ -231,15 +240,15 @@ void TfrmProject::FormShow()
 // The first-show sequence from the pages on, for the user signed in last.
 void TfrmProject::afterSignIn()
 {
-    EnsurePages();
+    ensurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
-    if (m_signInSwitched && DM.GridHelper)
-        DM.GridHelper->SignInChanged();
+    if (m_signInSwitched && m_dm.GridHelper)
+        m_dm.GridHelper->SignInChanged();
     m_signInSwitched = false;
     m_manager->signedIn();
     m_runningStamp->setTrayTexts();
-    DM.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
+    m_dm.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());
     // Runs from the event loop: a failed read is reported here, the values not read keep their defaults.
     try {
         InitGrids();
@@ -249,15 +258,16 @@ void TfrmProject::afterSignIn()
             m_times->ShowStartedTime();
         }
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_dm.ShowDatabaseError(error);
     }
-    m_manager->forgetOpenProject();
+    if (m_openProject)
+        m_openProject->forgetCount();
 }
 
 void TfrmProject::Login()
 {
     m_logout = false;
-    if (TWorkspaceSignIn(DM).run(this))
+    if (TWorkspaceSignIn(m_dm).run(this))
         return;
     m_logout = true;
     emit terminateRequested();
@@ -266,18 +276,18 @@ void TfrmProject::Login()
 
 void TfrmProject::InitGrids()
 {
-    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
-    const bool connected = DM.Clients->IsConnected();
+    TJEXGridHelper& helper = m_dm.GridHelper ? *m_dm.GridHelper : TJEXGridHelper::instance();
+    const bool connected = m_dm.Clients->IsConnected();
     // One column chooser serves every grid of the run; the grid service keeps it.
-    if (DM.GridHelper)
-        DM.GridHelper->ColumnChooser(this);
+    if (m_dm.GridHelper)
+        m_dm.GridHelper->ColumnChooser(this);
     // The stored layouts of the window's grids come with one statement.
-    if (DM.GridHelper && connected)
-        DM.RunReported([this] { DM.GridHelper->PrefetchLayouts(m_manager->layoutKeys()); });
+    if (m_dm.GridHelper && connected)
+        m_dm.RunReported([this] { m_dm.GridHelper->PrefetchLayouts(m_manager->layoutKeys()); });
     m_manager->initGrids(helper, connected);
     m_pages->connectTimeEditor();
-    if (DM.GridHelper)
-        DM.GridHelper->ForgetPrefetchedLayouts();
+    if (m_dm.GridHelper)
+        m_dm.GridHelper->ForgetPrefetchedLayouts();
 }
 
 void TfrmProject::LoadSettings()
@@ -285,7 +295,7 @@ void TfrmProject::LoadSettings()
     m_header->clearLabels();
     if (m_logout)
         return;
-    TJEXClients& clients = *DM.Clients;
+    TJEXClients& clients = *m_dm.Clients;
     // The global and the user's values come with one statement; the settings
     // forms and the window take theirs from that reading.
     clients.ReloadSettings();
@@ -307,12 +317,12 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_manager->loadLayout(user);
     m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    DM.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
+    m_dm.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
 {
-    TJEXClients& clients = *DM.Clients;
+    TJEXClients& clients = *m_dm.Clients;
     if (!m_style->Load(Paths::programFolder())) {
         clients.Settings.Theme = QString::fromLatin1(TJEXVisualStyle::DefaultName);
         return;
@@ -323,8 +333,8 @@ void TfrmProject::applyStyle()
 
 void TfrmProject::applyRichTextFont()
 {
-    if (HasPages())
-        m_pages->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
+    if (hasPages())
+        m_pages->setDescriptionFont(m_dm.RichTextFont, m_dm.RichTextSize, m_dm.RichTextColor);
 }
 
 void TfrmProject::changeEvent(QEvent* event)
@@ -336,7 +346,7 @@ void TfrmProject::changeEvent(QEvent* event)
 
 // ---- Pages --------------------------------------------------------------------------------------
 
-void TfrmProject::ShowPage(TWorkspacePage page)
+void TfrmProject::showPage(TWorkspacePage page)
 {
     m_manager->show(page);
 }
@@ -363,7 +373,7 @@ void TfrmProject::Aktualisieren1Click()
 {
     if (!m_projects->projects().isOpen())
         return;
-    DM.RunReported([this] { m_projects->ReloadLists(); });
+    m_dm.RunReported([this] { m_projects->ReloadLists(); });
 }
 
 // ---- The current project ------------------------------------------------------------------------
@@ -373,25 +383,15 @@ int TfrmProject::CurrentProjectId() const
     return m_projects->CurrentProjectId();
 }
 
-bool TfrmProject::SetCurrentProject(int projectId)
-{
-    return m_projects->Locate(projectId);
-}
-
 void TfrmProject::Jumpto(int projectId)
 {
     if (m_projects->Locate(projectId))
-        ShowPage(TWorkspacePage::Project);
+        showPage(TWorkspacePage::Project);
 }
 
 TJEXProjectChange TfrmProject::ProjectChanged(int projectId)
 {
     return m_projects->ProjectChanged(projectId);
-}
-
-bool TfrmProject::IsProjectOpen() const
-{
-    return m_manager->openProjectId() > 0;
 }
 
 bool TfrmProject::HasRunningTime(int projectId)
@@ -412,13 +412,13 @@ void TfrmProject::setConnectionList(TfrmTeamviewer* connections)
 // ---- Tray and status bar ------------------------------------------------------------------------
 
 // From the tray or the status bar: the window comes to the front with the
-// running stamp's project, opened as the list opens it, unless the project
-// being edited must be saved first.
+// running stamp's project, opened as the list opens it, unless the open
+// project says the one being edited must be saved first.
 void TfrmProject::showRunningProject(bool stopIt)
 {
-    if (m_projects->projects().isEditing()) {
-        DM.Dialog->setErrorType(TGUXErrorType::etFatal);
-        DM.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
+    if (m_openProject && m_openProject->mustSaveBeforeShowingAnother()) {
+        m_dm.Dialog->setErrorType(TGUXErrorType::etFatal);
+        m_dm.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
         return;
     }
     showNormal();
@@ -427,9 +427,9 @@ void TfrmProject::showRunningProject(bool stopIt)
     if (!stopIt)
         m_times->ShowStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
-        SetCurrentProject(projectId);
+        m_projects->Locate(projectId);
     m_manager->show(TWorkspacePage::Project);
-    DM.RunReported([this, stopIt] {
+    m_dm.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->stopStamp();
         } else {
@@ -443,29 +443,23 @@ void TfrmProject::showRunningProject(bool stopIt)
 
 void TfrmProject::releaseShownProject()
 {
-    const int projectId = CurrentProjectId();
-    try {
-        if (projectId > 0 && DM.Connection().isOpen())
-            DM.ReleaseLock(TJEXTimeCodes::ModuleProjects, projectId);
-    } catch (const EDatabaseError&) {
-        // A lost connection took the lock with it.
-    }
-    m_manager->releaseOpenProject();
+    if (m_openProject)
+        m_openProject->release();
 }
 
-void TfrmProject::miChangeClientClick()
+void TfrmProject::changeClient()
 {
     // A change of the project not saved yet is saved or dropped under the user
     // who made it, as at closing, before anything is let go; "Abbrechen", or a
     // save that failed, keeps this user signed in (without the connection the
     // user chooses between signing in again without the change and staying).
-    if (HasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::SignInAgain))
+    if (hasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::SignInAgain))
         return;
     // The shown project is let go first, as at closing; the previous user's
     // running stamp is no longer shown.
     releaseShownProject();
     m_times->recording().ForgetRunningTime();
-    TJEXClients& clients = *DM.Clients;
+    TJEXClients& clients = *m_dm.Clients;
     clients.Settings.RegPassword.clear();
     clients.Settings.RegAutoLogin = false;
     clients.SetLocalRegistry(true);
@@ -484,7 +478,7 @@ void TfrmProject::miChangeClientClick()
 
 void TfrmProject::closeEvent(QCloseEvent* event)
 {
-    if (!m_logout && HasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::Close)) {
+    if (!m_logout && hasPages() && !m_pages->confirmWindowClose(TJEXWindowLeave::Close)) {
         event->ignore();
         return;
     }
@@ -496,7 +490,7 @@ void TfrmProject::FormClose()
 {
     if (!m_logout) {
         TJEXWindowPlacement::SaveWithState(*this, QString::fromLatin1(PositionKey));
-        if (HasPages())
+        if (hasPages())
             saveLayoutValues();
     }
     releaseShownProject();
@@ -505,7 +499,7 @@ void TfrmProject::FormClose()
 
 void TfrmProject::saveLayoutValues()
 {
-    TJEXUserSettings& settings = DM.Clients->UserSettings();
+    TJEXUserSettings& settings = m_dm.Clients->UserSettings();
     m_manager->storeLayout(settings.edit());
     settings.store(TJEXUserSettings::WindowLayout);
 }

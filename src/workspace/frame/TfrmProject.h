@@ -11,7 +11,9 @@ class QMenu;
 class TCalendarPage;
 class TDM1;
 class TGUXPageControl;
+class TJEXOpenProject;
 class TJEXProjectController;
+class TProjectErpDialogs;
 class TJEXVisualStyle;
 class TProjectFilterMenu;
 class TProjectPages;
@@ -28,8 +30,8 @@ class TWorkspacePageManager;
 // the menus, the status bar and the running-stamp indicator; the sign-in at
 // first show, the client/user switch and closing. The pages own their widgets
 // and commands; the frame hands them the shared lists (current project,
-// stamps, tasks), talks to them only through the page manager and the page
-// set, and follows the page shown.
+// stamps, tasks) and the open project (TJEXOpenProject), talks to them only
+// through the page manager and the page set, and follows the page shown.
 class TfrmProject : public QMainWindow {
     Q_OBJECT
 
@@ -39,10 +41,6 @@ public:
 
     // The current project of the whole window: the current row of the project list; 0 none.
     int CurrentProjectId() const;
-    // Moves the project list to the project (false when the list does not show it).
-    bool SetCurrentProject(int projectId);
-    // Shows the given project (nothing happens when the list does not hold it).
-    void Jumpto(int projectId);
     // What changed of the project since the list read it (only reads).
     TJEXProjectChange ProjectChanged(int projectId);
     // An open, undeleted stamp of any user on the project.
@@ -50,16 +48,15 @@ public:
     // The program's stamp editor and remote-support connection list, made once at start-up.
     void setTimeEditor(TfrmTime* editor);
     void setConnectionList(TfrmTeamviewer* connections);
-    bool IsProjectOpen() const;
-    bool Logout() const { return m_logout; }
+    bool loggedOut() const { return m_logout; }
 
     // The pages with their connections, made once after the first sign-in.
-    void EnsurePages();
-    bool HasPages() const { return m_pages != nullptr; }
+    void ensurePages();
+    bool hasPages() const { return m_pages != nullptr; }
     // The first-show sequence (run once, queued, after the window is first shown).
     void FormShow();
     // A button's or menu's request for a page.
-    void ShowPage(TWorkspacePage page);
+    void showPage(TWorkspacePage page);
 
 signals:
     // The window is first shown: the start box may go (once).
@@ -81,9 +78,11 @@ private:
     void InitGrids();
     // The page manager showed a page: header, view and filter menu follow.
     void ProjectPagerChange(TWorkspacePage page);
+    // Shows the given project (nothing happens when the list does not hold it).
+    void Jumpto(int projectId);
     void btnAddProjectClick();
     void Aktualisieren1Click();
-    void miChangeClientClick();
+    void changeClient();
 
     void buildMenus();
     QMenu* buildViewMenu();
@@ -97,8 +96,9 @@ private:
     void releaseShownProject();
     void saveLayoutValues();
 
-    TDM1& DM;
+    TDM1& m_dm;
     TJEXProjectController* m_projects = nullptr;
+    TJEXOpenProject* m_openProject = nullptr;  // made with the pages
     TTimeList* m_times = nullptr;
     TTodoList* m_todos = nullptr;
     TWorkspaceHeader* m_header = nullptr;

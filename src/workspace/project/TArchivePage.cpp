@@ -14,6 +14,7 @@
 #include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/project/TProjectRowTexts.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/project/TArchiveProjectFields.h"
@@ -34,14 +35,13 @@
 
 using namespace TProjectPageParts;
 
-TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record,
-                           TJEXProjectErpLink& erpLink, TProjectErpDialogs& erpDialogs, TTimeList& times,
-                           TTodoList& todos, QWidget* parent)
+TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                           TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Archive, parent),
       m_dm(dm),
       m_projects(projects),
-      m_record(record),
-      m_erpLink(erpLink),
+      m_record(openProject.record()),
+      m_erpLink(openProject.erpLink()),
       m_erpDialogs(erpDialogs),
       m_times(times)
 {
@@ -182,7 +182,7 @@ void TArchivePage::finish()
     bool reactivated = false;
     m_dm.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
     if (reactivated)
-        emit projectSaved();
+        emit pageRequested(TWorkspacePage::Project);
 }
 
 void TArchivePage::showRowValues()
@@ -194,8 +194,8 @@ void TArchivePage::showRowValues()
     m_progress->setValue(TJEXProjectRecord::ClampProgress(rowInt(list, "FORTSCHRITT")));
 }
 
-// A refused change shows the stored status again; a saved one opens the
-// project again (a reopened one on the project page), closing returns to the list.
+// A refused change shows the stored status again; a reopened project goes to
+// the project page, closing returns to the list.
 void TArchivePage::changeStatus(int index)
 {
     using Outcome = TJEXProjectRecord::Outcome;
@@ -203,8 +203,8 @@ void TArchivePage::changeStatus(int index)
     case Outcome::Unchanged: break;
     case Outcome::Refused: showIndex(m_status, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
-        if (!m_projects.isNewRecord())
-            emit projectSaved();
+        if (const TJEXProjectRowState row = m_projects.CurrentRowState(); !ProjectInArchive(row.status, row.deleted))
+            emit pageRequested(TWorkspacePage::Project);
         break;
     case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
     }

@@ -12,6 +12,7 @@ class TGUXToolbutton;
 class TJEXGridHelper;
 class TJEXPaneSplitter;
 class TJEXProjectController;
+class TJEXOpenProject;
 class TJEXProjectErpLink;
 class TJEXProjectRecord;
 class TProjectErpDialogs;
@@ -26,14 +27,14 @@ struct TJEXUserValues;
 // The archive page: a project past "aktiv" (or deleted), shown read-only
 // with its time list and its task pane; its own commands are the archive
 // status (which may reopen the project), billing ("Abrechnen"), deletion,
-// printing and the customer information. The record rules and the ERP link
-// are the project page's, handed in; the link's dialogs are the page set's,
-// opened over this page when it asks.
+// printing and the customer information. It works on the open project the
+// window hands in (record rules, ERP link); the link's dialogs open over this
+// page when it asks.
 class TArchivePage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
-    TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, TJEXProjectErpLink& erpLink,
+    TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
                  TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
 
     // Enables and values of the current row.

@@ -16,6 +16,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXListParts.h"
 #include "workspace/TJEXPaneSplitter.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
@@ -25,7 +26,6 @@
 #include "workspace/project/TProjectFields.h"
 #include "workspace/project/TProjectPageParts.h"
 #include "workspace/project/TProjectPaneLayout.h"
-#include "workspace/project/TProjectTimes.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/TTimePane.h"
 #include "workspace/todos/TTodoList.h"
@@ -47,19 +47,18 @@ const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeic
 
 }  // namespace
 
-TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                           TProjectErpDialogs& erpDialogs, QWidget* parent)
+TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                           TTimeList& times, TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Project, parent),
       m_dm(dm),
       m_projects(projects),
       m_times(times),
       m_todos(todos),
       m_erpDialogs(erpDialogs),
-      m_timeAnswers(std::make_unique<TProjectTimes>(times))
+      m_record(&openProject.record()),
+      m_erpLink(&openProject.erpLink())
 {
     setObjectName(QStringLiteral("pProjectDetails"));
-    m_record = new TJEXProjectRecord(dm, projects, m_timeAnswers.get(), this);
-    m_erpLink = new TJEXProjectErpLink(dm, projects, *m_record, erpDialogs, *m_timeAnswers, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);  // the room goes to the panes in a small window
     column->addWidget(buildTools());
@@ -305,7 +304,8 @@ bool TProjectPage::save()
 {
     if (!saveRow())
         return false;
-    emit projectSaved();
+    if (const TJEXProjectRowState row = m_projects.CurrentRowState(); ProjectInArchive(row.status, row.deleted))
+        emit pageRequested(TWorkspacePage::Project);
     return true;
 }
 
@@ -371,8 +371,8 @@ void TProjectPage::saveOnGroupEnter(QWidget* old, QWidget* now)
 
 // ---- Commands -----------------------------------------------------------------------------------
 
-// A refused change shows the stored status again; a saved one opens the
-// project again (its page follows the new status), closing returns to the list.
+// A refused change shows the stored status again; a saved one that puts the
+// project into the archive goes there, closing returns to the list.
 void TProjectPage::changeStatus(int index)
 {
     using Outcome = TJEXProjectRecord::Outcome;
@@ -380,8 +380,9 @@ void TProjectPage::changeStatus(int index)
     case Outcome::Unchanged: break;
     case Outcome::Refused: showIndex(m_fields->cbStatus, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
-        if (!m_projects.isNewRecord())
-            emit projectSaved();
+        if (const TJEXProjectRowState row = m_projects.CurrentRowState();
+            !m_projects.isNewRecord() && ProjectInArchive(row.status, row.deleted))
+            emit pageRequested(TWorkspacePage::Project);
         break;
     case Outcome::ChangedToList: emit pageRequested(TWorkspacePage::List); break;
     }
@@ -389,15 +390,12 @@ void TProjectPage::changeStatus(int index)
 
 void TProjectPage::changePriority(int index)
 {
-    bool saved = false;
     try {
-        saved = m_record->ChangePriority(index);
+        m_record->ChangePriority(index);
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
     showIndex(m_fields->cbPriority, m_projects.projects().value(QStringLiteral("PRIORITAET")).toInt());
-    if (saved && !m_projects.isNewRecord() && !m_projects.projects().isEditing())
-        emit projectSaved();
 }
 
 void TProjectPage::deleteProject()

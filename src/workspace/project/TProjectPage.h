@@ -5,7 +5,6 @@
 
 #include <QMetaObject>
 #include <functional>
-#include <memory>
 
 class QColor;
 class QMenu;
@@ -15,6 +14,7 @@ class TGUXToolbutton;
 class TJEXFieldBinder;
 class TJEXGridHelper;
 class TJEXPaneSplitter;
+class TJEXOpenProject;
 class TJEXProjectController;
 class TJEXProjectErpLink;
 class TJEXProjectRecord;
@@ -23,7 +23,6 @@ class TCustomerDataGroup;
 class TProjectErpDialogs;
 class TProjectFields;
 class TProjectPaneLayout;
-class TProjectTimes;
 class TTimeList;
 class TTimePane;
 class TTodoList;
@@ -32,22 +31,19 @@ struct TJEXProjectEnables;
 struct TJEXUserValues;
 
 // The project page: the current project's fields for editing, its time list,
-// description, additional info and customer data, and its task pane. It owns
-// the record rules (TJEXProjectRecord: lock, save, status, priority, delete)
-// and the ERP link (TJEXProjectErpLink: document, customer, billing), which
-// the archive page and the calendar are handed; the link's dialogs are the
-// page set's (erpDialogs), opened over the page that asks. Page changes it
+// description, additional info and customer data, and its task pane. It
+// works on the open project the window hands in (its record rules: lock,
+// save, status, priority, delete; its ERP link: document, customer,
+// billing); the link's dialogs open over the page that asks. Page changes it
 // asks for through pageRequested.
 class TProjectPage : public TWorkspacePageWidget, private IJEXPendingProjectSave {
     Q_OBJECT
 
 public:
-    TProjectPage(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                 TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
+    TProjectPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject, TTimeList& times,
+                 TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
     ~TProjectPage() override;
 
-    TJEXProjectRecord& record() const { return *m_record; }
-    TJEXProjectErpLink& erpLink() const { return *m_erpLink; }
     // The grid menus of its time and task list.
     void setGridMenus(QMenu* times, QMenu* todos);
 
@@ -58,7 +54,8 @@ public:
     // Appends a new project; true when it waits for its name on this page.
     bool addProject();
     void focusName();
-    // Saves the row being edited with its checks; false when refused.
+    // Saves the row being edited with its checks; false when refused. A new
+    // project saved in an archive status goes to the archive page.
     bool save();
     // The page is left: an edit is saved; a new project going to the list is
     // kept only when the user says so. False when a refused save keeps the page.
@@ -108,7 +105,6 @@ private:
     TTimeList& m_times;
     TTodoList& m_todos;
     TProjectErpDialogs& m_erpDialogs;
-    std::unique_ptr<TProjectTimes> m_timeAnswers;  // the time list's answers to the record and the ERP link
     TJEXProjectRecord* m_record = nullptr;
     TJEXProjectErpLink* m_erpLink = nullptr;
     TJEXFieldBinder* m_binder = nullptr;

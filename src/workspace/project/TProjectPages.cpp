@@ -1,42 +1,36 @@
 #include "workspace/project/TProjectPages.h"
 
+#include "data/TDM1.h"
+#include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
-#include "workspace/project/core/TJEXProjectErpLink.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/TArchivePage.h"
-#include "workspace/project/TProjectErpDialogs.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPaneLayout.h"
 #include "workspace/project/TTimeTodoLink.h"
 
-TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                             TfrmAddress* addressPicker, QObject* parent)
+TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                             TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QObject* parent)
     : QObject(parent),
       m_projects(projects),
-      m_erpDialogs(std::make_unique<TProjectErpDialogs>(dm, addressPicker)),
+      m_openProject(openProject),
       m_link(new TTimeTodoLink(dm, projects, times, todos, this)),
       m_list(new TProjectListPage(dm, projects, todos)),
-      m_project(new TProjectPage(dm, projects, times, todos, *m_erpDialogs))
+      m_project(new TProjectPage(dm, projects, openProject, times, todos, erpDialogs)),
+      m_archive(new TArchivePage(dm, projects, openProject, erpDialogs, times, todos))
 {
-    m_archive = new TArchivePage(dm, projects, m_project->record(), m_project->erpLink(), *m_erpDialogs, times, todos);
     connectPages();
     connectTwins();
+    connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, &TProjectPages::projectWritten);
 }
 
 TProjectPages::~TProjectPages() = default;
-
-TJEXProjectRecord& TProjectPages::record() const
-{
-    return m_project->record();
-}
 
 void TProjectPages::connectPages()
 {
     connect(&m_projects, &TJEXProjectController::currentRowEvaluated, this, &TProjectPages::showCurrentRow);
     connect(m_list, &TProjectListPage::addProjectRequested, this, &TProjectPages::addProjectRequested);
-    connect(m_project, &TProjectPage::projectSaved, this, &TProjectPages::afterSave);
-    connect(m_archive, &TArchivePage::projectSaved, this, &TProjectPages::afterSave);
 }
 
 // The project and the archive page show their task pane and time group alike.
@@ -63,14 +57,15 @@ void TProjectPages::showCurrentRow()
     m_list->setPrintEnabled(e.printList);
 }
 
-void TProjectPages::afterSave()
+// The written row is the list's current one (its values came back with the
+// save): shown again without reading anything. The first save gave a new
+// project its key: the lists follow the project as after a move to its row
+// (a stamp started now belongs to it).
+void TProjectPages::projectWritten(int projectId)
 {
-    // The first save gave a new project its key: the lists follow the project
-    // as after a move to its row (a stamp started now belongs to it).
+    if (projectId != m_projects.CurrentProjectId())
+        return;
     m_projects.CurrentRowSaved();
-    const TJEXProjectRowState row = m_projects.CurrentRowState();
-    m_opensOnArchive = ProjectInArchive(row.status, row.deleted);
-    emit projectSaved();
     m_project->setEditable(m_projects.Rights().canEdit);
 }
 
@@ -115,7 +110,7 @@ bool TProjectPages::descriptionEmpty() const
 
 bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
 {
-    return m_project->record().ConfirmWindowClose(leave);
+    return m_openProject.record().ConfirmWindowClose(leave);
 }
 
 void TProjectPages::connectTimeEditor()

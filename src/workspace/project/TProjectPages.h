@@ -1,21 +1,19 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 
 class QColor;
 class QMenu;
 class TDM1;
 class TArchivePage;
+class TJEXOpenProject;
 class TJEXProjectController;
-class TJEXProjectRecord;
 class TProjectErpDialogs;
 class TProjectListPage;
 class TProjectPage;
 class TTimeList;
 class TTimeTodoLink;
 class TTodoList;
-class TfrmAddress;
 struct TJEXProjectRowState;
 enum class TJEXWindowLeave;
 
@@ -25,26 +23,23 @@ enum class TJEXWindowLeave;
 // and the time group of project and archive page in step, knows on which of
 // the two the current project opens, and offers the window what it needs of
 // them in its own terms (the pages' contract goes through the page manager).
-// It owns the dialogs of the ERP link that project and archive page use.
+// A committed write of the current project shows its row again on all three.
 class TProjectPages : public QObject {
     Q_OBJECT
 
 public:
-    // addressPicker: the program's address picker (none: no address can be picked).
-    TProjectPages(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                  TfrmAddress* addressPicker, QObject* parent);
+    // openProject: what project and archive page work on; erpDialogs: the ERP link's dialogs in the window.
+    TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                  TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QObject* parent);
     ~TProjectPages() override;
 
     TProjectListPage* list() const { return m_list; }
     TProjectPage* project() const { return m_project; }
     TArchivePage* archive() const { return m_archive; }
-    TJEXProjectRecord& record() const;
     // The project opens on the archive page (status past "aktiv" or deleted).
     bool opensOnArchive() const { return m_opensOnArchive; }
 
     void showCurrentRow();
-    // After a save: the row again, the page by the new status (projectSaved).
-    void afterSave();
     // "Neues Projekt": true when the new row waits for its name on the project page.
     bool addProject();
     // The caret in the new project's name.
@@ -69,15 +64,15 @@ signals:
     void addProjectRequested();
     // The current row was shown: the header follows it.
     void rowShown(const TJEXProjectRowState& row, bool projectReachable);
-    // A save changed the row: the window opens the project's page again when it shows one.
-    void projectSaved();
 
 private:
     void connectPages();
     void connectTwins();
+    // A committed write of the project (saved here, in the calendar or by the ERP link).
+    void projectWritten(int projectId);
 
     TJEXProjectController& m_projects;
-    std::unique_ptr<TProjectErpDialogs> m_erpDialogs;
+    TJEXOpenProject& m_openProject;
     TTimeTodoLink* m_link = nullptr;
     TProjectListPage* m_list = nullptr;
     TProjectPage* m_project = nullptr;

@@ -12,11 +12,16 @@
 #include "app/ProgramModules.h"
 #include "app/TStartBox.h"
 #include "app/TStartupSequence.h"
+#include "data/TDM1.h"
 #include "platform/JexFunctions.h"
+#include "signin/TJEXClients.h"
 #include "signin/TJEXLocalConfig.h"
 #include "signin/TJEXLocalRegistry.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
+
+#include <QAbstractButton>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -68,13 +73,16 @@ int main(int argc, char* argv[])
 
     const QDeadlineTimer deadline(30000);
     bool jumped = false;
-    while (!frmProject->IsProjectOpen()) {
-        if (deadline.hasExpired() || frmProject->Logout())
+    // Counted once the local store notes it (right after its +1 is written).
+    while (!DM1->Clients->CountedProjects().projects().contains(project)) {
+        if (deadline.hasExpired() || frmProject->loggedOut())
             return 5;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        // Signed in, the list read: the project is opened from it.
-        if (!jumped && frmProject->HasPages() && frmProject->CurrentProjectId() > 0) {
-            frmProject->Jumpto(project);
+        // Signed in, the list read: the project's row, then its page.
+        if (!jumped && frmProject->hasPages() && frmProject->CurrentProjectId() > 0) {
+            auto* projects = frmProject->findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly);
+            if (projects && projects->Locate(project))
+                frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();
             jumped = true;
         }
     }

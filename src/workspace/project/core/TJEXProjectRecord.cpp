@@ -15,6 +15,8 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 
+#include <optional>
+
 const char* const TJEXProjectRecord::LockedText = "Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!";
 const char* const TJEXProjectRecord::EmptyNameText = "Der Projektname darf nicht leer sein.";
 const char* const TJEXProjectRecord::StatusRunningText = "Statusänderung nicht möglich. Es läuft noch ein Zeitstempel!";
@@ -170,10 +172,13 @@ void TJEXProjectRecord::AfterPost()
         sql->bind(QStringLiteral("MA_ID"), Query.value(QStringLiteral("MA_ID")));
         sql->exec();
     }
-    // Inside the save's transaction: the server keeps the lock until the commit.
+    // Within a transaction (a new project, the ERP link's writes) the server
+    // keeps the lock until the commit; an edit's UPDATE is committed already.
     m_editLock.release();
 }
 
+// A new project's row, its number and its rights row go together in one
+// transaction; an edit is one UPDATE (its lock is given back right after it).
 bool TJEXProjectRecord::Save()
 {
     if (!Query.isEditing())
@@ -181,14 +186,18 @@ bool TJEXProjectRecord::Save()
     const bool wasNew = List.FIsNewRecord;
     bool posted = false;
     try {
-        TJEXTransaction transaction(Query.connection());
+        std::optional<TJEXTransaction> transaction;
+        if (Query.state() == TJEXDataSetState::Insert)
+            transaction.emplace(Query.connection());
         if (!Query.post())
             return false;
         posted = true;
-        transaction.commit();
+        // Those who show the project learn of it once it is committed.
+        DM.Changes.projectWritten(Query.connection(), ProjectId());
+        if (transaction)
+            transaction->commit();
     } catch (const EDatabaseError&) {
-        // The row, its number and its rights row go together or not at all;
-        // after a failure behind the row the list shows what the server has.
+        // After a failure behind the row the list shows what the server has.
         if (posted) {
             List.FIsNewRecord = false;
             List.ReloadLists();

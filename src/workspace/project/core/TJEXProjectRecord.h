@@ -36,7 +36,8 @@ public:
     // false when the save was refused (its message was shown).
     bool Save();
     // Cancels a row being edited. The project lock stays until ReleaseEditLock
-    // (the window keeps it while the project is shown).
+    // (an edit taken up again needs no new one; the open project gives it back
+    // when the window lets the project go).
     void Cancel();
     // Gives the project lock back (leaving the project, an abandoned edit).
     void ReleaseEditLock();
