@@ -15,6 +15,8 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 
+#include <QScopeGuard>
+
 #include <optional>
 
 const char* const TJEXProjectRecord::LockedText = "Editieren nicht möglich. Ein anderer Nutzer bearbeitet das Projekt!";
@@ -187,8 +189,13 @@ bool TJEXProjectRecord::Save()
     bool posted = false;
     try {
         std::optional<TJEXTransaction> transaction;
-        if (Query.state() == TJEXDataSetState::Insert)
+        const bool inserting = Query.state() == TJEXDataSetState::Insert;
+        if (inserting)
             transaction.emplace(Query.connection());
+        // An edited row is read back once, by the list on the notice below; a
+        // new one at once, for the key the server gave it.
+        Query.setRefreshAfterPost(inserting);
+        const auto refreshAgain = qScopeGuard([this] { Query.setRefreshAfterPost(true); });
         if (!Query.post())
             return false;
         posted = true;
