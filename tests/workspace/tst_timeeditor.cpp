@@ -58,6 +58,7 @@ private slots:
     void movingToAnotherTaskOffersItsStart();
     void progressOfHundredAsksForDone_data();
     void progressOfHundredAsksForDone();
+    void saveWaitsForTheAnswer();
     void dialogClampsTypedProgress();
     void newStampFromAConnection();
     void minutesAcrossDaylightSavingSwitch();
@@ -438,6 +439,28 @@ void TstTimeEditor::progressOfHundredAsksForDone()
     QCOMPARE(todosSaved, 1);
     QCOMPARE(projectSaved, 1);
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
+}
+
+// The editor's logic shows nothing: a question of the save stops it before
+// anything is written, and the answer given carries it on.
+void TstTimeEditor::saveWaitsForTheAnswer()
+{
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    m_editor->SetTodoProgress(100);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Asks);
+    QCOMPARE(m_editor->pendingQuestion(), TTimeSaveQuestion::TodoDone);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    TTimeSaveAnswers answers;
+    answers.give(TTimeSaveQuestion::TodoDone, true);
+    QCOMPARE(m_editor->Save(answers), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), 60);
+    QCOMPARE(m_script.count(), 0);
 }
 
 void TstTimeEditor::dialogClampsTypedProgress()

@@ -25,8 +25,6 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeLis
 void TTimeTodoLink::giveTimesTheTasks()
 {
     m_times.setTodos(this);
-    connect(&m_times, &TTimeList::todoStartWritten, this,
-            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
 }
 
 TTimeTodo TTimeTodoLink::currentTodo()
@@ -61,9 +59,6 @@ bool TTimeTodoLink::rowDeleteAllowed()
 void TTimeTodoLink::connectTimeEditor()
 {
     TTimeEditorController& editor = m_times.TimeEditor().Controller();
-    // A stamp saved with a task's progress changes the task list.
-    connect(&editor, &TTimeEditorController::todosSaved, this,
-            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
     connect(&editor, &TTimeEditorController::projectSaved, this,

@@ -5,6 +5,7 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "data/TdmImages.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -105,6 +106,13 @@ TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoi
             [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
     connect(&projects, &TJEXProjectController::currentRowEvaluated, this,
             [this] { m_dm.RunReported([this] { AfterTimeChange(); }); });
+    // Whoever wrote a stamp, the list and the sum show it as stored.
+    connect(&dm.Changes, &TJEXDataChanges::stampChanged, this, [this](int stampId, int projectId) {
+        m_dm.RunReported([&] {
+            m_times->stampWritten(stampId, projectId);
+            AfterTimeChange();
+        });
+    });
 }
 
 TTimeList::~TTimeList()
@@ -458,9 +466,7 @@ void TTimeList::startStopTodoStamp()
             if (dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoStatusQuestion)) == TGUXButtonId::No)
                 return;
         }
-        const TStartRowWrite todoWrite = m_recording->PrepareTodoStart(todo.id, plan);
-        if (todoWrite == TStartRowWrite::Written)
-            emit todoStartWritten();
+        const TStartRowWrite todoWrite = m_recording->PrepareTodoStart(todo.id, m_projects.CurrentProjectId(), plan);
         StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnTodo), todo.posId, todoWrite);
     });
 }
@@ -488,9 +494,6 @@ void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWri
     m_dm.RunReported([&] {
         if (!project.hasActualStart)
             projectWrite = m_recording->SetActualStart(project.id);
-        // The project row shows the actual start it got.
-        if (projectWrite == TStartRowWrite::Written)
-            m_projects.RefreshCurrentRow();
     });
     // The stamp runs; rows open in another user's editor were left as they are.
     if (const QString left = TTimeRecordingController::RowsLeftText(todoWrite, projectWrite); !left.isEmpty())
@@ -515,7 +518,6 @@ void TTimeList::stopStamp()
         TfrmTime& editor = TimeEditor();
         if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
             OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
-        m_times->StampEnded(ended.id);
     }
     AfterTimeChange();
 }
@@ -538,7 +540,6 @@ void TTimeList::addStamp()
         editor.Open(project.status, project.id, 0, false, TTimeMode::tmAdd);
         editor.SetDefaultRichText();
         OpenTimeEditor(editor, project.name);
-        RefreshTimeLists();
     });
 }
 
@@ -560,7 +561,6 @@ void TTimeList::editStamp()
                 editor.SetDefaultRichText();
             OpenTimeEditor(editor, current.name);
         }
-        RefreshTimeLists();
     });
 }
 
@@ -599,7 +599,6 @@ void TTimeList::deleteStamp()
         if (dialog.Show(TTimeListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)
             return;
         m_times->DeleteCurrent(soft);
-        AfterTimeChange();
     });
 }
 
@@ -637,6 +636,5 @@ void TTimeList::AddTimeFromConnection(const QString& tvid, const QDateTime& time
                        QStringLiteral("Teamviewer Verbindung zu (") + tvid + QStringLiteral(")\r\n\r\n") + comment);
         editor.CalcTime(timeFrom, end);
         OpenTimeEditor(editor, project.name);
-        RefreshTimeLists();
     });
 }

@@ -110,8 +110,6 @@ signals:
     void viewLabelChanged(const QString& label);
     // The text of the status bar's sum field.
     void sumChanged(const QString& text);
-    // A start on a task wrote its status or start: the task list reads them again.
-    void todoStartWritten();
 
 private:
     void miShowTimes(int view);
