@@ -15,6 +15,18 @@ root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
 root = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else root)
 
 
+# What a widget-free core never reaches directly: it answers, the pages ask and show.
+WIDGET_LIBRARIES = ('ui', 'GUX')
+# Cores still being freed of dialogs and controls; this list only shrinks.
+WIDGET_EXEMPT_CORES = {
+    'workspace/project/core',
+}
+
+
+def is_widget_free_core(lib):
+    return lib.startswith('workspace/') and lib.endswith('/core') and lib not in WIDGET_EXEMPT_CORES
+
+
 def read_levels():
     levels = {}
     with open(os.path.join(root, 'layers.txt')) as f:
@@ -91,6 +103,8 @@ def main():
         for dep in sorted(declared[lib]):
             if levels[dep] >= levels[lib]:
                 errors.append(f'{lib}: DEPENDS on {dep}, which is not below it')
+            elif dep in WIDGET_LIBRARIES and is_widget_free_core(lib):
+                errors.append(f'{lib}: DEPENDS on {dep}, which a widget-free core does not use')
 
     used = {lib: set() for lib in libs}
     has_sources = set()
@@ -116,6 +130,8 @@ def main():
                     if levels[dep] >= levels[lib]:
                         kind = 'a sibling' if levels[dep] == levels[lib] else 'a higher layer'
                         errors.append(f'{where}: {dep} is {kind} of {lib}')
+                    elif dep in WIDGET_LIBRARIES and is_widget_free_core(lib):
+                        errors.append(f'{where}: {dep} is not for the widget-free {lib}')
                     elif dep not in reachable(lib):
                         errors.append(f'{where}: {dep} is missing from the DEPENDS of {lib}')
 

@@ -19,6 +19,7 @@
 #include "workspace/project/TfrmAssignProject.h"
 #include "workspace/project/TfrmCustomerInfo.h"
 #include "workspace/times/TfrmTime.h"
+#include "workspace/times/TTimeSaveAnswer.h"
 #include "data/TdmImages.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ private slots:
     void movingToAnotherTaskOffersItsStart();
     void progressOfHundredAsksForDone_data();
     void progressOfHundredAsksForDone();
+    void saveWaitsForTheAnswer();
     void dialogClampsTypedProgress();
     void newStampFromAConnection();
     void minutesAcrossDaylightSavingSwitch();
@@ -85,6 +87,8 @@ private:
     QVariant value(const QString& table, const QString& key, int id, const QString& column);
     void open(TTimeEditorController& editor, int stamp, TTimeMode mode = TTimeMode::tmEdit, bool stop = false, int state = 0);
     bool openForm(TfrmTime& form, int stamp);
+    // A save of the editor with its questions asked, as the dialog saves.
+    TTimeEditorController::TSaveResult saveAsking();
 
     std::unique_ptr<SignedInSession> m_reader;  // may open stamps but not change them
     std::unique_ptr<TTimeEditorController> m_editor;
@@ -165,6 +169,11 @@ bool TstTimeEditor::openForm(TfrmTime& form, int stamp)
         return false;
     form.FormShow();
     return true;
+}
+
+TTimeEditorController::TSaveResult TstTimeEditor::saveAsking()
+{
+    return TTimeSaveAnswer::save(*m_editor, *m_session->dm().Dialog);
 }
 
 void TstTimeEditor::editState_data()
@@ -277,7 +286,7 @@ void TstTimeEditor::endBeforeBeginKeepsTheDialogOpen()
     open(*m_editor, stamp);
     TJEXDataSet& t = m_editor->qryTime();
     t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::EndBeforeBegin);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::EndBeforeBegin);
     QCOMPARE(m_editor->TimeErrorText(),
              QStringLiteral("Das Bis-Datum/Zeit darf nicht kleiner als das Von-Datum/Zeit sein!"));
     QCOMPARE(m_editor->TimeText(), QStringLiteral("0 min"));
@@ -286,7 +295,7 @@ void TstTimeEditor::endBeforeBeginKeepsTheDialogOpen()
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(11, 0)));
     // Equal begin and end are allowed.
     t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     QVERIFY(m_editor->TimeErrorText().isEmpty());
     m_editor->FormClose();
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
@@ -338,7 +347,7 @@ void TstTimeEditor::runningStampShowsNowAsItsEnd()
     m_editor->FormClose();
     QVERIFY(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").isNull());  // closed unsaved: still running
     open(*m_editor, stamp);
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), TJEXClock::now());
 }
@@ -368,7 +377,7 @@ void TstTimeEditor::movingToAnotherTaskOffersItsStart()
     if (answer)
         m_script.answer(answer);
     m_editor->SetTodo(to);
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(m_script.count(), answer ? 1 : 0);
     if (answer)
@@ -384,7 +393,7 @@ void TstTimeEditor::movingToAnotherTaskOffersItsStart()
     // Detaching makes it a project stamp again and keeps the position.
     open(*m_editor, stamp);
     m_editor->DetachTodo();
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ZA_ID").toInt(), -1);
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "TYP").toString(), QStringLiteral("P"));
@@ -417,7 +426,7 @@ void TstTimeEditor::progressOfHundredAsksForDone()
     QCOMPARE(m_editor->SetTodoProgress(120), 100);
     QCOMPARE(m_editor->SetProjectProgress(-5), 0);
     m_script.answer(answer);
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     disconnect(todos);
     disconnect(project);
@@ -430,6 +439,28 @@ void TstTimeEditor::progressOfHundredAsksForDone()
     QCOMPARE(todosSaved, 1);
     QCOMPARE(projectSaved, 1);
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10"));
+}
+
+// The editor's logic shows nothing: a question of the save stops it before
+// anything is written, and the answer given carries it on.
+void TstTimeEditor::saveWaitsForTheAnswer()
+{
+    const int todo = addTodo("2026-03-01 08:00:00", 20);
+    const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
+    open(*m_editor, stamp);
+    m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    m_editor->SetTodoProgress(100);
+    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Asks);
+    QCOMPARE(m_editor->pendingQuestion(), TTimeSaveQuestion::TodoDone);
+    QCOMPARE(m_script.count(), 0);
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    TTimeSaveAnswers answers;
+    answers.give(TTimeSaveQuestion::TodoDone, true);
+    QCOMPARE(m_editor->Save(answers), TTimeEditorController::TSaveResult::Saved);
+    m_editor->FormClose();
+    QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "STATUS").toInt(), 60);
+    QCOMPARE(m_script.count(), 0);
 }
 
 void TstTimeEditor::dialogClampsTypedProgress()
@@ -526,7 +557,7 @@ void TstTimeEditor::overlongStampIsNotSaved()
     open(*m_editor, stamp);
     TJEXDataSet& t = m_editor->qryTime();
     t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(9999, 12, 31), QTime(23, 59)));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::TooLong);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
              QStringLiteral("Der Zeitstempel %1 vom 02.03.2026 09:00 bis 31.12.9999 23:59 ist länger als 31 Tage "
@@ -536,9 +567,9 @@ void TstTimeEditor::overlongStampIsNotSaved()
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
     // One minute past 31 days is refused, 31 days are kept.
     t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 1)));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::TooLong);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::TooLong);
     t.setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
     QCOMPARE(m_script.count(), 2);
@@ -576,7 +607,7 @@ void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
     m_editor->SetProjectProgress(30);
     // Another user changes the project meanwhile: its row is the last one written.
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=77 WHERE ZP_ID=%1").arg(m_project));
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_editor->Save());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, saveAsking());
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
     QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 0);
     QCOMPARE(value("ZEITEN_PROJEKT", "ZP_ID", m_project, "FORTSCHRITT").toInt(), 77);
@@ -584,7 +615,7 @@ void TstTimeEditor::stampTaskAndProjectAreSavedTogether()
     QVERIFY(m_editor->qryTime().isEditing());
     QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET FORTSCHRITT=10 WHERE ZP_ID=%1").arg(m_project));
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     QCOMPARE(value("ZEITEN_AUFGABEN", "ZA_ID", todo, "FORTSCHRITT").toInt(), 50);
@@ -664,7 +695,7 @@ void TstTimeEditor::taskOpenElsewhereKeepsItsEdit()
     m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 17), QTime(10, 30)));
     m_editor->SetTodoProgress(100);
     m_script.answer(answer);
-    const TTimeEditorController::TSaveResult result = m_editor->Save();
+    const TTimeEditorController::TSaveResult result = saveAsking();
     m_editor->FormClose();
     // Whether the task is done is not asked: it is not written either way.
     QCOMPARE(m_script.contents(),
@@ -694,7 +725,7 @@ void TstTimeEditor::projectOpenElsewhereIsNotChanged()
     m_editor->qryTime().setValue(QStringLiteral("ENDE"), QDateTime(QDate(2026, 6, 18), QTime(10, 30)));
     m_editor->SetProjectProgress(40);
     m_script.answer(TGUXButtonId::Yes);
-    QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+    QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(m_script.contents(),
              QStringList{QStringLiteral("Das Projekt wird zur Zeit von einem anderen Benutzer bearbeitet.\r\n"
@@ -917,12 +948,12 @@ void TstTimeEditor::anotherUsersChangeMeanwhile()
     const QDateTime typedEnd(QDate(2026, 6, 16), QTime(10, 30));
     m_editor->qryTime().setValue(QStringLiteral("ENDE"), typedEnd);
     if (refused) {
-        QVERIFY_THROWS_EXCEPTION(ERecordChanged, m_editor->Save());
+        QVERIFY_THROWS_EXCEPTION(ERecordChanged, saveAsking());
         QVERIFY(m_editor->qryTime().isEditing());
         QCOMPARE(m_editor->qryTime().value(QStringLiteral("ENDE")).toDateTime(), typedEnd);
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), QDateTime(QDate(2026, 6, 16), QTime(11, 0)));
     } else {
-        QCOMPARE(m_editor->Save(), TTimeEditorController::TSaveResult::Saved);
+        QCOMPARE(saveAsking(), TTimeEditorController::TSaveResult::Saved);
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "ENDE").toDateTime(), typedEnd);
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR").toString(), QStringLiteral("Text von A"));
         QCOMPARE(value("ZEITEN_STEMPEL", "ZS_ID", stamp, "KOMMENTAR_PLAINTEXT").toString(), QStringLiteral("Text von A"));

@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
@@ -51,6 +52,9 @@ void TstTimeList::initTestCase()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     setUpSession(QStringLiteral("timelist"));
     m_list = std::make_unique<TTimeListController>(m_session->dm());
+    // The list follows the notices of written stamps, as the window's time list does.
+    connect(&m_session->dm().Changes, &TJEXDataChanges::stampChanged, this,
+            [this](int stamp, int project) { m_list->stampWritten(stamp, project); });
 
     // One project with every kind of stamp: project stamps, two tasks'
     // stamps, a billed, two deleted and a running one.
@@ -273,7 +277,7 @@ void TstTimeList::changesOfOtherSessions()
                  .replace(QLatin1String(":S"), QString::number(stamp)));
     if (listTakesItUp) {
         const int newest = SqlQuery::scalar(m_other, QStringLiteral("SELECT MAX(ZS_ID) FROM ZEITEN_STEMPEL")).toInt();
-        m_list->StampStarted(newest);
+        m_list->stampWritten(newest, project);
         QCOMPARE(m_list->qryTime().rowCount(), 2);
     }
     const int current = m_list->qryTime().value(QStringLiteral("ZS_ID")).toInt();

@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -62,6 +63,9 @@ void TstTimeRecording::initTestCase()
 {
     setUpSession(QStringLiteral("timerecording"));
     m_list = std::make_unique<TTimeListController>(m_session->dm());
+    // The list follows the notices of written stamps, as the window's time list does.
+    connect(&m_session->dm().Changes, &TJEXDataChanges::stampChanged, this,
+            [this](int stamp, int project) { m_list->stampWritten(stamp, project); });
     m_clock = std::make_unique<TTimeRecordingController>(m_session->dm(), *m_list);
 }
 
@@ -486,7 +490,7 @@ void TstTimeRecording::listFollowsStartAndStop()
     exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET BEGINN='2026-03-02 07:59:30', KOMMENTAR='Kunde angerufen' "
                         "WHERE ZS_ID=:ID"),
          {{"ID", started.id}});
-    m_list->StampEnded(started.id);
+    m_list->stampWritten(started.id, m_project);
     compareWithFreshRead(options, sortField, direction);
 }
 

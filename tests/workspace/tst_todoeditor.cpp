@@ -200,16 +200,18 @@ void TstTodoEditor::lockHeldElsewhere()
     const int todo = addTodo(0);
     const QString lockName = m_session->dm().LockName(12020, todo);
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"), {{QStringLiteral("N"), lockName}}).toInt(), 1);
-    m_editor->SetTodoId(todo);
-    m_editor->SetMode(TTodoMode::tmEdit);
-    m_editor->FormShow();
+    TfrmTodo form(m_session->dm());
+    form.SetTodoId(todo);
+    form.SetMode(TTodoMode::tmEdit);
+    form.FormShow();
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QString::fromUtf8(TTodoEditorController::LockedText));
-    const TTodoEditState s = m_editor->EditState();
+    TTodoEditorController& editor = form.Controller();
+    const TTodoEditState s = editor.EditState();
     QVERIFY(!s.contentsEnabled && !s.statusEnabled && !s.saveVisible && s.closeVisible);
-    m_editor->qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("geändert"));
-    QCOMPARE(m_editor->Save(true), TTodoEditorController::TSaveResult::NotOffered);
-    m_editor->FormClose();
+    editor.qryTodo().setValue(QStringLiteral("BETREFF"), QStringLiteral("geändert"));
+    QCOMPARE(editor.Save(true), TTodoEditorController::TSaveResult::NotOffered);
+    form.reject();
     QCOMPARE(column(todo, QStringLiteral("BETREFF")).toString(), QStringLiteral("Aufgabe"));
     // The other session's lock is still its own.
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IS_USED_LOCK(:N) = CONNECTION_ID()"),
@@ -274,14 +276,19 @@ void TstTodoEditor::newTaskSaveRules()
 
 void TstTodoEditor::subjectRequired()
 {
-    m_editor->SetProjectId(m_project);
-    m_editor->SetMode(TTodoMode::tmAdd);
-    m_editor->FormShow();
+    TfrmTodo form(m_session->dm());
+    form.SetProjectId(m_project);
+    form.SetMode(TTodoMode::tmAdd);
+    form.FormShow();
     const int before = SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_AUFGABEN")).toInt();
-    QCOMPARE(m_editor->Save(true), TTodoEditorController::TSaveResult::SubjectMissing);
+    QCOMPARE(form.Controller().Save(true), TTodoEditorController::TSaveResult::SubjectMissing);
+    QCOMPARE(m_script.count(), 0);  // the dialog says it
+    form.btnSaveClick(true);
     QCOMPARE(m_script.last().content, QStringLiteral("Der Betreff darf nicht leer sein."));
-    QVERIFY(m_editor->qryTodo().isEditing());
+    QVERIFY(form.Controller().qryTodo().isEditing());
+    QCOMPARE(form.result(), 0);
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_AUFGABEN")).toInt(), before);
+    form.reject();
 }
 
 void TstTodoEditor::startAndEndFilledOnce()
@@ -290,14 +297,15 @@ void TstTodoEditor::startAndEndFilledOnce()
     m_editor->SetTodoId(todo);
     m_editor->SetMode(TTodoMode::tmEdit);
     m_editor->FormShow();
-    QVERIFY(m_editor->SetStatusIndex(2));
+    QVERIFY(!m_editor->StatusIndexReopens(2));
+    m_editor->SetStatusIndex(2);
     QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(column(todo, QStringLiteral("START")).toDateTime(), Now);
 
     TJEXClock::setNow(Now.addDays(1));
     m_editor->FormShow();
-    QVERIFY(m_editor->SetStatusIndex(6));
+    m_editor->SetStatusIndex(6);
     QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
     m_editor->FormClose();
     QCOMPARE(column(todo, QStringLiteral("START")).toDateTime(), Now);
@@ -317,15 +325,19 @@ void TstTodoEditor::reopenDoneTask()
     QFETCH(int, answer);
     QFETCH(int, status);
     const int todo = addTodo(60, "2026-06-01 08:00:00", "2026-06-02 08:00:00");
-    m_editor->SetTodoId(todo);
-    m_editor->SetMode(TTodoMode::tmEdit);
-    m_editor->FormShow();
+    TfrmTodo form(m_session->dm());
+    form.SetTodoId(todo);
+    form.SetMode(TTodoMode::tmEdit);
+    form.FormShow();
     m_script.answer(answer);
-    QCOMPARE(m_editor->SetStatusIndex(2), status == 20);
+    form.cbTodoStatus->setCurrentIndex(2);
+    form.cbTodoStatusChange();
+    QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QString::fromUtf8(TTodoEditorController::ReopenQuestion));
+    QCOMPARE(form.cbTodoStatus->currentIndex(), status / 10);  // a refusal shows the stored status again
     if (status == 20)
-        QCOMPARE(m_editor->Save(), TTodoEditorController::TSaveResult::Saved);
-    m_editor->FormClose();
+        QCOMPARE(form.Controller().Save(), TTodoEditorController::TSaveResult::Saved);
+    form.reject();
     QCOMPARE(column(todo, QStringLiteral("STATUS")).toInt(), status);
     QCOMPARE(column(todo, QStringLiteral("ENDE")).isNull(), status == 20);
     QCOMPARE(column(todo, QStringLiteral("START")).toString().left(10), QStringLiteral("2026-06-01"));

@@ -2,6 +2,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -65,6 +66,12 @@ void TstTodoList::initTestCase()
 {
     setUpSession(QStringLiteral("todolist"));
     m_list = std::make_unique<TTodoListController>(m_session->dm());
+    // The list follows the notices of written tasks, as the window's task list does.
+    connect(&m_session->dm().Changes, &TJEXDataChanges::todoChanged, this,
+            [this](int todo) {
+                if (m_list->qryTodo().isOpen())
+                    m_list->qryTodo().refreshRowByKey(todo);
+            });
 
     // Due dates around the boundaries of every view and period.
     m_boundary = newProject(QStringLiteral("Grenzen"));

@@ -68,7 +68,7 @@ QMenu* TdmMenu::NewMenu(const char* name)
 
 void TdmMenu::UpdateTimeItems()
 {
-    const TTimeListButtons rules = m_targets.times->TimeListRules();
+    const TTimeListButtons rules = m_targets.times->timeListRules();
     miTimeGridRestore->setEnabled(rules.gridRestore);
     miTimeGridAssign->setEnabled(rules.gridAssign);
 }
@@ -108,7 +108,7 @@ void TdmMenu::miTodoGridAssignClick()
 void TdmMenu::GridMenuRestore(TJEXRowMover::Kind kind)
 {
     switch (kind) {
-    case TJEXRowMover::Kind::Time: RestoreRow(kind, m_targets.times->CurrentTimeId()); break;
+    case TJEXRowMover::Kind::Time: RestoreRow(kind, m_targets.times->currentTimeId()); break;
     case TJEXRowMover::Kind::Todo: RestoreRow(kind, m_targets.todos->CurrentTodo().id); break;
     case TJEXRowMover::Kind::Project: RestoreRow(kind, m_targets.projects->CurrentProjectId()); break;
     case TJEXRowMover::Kind::None: break;
@@ -120,14 +120,14 @@ void TdmMenu::GridMenuRestore(TJEXRowMover::Kind kind)
 void TdmMenu::AssignTimeToProject(int projectId)
 {
     TTimeList& times = *m_targets.times;
-    const int stampId = times.CurrentTimeId();
+    const int stampId = times.currentTimeId();
     if (stampId <= 0 || projectId <= 0)
         return;
     try {
         TJEXRowMover(DM).AssignTimeToProject(stampId, projectId);
         // The running stamp moved: status bar and tray name the new project.
         if (times.recording().Started().id == stampId)
-            times.ShowStartedTime();
+            times.showStartedTime();
         times.UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
         DM.ShowDatabaseError(error);
@@ -143,7 +143,7 @@ void TdmMenu::AssignTodoToProject(int projectId)
     try {
         TJEXRowMover(DM).AssignTodoToProject(todoId, projectId);
         if (times.recording().Started().isRunning())
-            times.ShowStartedTime();
+            times.showStartedTime();
         m_targets.todos->RefreshTodoList();
         times.UpdateTimeQuery();
     } catch (const EDatabaseError& error) {

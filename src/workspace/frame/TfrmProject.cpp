@@ -255,7 +255,7 @@ void TfrmProject::afterSignIn()
         LoadSettings();
         if (!m_logout) {
             m_filter->updateQuery();
-            m_times->ShowStartedTime();
+            m_times->showStartedTime();
         }
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
@@ -425,7 +425,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     raise();
     activateWindow();
     if (!stopIt)
-        m_times->ShowStopHint();
+        m_times->showStopHint();
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         m_projects->Locate(projectId);
     m_manager->show(TWorkspacePage::Project);
@@ -494,7 +494,7 @@ void TfrmProject::FormClose()
             saveLayoutValues();
     }
     releaseShownProject();
-    m_times->CloseQueries();
+    m_times->closeQueries();
 }
 
 void TfrmProject::saveLayoutValues()

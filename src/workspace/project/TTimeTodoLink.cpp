@@ -18,15 +18,13 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeLis
     giveTimesTheTasks();
     giveTodosTheTimes();
     connect(&todos, &TTodoList::rulesChanged, this, [this] { m_dm.RunReported([this] { todoRulesChanged(); }); });
-    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.RefreshTimeLists(); }); });
+    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.refreshTimeLists(); }); });
     connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
 }
 
 void TTimeTodoLink::giveTimesTheTasks()
 {
     m_times.setTodos(this);
-    connect(&m_times, &TTimeList::todoStartWritten, this,
-            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
 }
 
 TTimeTodo TTimeTodoLink::currentTodo()
@@ -47,23 +45,20 @@ void TTimeTodoLink::giveTodosTheTimes()
 
 bool TTimeTodoLink::timesOutOfDate()
 {
-    if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.CurrentTimeId()))
+    if (!m_times.TimesChanged(m_projects.CurrentProjectId(), m_times.currentTimeId()))
         return false;
-    m_times.RefreshTimeLists();
+    m_times.refreshTimeLists();
     return true;
 }
 
 bool TTimeTodoLink::rowDeleteAllowed()
 {
-    return m_times.RowDeleteAllowed();
+    return m_times.rowDeleteAllowed();
 }
 
 void TTimeTodoLink::connectTimeEditor()
 {
-    TTimeEditorController& editor = m_times.TimeEditor().Controller();
-    // A stamp saved with a task's progress changes the task list.
-    connect(&editor, &TTimeEditorController::todosSaved, this,
-            [this] { m_dm.RunReported([this] { m_todos.RefreshTodoList(); }); });
+    TTimeEditorController& editor = m_times.timeEditor().Controller();
     // A stamp saved with the project's progress wrote the project row: the
     // window shows the row as stored, so its next save is no conflict.
     // To be removed once the stamp editor announces its write (the list then refreshes the row).

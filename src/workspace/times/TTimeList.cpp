@@ -5,6 +5,7 @@
 #include "GUX/TGUXInfoPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "data/TdmImages.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -104,7 +105,19 @@ TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoi
     connect(&projects, &TJEXProjectController::reloadRequested, this,
             [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
     connect(&projects, &TJEXProjectController::currentRowEvaluated, this,
-            [this] { m_dm.RunReported([this] { AfterTimeChange(); }); });
+            [this] { m_dm.RunReported([this] { afterTimeChange(); }); });
+    // The project row shows what a start wrote into it (its actual start).
+    connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, [this](int projectId) {
+        if (projectId == m_projects.CurrentProjectId())
+            m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); });
+    });
+    // Whoever wrote a stamp, the list and the sum show it as stored.
+    connect(&dm.Changes, &TJEXDataChanges::stampChanged, this, [this](int stampId, int projectId) {
+        m_dm.RunReported([&] {
+            m_times->stampWritten(stampId, projectId);
+            afterTimeChange();
+        });
+    });
 }
 
 TTimeList::~TTimeList()
@@ -132,14 +145,14 @@ void TTimeList::setStartButtons(TGUXToolbutton* project, TGUXToolbutton* todo)
     m_startProject = project;
     m_startTodo = todo;
     m_projectShows = m_todoShows = TStampAction::Start;
-    ShowAction(project, m_projectShows);
-    ShowAction(todo, m_todoShows);
+    showAction(project, m_projectShows);
+    showAction(todo, m_todoShows);
     todo->setEnabled(false);
     // The project's button is its pane's; the task's sits in the task pane and has no handler of its own.
     connect(todo, &QAbstractButton::clicked, this, &TTimeList::startStopTodoStamp);
 }
 
-void TTimeList::ShowAction(TGUXToolbutton* button, TStampAction action)
+void TTimeList::showAction(TGUXToolbutton* button, TStampAction action)
 {
     const int image = action == TStampAction::Stop ? StopImage : StartImage;
     button->setProperty("ImageIndex", image);
@@ -157,21 +170,21 @@ void TTimeList::setConnectionList(TfrmTeamviewer* connections)
     m_connections = connections;
 }
 
-TfrmTime& TTimeList::TimeEditor()
+TfrmTime& TTimeList::timeEditor()
 {
     if (!m_editor)
         m_editor = new TfrmTime(m_dm, &m_owner);
     return *m_editor;
 }
 
-TTimeTodo TTimeList::CurrentTodo()
+TTimeTodo TTimeList::currentTodo()
 {
     return m_todoSource ? m_todoSource->currentTodo() : TTimeTodo{};
 }
 
 // ---- The current project and stamp --------------------------------------------------------------
 
-TTimeProject TTimeList::CurrentTimeProject()
+TTimeProject TTimeList::currentTimeProject()
 {
     const TJEXDataSet& projects = m_projects.projects();
     TTimeProject p;
@@ -189,7 +202,7 @@ TTimeProject TTimeList::CurrentTimeProject()
     return p;
 }
 
-int TTimeList::CurrentTimeId() const
+int TTimeList::currentTimeId() const
 {
     const TJEXDataSet& stamps = m_times->qryTime();
     return stamps.isOpen() && !stamps.isEmpty() ? stamps.value(QStringLiteral("ZS_ID")).toInt() : 0;
@@ -201,7 +214,7 @@ void TTimeList::UpdateTimeQuery()
 {
     TTimeViewOptions options;
     // The current task first: reading it may turn the task view into all stamps.
-    options.todoId = CurrentTodo().id;
+    options.todoId = currentTodo().id;
     options.view = m_view;
     options.hideBilled = m_noInvoiceTime.isChecked();
     options.showDeleted = m_showDeleted.isChecked();
@@ -256,18 +269,18 @@ void TTimeList::miNoInvoiceTimeClick()
 
 void TTimeList::MenuItem1Click()
 {
-    if (auto* print = IJEXPrintDialog::instance(); print && CurrentTimeId() > 0)
-        print->PrintTime(CurrentTimeId());
+    if (auto* print = IJEXPrintDialog::instance(); print && currentTimeId() > 0)
+        print->PrintTime(currentTimeId());
 }
 
 void TTimeList::MenuItem2Click()
 {
-    const int todoId = CurrentTodo().id;
+    const int todoId = currentTodo().id;
     if (auto* print = IJEXPrintDialog::instance())
         print->PrintTimeList(m_projects.CurrentProjectId(), m_view, todoId, m_noInvoiceTime.isChecked());
 }
 
-TTimeListButtons TTimeList::TimeListRules() const
+TTimeListButtons TTimeList::timeListRules() const
 {
     const TJEXDataSet& stamps = m_times->qryTime();
     TTimeListButtonInput in;
@@ -288,7 +301,7 @@ TTimeListButtons TTimeList::TimeListRules() const
 
 void TTimeList::qryTimeAfterScroll()
 {
-    m_buttons = TimeListRules();
+    m_buttons = timeListRules();
     // The remote-support import needs the program's connection list.
     m_buttons.teamviewer = m_buttons.teamviewer && m_connections;
     m_buttons.print = m_buttons.print && IJEXPrintDialog::instance();
@@ -299,7 +312,7 @@ void TTimeList::qryTimeAfterScroll()
 
 // ---- Start buttons --------------------------------------------------------------------------
 
-void TTimeList::ShowStartedTime()
+void TTimeList::showStartedTime()
 {
     // The user's open stamp lives in the database: a stamp of the last run
     // (or of a crash) goes on running.
@@ -311,12 +324,12 @@ void TTimeList::UpdateTimeButtons()
 {
     if (!m_startProject || !m_startTodo)
         return;
-    const TTimeProject project = CurrentTimeProject();
+    const TTimeProject project = currentTimeProject();
     TTimeButtonContext context;
     context.currentProjectId = project.id;
     context.projectsHaveRows = project.listHasRows;
     context.projectDeleted = project.deleted;
-    const TTimeTodo todo = CurrentTodo();
+    const TTimeTodo todo = currentTodo();
     context.todosHaveRows = todo.listHasRows;
     context.todoDeleted = todo.deleted;
     context.canInsert = TTimeRecordingController::CanStart(m_dm);
@@ -326,8 +339,8 @@ void TTimeList::UpdateTimeButtons()
     m_startTodo->setEnabled(state.todoEnabled);
     m_projectShows = state.project;
     m_todoShows = state.todo;
-    ShowAction(m_startProject, m_projectShows);
-    ShowAction(m_startTodo, m_todoShows);
+    showAction(m_startProject, m_projectShows);
+    showAction(m_startTodo, m_todoShows);
     const TJEXLastTime& started = m_recording->Started();
     const QString reason =
         started.pid > 0 && started.pid != project.id
@@ -337,20 +350,20 @@ void TTimeList::UpdateTimeButtons()
     m_startTodo->setBlockedReason(reason);
 }
 
-void TTimeList::AfterTimeChange()
+void TTimeList::afterTimeChange()
 {
     qryTimeAfterScroll();
     UpdateTimeButtons();
 }
 
-void TTimeList::RefreshTimeLists()
+void TTimeList::refreshTimeLists()
 {
     qryTime().refresh();
     qrySum().refresh();
-    AfterTimeChange();
+    afterTimeChange();
 }
 
-void TTimeList::CloseQueries()
+void TTimeList::closeQueries()
 {
     qryTime().close();
     qrySum().close();
@@ -358,7 +371,7 @@ void TTimeList::CloseQueries()
 
 // ---- Start and stop ---------------------------------------------------------------------------
 
-bool TTimeList::ProjectOutOfDate()
+bool TTimeList::projectOutOfDate()
 {
     if (!m_projects.ProjectOutOfDate(m_projects.CurrentProjectId()))
         return false;
@@ -367,13 +380,13 @@ bool TTimeList::ProjectOutOfDate()
     return true;
 }
 
-bool TTimeList::TimesOutOfDate(TimeCheck check)
+bool TTimeList::timesOutOfDate(TimeCheck check)
 {
     const int project = m_projects.CurrentProjectId();
     const bool changed = check == TimeCheck::BeforeClock
                              ? TTimeListChangeAnswer::answer(*m_dm.Dialog,
-                                                             m_times->TimesChangedBeforeClock(project, CurrentTimeId()))
-                             : TimesChanged(project, CurrentTimeId());
+                                                             m_times->TimesChangedBeforeClock(project, currentTimeId()))
+                             : TimesChanged(project, currentTimeId());
     if (!changed)
         return false;
     qryTime().refresh();
@@ -389,14 +402,14 @@ bool TTimeList::TimesOutOfDate(TimeCheck check)
     return true;
 }
 
-bool TTimeList::TimeActionBlocked(TimeCheck check)
+bool TTimeList::timeActionBlocked(TimeCheck check)
 {
-    return ProjectOutOfDate() || TimesOutOfDate(check);
+    return projectOutOfDate() || timesOutOfDate(check);
 }
 
 // A start writes the project's actual start into its row: the user's pending
 // edit of the project is saved first, as entering the times group does.
-bool TTimeList::PendingProjectSaved()
+bool TTimeList::pendingProjectSaved()
 {
     if (!m_projects.projects().isEditing() || !m_pendingSave)
         return true;
@@ -409,9 +422,9 @@ void TTimeList::startStopProjectStamp()
         // The clock knows what runs, whatever the button shows.
         const TStampAction action =
             m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnProject));
-        if (action == TStampAction::Start && !PendingProjectSaved())
+        if (action == TStampAction::Start && !pendingProjectSaved())
             return;
-        if (TimeActionBlocked(TimeCheck::BeforeClock))
+        if (timeActionBlocked(TimeCheck::BeforeClock))
             return;
         if (action == TStampAction::Start) {
             StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnProject), -1);
@@ -427,16 +440,16 @@ void TTimeList::startStopTodoStamp()
     m_dm.RunReported([&] {
         const TStampAction action =
             m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnTodo));
-        if (action == TStampAction::Start && !PendingProjectSaved())
+        if (action == TStampAction::Start && !pendingProjectSaved())
             return;
-        const TTimeTodo todo = CurrentTodo();
-        if (ProjectOutOfDate())
+        const TTimeTodo todo = currentTodo();
+        if (projectOutOfDate())
             return;
         if (m_todoSource && m_todoSource->todosChanged(m_projects.CurrentProjectId(), todo.id)) {
             m_projects.ReloadLists();
             return;
         }
-        if (TimesOutOfDate(TimeCheck::BeforeClock))
+        if (timesOutOfDate(TimeCheck::BeforeClock))
             return;
         if (action == TStampAction::Stop) {
             m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
@@ -458,21 +471,19 @@ void TTimeList::startStopTodoStamp()
             if (dialog.Show(QString::fromUtf8(TTimeRecordingController::TodoStatusQuestion)) == TGUXButtonId::No)
                 return;
         }
-        const TStartRowWrite todoWrite = m_recording->PrepareTodoStart(todo.id, plan);
-        if (todoWrite == TStartRowWrite::Written)
-            emit todoStartWritten();
+        const TStartRowWrite todoWrite = m_recording->PrepareTodoStart(todo.id, m_projects.CurrentProjectId(), plan);
         StartTime(QString::fromLatin1(TJEXTimeCodes::StampOnTodo), todo.posId, todoWrite);
     });
 }
 
 void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWrite)
 {
-    const TTimeProject project = CurrentTimeProject();
+    const TTimeProject project = currentTimeProject();
     TTimeStartRequest request;
     request.projectId = project.id;
     request.projectNumber = project.number;
     request.type = type;
-    request.todoId = type == QLatin1String(TJEXTimeCodes::StampOnTodo) ? CurrentTodo().id : -1;
+    request.todoId = type == QLatin1String(TJEXTimeCodes::StampOnTodo) ? currentTodo().id : -1;
     request.posId = posId;
     // Running only once the stamp is stored: a refused insert changes nothing.
     // The indicator follows the recording.
@@ -482,15 +493,12 @@ void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWri
     TGUXToolbutton* other = onTodo ? m_startProject : m_startTodo;
     own->setHint(onTodo ? QStringLiteral("Aufgabe Zeiterfassung stoppen") : QStringLiteral("Projekt Zeiterfassung stoppen"));
     (onTodo ? m_todoShows : m_projectShows) = TStampAction::Stop;
-    ShowAction(own, TStampAction::Stop);
+    showAction(own, TStampAction::Stop);
     other->setEnabled(false);
     TStartRowWrite projectWrite = TStartRowWrite::Unchanged;
     m_dm.RunReported([&] {
         if (!project.hasActualStart)
             projectWrite = m_recording->SetActualStart(project.id);
-        // The project row shows the actual start it got.
-        if (projectWrite == TStartRowWrite::Written)
-            m_projects.RefreshCurrentRow();
     });
     // The stamp runs; rows open in another user's editor were left as they are.
     if (const QString left = TTimeRecordingController::RowsLeftText(todoWrite, projectWrite); !left.isEmpty())
@@ -499,7 +507,7 @@ void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWri
         m_owner.window()->showMinimized();
 }
 
-void TTimeList::ShowStopHint()
+void TTimeList::showStopHint()
 {
     if (m_startProject)
         m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung stoppen"));
@@ -511,16 +519,15 @@ void TTimeList::stopStamp()
     // leaves the stamp running.
     const TJEXLastTime ended = m_recording->StopTime();
     if (TTimeStopAnswer::answer(*m_dm.Dialog, ended)) {
-        const TTimeProject project = CurrentTimeProject();
-        TfrmTime& editor = TimeEditor();
+        const TTimeProject project = currentTimeProject();
+        TfrmTime& editor = timeEditor();
         if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
-            OpenTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
-        m_times->StampEnded(ended.id);
+            openTimeEditor(editor, project.id == ended.pid ? project.name : ended.pnr);
     }
-    AfterTimeChange();
+    afterTimeChange();
 }
 
-void TTimeList::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
+void TTimeList::openTimeEditor(TfrmTime& editor, const QString& projectName)
 {
     editor.pnlMain->setHeadtext(QStringLiteral("Projekt: ") + projectName);
     editor.ShowModal();
@@ -531,40 +538,38 @@ void TTimeList::OpenTimeEditor(TfrmTime& editor, const QString& projectName)
 void TTimeList::addStamp()
 {
     m_dm.RunReported([&] {
-        if (TimeActionBlocked())
+        if (timeActionBlocked())
             return;
-        const TTimeProject project = CurrentTimeProject();
-        TfrmTime& editor = TimeEditor();
+        const TTimeProject project = currentTimeProject();
+        TfrmTime& editor = timeEditor();
         editor.Open(project.status, project.id, 0, false, TTimeMode::tmAdd);
         editor.SetDefaultRichText();
-        OpenTimeEditor(editor, project.name);
-        RefreshTimeLists();
+        openTimeEditor(editor, project.name);
     });
 }
 
 void TTimeList::editStamp()
 {
     m_dm.RunReported([&] {
-        if (ProjectOutOfDate())
+        if (projectOutOfDate())
             return;
         TJEXDataSet& stamps = qryTime();
         if (stamps.isEmpty() || stamps.value(QStringLiteral("DEL_FLAG")).toBool())
             return;
-        if (TimesOutOfDate())
+        if (timesOutOfDate())
             return;
-        const TTimeProject current = CurrentTimeProject();
+        const TTimeProject current = currentTimeProject();
         const bool noComment = stamps.value(QStringLiteral("KOMMENTAR_PLAINTEXT")).toString().isEmpty();
-        TfrmTime& editor = TimeEditor();
-        if (editor.Open(current.status, current.id, CurrentTimeId(), false, TTimeMode::tmEdit)) {
+        TfrmTime& editor = timeEditor();
+        if (editor.Open(current.status, current.id, currentTimeId(), false, TTimeMode::tmEdit)) {
             if (noComment)
                 editor.SetDefaultRichText();
-            OpenTimeEditor(editor, current.name);
+            openTimeEditor(editor, current.name);
         }
-        RefreshTimeLists();
     });
 }
 
-bool TTimeList::RowDeleteAllowed()
+bool TTimeList::rowDeleteAllowed()
 {
     const int project = m_projects.CurrentProjectId();
     TGUXDialog& dialog = *m_dm.Dialog;
@@ -585,10 +590,10 @@ void TTimeList::deleteStamp()
 {
     TGUXDialog& dialog = *m_dm.Dialog;
     m_dm.RunReported([&] {
-        if (!RowDeleteAllowed())
+        if (!rowDeleteAllowed())
             return;
         // Held to the end of the delete: no editor opens the stamp meanwhile.
-        const TJEXServerLock stampLock = m_dm.Lock(TJEXTimeCodes::ModuleTimes, CurrentTimeId());
+        const TJEXServerLock stampLock = m_dm.Lock(TJEXTimeCodes::ModuleTimes, currentTimeId());
         if (!stampLock) {
             dialog.Warning(QString::fromUtf8(TTimeListController::LockedDeleteText));
             return;
@@ -599,7 +604,6 @@ void TTimeList::deleteStamp()
         if (dialog.Show(TTimeListController::DeleteQuestion(soft)) != TGUXButtonId::Yes)
             return;
         m_times->DeleteCurrent(soft);
-        AfterTimeChange();
     });
 }
 
@@ -616,16 +620,16 @@ void TTimeList::addStampFromConnectionList()
     };
     if (m_connections->exec() != TfrmTeamviewer::ResultOk)
         return;
-    AddTimeFromConnection(m_connections->TVID(), m_connections->TimeFrom(), m_connections->TimeTo(),
+    addTimeFromConnection(m_connections->TVID(), m_connections->TimeFrom(), m_connections->TimeTo(),
                           m_connections->Comment());
 }
 
-void TTimeList::AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+void TTimeList::addTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
                                       const QString& comment)
 {
     m_dm.RunReported([&] {
-        const TTimeProject project = CurrentTimeProject();
-        TfrmTime& editor = TimeEditor();
+        const TTimeProject project = currentTimeProject();
+        TfrmTime& editor = timeEditor();
         editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);
         TJEXDataSet& stamp = editor.Controller().qryTime();
         // A connection still open ends now.
@@ -636,7 +640,6 @@ void TTimeList::AddTimeFromConnection(const QString& tvid, const QDateTime& time
         stamp.setValue(QStringLiteral("KOMMENTAR"),
                        QStringLiteral("Teamviewer Verbindung zu (") + tvid + QStringLiteral(")\r\n\r\n") + comment);
         editor.CalcTime(timeFrom, end);
-        OpenTimeEditor(editor, project.name);
-        RefreshTimeLists();
+        openTimeEditor(editor, project.name);
     });
 }

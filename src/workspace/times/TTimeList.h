@@ -49,8 +49,8 @@ public:
     void setView(int view) { m_view = view; }
     // The rules of the buttons for the current stamp (set at every scroll).
     const TTimeListButtons& buttons() const { return m_buttons; }
-    TTimeListButtons TimeListRules() const;
-    int CurrentTimeId() const;
+    TTimeListButtons timeListRules() const;
+    int currentTimeId() const;
 
     // The start buttons of project and task (the task's sits in the task pane).
     void setStartButtons(TGUXToolbutton* project, TGUXToolbutton* todo);
@@ -70,14 +70,14 @@ public:
     void UpdateTimeButtons();
     void qryTimeAfterScroll();
     // What the project list's after-scroll handler does for the time part.
-    void AfterTimeChange();
-    void RefreshTimeLists();
-    void CloseQueries();
+    void afterTimeChange();
+    void refreshTimeLists();
+    void closeQueries();
     bool TimesChanged(int projectId, int timeId);
     bool HasBilledTimes();
     bool CheckOpenTimes();
     // The user's open stamp from the database runs on (after a sign-in).
-    void ShowStartedTime();
+    void showStartedTime();
 
     // Shows the view (1 all, 2 project, 3 the current task's stamps) and keeps it as the user's choice.
     void showView(int view);
@@ -89,7 +89,7 @@ public:
     void stopStamp();
     // Led to the running stamp's project (tray, status bar): the project's
     // button offers the stop.
-    void ShowStopHint();
+    void showStopHint();
     // A stamp entered afterwards in the editor.
     void addStamp();
     // The current stamp in the editor (a deleted one is skipped).
@@ -100,8 +100,8 @@ public:
     // while the program made no connection list).
     void addStampFromConnectionList();
     // False, with the reason shown, while deleting a stamp or task of the current project is refused.
-    bool RowDeleteAllowed();
-    TfrmTime& TimeEditor();
+    bool rowDeleteAllowed();
+    TfrmTime& timeEditor();
 
 signals:
     // The current stamp and the rules of the buttons were evaluated anew.
@@ -110,30 +110,28 @@ signals:
     void viewLabelChanged(const QString& label);
     // The text of the status bar's sum field.
     void sumChanged(const QString& text);
-    // A start on a task wrote its status or start: the task list reads them again.
-    void todoStartWritten();
 
 private:
     void miShowTimes(int view);
     void miNoInvoiceTimeClick();
     void MenuItem1Click();
     void MenuItem2Click();
-    TTimeTodo CurrentTodo();
-    void AddTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
+    TTimeTodo currentTodo();
+    void addTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
                                const QString& comment);
-    TTimeProject CurrentTimeProject();
-    bool ProjectOutOfDate();
+    TTimeProject currentTimeProject();
+    bool projectOutOfDate();
     // Adding and editing count the view's stamps; a start or stop looks for
     // new ones and the current row (TTimeListController::TimesChangedBeforeClock).
     enum class TimeCheck { Full, BeforeClock };
-    bool TimesOutOfDate(TimeCheck check = TimeCheck::Full);
-    bool TimeActionBlocked(TimeCheck check = TimeCheck::Full);
-    bool PendingProjectSaved();
+    bool timesOutOfDate(TimeCheck check = TimeCheck::Full);
+    bool timeActionBlocked(TimeCheck check = TimeCheck::Full);
+    bool pendingProjectSaved();
     // todoWrite: what the start did to the task's row before (told with the project's in one message).
     void StartTime(const QString& type, int posId, TStartRowWrite todoWrite = TStartRowWrite::Unchanged);
-    void OpenTimeEditor(TfrmTime& editor, const QString& projectName);
+    void openTimeEditor(TfrmTime& editor, const QString& projectName);
     // The icon of the action the button offers.
-    static void ShowAction(TGUXToolbutton* button, TStampAction action);
+    static void showAction(TGUXToolbutton* button, TStampAction action);
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;

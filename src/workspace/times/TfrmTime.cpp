@@ -12,6 +12,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/times/TTimeSaveAnswer.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/times/core/TTimeOverlapCheck.h"
 #include "workspace/times/core/TTimeSpanCheck.h"
@@ -210,7 +211,10 @@ void TfrmTime::CalcTime(const QDateTime& from, const QDateTime& to)
 void TfrmTime::FormShow()
 {
     markOpen();
-    DM.RunReported([this] { m_controller.FormShow(); });
+    bool lockedElsewhere = false;
+    DM.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
+    if (lockedElsewhere)
+        DM.Dialog->Warning(QString::fromUtf8(TTimeEditorController::LockedText));
     // Values the caller wrote into the stamp after SetMode (the import).
     LoadValues();
     UpdateEditState();
@@ -301,7 +305,7 @@ void TfrmTime::btnSaveClick()
     if (m_controller.SaveOffered() && !OverlapAccepted())
         return;  // the user corrects the times in the open dialog
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
-    if (!DM.RunReported([&] { result = m_controller.Save(); }))
+    if (!DM.RunReported([&] { result = TTimeSaveAnswer::save(m_controller, *DM.Dialog); }))
         return;  // the stamp stays being edited and the dialog open
     if (result == TTimeEditorController::TSaveResult::BilledMeanwhile ||
         result == TTimeEditorController::TSaveResult::DeletedMeanwhile)

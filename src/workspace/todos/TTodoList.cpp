@@ -4,6 +4,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
+#include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditBinding.h"
@@ -96,6 +97,14 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
         m_dm.RunReported([this] { RefreshTodoList(); });
     });
     connect(&m_showDeleted, &QAction::triggered, this, [this] { m_dm.RunReported([this] { UpdateTodoQuery(); }); });
+    // Whoever wrote a task, the list shows it as stored (a task of another
+    // project stays out by the list's conditions).
+    connect(&dm.Changes, &TJEXDataChanges::todoChanged, this, [this](int todoId, int) {
+        m_dm.RunReported([&] {
+            if (qryTodo().isOpen())
+                qryTodo().refreshRowByKey(todoId);
+        });
+    });
 }
 
 TTodoList::~TTodoList()
@@ -348,7 +357,6 @@ void TTodoList::AddTodo()
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
-    RefreshTodoList();
 }
 
 void TTodoList::EditTodo(bool archive)
@@ -365,5 +373,4 @@ void TTodoList::EditTodo(bool archive)
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
-    RefreshTodoList();
 }

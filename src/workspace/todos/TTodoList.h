@@ -78,6 +78,8 @@ public:
     void setSortGrid(TDBJEXGrid* grid) { m_sortGrid = grid; }
     // The time list of the same project: its change check and delete rule (none: neither is asked).
     void setTimes(IJEXTodoTimes* times) { m_times = times; }
+    // A pane's grid was clicked on a task (todoClicked tells it on).
+    void noteTodoClicked() { emit todoClicked(); }
 
 signals:
     // The current task and the rules of the buttons were evaluated anew.

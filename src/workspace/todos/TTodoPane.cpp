@@ -124,7 +124,7 @@ void TTodoPane::buildGrid()
         if (!text.isNull())
             hint = text;
     };
-    grid->OnClickCell = [this](int, int) { emit m_list.todoClicked(); };
+    grid->OnClickCell = [this](int, int) { m_list.noteTodoClicked(); };
 }
 
 // The grid takes the room; the description below it keeps the user's height

@@ -13,6 +13,7 @@
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
+#include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/settings/TfrmTextComponent.h"
@@ -128,7 +129,10 @@ void TfrmTodo::FormShow()
 {
     markOpen();
     FillEstimatedTimes();
-    DM.RunReported([this] { m_controller.FormShow(); });
+    bool lockedElsewhere = false;
+    DM.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
+    if (lockedElsewhere)
+        DM.Dialog->Warning(QString::fromUtf8(TTodoEditorController::LockedText));
     LoadValues();
     ApplyEditState();
     // A new task starts in its subject, a task the user may change in its description.
@@ -186,14 +190,24 @@ void TfrmTodo::ApplyEditState()
 
 void TfrmTodo::cbTodoStatusChange()
 {
-    bool applied = false;
-    DM.RunReported([&] { applied = m_controller.SetStatusIndex(cbTodoStatus->currentIndex()); });
+    const int index = cbTodoStatus->currentIndex();
+    bool applied = !m_controller.StatusIndexReopens(index) || ReopenAgreed();
+    if (applied)
+        applied = DM.RunReported([&] { m_controller.SetStatusIndex(index); });
     if (!applied) {
         ++m_loading;
         cbTodoStatus->setCurrentIndex(m_controller.CurrentStatusIndex());
         --m_loading;
     }
     LoadValues();
+}
+
+bool TfrmTodo::ReopenAgreed()
+{
+    TGUXDialog& dialog = *DM.Dialog;
+    dialog.setErrorType(TGUXErrorType::etWarning);
+    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
+    return dialog.Show(QString::fromUtf8(TTodoEditorController::ReopenQuestion)) == TGUXButtonId::Yes;
 }
 
 void TfrmTodo::cbPriorityChange()
@@ -233,6 +247,9 @@ void TfrmTodo::btnSaveClick(bool byKey)
     if (!DM.RunReported([&] { result = m_controller.Save(byKey); }))
         return;  // the task stays being edited and the dialog open
     if (result == TTodoEditorController::TSaveResult::SubjectMissing) {
+        TGUXDialog& dialog = *DM.Dialog;
+        dialog.setErrorType(TGUXErrorType::etFatal);
+        dialog.Show(QString::fromUtf8(TTodoEditorController::SubjectMissingText));
         edDescription->setStyleSheet(QStringLiteral("border: 1px solid red;"));
         edDescription->setFocus();
         return;

@@ -64,6 +64,8 @@ private:
     void LoadValues();
     void FillEstimatedTimes();
     void ApplyEditState();
+    // Reopening a done task: the user agrees first.
+    bool ReopenAgreed();
 
     TTodoEditorController m_controller;
 };

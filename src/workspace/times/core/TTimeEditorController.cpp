@@ -8,7 +8,6 @@
 #include "platform/TJEXTransaction.h"
 #include "platform/TJEXWallClock.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <algorithm>
@@ -199,17 +198,17 @@ QString TTimeEditorController::Headline() const
     return m_mode == TTimeMode::tmAdd ? QStringLiteral("Neuer Zeitstempel") : QStringLiteral("Zeitstempel bearbeiten");
 }
 
-void TTimeEditorController::FormShow()
+bool TTimeEditorController::FormShow()
 {
     m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
     const int stamp = m_time->isOpen() ? m_time->value(QStringLiteral("ZS_ID")).toInt() : 0;
     if (stamp <= 0)
-        return;
+        return false;
     m_stampLock = m_dm.Lock(TJEXTimeCodes::ModuleTimes, stamp);
     if (m_stampLock)
-        return;
-    m_dm.Dialog->Warning(QString::fromUtf8(LockedText));
+        return false;
     m_state = LockedState;
+    return true;
 }
 
 void TTimeEditorController::FormClose()
@@ -219,6 +218,8 @@ void TTimeEditorController::FormClose()
     m_todo->close();
     m_time->close();
     m_stampLock.release();
+    m_todoSaveLock.release();
+    m_projectSaveLock.release();
 }
 
 bool TTimeEditorController::IsBilled() const
@@ -342,35 +343,38 @@ int TTimeEditorController::SetProjectProgress(int value)
     return clamped;
 }
 
-TTimeEditorController::TSaveResult TTimeEditorController::Save()
+TTimeEditorController::TSaveResult TTimeEditorController::Save(const TTimeSaveAnswers& answers)
 {
+    m_pendingQuestion = TTimeSaveQuestion::None;
     if (!SaveOffered())
-        return TSaveResult::NotOffered;
+        return Finished(TSaveResult::NotOffered);
     const QDateTime from = m_time->value(kBeginn).toDateTime();
     const QDateTime to = m_time->value(kEnde).toDateTime();
     if (from.isValid() && to.isValid() && TJEXWallClock::secondsBetween(from, to) < 0) {
         m_timeError = QString::fromUtf8(EndBeforeBeginText);
         m_timeText = QStringLiteral("0 min");
-        return TSaveResult::EndBeforeBegin;
+        return Finished(TSaveResult::EndBeforeBegin);
     }
     if (from.isValid() && to.isValid() && Minutes(from, to) > MaxStampMinutes) {
         m_timeError = TooLongText(from, to);
-        m_dm.Dialog->Error(m_timeError);
-        return TSaveResult::TooLong;
+        return Finished(TSaveResult::TooLong);
     }
+    m_answers = answers;
     // Every question comes before the transaction: no row stays locked while the user thinks.
-    BeforePost();
+    if (!BeforePost())
+        return TSaveResult::Asks;
     // Held until the save ends, so a task or project editor elsewhere never
     // finds its row changed under it. A task that stays unchanged is not
     // asked about being done.
-    TJEXServerLock todoLock;
-    TJEXServerLock projectLock;
-    if (!LockForSave(*m_todo, TJEXTimeCodes::ModuleTodos, kZaId, TodoLockedQuestion, todoLock))
-        return TSaveResult::NotSaved;
-    AskTodoDone();
-    if (!LockForSave(*m_project, TJEXTimeCodes::ModuleProjects, QStringLiteral("ZP_ID"), ProjectLockedQuestion,
-                     projectLock))
-        return TSaveResult::NotSaved;
+    bool refused = false;
+    if (!LockForSave(*m_todo, TJEXTimeCodes::ModuleTodos, kZaId, TTimeSaveQuestion::SaveWithoutTodo, m_todoSaveLock,
+                     refused))
+        return refused ? Finished(TSaveResult::NotSaved) : TSaveResult::Asks;
+    if (!SetTodoDoneWhenAgreed())
+        return TSaveResult::Asks;
+    if (!LockForSave(*m_project, TJEXTimeCodes::ModuleProjects, QStringLiteral("ZP_ID"),
+                     TTimeSaveQuestion::SaveWithoutProject, m_projectSaveLock, refused))
+        return refused ? Finished(TSaveResult::NotSaved) : TSaveResult::Asks;
     const bool todoWritten = m_todo->isEditing();
     const bool projectWritten = m_project->isEditing();
     std::vector<PendingRow> pending{PendingRow::of(*m_time)};
@@ -385,22 +389,27 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
             transaction.rollback();
             m_billedMeanwhile = true;  // read-only like a billed stamp; the typed text stays to copy
             m_timeError = QString::fromUtf8(BilledText);
-            m_dm.Dialog->Error(QString::fromUtf8(BilledMeanwhileText));
-            return TSaveResult::BilledMeanwhile;
+            return Finished(TSaveResult::BilledMeanwhile);
         }
         if (stored == TStoredState::Deleted) {
             transaction.rollback();
             m_deletedMeanwhile = true;  // the dialog turns read-only; the typed text stays to copy
-            m_dm.Dialog->Error(QString::fromUtf8(DeletedMeanwhileText));
-            return TSaveResult::DeletedMeanwhile;
+            return Finished(TSaveResult::DeletedMeanwhile);
         }
         m_time->post();
-        if (todoWritten)
+        const int projectId = m_time->value(QStringLiteral("ZP_ID")).toInt();
+        m_dm.Changes.stampWritten(m_dm.Connection(), m_time->value(QStringLiteral("ZS_ID")).toInt(), projectId);
+        if (todoWritten) {
             m_todo->post();
-        if (projectWritten)
+            m_dm.Changes.todoWritten(m_dm.Connection(), m_todo->value(kZaId).toInt(), projectId);
+        }
+        if (projectWritten) {
             m_project->post();
+            m_dm.Changes.projectWritten(m_dm.Connection(), projectId);
+        }
         transaction.commit();
     } catch (...) {
+        Finished(TSaveResult::NotSaved);
         // Nothing is saved; the user's changes stay in the editor to save again.
         for (const PendingRow& row : pending)
             if (!row.dataSet->isEditing())  // posted, then rolled back
@@ -412,7 +421,41 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save()
         emit todosSaved();
     if (projectWritten)
         emit projectSaved();
-    return TSaveResult::Saved;
+    return Finished(TSaveResult::Saved);
+}
+
+// A save's end: the task's and project's locks it held go back.
+TTimeEditorController::TSaveResult TTimeEditorController::Finished(TSaveResult result)
+{
+    m_todoSaveLock.release();
+    m_projectSaveLock.release();
+    m_answers = {};
+    return result;
+}
+
+std::optional<bool> TTimeEditorController::answerTo(TTimeSaveQuestion question)
+{
+    const std::optional<bool> answer = m_answers.of(question);
+    if (!answer)
+        m_pendingQuestion = question;
+    return answer;
+}
+
+QString TTimeEditorController::questionText(TTimeSaveQuestion question)
+{
+    switch (question) {
+    case TTimeSaveQuestion::TakeOverStart:
+        return QString::fromUtf8(TakeOverStartQuestion);
+    case TTimeSaveQuestion::SaveWithoutTodo:
+        return QString::fromUtf8(TodoLockedQuestion);
+    case TTimeSaveQuestion::TodoDone:
+        return QString::fromUtf8(TodoDoneQuestion);
+    case TTimeSaveQuestion::SaveWithoutProject:
+        return QString::fromUtf8(ProjectLockedQuestion);
+    case TTimeSaveQuestion::None:
+        break;
+    }
+    return {};
 }
 
 QString TTimeEditorController::TooLongText(const QDateTime& from, const QDateTime& to) const
@@ -444,21 +487,27 @@ TTimeEditorController::TStoredState TTimeEditorController::StoredStateForUpdate(
 // The record lock of a changed task or project row for the save. Held
 // elsewhere (its editor is open): the user decides whether the stamp is
 // saved without that row's change.
-bool TTimeEditorController::LockForSave(TJEXDataSet& row, int module, const QString& keyField, const char* question,
-                                        TJEXServerLock& lock)
+bool TTimeEditorController::LockForSave(TJEXDataSet& row, int module, const QString& keyField,
+                                        TTimeSaveQuestion question, TJEXServerLock& lock, bool& refused)
 {
     if (!row.isEditing())
         return true;
-    lock = m_dm.Lock(module, row.value(keyField).toInt());
+    if (!lock)
+        lock = m_dm.Lock(module, row.value(keyField).toInt());
     if (lock)
         return true;
-    if (m_dm.Dialog->Question(QString::fromUtf8(question)) != TGUXButtonId::Yes)
+    const std::optional<bool> withoutRow = answerTo(question);
+    if (!withoutRow)
         return false;
+    if (!*withoutRow) {
+        refused = true;
+        return false;
+    }
     row.cancel();
     return true;
 }
 
-void TTimeEditorController::BeforePost()
+bool TTimeEditorController::BeforePost()
 {
     TJEXDataSet& t = *m_time;
     if (!t.isEditing())
@@ -466,7 +515,7 @@ void TTimeEditorController::BeforePost()
     t.setValue(QStringLiteral("KOMMENTAR_PLAINTEXT"), TJEXRichEditBinding::plainTwinOf(t.value(QStringLiteral("KOMMENTAR"))));
     const int todoId = CurrentTodoId();
     if (todoId <= 0)
-        return;
+        return true;
     LocateTodo(todoId);
     t.setValue(QStringLiteral("TYP"), QStringLiteral("A"));
     const int posId = m_todo->value(QStringLiteral("POS_ID")).toInt();
@@ -475,30 +524,35 @@ void TTimeEditorController::BeforePost()
     // A stamp moved from one task to another may give the new task its start.
     const QVariant loaded = t.oldValue(kZaId);
     if (loaded.isNull() || loaded.toInt() <= 0 || loaded.toInt() == todoId)
-        return;
+        return true;
     const QVariant start = m_todo->value(QStringLiteral("START"));
     const QDateTime begin = t.value(kBeginn).toDateTime();
     if (!start.isNull() && TJEXWallClock::secondsBetween(start.toDateTime(), begin) >= 0)
-        return;
-    if (m_dm.Dialog->Question(QString::fromUtf8(TakeOverStartQuestion)) != TGUXButtonId::Yes)
-        return;
+        return true;  // also once the start is taken over
+    const std::optional<bool> takeOver = answerTo(TTimeSaveQuestion::TakeOverStart);
+    if (!takeOver)
+        return false;
+    if (!*takeOver)
+        return true;
     if (!m_todo->isEditing())
         m_todo->edit();
     m_todo->setValue(QStringLiteral("START"), begin);
     if (m_todo->value(kStatus).toInt() == TJEXTimeCodes::TodoNotStarted)
         m_todo->setValue(kStatus, TJEXTimeCodes::TodoInProgress);
+    return true;
 }
 
-void TTimeEditorController::AskTodoDone()
+bool TTimeEditorController::SetTodoDoneWhenAgreed()
 {
     if (!m_todo->isEditing() || m_todo->value(kProgress).toInt() != 100 ||
         m_todo->value(kStatus).toInt() == TJEXTimeCodes::TodoDone)
-        return;
-    TGUXDialog& dialog = *m_dm.Dialog;
-    dialog.setErrorType(TGUXErrorType::etInfo);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    if (dialog.Show(QString::fromUtf8(TodoDoneQuestion)) == TGUXButtonId::Yes) {
+        return true;  // also once the user said yes
+    const std::optional<bool> done = answerTo(TTimeSaveQuestion::TodoDone);
+    if (!done)
+        return false;
+    if (*done) {
         m_todo->setValue(kStatus, TJEXTimeCodes::TodoDone);
         m_todo->setValue(kEnde, TJEXClock::now());
     }
+    return true;
 }

@@ -4,9 +4,11 @@
 #include "signin/TJEXServerLock.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TDM1;
 class TJEXDataSet;
@@ -26,10 +28,35 @@ struct TTimeEditState {
     bool projectProgressEnabled = false;
 };
 
+// The questions a save of the stamp editor may put to the user, in the order
+// it puts them.
+enum class TTimeSaveQuestion {
+    None,
+    TakeOverStart,       // the stamp moved to a task that starts later: give it the stamp's start?
+    SaveWithoutTodo,     // the task is open elsewhere: save the stamp without the task's change?
+    TodoDone,            // the task's progress is 100: set it done?
+    SaveWithoutProject,  // the project is open elsewhere: save the stamp without the progress?
+};
+
+// The user's answers to the questions of one save, given so far.
+class TTimeSaveAnswers {
+public:
+    void give(TTimeSaveQuestion question, bool yes) { m_answers.insert(question, yes); }
+    std::optional<bool> of(TTimeSaveQuestion question) const
+    {
+        const auto found = m_answers.constFind(question);
+        return found == m_answers.cend() ? std::nullopt : std::optional<bool>(*found);
+    }
+
+private:
+    QMap<TTimeSaveQuestion, bool> m_answers;
+};
+
 // The logic of the time stamp editor: one stamp of ZEITEN_STEMPEL with the
 // project's tasks and the project's progress, the stamp lock (module 12030)
 // from showing to closing, the checks before saving and the questions after.
-// The dialog TfrmTime shows it; no widgets here.
+// The dialog TfrmTime shows it and asks the user what a save asks; no
+// widgets and no messages here.
 class TTimeEditorController : public QObject {
     Q_OBJECT
 
@@ -54,9 +81,9 @@ public:
     TTimeMode Mode() const { return m_mode; }
 
     QString Headline() const;
-    // Takes the stamp lock; a lock held elsewhere is reported and makes the
-    // dialog read-only (state 99).
-    void FormShow();
+    // Takes the stamp lock; a lock held elsewhere makes the dialog read-only
+    // (state 99) and gives true: the dialog says so (LockedText).
+    bool FormShow();
     // Releases the lock and closes the queries; unsaved changes are dropped.
     void FormClose();
 
@@ -79,15 +106,25 @@ public:
     int TodoProgress() const;
     int ProjectProgress() const;
 
-    enum class TSaveResult { Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile, DeletedMeanwhile, NotSaved };
-    // Checks the stamp, asks its questions, then writes the stamp and (when
-    // changed) the task and the project in one transaction; a stamp billed or
-    // deleted since it was opened is refused. The task and the project are
-    // written only under their record locks: one held elsewhere is reported,
-    // and the stamp is saved without that change when the user agrees
-    // (NotSaved when not). Database errors pass with nothing saved and the
-    // changes kept in edit (the dialog stays open).
-    TSaveResult Save();
+    enum class TSaveResult {
+        Saved, EndBeforeBegin, NotOffered, TooLong, BilledMeanwhile, DeletedMeanwhile, NotSaved,
+        Asks  // a question of the save waits for the user's answer (pendingQuestion)
+    };
+    // Checks the stamp, then writes the stamp and (when changed) the task and
+    // the project in one transaction; a stamp billed or deleted since it was
+    // opened is refused. The task and the project are written only under
+    // their record locks: with one held elsewhere the stamp is saved without
+    // that change when the user agrees (NotSaved when not). A question whose
+    // answer is not among the answers given ends the call with Asks; the
+    // caller asks the user and calls again with the answers so far, until
+    // another result comes (the record locks taken stay held between the
+    // calls). TooLong, BilledMeanwhile and DeletedMeanwhile are for the user
+    // to read (TooLongText in TimeErrorText, the texts below). Database errors
+    // pass with nothing saved and the changes kept in edit (the dialog stays
+    // open).
+    TSaveResult Save(const TTimeSaveAnswers& answers = {});
+    TTimeSaveQuestion pendingQuestion() const { return m_pendingQuestion; }
+    static QString questionText(TTimeSaveQuestion question);
     // No stamp longer than billing accepts is saved (31 days in minutes).
     static constexpr qint64 MaxStampMinutes = BillingEngine::MaxStampMinutes;
 
@@ -115,11 +152,16 @@ private:
     bool IsBilled() const;
     bool LocksOut() const;  // B or S of the edit state
     void LocateTodo(int todoId);
-    void BeforePost();
-    void AskTodoDone();
+    // False while a question waits for its answer.
+    bool BeforePost();
+    bool SetTodoDoneWhenAgreed();
+    std::optional<bool> answerTo(TTimeSaveQuestion question);
+    TSaveResult Finished(TSaveResult result);
     enum class TStoredState { Open, Billed, Deleted };
     TStoredState StoredStateForUpdate();
-    bool LockForSave(TJEXDataSet& row, int module, const QString& keyField, const char* question, TJEXServerLock& lock);
+    // The record lock of a changed row for the save; false while the question waits or when the user says no.
+    bool LockForSave(TJEXDataSet& row, int module, const QString& keyField, TTimeSaveQuestion question,
+                     TJEXServerLock& lock, bool& refused);
     QString TooLongText(const QDateTime& from, const QDateTime& to) const;
 
     TDM1& m_dm;
@@ -139,6 +181,11 @@ private:
     bool m_billedMeanwhile = false;   // found billed at a save: nothing more may change
     bool m_deletedMeanwhile = false;  // found deleted at a save: nothing more to save into
     TJEXServerLock m_stampLock;  // the stamp's lock while the editor has it open
+    // The task's and the project's locks of a save, held from the first call to its result.
+    TJEXServerLock m_todoSaveLock;
+    TJEXServerLock m_projectSaveLock;
+    TTimeSaveAnswers m_answers;  // those of the save running
+    TTimeSaveQuestion m_pendingQuestion = TTimeSaveQuestion::None;
     QString m_timeError;
     QString m_timeText;
 };

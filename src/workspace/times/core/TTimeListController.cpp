@@ -94,11 +94,7 @@ void TTimeListController::SetupTimeQuery()
     q.onNewRecord = [this](TJEXDataSet& d) {
         const TJEXSettings& user = m_dm.Clients->Settings;
         d.setValue(QStringLiteral("ZP_ID"), m_projectId);
-        if (m_newType == QLatin1String("A")) {
-            d.setValue(QStringLiteral("ZA_ID"), m_newTodoId);
-            d.setValue(QStringLiteral("POS_ID"), m_newPosId);
-        }
-        d.setValue(QStringLiteral("TYP"), m_newType);
+        d.setValue(QStringLiteral("TYP"), QStringLiteral("P"));
         d.setValue(QStringLiteral("MA_ID"), user.ActiveUserId);
         d.setValue(QStringLiteral("ERSTELLT_VON"), user.ActiveUserName);
         d.setValue(QStringLiteral("ERSTELLT"), TJEXClock::now());
@@ -131,13 +127,6 @@ void TTimeListController::SetMasterSource(TJEXDataSet* projects)
     m_sum->setMasterSource(projects, QStringLiteral("ZP_ID"), QStringLiteral("ZP_ID"));
 }
 
-void TTimeListController::SetNewStampKind(const QString& type, int todoId, int posId)
-{
-    m_newType = type;
-    m_newTodoId = todoId;
-    m_newPosId = posId;
-}
-
 void TTimeListController::BindParams(TJEXDataSet& ds) const
 {
     if (!m_followsMaster)
@@ -166,16 +155,37 @@ QString TTimeListController::UpdateTimeQuery(const QString& sortField, const QSt
     return c.label;
 }
 
-void TTimeListController::StampStarted(int timeId)
+void TTimeListController::stampWritten(int timeId, int projectId)
 {
-    // A running stamp counts nothing in the sum yet.
+    if (!m_time->isOpen())
+        return;
+    const int before = listedRow(timeId);
+    const bool ran = before >= 0 && runsInRow(before);
     m_time->refreshRowByKey(timeId);
+    if (!m_sum->isOpen() || m_sum->param(QStringLiteral("ZP_ID")).toInt() != projectId)
+        return;
+    const int after = listedRow(timeId);
+    if (before < 0 && after >= 0 && runsInRow(after))
+        return;  // a running stamp counts nothing in the sum yet
+    if (ran) {
+        AddToSum(timeId);
+        return;
+    }
+    m_sum->refresh();
 }
 
-void TTimeListController::StampEnded(int timeId)
+int TTimeListController::listedRow(int timeId) const
 {
-    m_time->refreshRowByKey(timeId);
-    AddToSum(timeId);
+    const int key = m_time->fieldIndex(QStringLiteral("ZS_ID"));
+    for (int row = 0, rows = m_time->rowCount(); row < rows; ++row)
+        if (m_time->value(row, key).toInt() == timeId)
+            return row;
+    return -1;
+}
+
+bool TTimeListController::runsInRow(int row) const
+{
+    return m_time->value(row, m_time->fieldIndex(QStringLiteral("ENDE"))).isNull();
 }
 
 void TTimeListController::AddToSum(int timeId)
@@ -356,6 +366,8 @@ QString TTimeListController::DeleteQuestion(bool soft)
 
 void TTimeListController::DeleteCurrent(bool soft)
 {
+    const int stamp = m_time->value(QStringLiteral("ZS_ID")).toInt();
+    const int project = m_time->value(QStringLiteral("ZP_ID")).toInt();
     if (soft) {
         if (!m_time->isEditing())
             m_time->edit();
@@ -364,9 +376,7 @@ void TTimeListController::DeleteCurrent(bool soft)
     } else {
         m_time->remove();
     }
-    // The sum changes either way.
-    m_time->refresh();
-    m_sum->refresh();
+    m_dm.Changes.stampWritten(m_dm.Connection(), stamp, project);
 }
 
 QString TTimeListController::HoursText(double minutes)

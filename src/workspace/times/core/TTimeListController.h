@@ -62,12 +62,12 @@ public:
     // label, null when the view gives none.
     QString UpdateTimeQuery(const QString& sortField = QString(), const QString& sortDirection = QString());
 
-    // A stamp this window started or ended: its row in the list and the sum
-    // follow it without reading the whole list again (the list's view and
-    // order apply: a stamp outside the view is not shown). An ended stamp was
-    // open before, so it adds its whole time to the sum.
-    void StampStarted(int timeId);
-    void StampEnded(int timeId);
+    // A stamp of the project written (started, ended, saved, deleted): its
+    // row in the list and the sum follow it without reading the whole list
+    // again (the list's view and order apply: a stamp outside the view is not
+    // shown). A new running stamp counts nothing in the sum yet; a running one
+    // ended adds its whole time; any other change reads the sum again.
+    void stampWritten(int timeId, int projectId);
 
     // What other sessions changed of the list and its current stamp; only reads.
     TTimeListChange TimesChanged(int projectId, int timeId);
@@ -85,10 +85,8 @@ public:
     bool HasBilledTimes(int projectId);
     bool HasOpenTimes(int projectId);
 
-    // What the next stamp appended to qryTime is ("P" or "A").
-    void SetNewStampKind(const QString& type, int todoId, int posId);
-
-    // Deleting the current stamp: flag it (soft) or remove the row.
+    // Deleting the current stamp: flag it (soft) or remove the row. The
+    // notice of the write brings the list and the sum up to date.
     void DeleteCurrent(bool soft);
     static QString DeleteQuestion(bool soft);
     // The stamp's editor is open elsewhere: it is not deleted under it.
@@ -112,6 +110,8 @@ private:
     void AddToSum(int timeId);
     void NoteListedStamps();
     void NoteListedStamp(int row);
+    int listedRow(int timeId) const;  // -1: not in the list
+    bool runsInRow(int row) const;
     TTimeListChange Finding(bool rowForm, bool listEmpty, bool rowMissing, bool rowDeleted, const QString& stempel,
                             bool countDiffers) const;
 
@@ -121,8 +121,5 @@ private:
     TTimeViewOptions m_options;
     int m_projectId = 0;
     bool m_followsMaster = false;
-    QString m_newType = QStringLiteral("P");
-    int m_newTodoId = -1;
-    int m_newPosId = -1;
     qint64 m_newestListed = 0;  // kept with the list's rows: read, added or changed
 };

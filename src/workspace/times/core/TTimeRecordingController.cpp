@@ -100,9 +100,14 @@ bool TTimeRecordingController::CanStart(TDM1& dm)
 
 TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& request)
 {
-    m_times.SetNewStampKind(request.type, request.todoId, request.posId);
     TJEXDataSet& q = m_times.qryTime();
-    q.append();
+    q.append();  // the list's new row: the user and the times
+    q.setValue(QStringLiteral("ZP_ID"), request.projectId);
+    q.setValue(QStringLiteral("TYP"), request.type);
+    if (request.type == QLatin1String(TJEXTimeCodes::StampOnTodo)) {
+        q.setValue(QStringLiteral("ZA_ID"), request.todoId);
+        q.setValue(QStringLiteral("POS_ID"), request.posId);
+    }
     // The row is read once, right after, with the list's view and order.
     q.setRefreshAfterPost(false);
     try {
@@ -118,9 +123,9 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
     started.pid = request.projectId;
     started.pnr = request.projectNumber;
     started.typ = request.type;
-    // Running from here on: the list's update may fail, the stamp is stored.
+    // Running from here on: the lists' update may fail, the stamp is stored.
     SetStarted(started, request.type, request.posId);
-    m_times.StampStarted(started.id);
+    m_dm.Changes.stampWritten(m_dm.Connection(), started.id, request.projectId);
     return started;
 }
 
@@ -137,10 +142,13 @@ TStartRowWrite TTimeRecordingController::SetActualStart(int projectId)
                           QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
                                          "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00')"),
                           {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}});
-    return written > 0 ? TStartRowWrite::Written : TStartRowWrite::Unchanged;
+    if (written == 0)
+        return TStartRowWrite::Unchanged;
+    m_dm.Changes.projectWritten(m_dm.Connection(), projectId);
+    return TStartRowWrite::Written;
 }
 
-TStartRowWrite TTimeRecordingController::PrepareTodoStart(int todoId, const TTodoStartPlan& plan)
+TStartRowWrite TTimeRecordingController::PrepareTodoStart(int todoId, int projectId, const TTodoStartPlan& plan)
 {
     if (!plan.setInProgress && !plan.setStart)
         return TStartRowWrite::Unchanged;
@@ -152,6 +160,7 @@ TStartRowWrite TTimeRecordingController::PrepareTodoStart(int todoId, const TTod
                       QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=IF(STATUS=0, 20, STATUS), "
                                      "START=IFNULL(START, :NOW) WHERE ZA_ID=:ID"),
                       {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), todoId}});
+    m_dm.Changes.todoWritten(m_dm.Connection(), todoId, projectId);
     return TStartRowWrite::Written;
 }
 
@@ -187,6 +196,7 @@ TJEXLastTime TTimeRecordingController::StopTime()
         return {};
     }
     ForgetRunningTime();
+    m_dm.Changes.stampWritten(m_dm.Connection(), t.id, t.pid);
     return t;
 }
 

@@ -107,8 +107,8 @@ public:
     // The signed-in user's open stamps (soft-deleted ones count too).
     TJEXLastTime GetRunningTime();
 
-    // Inserts the stamp through the time list (its new-record handler fills
-    // the row) and returns it as the running stamp. Throws EDatabaseError when
+    // Inserts the stamp as a new row of the time list and returns it as the
+    // running stamp. Throws EDatabaseError when
     // the insert fails: nothing runs then.
     TJEXLastTime StartTime(const TTimeStartRequest& request);
     // Sets the project's actual start when it has none yet, under the
@@ -116,7 +116,7 @@ public:
     TStartRowWrite SetActualStart(int projectId);
     // A task about to get a stamp: status 0 becomes 20, an empty START now,
     // under the task's record lock.
-    TStartRowWrite PrepareTodoStart(int todoId, const TTodoStartPlan& plan);
+    TStartRowWrite PrepareTodoStart(int todoId, int projectId, const TTodoStartPlan& plan);
     // The one message after a start that left rows as they were (empty: none).
     static QString RowsLeftText(TStartRowWrite todo, TStartRowWrite project);
 

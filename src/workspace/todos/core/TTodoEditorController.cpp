@@ -6,7 +6,6 @@
 #include "platform/TJEXDataSet.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QLocale>
@@ -58,7 +57,7 @@ QString TTodoEditorController::Headline() const
     return m_mode == TTodoMode::tmAdd ? QStringLiteral("Aufgabe hinzufügen") : QStringLiteral("Aufgabe bearbeiten");
 }
 
-void TTodoEditorController::FormShow()
+bool TTodoEditorController::FormShow()
 {
     TJEXDataSet& q = *m_todo;
     q.close();
@@ -72,26 +71,26 @@ void TTodoEditorController::FormShow()
         q.open();
         q.append();
         q.setValue(QStringLiteral("ZP_ID"), m_projectId);
-        return;
+        return false;
     }
     q.setSql(QStringLiteral("SELECT * FROM ZEITEN_AUFGABEN WHERE ZA_ID = :ZA_ID"));
     q.setParam(QStringLiteral("ZA_ID"), m_todoId);
     q.open();
     if (q.isEmpty())
-        return;
+        return false;
     // From the archive nothing can change: no lock, no edit state.
     if (m_isArchiv)
-        return;
+        return false;
     q.edit();
     const int id = q.value(QStringLiteral("ZA_ID")).toInt();
     if (id <= 0 || !m_canEdit)
-        return;
+        return false;
     m_todoLock = m_dm.Lock(TJEXTimeCodes::ModuleTodos, id);
     if (m_todoLock)
-        return;
+        return false;
     m_lockFailed = true;
     m_canEdit = false;
-    m_dm.Dialog->Warning(QString::fromUtf8(LockedText));
+    return true;
 }
 
 void TTodoEditorController::FormClose()
@@ -137,26 +136,31 @@ void TTodoEditorController::EnsureEditing()
         m_todo->edit();
 }
 
-bool TTodoEditorController::SetStatusIndex(int index)
+namespace {
+
+int statusOfIndex(int index)
 {
-    const int status = index > 0 ? index * 10 : index;
+    return index > 0 ? index * 10 : index;
+}
+
+}  // namespace
+
+bool TTodoEditorController::StatusIndexReopens(int index) const
+{
     const int stored = m_todo->value(kStatus).toInt();
-    if (status == stored)
-        return true;
-    bool reopened = false;
-    if (stored == TJEXTimeCodes::TodoDone) {
-        TGUXDialog& dialog = *m_dm.Dialog;
-        dialog.setErrorType(TGUXErrorType::etWarning);
-        dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-        if (dialog.Show(QString::fromUtf8(ReopenQuestion)) != TGUXButtonId::Yes)
-            return false;
-        reopened = true;
-    }
+    return statusOfIndex(index) != stored && stored == TJEXTimeCodes::TodoDone;
+}
+
+void TTodoEditorController::SetStatusIndex(int index)
+{
+    const int status = statusOfIndex(index);
+    if (status == m_todo->value(kStatus).toInt())
+        return;
+    const bool reopened = StatusIndexReopens(index);
     EnsureEditing();
     m_todo->setValue(kStatus, status);
     if (reopened)
         m_todo->setValue(kEnde, QVariant());
-    return true;
 }
 
 void TTodoEditorController::SetPriority(int index)
@@ -206,14 +210,11 @@ TTodoEditorController::TSaveResult TTodoEditorController::Save(bool byKey)
 {
     if (!(byKey ? SaveByKeyOffered() : SaveOffered() && m_todo->isEditing()))
         return TSaveResult::NotOffered;
-    if (m_todo->value(kBetreff).toString().trimmed().isEmpty()) {
-        TGUXDialog& dialog = *m_dm.Dialog;
-        dialog.setErrorType(TGUXErrorType::etFatal);
-        dialog.Show(QString::fromUtf8(SubjectMissingText));
+    if (m_todo->value(kBetreff).toString().trimmed().isEmpty())
         return TSaveResult::SubjectMissing;
-    }
     BeforePost();
     m_todo->post();
+    m_dm.Changes.todoWritten(m_dm.Connection(), m_todo->value(QStringLiteral("ZA_ID")).toInt(), m_projectId);
     return TSaveResult::Saved;
 }
 

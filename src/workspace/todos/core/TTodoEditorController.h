@@ -23,7 +23,7 @@ struct TTodoEditState {
 // The logic of the task editor: one task of ZEITEN_AUFGABEN, added or edited,
 // guarded by the task lock (module 12020) from showing to closing, the status
 // and priority rules and the checks before saving. The dialog TfrmTodo shows
-// it; no widgets here.
+// it and says to the user what it finds; no widgets and no messages here.
 class TTodoEditorController {
 public:
     explicit TTodoEditorController(TDM1& dm);
@@ -42,9 +42,9 @@ public:
     QString Headline() const;  // "Aufgabe hinzufügen" / "Aufgabe bearbeiten"
 
     // Opens the task (a new row when adding) and, for an existing task the
-    // user may change, takes its lock; a lock held elsewhere is reported and
-    // makes the opening read-only.
-    void FormShow();
+    // user may change, takes its lock; a lock held elsewhere makes the
+    // opening read-only and gives true: the dialog says so (LockedText).
+    bool FormShow();
     // Releases the lock and closes the task; unsaved changes are dropped.
     void FormClose();
 
@@ -57,9 +57,10 @@ public:
     // The status combo's index (status / 10) and priority.
     static int StatusIndex(int status);
     int CurrentStatusIndex() const;
-    // A new status from the combo; a done task asks first. False: the combo
-    // goes back to the stored status.
-    bool SetStatusIndex(int index);
+    // Whether the status from the combo reopens a done task: the user is asked first (ReopenQuestion).
+    bool StatusIndexReopens(int index) const;
+    // A new status from the combo (a reopened task loses its end).
+    void SetStatusIndex(int index);
     void SetPriority(int index);
     // Progress kept within 0..100.
     static int ClampProgress(int value);
@@ -68,6 +69,7 @@ public:
     enum class TSaveResult { Saved, SubjectMissing, NotOffered };
     // Applies the rules before saving and writes the task. By key (Ctrl+S) a
     // new task saves even without "Speichern"; an existing one only with it.
+    // SubjectMissing is for the user to read (SubjectMissingText).
     TSaveResult Save(bool byKey = false);
 
     // The estimated-time list: display text and minutes, from the TODO_TIME

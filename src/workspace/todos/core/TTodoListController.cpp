@@ -167,6 +167,8 @@ QString TTodoListController::DeleteQuestion(bool soft)
 void TTodoListController::DeleteCurrent(bool soft)
 {
     TJEXDataSet& q = *m_todo;
+    const int todo = q.value(QStringLiteral("ZA_ID")).toInt();
+    const int project = q.value(QStringLiteral("ZP_ID")).toInt();
     try {
         TJEXTransaction transaction(m_dm.Connection());
         if (soft) {
@@ -180,6 +182,7 @@ void TTodoListController::DeleteCurrent(bool soft)
         } else {
             q.remove();  // its before-delete handler removes the stamps first
         }
+        m_dm.Changes.todoWritten(m_dm.Connection(), todo, project);
         transaction.commit();
     } catch (...) {
         // Nothing was written: the row shows what is stored.
@@ -187,7 +190,6 @@ void TTodoListController::DeleteCurrent(bool soft)
             q.cancel();
         throw;
     }
-    q.refresh();
 }
 
 TTimeTodo TTodoListController::CurrentTodo() const
