@@ -106,11 +106,6 @@ TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoi
             [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
     connect(&projects, &TJEXProjectController::currentRowEvaluated, this,
             [this] { m_dm.RunReported([this] { afterTimeChange(); }); });
-    // The project row shows what a start wrote into it (its actual start).
-    connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, [this](int projectId) {
-        if (projectId == m_projects.CurrentProjectId())
-            m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); });
-    });
     // Whoever wrote a stamp, the list and the sum show it as stored.
     connect(&dm.Changes, &TJEXDataChanges::stampChanged, this, [this](int stampId, int projectId) {
         m_dm.RunReported([&] {
