@@ -13,6 +13,7 @@
 #include "platform/TJEXLocale.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
+#include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "ui/TGUXTaskDialog.h"
 #include "ui/TfrmDbGridLayoutDialog.h"
@@ -39,7 +40,8 @@ void shoot(const StyleShot& shot, bool withDemo, QSize windowSize)
     TJEXClients clients;
     TGUXScriptedPresenter quiet;  // the empty client list's message
     TGUXPresenterGuard guard(&quiet);
-    TfrmLogin login(clients);
+    TGUXDialog dialog;
+    TfrmLogin login(clients, dialog);
     login.cboClient->addItem(QStringLiteral("Muster Systemhaus"));
     login.cboClient->setCurrentIndex(0);
     login.edUserName->setText(QStringLiteral("demo"));
