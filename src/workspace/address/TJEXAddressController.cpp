@@ -372,7 +372,7 @@ void TJEXAddressController::BeforePost(TJEXDataSet& ds)
     }
     ds.setValue(QStringLiteral("GEAEND"), today);
     ds.setValue(QStringLiteral("GEAEND_NAME"), user);
-    auto refuse = [](const QString& text) {
+    auto refuse = [this](const QString& text) {
         m_dialog.Error(text);
         throw EAbort();
     };

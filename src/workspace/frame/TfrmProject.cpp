@@ -34,6 +34,7 @@
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -218,7 +219,7 @@ void TfrmProject::showEvent(QShowEvent* event)
 void TfrmProject::FormShow()
 {
     emit firstShown();
-    DM.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
+    DM.Ui().SetScaleFontFaktor(TGUXBase::GetScaledFactor(this));
     if (!DM.InClose)
         Login();
     if (m_logout) {
@@ -266,7 +267,7 @@ void TfrmProject::Login()
 
 void TfrmProject::InitGrids()
 {
-    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    TJEXGridHelper& helper = *DM.GridHelper;
     const bool connected = DM.Clients->IsConnected();
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (DM.GridHelper)
@@ -307,7 +308,7 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_manager->loadLayout(user);
     m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    DM.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
+    DM.Ui().SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
@@ -324,7 +325,7 @@ void TfrmProject::applyStyle()
 void TfrmProject::applyRichTextFont()
 {
     if (HasPages())
-        m_pages->setDescriptionFont(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor);
+        m_pages->setDescriptionFont(DM.Ui().RichTextFont(), DM.Ui().RichTextSize(), DM.Ui().RichTextColor());
 }
 
 void TfrmProject::changeEvent(QEvent* event)

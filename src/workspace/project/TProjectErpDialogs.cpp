@@ -4,6 +4,7 @@
 #include "billing/TfrmSelectProcess.h"
 #include "workspace/address/TfrmAddress.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
+#include "data/TDM1.h"
 #include "ui/TJEXUiContext.h"
 
 TProjectErpDialogs::TProjectErpDialogs(TDM1& dm, TfrmAddress* addressPicker)
