@@ -47,9 +47,9 @@ void shoot(const StyleShot& shot, bool withDemo, QSize windowSize)
     login.edUserName->setText(QStringLiteral("demo"));
     shot.save(&login, QStringLiteral("login"));
 
-    TfrmSettings settings;
+    TfrmSettings settings(dialog);
     shot.save(&settings, QStringLiteral("settings"));
-    TfrmUserSettings userSettings;
+    TfrmUserSettings userSettings(dialog);
     shot.save(&userSettings, QStringLiteral("usersettings"));
     TfrmAbout about;
     shot.save(&about, QStringLiteral("about"));
