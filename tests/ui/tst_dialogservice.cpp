@@ -329,6 +329,7 @@ void TestDialogService::controlsReportThroughTheUiContext()
     {
         TJEXUiContext ui;
         m_script.answer(Yes);
+        m_script.answer(OK);
         QVERIFY(TGUXReport::Confirm(QStringLiteral("Datensatz löschen?")));
         TGUXReport::Error(QStringLiteral("Das Feld darf nicht leer sein."));
         QCOMPARE(m_script.contents(),
