@@ -371,7 +371,7 @@ void TstSelectProcess::emptyListReturnsTheDocumentAlone()
 
 void TstSelectProcess::dialogFixesTheKindAndKeepsTheColumnChooser()
 {
-    TJEXGridHelper& helper = *m_dm->GridHelper;
+    TJEXGridHelper& helper = m_ui->GridHelper();
     QWidget owner;
     owner.setGeometry(100, 100, 1200, 900);
     owner.show();
