@@ -57,6 +57,7 @@ inline void useOwnHome(const QTemporaryDir& home)
 #include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,13 +72,15 @@ public:
     BenchSignInSession(const QString& appName, const QString& clientFolder)
     {
         DM1 = new TDM1(nullptr, appName);
+        m_ui = std::make_unique<TJEXUiContext>(DM1->Clients.get());
+        DM1->UseUi(*m_ui);
         DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
         dmImages = new TdmImages;
         frmProject = new TfrmProject(*DM1);
         frmProject->resize(1280, 800);
-        frmSettings = new TfrmSettings(frmProject);
+        frmSettings = new TfrmSettings(m_ui->Dialog(), frmProject);
         frmSettings->setClients(DM1->Clients.get());
-        frmUserSettings = new TfrmUserSettings(frmProject);
+        frmUserSettings = new TfrmUserSettings(m_ui->Dialog(), frmProject);
         frmUserSettings->setClients(DM1->Clients.get());
     }
     ~BenchSignInSession()
@@ -89,6 +92,7 @@ public:
         frmUserSettings = nullptr;
         delete dmImages;
         dmImages = nullptr;
+        m_ui.reset();
         delete DM1;
         DM1 = nullptr;
     }
@@ -96,6 +100,9 @@ public:
     BenchSignInSession& operator=(const BenchSignInSession&) = delete;
 
     TfrmProject& window() { return *frmProject; }
+
+private:
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
 };
 
 // The window's project list with its current row (a project is chosen there as a row is clicked).

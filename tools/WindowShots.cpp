@@ -17,6 +17,7 @@
 #include "workspace/project/TfrmAssignProject.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,9 @@
 #include <memory>
 
 namespace {
+
+// The window services of the shots, as the program makes them at start-up.
+TJEXUiContext* shotUi = nullptr;
 // Demo projects: 1 active with stamps and tasks (a deleted one of each),
 // 2 ready to bill, 4 billed (archive page), 5 with an open order of its customer 3.
 constexpr int ActiveProject = 1;
@@ -97,24 +101,24 @@ void shootProjectDialogs(TfrmProject& window, const StyleShot& shot)
     TfrmAssignProject picker(*DM1, &window);
     picker.SetProjectId(ActiveProject);
     shot.saveModal(QStringLiteral("assignproject"), [&] { picker.exec(); });
-    TfrmPrint print(*DM1->Clients, &window);
+    TfrmPrint print(*DM1->Clients, shotUi->Dialog(), &window);
     shot.saveModal(QStringLiteral("print"), [&] { print.printProject(ActiveProject); });
 }
 
 void shootErpDialogs(TfrmProject& window, const StyleShot& shot)
 {
-    TfrmFinish finish(*DM1, &window);
+    TfrmFinish finish(*DM1, *shotUi, &window);
     finish.SetProjectId(BillableProject);
     shot.saveModal(QStringLiteral("finish"), [&] { finish.ShowModal(); });
-    TfrmAddress address(*DM1, &window);
+    TfrmAddress address(*DM1, *shotUi, &window);
     shot.saveModal(QStringLiteral("address"), [&] { address.exec(); });
-    TfrmSelectProcess process(*DM1, &window);
+    TfrmSelectProcess process(*DM1, *shotUi, &window);
     process.SetProjectId(OrderProject);
     process.SetAddrId(OrderCustomer);
     process.SetJournalId(-1);
     shot.saveModal(QStringLiteral("selectprocess"), [&] { process.exec(); });
     // The connections come from the stand-in service scripts/demo.sh starts.
-    TfrmTeamviewer remote(*DM1, &window);
+    TfrmTeamviewer remote(*DM1, *shotUi, &window);
     shot.saveModal(QStringLiteral("teamviewer"), [&] { remote.exec(); }, [&](QWidget*) {
         remote.btnReadTVClick();
         settle();
@@ -162,11 +166,14 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
     });
     TGUXPresenterGuard guard(&answers);
     DM1 = new TDM1;  // reads the client list beside this program
+    TJEXUiContext ui(DM1->Clients.get());
+    DM1->UseUi(ui);
+    shotUi = &ui;
     rememberDemoSignIn(*DM1->Clients);
     bool signedIn = false;
     {
         // The print dialog is there as in the program, so the print buttons show as a user sees them.
-        TfrmPrint printDialog(*DM1->Clients);
+        TfrmPrint printDialog(*DM1->Clients, ui.Dialog());
         IJEXPrintDialog::setInstance(&printDialog);
         TfrmProject window(*DM1);
         window.show();
@@ -183,6 +190,7 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
         }
         IJEXPrintDialog::setInstance(nullptr);
     }
+    shotUi = nullptr;
     delete DM1;
     DM1 = nullptr;
     return signedIn;

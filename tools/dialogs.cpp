@@ -12,6 +12,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/address/TfrmAddress.h"
 #include "platform/TJEXLocale.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -62,6 +63,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     DM1 = new TDM1;  // reads the client list beside this program
+    TJEXUiContext ui(DM1->Clients.get());
+    DM1->UseUi(ui);
     dmImages = new TdmImages;
     TJEXClients& clients = *DM1->Clients;
     const QStringList names = clients.ClientNames();
@@ -95,7 +98,7 @@ int main(int argc, char* argv[])
     layout->addWidget(results, 1);
     window.resize(900, 300);
 
-    frmAddress = new TfrmAddress(*DM1, &window);
+    frmAddress = new TfrmAddress(*DM1, ui, &window);
     QObject::connect(btnAddress, &QPushButton::clicked, &window, [&] {
         const int result = frmAddress->exec();
         if (result == QDialog::Accepted)
@@ -103,7 +106,7 @@ int main(int argc, char* argv[])
         results->appendPlainText(addressResult(*frmAddress, result));
     });
     QObject::connect(btnProcess, &QPushButton::clicked, &window, [&] {
-        TfrmSelectProcess form(*DM1, &window);  // per use, owned by the calling window
+        TfrmSelectProcess form(*DM1, ui, &window);  // per use, owned by the calling window
         form.SetProjectId(projectId->value());
         form.SetAddrId(customerId->value());
         form.SetJournalId(-1);

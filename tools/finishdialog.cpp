@@ -12,6 +12,7 @@
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "platform/TJEXLocale.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,6 +47,8 @@ int main(int argc, char* argv[])
 
     QTextStream err(stderr);
     DM1 = new TDM1;
+    TJEXUiContext ui(DM1->Clients.get());
+    DM1->UseUi(ui);
     dmImages = new TdmImages;
     int result = 1;
     try {
@@ -66,7 +69,7 @@ int main(int argc, char* argv[])
             if (!id.isValid()) {
                 err << "no such project\n";
             } else {
-                TfrmFinish form(*DM1);
+                TfrmFinish form(*DM1, ui);
                 form.SetProjectId(id.toInt());
                 if (parser.isSet(bill)) {
                     form.FormShow();

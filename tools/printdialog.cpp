@@ -10,6 +10,7 @@
 #include "print/TfrmPrint.h"
 #include "signin/TJEXClients.h"
 #include "platform/TJEXLocale.h"
+#include "ui/TGUXDialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,7 +59,8 @@ int main(int argc, char* argv[])
     ReportRequest request = ReportRequest::forProject(chosen, value);
     request.stampId = request.todoId = request.userId = value;
 
-    TfrmPrint dialog(clients);
+    TGUXDialog messages;
+    TfrmPrint dialog(clients, messages);
     dialog.controller().setRightCheck([](int) { return true; });
     if (!dialog.prepare(request)) return 1;
     if (!parser.value(pdf).isEmpty()) {

@@ -13,6 +13,7 @@
 #include "platform/TJEXLocale.h"
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
+#include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "ui/TGUXTaskDialog.h"
 #include "ui/TfrmDbGridLayoutDialog.h"
@@ -39,15 +40,16 @@ void shoot(const StyleShot& shot, bool withDemo, QSize windowSize)
     TJEXClients clients;
     TGUXScriptedPresenter quiet;  // the empty client list's message
     TGUXPresenterGuard guard(&quiet);
-    TfrmLogin login(clients);
+    TGUXDialog dialog;
+    TfrmLogin login(clients, dialog);
     login.cboClient->addItem(QStringLiteral("Muster Systemhaus"));
     login.cboClient->setCurrentIndex(0);
     login.edUserName->setText(QStringLiteral("demo"));
     shot.save(&login, QStringLiteral("login"));
 
-    TfrmSettings settings;
+    TfrmSettings settings(dialog);
     shot.save(&settings, QStringLiteral("settings"));
-    TfrmUserSettings userSettings;
+    TfrmUserSettings userSettings(dialog);
     shot.save(&userSettings, QStringLiteral("usersettings"));
     TfrmAbout about;
     shot.save(&about, QStringLiteral("about"));

@@ -4,11 +4,21 @@
 
 namespace {
 TGUXReport::Receiver installedReceiver;
+const void* installedOwner = nullptr;
 }
 
-void TGUXReport::install(const Receiver& receiver)
+void TGUXReport::install(const void* owner, const Receiver& receiver)
 {
+    installedOwner = owner;
     installedReceiver = receiver;
+}
+
+void TGUXReport::uninstall(const void* owner)
+{
+    if (installedOwner != owner)
+        return;
+    installedOwner = nullptr;
+    installedReceiver = {};
 }
 
 void TGUXReport::Error(const QString& text)

@@ -9,6 +9,9 @@
 #include "print/TfrmPrint.h"
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
+#include "signin/TJEXLocalRegistry.h"
+#include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/frame/TdmMenu.h"
 #include "workspace/address/TfrmAddress.h"
 #include "workspace/frame/TfrmProject.h"
@@ -20,11 +23,18 @@
 
 namespace {
 
+// The services of the program's windows, handed to every form made here.
+TJEXUiContext* uiContext = nullptr;
+
 void CreateDataModule()
 {
-    DM1 = new TDM1;  // reads the client list; installs the dialog and grid services
+    DM1 = new TDM1;  // reads the client list
+    uiContext = new TJEXUiContext(DM1->Clients.get());
+    DM1->UseUi(*uiContext);  // the pages not handed the context yet reach it through the module
+    TJEXLocalRegistry::setBrokenStoreNotice([](const QString& text) { uiContext->Dialog().Warning(text); });
     TGUXAltLetterFilter::install(DM1);  // an Alt letter is a command in every form, never typed
     DM1->Clients->SetJEXVersion(15);
+    uiContext->ShowServerNotices(*DM1->Clients);
     if (StartupMessages::autoConfirm())
         DM1->Clients->SetServerNoticeHook(
             [](TJEXClients::ServerNotice, const QString& text) { qWarning().noquote() << text; });
@@ -55,7 +65,7 @@ void CreateMenuModule()
 
 void CreateAddressForm()
 {
-    frmAddress = new TfrmAddress(*DM1, frmProject);
+    frmAddress = new TfrmAddress(*DM1, *uiContext, frmProject);
 }
 
 void CreateTimeForm()
@@ -66,28 +76,31 @@ void CreateTimeForm()
 
 void CreatePrintForm()
 {
-    frmPrint = new TfrmPrint(*DM1->Clients, frmProject);  // reused for every print
+    frmPrint = new TfrmPrint(*DM1->Clients, uiContext->Dialog(), frmProject);  // reused for every print
     IJEXPrintDialog::setInstance(frmPrint);
 }
 
 void CreateTeamviewerForm()
 {
-    frmTeamviewer = new TfrmTeamviewer(*DM1, frmProject);  // keeps its rows between showings
+    frmTeamviewer = new TfrmTeamviewer(*DM1, *uiContext, frmProject);  // keeps its rows between showings
     frmProject->setConnectionList(frmTeamviewer);
 }
 
 void CreateSettingsForm()
 {
-    frmSettings = new TfrmSettings(frmProject);
+    frmSettings = new TfrmSettings(uiContext->Dialog(), frmProject);
     frmSettings->setClients(DM1->Clients.get());
 }
 
 void CreateUserSettingsForm()
 {
-    frmUserSettings = new TfrmUserSettings(frmProject);
+    frmUserSettings = new TfrmUserSettings(uiContext->Dialog(), frmProject);
     frmUserSettings->setClients(DM1->Clients.get());
     // The rich-text default font of the user applies to every editor of the program.
-    QObject::connect(frmUserSettings, &TfrmUserSettings::richTextDefaultsSaved, DM1, &TDM1::SetRichTextDefaults);
+    QObject::connect(frmUserSettings, &TfrmUserSettings::richTextDefaultsSaved, frmUserSettings,
+                     [](const QString& font, int size, quint32 storedColor) {
+                         uiContext->SetRichTextDefaults(font, size, storedColor);
+                     });
 }
 
 }  // namespace
@@ -126,6 +139,9 @@ void destroy()
     dmMenu = nullptr;
     delete dmImages;
     dmImages = nullptr;
+    TJEXLocalRegistry::setBrokenStoreNotice({});
+    delete uiContext;
+    uiContext = nullptr;
     delete DM1;
     DM1 = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/DatabaseErrorTexts.h"
 #include "platform/EDatabaseError.h"
-#include "ui/TGUXDialog.h"
+#include "GUX/TGUXReport.h"
 
 #include <QDebug>
 
@@ -40,7 +40,7 @@ void TJEXTopLevel::report(std::exception_ptr error, const QString& where)
         QString content = QStringLiteral("Ein unerwarteter Fehler ist aufgetreten");
         if (!where.isEmpty())
             content += QStringLiteral(" (%1)").arg(where);
-        TGUXDialog::instance().Error(content + QStringLiteral(":\r\n\r\n") + shownText(error));
+        TGUXReport::Error(content + QStringLiteral(":\r\n\r\n") + shownText(error));
     } catch (...) {
         qCritical() << "Die Fehlermeldung konnte nicht angezeigt werden.";
     }

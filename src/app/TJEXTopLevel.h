@@ -5,7 +5,7 @@
 
 // The last stop of an exception that nothing below caught: its text (for a
 // database error the server's text and code) goes to the log and, through the
-// message dialog service, to the user, who reads the German text of a common
+// seam the UI context installs its dialog in (TGUXReport), to the user, who reads the German text of a common
 // server refusal where there is one. Reporting never throws.
 class TJEXTopLevel {
 public:

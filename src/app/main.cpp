@@ -9,7 +9,6 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/SystemInfo.h"
 #include "platform/JexFunctions.h"
-#include "signin/TJEXLocalRegistry.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXQtPresenter.h"
 #include "workspace/frame/TfrmProject.h"
@@ -24,7 +23,6 @@ int main(int argc, char* argv[])
     TGUXQtPresenter shownDialogs;
     TLoggingPresenter dialogs(&shownDialogs);
     TGUXDialog::setDefaultPresenter(&dialogs);
-    TJEXLocalRegistry::setBrokenStoreNotice([](const QString& text) { TGUXDialog::instance().Warning(text); });
     const QStringList arguments = QCoreApplication::arguments();
 
     // Single-instance guard: not under a debugger, not with NOMUTEX.

@@ -8,6 +8,7 @@
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -62,8 +63,8 @@ QDate TJEXSelectProcessController::TaskDueDate(const QDate& today, int days)
 
 // ---- set-up ------------------------------------------------------------------------------------
 
-TJEXSelectProcessController::TJEXSelectProcessController(TDM1& dm)
-    : qryOrder(dm.Connection()), qryOrderPos(dm.Connection()), m_dm(dm)
+TJEXSelectProcessController::TJEXSelectProcessController(TDM1& dm, TJEXUiContext& ui)
+    : qryOrder(dm.Connection()), qryOrderPos(dm.Connection()), m_dm(dm), m_ui(ui)
 {
     qryOrder.setSql(OrderSql + QStringLiteral(" WHERE QUELLE = 18"));
     qryOrder.afterScroll = [this](TJEXDataSet&) { CurrentDocumentChanged(); };
@@ -206,7 +207,7 @@ void TJEXSelectProcessController::CheckStamps(TJEXDataSet& ds)
                                          {{QStringLiteral("ID"), ProjectId}, {QStringLiteral("PID"), ds.value(QStringLiteral("REC_ID"))}})
                             .isValid();
     if (billed) {
-        TGUXDialog::instance().Error(QStringLiteral(
+        m_ui.Dialog().Error(QStringLiteral(
             "Die Position kann nicht übernommen werden, da diese über eine Zeitstempelung berechnet wurde!"));
         throw EAbort();
     }
@@ -297,7 +298,7 @@ bool TJEXSelectProcessController::TakeOver()
 {
     const bool hasDocument = qryOrder.isOpen() && !qryOrder.isEmpty();
     if (hasDocument && FindImportable()) {
-        if (!m_dm.RunReported([this] { ArticleAdded = ImportMarked(); })) {
+        if (!m_ui.RunReported([this] { ArticleAdded = ImportMarked(); })) {
             ArticleAdded = 0;  // the transaction took back every task
             return false;
         }

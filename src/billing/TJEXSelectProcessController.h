@@ -6,6 +6,7 @@
 #include <QString>
 
 class TDM1;
+class TJEXUiContext;
 class TJEXClients;
 
 // What the ERP document selection does, without its widgets: the documents of
@@ -36,7 +37,7 @@ public:
         int dueDays = 0;                  // "Aufgabenfälligkeit Heute plus Tage:"
     };
 
-    explicit TJEXSelectProcessController(TDM1& dm);
+    TJEXSelectProcessController(TDM1& dm, TJEXUiContext& ui);
 
     TJEXDataSet qryOrder;
     TJEXDataSet qryOrderPos;
@@ -92,6 +93,7 @@ private:
     TJEXClients& clients() const;
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     Kind m_kind = Kind::Order;
     bool m_kindFixed = false;
 };

@@ -10,6 +10,7 @@
 #include "data/TdmImages.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TJEXGridHelper.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -46,7 +47,8 @@ QLabel* dataText(const char* name, QWidget* parent)
 
 }  // namespace
 
-TfrmFinish::TfrmFinish(TDM1& dm, QWidget* parent) : QDialog(parent), DM(dm), m_controller(dm)
+TfrmFinish::TfrmFinish(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
+    : QDialog(parent), m_ui(ui), m_controller(dm, ui)
 {
     setObjectName(QStringLiteral("frmFinish"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -182,7 +184,7 @@ void TfrmFinish::FormActivate()
 {
     BuildControls();
     pager->setCurrentWidget(pSimple);
-    DM.RunReported([this] {
+    m_ui.RunReported([this] {
         const FinishProjectHeader header = m_controller.ReadProjectHeader();
         txCustomerNumber->setText(header.customerNumber);
         txCustomer->setText(header.customerName);
@@ -191,10 +193,8 @@ void TfrmFinish::FormActivate()
         txDocumentNumber->setText(header.documentNumber);
     });
     m_controller.FormActivate();
-    if (DM.GridHelper) {
-        DM.GridHelper->Init(grdTime);
-        DM.RunReported([this] { DM.GridHelper->GridLoadLayout(grdTime); });
-    }
+    m_ui.GridHelper().Init(grdTime);
+    m_ui.RunReported([this] { m_ui.GridHelper().GridLoadLayout(grdTime); });
     btnSimple->hide();
     btnExtended->hide();
     UpdateButtons();

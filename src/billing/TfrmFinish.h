@@ -9,6 +9,7 @@ class QLabel;
 class QStackedWidget;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXToolbutton;
 
@@ -20,7 +21,7 @@ class TGUXToolbutton;
 class TfrmFinish : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmFinish(TDM1& dm, QWidget* parent = nullptr);
+    TfrmFinish(TDM1& dm, TJEXUiContext& ui, QWidget* parent = nullptr);
     ~TfrmFinish() override;
 
     TfrmFinishController& Controller() { return m_controller; }
@@ -64,6 +65,6 @@ private:
     void BuildControls();
     void UpdateButtons();
 
-    TDM1& DM;
+    TJEXUiContext& m_ui;
     TfrmFinishController m_controller;
 };

@@ -6,6 +6,7 @@
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -33,7 +34,8 @@ const char* const TfrmFinishController::RunningText = "Läuft noch";
 const char* const TfrmFinishController::NothingTickedText =
     "Es ist kein Zeitstempel zum Abrechnen markiert.\nMarkieren Sie die Zeitstempel in der Spalte \"A\".";
 
-TfrmFinishController::TfrmFinishController(TDM1& dm) : m_dm(dm), m_qryTime(std::make_unique<TJEXDataSet>(dm.Connection()))
+TfrmFinishController::TfrmFinishController(TDM1& dm, TJEXUiContext& ui)
+    : m_dm(dm), m_ui(ui), m_qryTime(std::make_unique<TJEXDataSet>(dm.Connection()))
 {
     TJEXDataSet& q = *m_qryTime;
     q.setSql(QStringLiteral("SELECT S.*, JP.VRENUM, JP.POSITION, JP.BEZEICHNUNG, A.BETREFF\n"
@@ -92,7 +94,7 @@ void TfrmFinishController::FormShow()
 bool TfrmFinishController::FormActivate()
 {
     m_allesBerechnet = false;
-    return m_dm.RunReported([this] {
+    return m_ui.RunReported([this] {
         m_qryTime->setParam(QStringLiteral("ID"), m_projectId);
         m_qryTime->open();
     });
@@ -144,7 +146,7 @@ bool TfrmFinishController::grdTimeCanEditCell(int row, const QString& fieldName)
 
 void TfrmFinishController::refreshList()
 {
-    m_dm.RunReported([this] { m_qryTime->refresh(); });
+    m_ui.RunReported([this] { m_qryTime->refresh(); });
 }
 
 bool TfrmFinishController::ToggleTick(int row)
@@ -154,14 +156,14 @@ bool TfrmFinishController::ToggleTick(int row)
     const int idColumn = m_qryTime->fieldIndex(QStringLiteral("ZS_ID"));
     const int tickColumn = m_qryTime->fieldIndex(kAbrechnen);
     const bool ticked = !m_qryTime->value(row, tickColumn).toBool();
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         const int changed = SqlQuery::execute(
             m_dm.Connection(),
             QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID = :ZS_ID AND ") +
                 TickableCondition,
             {{QStringLiteral("ABRECHNEN"), ticked ? 1 : 0}, {QStringLiteral("ZS_ID"), m_qryTime->value(row, idColumn)}});
         if (changed != 1)
-            m_dm.Dialog->Error(QStringLiteral("Der Zeitstempel wurde inzwischen von einem anderen Benutzer geändert "
+            m_ui.Dialog().Error(QStringLiteral("Der Zeitstempel wurde inzwischen von einem anderen Benutzer geändert "
                                               "oder abgerechnet. Die Liste wird neu geladen."));
     });
     refreshList();
@@ -177,7 +179,7 @@ bool TfrmFinishController::setTicks(bool ticked)
             ids << QString::number(m_qryTime->value(row, idColumn).toLongLong());
     if (ids.isEmpty())
         return true;
-    const bool written = m_dm.RunReported([&] {
+    const bool written = m_ui.RunReported([&] {
         SqlQuery::execute(m_dm.Connection(),
                           QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID IN (") +
                               ids.join(u',') + QStringLiteral(") AND ") + TickableCondition,
@@ -204,10 +206,10 @@ QString TfrmFinishController::SelectCaption() const
 bool TfrmFinishController::ConfirmBillingArticle()
 {
     bool confirmed = false;
-    const bool read = m_dm.RunReported([&] {
+    const bool read = m_ui.RunReported([&] {
         const QString warning = BillingEngine::BillingArticleWarning(
             m_dm.Connection(), m_dm.Clients->GlobalSettings().values().defaultInvoiceArticle);
-        confirmed = warning.isEmpty() || m_dm.Dialog->Question(warning) == TGUXButtonId::Yes;
+        confirmed = warning.isEmpty() || m_ui.Dialog().Question(warning) == TGUXButtonId::Yes;
     });
     return read && confirmed;
 }
@@ -215,7 +217,7 @@ bool TfrmFinishController::ConfirmBillingArticle()
 bool TfrmFinishController::HasTickedStamps()
 {
     bool ticked = false;
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         ticked = SqlQuery::scalar(m_dm.Connection(),
                                   QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID = :ZP_ID AND "
                                                  "ABRECHNEN = 1 AND ") +
@@ -233,7 +235,7 @@ bool TfrmFinishController::btnSaveClick()
     // (without the right the run itself says why it refuses).
     if (CanBill() && !HasTickedStamps()) {
         m_allesBerechnet = false;
-        m_dm.Dialog->Info(QString::fromUtf8(NothingTickedText));
+        m_ui.Dialog().Info(QString::fromUtf8(NothingTickedText));
         return false;
     }
     if (!ConfirmBillingArticle()) {
@@ -249,41 +251,41 @@ bool TfrmFinishController::btnSaveClick()
         case BillingEngine::Outcome::Billed:
             ran = true;
             if (!engine.leftStampsText().isEmpty())
-                m_dm.Dialog->Info(engine.leftStampsText());
+                m_ui.Dialog().Info(engine.leftStampsText());
             break;
         case BillingEngine::Outcome::BilledConnectionLost:
             // Written and committed; only the list cannot be read again.
-            m_dm.Dialog->Warning(engine.message());
+            m_ui.Dialog().Warning(engine.message());
             return true;
         case BillingEngine::Outcome::Refused:
             ran = true;
-            m_dm.Dialog->Error(engine.message());
+            m_ui.Dialog().Error(engine.message());
             break;
         case BillingEngine::Outcome::Locked:
             m_allesBerechnet = false;
-            m_dm.Dialog->Info(engine.message());
+            m_ui.Dialog().Info(engine.message());
             break;
         case BillingEngine::Outcome::WrongDocument:
         case BillingEngine::Outcome::NoRight:
         case BillingEngine::Outcome::NotTransactional:
             m_allesBerechnet = false;
-            m_dm.Dialog->Error(engine.message());
+            m_ui.Dialog().Error(engine.message());
             break;
         }
     } catch (const EDatabaseError& e) {
         // The run failed inside and left nothing; after a lost connection the
         // list cannot be read again either (nothing reconnects).
         ran = true;
-        m_dm.ShowDatabaseError(e);
+        m_ui.ShowDatabaseError(e);
         if (e.isConnectionLost())
             return ran;
     } catch (const EDecimalOverflow&) {
         ran = true;  // rolled back like a database error
-        m_dm.Dialog->Error(QStringLiteral("Ein Betrag der Abrechnung liegt außerhalb des Zahlenbereichs.\n"
+        m_ui.Dialog().Error(QStringLiteral("Ein Betrag der Abrechnung liegt außerhalb des Zahlenbereichs.\n"
                                           "Abrechnen nicht möglich!"));
     } catch (const std::exception& e) {
         ran = true;
-        m_dm.Dialog->Error(QString::fromStdString(e.what()));
+        m_ui.Dialog().Error(QString::fromStdString(e.what()));
     }
     if (ran)
         refreshList();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDM1;
+class TJEXUiContext;
 class TJEXDataSet;
 
 // The project fields the billing dialog shows in its header.
@@ -28,7 +29,7 @@ public:
     static const char* const RunningText;
     // "Abrechnen" with no stamp ticked.
     static const char* const NothingTickedText;
-    explicit TfrmFinishController(TDM1& dm);
+    TfrmFinishController(TDM1& dm, TJEXUiContext& ui);
     ~TfrmFinishController();
 
     int ProjectId() const { return m_projectId; }
@@ -70,6 +71,7 @@ private:
     bool setTicks(bool ticked);
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     std::unique_ptr<TJEXDataSet> m_qryTime;
     int m_projectId = -1;
     bool m_allesBerechnet = false;

@@ -7,6 +7,7 @@
 #include "data/TDM1.h"
 #include "platform/JexFunctions.h"
 #include "ui/TJEXGridHelper.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -26,7 +27,8 @@ QGroupBox* framed(const QString& title, QWidget* content, QWidget* parent)
 }
 }  // namespace
 
-TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(dm), m_controller(dm)
+TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, TJEXUiContext& ui, QWidget* owner)
+    : QDialog(owner), m_ui(ui), m_controller(dm, ui)
 {
     setObjectName(QStringLiteral("frmSelectProcess"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -55,11 +57,11 @@ TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, QWidget* owner) : QDialog(owner),
     root->addWidget(split, 1);
 
     // One column chooser serves the whole run; this form only makes sure it exists.
-    m_dm.GridHelper->ColumnChooser();
-    m_dm.RunReported([this] {
+    m_ui.GridHelper().ColumnChooser();
+    m_ui.RunReported([this] {
         for (TDBJEXGrid* grid : {grdOrder, grdOrderPos}) {
-            m_dm.GridHelper->Init(grid);
-            m_dm.GridHelper->GridLoadLayout(grid);
+            m_ui.GridHelper().Init(grid);
+            m_ui.GridHelper().GridLoadLayout(grid);
         }
     });
 }
@@ -114,7 +116,7 @@ void TfrmSelectProcess::buildGrids()
         if (grdOrderPos->Column(column).FieldName != QLatin1String("PROJEKT_ARTIKEL"))
             return;
         const bool marked = grdOrderPos->GetValue(QStringLiteral("PROJEKT_ARTIKEL"), row, 0) != 0;
-        m_dm.RunReported([&] { m_controller.SetMarked(row - 1, !marked); });
+        m_ui.RunReported([&] { m_controller.SetMarked(row - 1, !marked); });
     };
     grdOrderPos->OnCanEditCell = [this](int row, int column, bool& canEdit) {
         canEdit = m_controller.CanEditCell(row - 1, grdOrderPos->Column(column).FieldName);
@@ -137,7 +139,7 @@ void TfrmSelectProcess::FilterClick(TGUXToolbutton* sender)
 {
     btnOrder->setChecked(sender == btnOrder);
     btnInvoice->setChecked(sender == btnInvoice);
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_controller.SetKind(sender == btnInvoice ? TJEXSelectProcessController::Kind::Invoice
                                                   : TJEXSelectProcessController::Kind::Order);
     });
@@ -156,7 +158,7 @@ void TfrmSelectProcess::showEvent(QShowEvent* event)
         return;
     m_activated = true;  // once per showing: the chosen document and the ticks survive our own messages
     centreOnOwner();
-    m_dm.RunReported([this] { m_controller.Activate(); });
+    m_ui.RunReported([this] { m_controller.Activate(); });
     showKind();
 }
 
@@ -179,7 +181,7 @@ void TfrmSelectProcess::btnOkClick()
 {
     bool ok = false;
     grdOrderPos->setUpdatesEnabled(false);
-    m_dm.RunReported([&] { ok = m_controller.TakeOver(); });
+    m_ui.RunReported([&] { ok = m_controller.TakeOver(); });
     grdOrderPos->setUpdatesEnabled(true);
     if (ok)
         done(QDialog::Accepted);

@@ -7,6 +7,7 @@
 class QLabel;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXToolbutton;
 
 // "Vorgang auswählen": pick an ERP order or invoice for a project and import
@@ -16,7 +17,7 @@ class TGUXToolbutton;
 class TfrmSelectProcess : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSelectProcess(TDM1& dm, QWidget* owner = nullptr);
+    TfrmSelectProcess(TDM1& dm, TJEXUiContext& ui, QWidget* owner = nullptr);
 
     TJEXSelectProcessController& Controller() { return m_controller; }
 
@@ -57,7 +58,7 @@ private:
     void showKind();
     void centreOnOwner();
 
-    TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXSelectProcessController m_controller;
     bool m_activated = false;
 };

@@ -1,15 +1,15 @@
 #include "data/TDM1.h"
-#include "ui/TJEXGridHelper.h"
 
 #include "platform/DbConnection.h"
-#include "platform/EDatabaseError.h"
-#include "platform/SqlTrace.h"
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
-#include "platform/TJEXRichEditStyle.h"
+#include "platform/EDatabaseError.h"
+#include "platform/SqlTrace.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXGridHelper.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QSqlDatabase>
 
@@ -28,7 +28,12 @@ const QString kCompanySql = QStringLiteral("SELECT * FROM FIRMA ORDER BY REC_ID 
 const QString kTradeGroupsSql = QStringLiteral("select * from WARENGRUPPEN order by ID");
 }  // namespace
 
-TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FConnectionName(connectionName)
+TDM1::TDM1(QObject* owner, const QString& connectionName)
+    : QObject(owner)
+    , Dialog([this]() -> TGUXDialog& { return Ui().Dialog(); })
+    , GridHelper([this]() -> TJEXGridHelper& { return Ui().GridHelper(); })
+    , ActionList([this]() -> TJEXRichEditActions& { return Ui().ActionList(); })
+    , FConnectionName(connectionName)
 {
     // The named connection exists from the start, so every query bound here
     // stays bound when the client manager opens it later.
@@ -58,21 +63,6 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
     qryTradeGroups = std::make_unique<TJEXDataSet>(db);
     qryTradeGroups->setSql(kTradeGroupsSql);
 
-    Dialog = std::make_unique<TGUXDialog>();
-    Dialog->setButtons(cbNone);
-    Dialog->setDefaultButton(TGUXButtonId::None);
-    Dialog->setDefaultRadioButton(TGUXButtonId::FirstRadio);
-    TGUXDialog::setInstance(Dialog.get());
-    Clients->SetServerNoticeHook([](TJEXClients::ServerNotice kind, const QString& text) {
-        if (kind == TJEXClients::ServerNotice::MySqlEnded)
-            TGUXDialog::instance().Error(text);
-        else
-            TGUXDialog::instance().Warning(text);
-    });
-    ActionList = std::make_unique<TJEXRichEditActions>();
-    GridHelper = std::make_shared<TJEXGridHelper>(Clients.get());
-    GridHelper->setScaleFontFaktorSource([this] { return ScaleFontFaktor; });
-    TJEXGridHelper::setInstance(GridHelper.get());
 
     DataModuleCreate();
 }
@@ -80,8 +70,6 @@ TDM1::TDM1(QObject* owner, const QString& connectionName) : QObject(owner), FCon
 TDM1::~TDM1()
 {
     DataModuleDestroy();
-    if (Dialog)
-        TGUXDialog::setInstance(nullptr);
 }
 
 void TDM1::DataModuleCreate()
@@ -90,20 +78,11 @@ void TDM1::DataModuleCreate()
         Clients->SetLastError(QStringLiteral("Keine Mandanten vorhanden!"));
         Clients->SetLastErrorCode(QStringLiteral("NO_CLIENTS"));
     }
-    RVStyle = TJEXRichEditStyle::standard();
-    RVStyle.fontName = QStringLiteral("Tahoma");
-    RVStyle.fontSize = 8;
 }
 
 void TDM1::DataModuleDestroy()
 {
-    if (GridHelper) {
-        if (&TJEXGridHelper::instance() == GridHelper.get())
-            TJEXGridHelper::setInstance(nullptr);
-        auto helper = std::move(GridHelper);
-        GridHelper.reset();
-        helper.reset();
-    }
+    m_ownUi.reset();
 }
 
 QSqlDatabase TDM1::Connection() const
@@ -312,26 +291,23 @@ void TDM1::SQLMonitorOn()
     FSQLMonitorWasActive = false;
 }
 
-void TDM1::ShowDatabaseError(const EDatabaseError& error)
+// ---- bridge to the UI context ------------------------------------------------------
+
+TJEXUiContext& TDM1::Ui()
 {
-    Dialog->Error(error.userText());
+    if (!m_ui) {
+        m_ownUi = std::make_unique<TJEXUiContext>(Clients.get());
+        m_ui = m_ownUi.get();
+    }
+    return *m_ui;
 }
 
-void TDM1::SetRichTextDefaults(const QString& font, int size, quint32 storedColor)
+void TDM1::ShowDatabaseError(const EDatabaseError& error)
 {
-    RichTextFont = font;
-    RichTextSize = size;
-    // Read like the stored value: the window-text colour stays the palette's.
-    RichTextColor = TJEXRichEditStyle::colorFromStored(storedColor);
+    Ui().ShowDatabaseError(error);
 }
 
 bool TDM1::RunReported(const std::function<void()>& step)
 {
-    try {
-        step();
-        return true;
-    } catch (const EDatabaseError& error) {
-        ShowDatabaseError(error);
-        return false;
-    }
+    return Ui().RunReported(step);
 }

@@ -2,13 +2,12 @@
 
 #include "crypto/TJEXSearchCondition.h"
 #include "data/TJEXDataChanges.h"
+#include "data/TJEXUiBridge.h"
 #include "data/TUpdateType.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
-#include "platform/TJEXRichEditStyle.h"
 #include "signin/TJEXServerLock.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,12 +19,14 @@ class TGUXDialog;
 class TJEXClients;
 class TJEXGridHelper;
 class TJEXRichEditActions;
+class TJEXUiContext;
 
 // The shared data module: the client manager with the program's one database
 // connection, the shared queries, the record locks (MySQL advisory locks in
 // the ERP's naming), the project open counter and a few small services that
 // many forms use. Services run on fresh queries and let database errors pass
-// (EDatabaseError); the calling form reports them, ShowDatabaseError helps.
+// (EDatabaseError); the calling form reports them through its UI context
+// (TJEXUiContext::ShowDatabaseError). The module shows no window itself.
 class TDM1 : public QObject {
     Q_OBJECT
 public:
@@ -43,11 +44,6 @@ public:
     std::unique_ptr<TJEXDataSet> qryStaff;      // MA_ID and ANZEIGE_NAME only
     std::unique_ptr<TJEXDataSet> qryTradeGroups;
     std::unique_ptr<SqlQuery> qryLock;
-    std::unique_ptr<TGUXDialog> Dialog;         // the one message dialog of the program
-    std::unique_ptr<TJEXRichEditActions> ActionList;  // the rich-text editing actions forms link
-    TJEXRichEditStyle RVStyle;                  // style of the program's rich-text editors
-    // The grid set-up service of the whole run (with the one column chooser).
-    std::shared_ptr<TJEXGridHelper> GridHelper;
     // Notices of committed writes of projects, stamps and tasks (see TJEXDataChanges).
     TJEXDataChanges Changes;
 
@@ -56,17 +52,6 @@ public:
     void SetInClose(bool value) { InClose = value; }
     bool DisconnectDB = false;
     void SetDisconnectDB(bool value) { DisconnectDB = value; }
-    void SetGridHelper(std::shared_ptr<TJEXGridHelper> helper) { GridHelper = std::move(helper); }
-    bool IsDoubleBuffered = false;
-    void SetIsDoubleBuffered(bool value) { IsDoubleBuffered = value; }
-    // The user's default for new rich texts (font, size, colour): read with
-    // the user's settings at sign-in, set anew when the user saves them.
-    QColor RichTextColor;
-    QString RichTextFont;
-    int RichTextSize = 0;
-    // The one writer of the three; the colour as stored ($BBGGRR or a system colour).
-    void SetRichTextDefaults(const QString& font, int size, quint32 storedColor);
-    double ScaleFontFaktor = 1.0;
 
     // ---- record locks ------------------------------------------------------------
     // "<database>_MOD_<module>_RECID_<id>"; taken with a zero timeout.
@@ -103,11 +88,19 @@ public:
     void SQlMonitorOff();
     void SQLMonitorOn();
 
-    // Tells the user about a failed database operation through the dialog
-    // service; a lost connection is named as such (nothing reconnects).
+    // ---- bridge to the UI context ---------------------------------------------------
+    // Bridge for the workspace pages (frame, project, times, todos, calendar)
+    // that are not handed the UI context yet; goes when they are. The
+    // program's context once UseUi gave it, else one of the module's own,
+    // made at the first use (for tests that build only a data module).
+    TJEXUiContext& Ui();
+    void UseUi(TJEXUiContext& ui) { m_ui = &ui; }
+    // Bridge, as above: the context's dialog, grid service and rich-text actions.
+    TJEXUiBridge<TGUXDialog> Dialog;
+    TJEXUiBridge<TJEXGridHelper> GridHelper;
+    TJEXUiBridge<TJEXRichEditActions> ActionList;
+    // Bridge, as above: the context's ShowDatabaseError and RunReported.
     void ShowDatabaseError(const EDatabaseError& error);
-    // Runs a step the user started; a database error in it is shown as above.
-    // False when the step failed.
     bool RunReported(const std::function<void()>& step);
 
 private:
@@ -117,6 +110,8 @@ private:
 
     QString FConnectionName;
     bool FSQLMonitorWasActive = false;
+    TJEXUiContext* m_ui = nullptr;
+    std::unique_ptr<TJEXUiContext> m_ownUi;  // bridge, see Ui()
 };
 
 // The program's data module (created first at start-up, destroyed last).

@@ -31,7 +31,7 @@ TfrmPrint* frmPrint = nullptr;
 
 namespace {
 
-void reportDatabaseError(const EDatabaseError& error) { TGUXDialog::instance().Error(error.userText()); }
+
 
 void setItems(QComboBox* box, const QStringList& items, const QString& current)
 {
@@ -42,7 +42,8 @@ void setItems(QComboBox* box, const QStringList& items, const QString& current)
 
 }  // namespace
 
-TfrmPrint::TfrmPrint(TJEXClients& clients, QWidget* parent) : QDialog(parent), m_controller(clients)
+TfrmPrint::TfrmPrint(TJEXClients& clients, TGUXDialog& dialog, QWidget* parent)
+    : QDialog(parent), m_controller(clients, dialog)
 {
     setObjectName(QStringLiteral("frmPrint"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -219,7 +220,7 @@ bool TfrmPrint::prepare(const ReportRequest& request)
     try {
         m_controller.start(request);
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
         return false;
     }
     m_activated = false;
@@ -272,7 +273,7 @@ void TfrmPrint::showEvent(QShowEvent* event)
     try {
         m_controller.activate();
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
     refresh();
 }
@@ -282,7 +283,7 @@ void TfrmPrint::done(int result)
     try {
         m_controller.close();
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
     m_activated = false;
     QDialog::done(result);
@@ -294,7 +295,7 @@ void TfrmPrint::cbForm2Change(int)
     try {
         m_controller.selectForm(cbForm->currentText());
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
 }
 
@@ -317,7 +318,7 @@ void TfrmPrint::cbUserSettingsClick(bool checked)
     try {
         m_controller.setUseUserSettings(checked);
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
     refresh();
 }
@@ -327,7 +328,7 @@ void TfrmPrint::Print()
     try {
         m_controller.print();
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
 }
 
@@ -360,7 +361,7 @@ void TfrmPrint::btnPreviewClick()
     try {
         if (const auto preview = createPreview()) preview->exec();
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
     }
 }
 
@@ -383,12 +384,12 @@ void TfrmPrint::btnPDFClick()
     try {
         file = m_controller.savePdf();
     } catch (const EDatabaseError& error) {
-        reportDatabaseError(error);
+        m_controller.dialog().Error(error.userText());
         return;
     }
     // The user learns where the document went (unless it opens by itself).
     if (!file.isEmpty() && !m_controller.openPdfAfterSaving())
-        TGUXDialog::instance().Info(QStringLiteral("Das PDF wurde gespeichert:") + QStringLiteral("\r\n")
+        m_controller.dialog().Info(QStringLiteral("Das PDF wurde gespeichert:") + QStringLiteral("\r\n")
                                     + QDir::toNativeSeparators(file));
 }
 

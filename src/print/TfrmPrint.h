@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QPrintPreviewDialog;
 class TGUXNavBar;
 class TGUXPageControl;
+class TGUXDialog;
 class TJEXClients;
 
 // The one print dialog ("Projekt Drucken"): choose a layout ("Formular"), a
@@ -27,7 +28,7 @@ class TfrmPrint : public QDialog, public IJEXPrintDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmPrint(TJEXClients& clients, QWidget* parent = nullptr);
+    TfrmPrint(TJEXClients& clients, TGUXDialog& dialog, QWidget* parent = nullptr);
     ~TfrmPrint() override;
 
     // Entry operations: open the kind's data, then show the dialog modally.

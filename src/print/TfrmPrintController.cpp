@@ -25,21 +25,20 @@ namespace {
 const QString kUserSection = QStringLiteral("ZEITEN_PROJEKT");
 const QString kCrLf = QStringLiteral("\r\n");
 
-void showError(const QString& text)
+void showError(TGUXDialog& dialog, const QString& text)
 {
     // The dialog keeps its last button set; an error has a single OK.
-    TGUXDialog& dialog = TGUXDialog::instance();
     dialog.setDialogType(TGUXDialogTyp::dtOKCancel);
     dialog.setButtons(cbOK);
     dialog.Error(text);
 }
 
-bool askYesNo(const QString& text) { return TGUXDialog::instance().Question(text) == TGUXButtonId::Yes; }
+bool askYesNo(TGUXDialog& dialog, const QString& text) { return dialog.Question(text) == TGUXButtonId::Yes; }
 
 }  // namespace
 
-TfrmPrintController::TfrmPrintController(TJEXClients& clients)
-    : m_clients(clients), m_store(clients),
+TfrmPrintController::TfrmPrintController(TJEXClients& clients, TGUXDialog& dialog)
+    : m_clients(clients), m_dialog(dialog), m_store(clients),
       m_canEditPrintForm([&clients](int module) { return clients.CanEditPrintForm(module, 0); })
 {
 }
@@ -99,11 +98,11 @@ void TfrmPrintController::selectForm(const QString& name)
     m_warned = true;
     m_warnedForm = m_form;
     if (loaded.source == ReportLayoutStore::Source::DoesNotFit)
-        TGUXDialog::instance().Warning(QStringLiteral("Das Formular \"%1\" kann nicht gedruckt werden.").arg(m_form) +
+        m_dialog.Warning(QStringLiteral("Das Formular \"%1\" kann nicht gedruckt werden.").arg(m_form) +
                                        kCrLf + loaded.reason + kCrLf +
                                        QStringLiteral("Es wird das Standardformular verwendet."));
     else
-        TGUXDialog::instance().Warning(
+        m_dialog.Warning(
             QStringLiteral("Das Formular \"%1\" kann nicht geladen werden (fremdes oder beschädigtes Format).")
                 .arg(m_form) +
             kCrLf + QStringLiteral("Es wird das Standardformular verwendet."));
@@ -176,10 +175,10 @@ ReportDocument TfrmPrintController::render(const ReportLayout& layout)
 {
     ReportDocument document = ReportPaginator(layout, *m_data, TJEXClock::today()).run();
     if (!document.abortReason.isEmpty()) {
-        showError(document.abortReason);
+        showError(m_dialog, document.abortReason);
         return document;
     }
-    if (m_data->rowCount(ReportDataSet::mainPipeline(m_request.kind)) == 0) TGUXDialog::instance().Info(QStringLiteral("Keine Daten zum Drucken vorhanden."));
+    if (m_data->rowCount(ReportDataSet::mainPipeline(m_request.kind)) == 0) m_dialog.Info(QStringLiteral("Keine Daten zum Drucken vorhanden."));
     return document;
 }
 
@@ -212,18 +211,18 @@ QString TfrmPrintController::savePdf()
     const QString base = ReportKinds::pdfBaseName(m_request.kind, number);
     const QDir folder(m_pdfFolder);
     if (m_pdfFolder.trimmed().isEmpty() || !folder.exists()) {
-        showError(QStringLiteral("Das Export-Verzeichnis :") + kCrLf +
+        showError(m_dialog, QStringLiteral("Das Export-Verzeichnis :") + kCrLf +
                   QStringLiteral("%1 existiert nicht, PDF-Erstellung nicht möglich.")
                       .arg(QDir::toNativeSeparators(m_pdfFolder)));
         return {};
     }
     const QString file = folder.filePath(base + QStringLiteral(".pdf"));
     if (QFileInfo::exists(file)) {
-        if (!askYesNo(QStringLiteral("Ein PDF mit gleichem Namen existiert bereits.") + kCrLf +
+        if (!askYesNo(m_dialog, QStringLiteral("Ein PDF mit gleichem Namen existiert bereits.") + kCrLf +
                       QStringLiteral("Soll das Dokument überschrieben werden ?")))
             return {};
         if (!QFile::remove(file)) {
-            showError(QStringLiteral("PDF mit dem Dateinamen:") + kCrLf +
+            showError(m_dialog, QStringLiteral("PDF mit dem Dateinamen:") + kCrLf +
                       QStringLiteral("%1.pdf ist zur Zeit gesperrt.").arg(QDir::toNativeSeparators(folder.filePath(base))));
             return {};
         }
@@ -232,7 +231,7 @@ QString TfrmPrintController::savePdf()
     if (!document.abortReason.isEmpty()) return {};  // render said why
     if (!writePdfFile(file, ReportKinds::pdfTitle(m_request.kind, number), document)) {
         QFile::remove(file);
-        showError(QStringLiteral("PDF konnte nicht geschrieben werden:") + kCrLf + QDir::toNativeSeparators(file));
+        showError(m_dialog, QStringLiteral("PDF konnte nicht geschrieben werden:") + kCrLf + QDir::toNativeSeparators(file));
         return {};
     }
     if (m_openPdf) OpenDocument(file);
@@ -263,7 +262,7 @@ bool TfrmPrintController::print()
         done = PrintSpooler::instance().print(job, &reason);
     }
     if (!done)
-        showError(QStringLiteral("Der Druck konnte nicht gestartet werden.") +
+        showError(m_dialog, QStringLiteral("Der Druck konnte nicht gestartet werden.") +
                   (reason.isEmpty() ? QString() : kCrLf + reason));
     return done;
 }
@@ -279,18 +278,18 @@ bool TfrmPrintController::saveLayout(const QString& name, const ReportLayout& la
         m_layout = layout;
         return true;
     case ReportLayoutStore::SaveResult::InvalidName:
-        showError(QStringLiteral("Bitte einen Namen mit höchstens %1 Zeichen angeben.").arg(ReportLayoutStore::kMaxName));
+        showError(m_dialog, QStringLiteral("Bitte einen Namen mit höchstens %1 Zeichen angeben.").arg(ReportLayoutStore::kMaxName));
         break;
     case ReportLayoutStore::SaveResult::Foreign:
-        showError(QStringLiteral("Das Formular \"%1\" gehört einem anderen Programm und wird nicht überschrieben.")
+        showError(m_dialog, QStringLiteral("Das Formular \"%1\" gehört einem anderen Programm und wird nicht überschrieben.")
                       .arg(name.trimmed()));
         break;
     case ReportLayoutStore::SaveResult::Refused:
-        showError(QStringLiteral("Das Formular \"%1\" kann nicht gespeichert werden.").arg(name.trimmed()) + kCrLf +
+        showError(m_dialog, QStringLiteral("Das Formular \"%1\" kann nicht gespeichert werden.").arg(name.trimmed()) + kCrLf +
                   reason);
         break;
     case ReportLayoutStore::SaveResult::Failed:
-        showError(QStringLiteral("Das Formular \"%1\" konnte nicht gespeichert werden.").arg(name.trimmed()));
+        showError(m_dialog, QStringLiteral("Das Formular \"%1\" konnte nicht gespeichert werden.").arg(name.trimmed()));
         break;
     }
     return false;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class TGUXDialog;
 class TJEXClients;
 
 // Everything the print dialog does, without widgets: the data of the report,
@@ -22,7 +23,9 @@ class TfrmPrintController {
 public:
     static const QString kDefaultPrinter;  // "Default"
 
-    explicit TfrmPrintController(TJEXClients& clients);
+    TfrmPrintController(TJEXClients& clients, TGUXDialog& dialog);
+    // The dialog service the print and designer dialogs tell the user through.
+    TGUXDialog& dialog() { return m_dialog; }
 
     // The right behind "Bearbeiten" (the client manager's CanEditPrintForm unless a test sets one).
     void setRightCheck(std::function<bool(int moduleId)> check) { m_canEditPrintForm = std::move(check); }
@@ -93,6 +96,7 @@ private:
     bool writePdfFile(const QString& file, const QString& title, const ReportDocument& document);
 
     TJEXClients& m_clients;
+    TGUXDialog& m_dialog;
     ReportLayoutStore m_store;
     std::unique_ptr<ReportDataSet> m_data;
     std::function<bool(int)> m_canEditPrintForm;

@@ -311,7 +311,7 @@ void TfrmReportDesigner::columnEdited(int row, int column)
     if (parseWidth(typed, &width))
         c.width = width;
     else if (column == colWidth)
-        TGUXDialog::instance().Error(widthMessage(typed));
+        m_controller.dialog().Error(widthMessage(typed));
     c.alignment = ReportAlignment(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colAlign))->currentIndex());
     c.format = kFormats.value(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colFormat))->currentIndex());
     c.aggregate = ReportAggregate(qobject_cast<QComboBox*>(grdColumns->cellWidget(row, colSum))->currentIndex());
@@ -352,7 +352,7 @@ void TfrmReportDesigner::showPreview()
         m_preview = m_controller.previewFirstPage(PreviewWidth);
         fitPreview();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_controller.dialog().Error(error.userText());
     }
 }
 
@@ -388,7 +388,7 @@ QString TfrmReportDesigner::widthError() const
 void TfrmReportDesigner::saveClicked()
 {
     if (const QString error = widthError(); !error.isEmpty()) {
-        TGUXDialog::instance().Error(error);
+        m_controller.dialog().Error(error);
         return;
     }
     try {
@@ -397,14 +397,14 @@ void TfrmReportDesigner::saveClicked()
         else
             m_controller.save();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_controller.dialog().Error(error.userText());
     }
 }
 
 void TfrmReportDesigner::saveAsClicked()
 {
     if (const QString error = widthError(); !error.isEmpty()) {
-        TGUXDialog::instance().Error(error);
+        m_controller.dialog().Error(error);
         return;
     }
     const QString name = m_askName();
@@ -412,7 +412,7 @@ void TfrmReportDesigner::saveAsClicked()
     try {
         m_controller.saveAs(name);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_controller.dialog().Error(error.userText());
     }
 }
 
@@ -428,7 +428,7 @@ void TfrmReportDesigner::reject()
     try {
         close = m_controller.closeQuery(m_askName);
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_controller.dialog().Error(error.userText());
     }
     if (!close) return;
     ProgramSettings::setValue(kGeometryKey, saveGeometry());

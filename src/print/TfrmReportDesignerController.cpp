@@ -27,6 +27,11 @@ void collect(const QList<ReportSection>& sections, QList<int> parent, int depth,
 
 }  // namespace
 
+TGUXDialog& TfrmReportDesignerController::dialog()
+{
+    return m_print.dialog();
+}
+
 TfrmReportDesignerController::TfrmReportDesignerController(TfrmPrintController& print)
     : m_print(print), m_layout(print.layout()), m_name(print.form())
 {
@@ -173,7 +178,7 @@ bool TfrmReportDesignerController::refuseUnprintable() const
 {
     const QString problem = ReportPaginator::layoutProblem(m_layout);
     if (problem.isEmpty()) return false;
-    TGUXDialog::instance().Error(problem);
+    m_print.dialog().Error(problem);
     return true;
 }
 
@@ -191,7 +196,7 @@ bool TfrmReportDesignerController::saveAs(const QString& name)
     if (refuseUnprintable()) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.size() <= 100 && !trimmed.isEmpty() && m_print.store().exists(m_print.kind(), trimmed) &&
-        TGUXDialog::instance().Question(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed) + QStringLiteral("\r\n") +
+        m_print.dialog().Question(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed) + QStringLiteral("\r\n") +
                                         QStringLiteral("Soll es ersetzt werden ?")) != TGUXButtonId::Yes)
         return false;
     if (!m_print.saveLayout(trimmed, m_layout)) return false;
@@ -209,7 +214,7 @@ void TfrmReportDesignerController::loadDefault()
 bool TfrmReportDesignerController::closeQuery(const std::function<QString()>& askName)
 {
     if (!m_modified) return true;
-    const int answer = TGUXDialog::instance().Question(QStringLiteral("Formular wurde verändert.") + QStringLiteral("\r\n") +
+    const int answer = m_print.dialog().Question(QStringLiteral("Formular wurde verändert.") + QStringLiteral("\r\n") +
                                    QStringLiteral("Möchten Sie die Änderungen speichern ?"));
     if (answer == TGUXButtonId::Yes) {
         if (!m_name.trimmed().isEmpty()) return save();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class TGUXDialog;
 class TfrmPrintController;
 
 // The layout designer without widgets: a copy of the print dialog's current
@@ -19,6 +20,8 @@ class TfrmPrintController;
 class TfrmReportDesignerController {
 public:
     explicit TfrmReportDesignerController(TfrmPrintController& print);
+    // The dialog service of the print dialog.
+    TGUXDialog& dialog();
 
     const ReportLayout& layout() const { return m_layout; }
     QString name() const { return m_name; }

@@ -18,6 +18,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TJEXGridHelper.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,7 +66,7 @@ TGUXCustomDateTimePicker* datePicker(const char* name, QWidget* parent)
 
 }  // namespace
 
-TfrmTeamviewer::TfrmTeamviewer(TDM1& dm, QWidget* owner) : QDialog(owner), m_dm(dm)
+TfrmTeamviewer::TfrmTeamviewer(TDM1& dm, TJEXUiContext& ui, QWidget* owner) : QDialog(owner), m_dm(dm), m_ui(ui)
 {
     setObjectName(QStringLiteral("frmTeamviewer"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -184,8 +185,7 @@ void TfrmTeamviewer::changeEvent(QEvent* event)
 void TfrmTeamviewer::FormActivate()
 {
     BuildForm();
-    if (m_dm.GridHelper)
-        m_dm.GridHelper->Init(grdTeamviewer, true);
+    m_ui.GridHelper().Init(grdTeamviewer, true);
     const QList<int> widths = C::ColumnWidths();
     for (int column = 0; column < widths.size(); ++column)
         grdTeamviewer->setColumnWidth(column, widths.at(column));
@@ -219,8 +219,8 @@ void TfrmTeamviewer::btnReadTVClick()
         appendRow(connection);
     updateApply();
     if (result.unreachable) {
-        m_dm.Dialog->setErrorType(TGUXErrorType::etFatal);
-        m_dm.Dialog->Show(QStringLiteral("Teamviewer API nicht erreichbar."));
+        m_ui.Dialog().setErrorType(TGUXErrorType::etFatal);
+        m_ui.Dialog().Show(QStringLiteral("Teamviewer API nicht erreichbar."));
     } else if (!result.error.isEmpty()) {
         showMessage(result.error);
     }
@@ -261,9 +261,9 @@ void TfrmTeamviewer::updateApply()
 void TfrmTeamviewer::showMessage(const QString& text)
 {
     // The plain message: no heading, no icon.
-    m_dm.Dialog->setErrorType(TGUXErrorType::etEmpty);
-    m_dm.Dialog->setInstructionText(QString());
-    m_dm.Dialog->Show(plainText(text));
+    m_ui.Dialog().setErrorType(TGUXErrorType::etEmpty);
+    m_ui.Dialog().setInstructionText(QString());
+    m_ui.Dialog().Show(plainText(text));
 }
 
 bool TfrmTeamviewer::RowTaken(int row) const
@@ -282,7 +282,7 @@ void TfrmTeamviewer::btnApplyClick()
     const QDateTime start = grdTeamviewer->item(row, C::ColStart)->data(Qt::UserRole).toDateTime();
     if (RowTaken(row) || (IsTaken && IsTaken(grdTeamviewer->item(row, C::ColId)->text(), start))) {
         // The same session twice would bill its time twice.
-        m_dm.Dialog->Warning(QString::fromUtf8(TakenText));
+        m_ui.Dialog().Warning(QString::fromUtf8(TakenText));
         return;
     }
     auto text = [&](int column) { return grdTeamviewer->item(row, column)->text(); };
@@ -290,7 +290,7 @@ void TfrmTeamviewer::btnApplyClick()
     if (!end.isValid()) {
         // A session still running has no end yet: only the user may end it now.
         end = TJEXClock::now();
-        if (m_dm.Dialog->Question(QString::fromUtf8(RunningQuestion).arg(C::DateTimeText(end))) != TGUXButtonId::Yes)
+        if (m_ui.Dialog().Question(QString::fromUtf8(RunningQuestion).arg(C::DateTimeText(end))) != TGUXButtonId::Yes)
             return;
     }
     FTVID = text(C::ColId);

@@ -9,6 +9,7 @@
 
 class QTableWidget;
 class TDM1;
+class TJEXUiContext;
 class TGUXButton;
 class TGUXCustomDateTimePicker;
 class TGUXInfoPanel;
@@ -25,7 +26,7 @@ public:
     static constexpr int ResultOk = 1;
     static constexpr int ResultClose = 8;
 
-    explicit TfrmTeamviewer(TDM1& dm, QWidget* owner = nullptr);
+    TfrmTeamviewer(TDM1& dm, TJEXUiContext& ui, QWidget* owner = nullptr);
     ~TfrmTeamviewer() override;
 
     QString TVID() const { return FTVID; }
@@ -77,6 +78,7 @@ private:
     void showMessage(const QString& text);
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     QString FTVID;
     QDateTime FTimeFrom;
     QDateTime FTimeTo;

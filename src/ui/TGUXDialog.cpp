@@ -1,13 +1,11 @@
 #include "ui/TGUXDialog.h"
 
-#include "GUX/TGUXReport.h"
 #include "platform/BuildInfo.h"
 #include "ui/TGUXQtPresenter.h"
 
 const QString TGUXDialog::DontAskText = QStringLiteral("Nicht erneut nachfragen");
 
 namespace {
-TGUXDialog* installedInstance = nullptr;
 TGUXDialogPresenter* installedDefaultPresenter = nullptr;
 
 TGUXQtPresenter& qtPresenter()
@@ -16,45 +14,19 @@ TGUXQtPresenter& qtPresenter()
     return presenter;
 }
 
-// The controls below this service report refused writes and ask their
-// questions through TGUXReport; it always reaches the current instance.
-void receiveControlReports()
-{
-    TGUXReport::install({[](const QString& text) { TGUXDialog::instance().Error(text); },
-                         [](const QString& question) { return TGUXDialog::instance().Question(question) == 6; }});
-}
 }  // namespace
 
 TGUXDialog::TGUXDialog()
 {
-    receiveControlReports();
     m_shown.title = DialogTitle(ProgramVersionInfo());
     setErrorType(TGUXErrorType::etEmpty);
 }
 
-TGUXDialog::~TGUXDialog()
-{
-    if (installedInstance == this)
-        installedInstance = nullptr;
-}
-
-TGUXDialog& TGUXDialog::instance()
-{
-    if (installedInstance)
-        return *installedInstance;
-    static TGUXDialog builtIn;
-    return builtIn;
-}
-
-void TGUXDialog::setInstance(TGUXDialog* dialog)
-{
-    installedInstance = dialog;
-}
+TGUXDialog::~TGUXDialog() = default;
 
 void TGUXDialog::setDefaultPresenter(TGUXDialogPresenter* presenter)
 {
     installedDefaultPresenter = presenter;
-    receiveControlReports();
 }
 
 TGUXDialogPresenter* TGUXDialog::defaultPresenter()

@@ -12,7 +12,7 @@
 // The one message dialog service of the program. Every form tells the user
 // something or asks a question through it:
 //
-//     auto& dlg = TGUXDialog::instance();          // or DM1->Dialog once the data module owns it
+//     TGUXDialog& dlg = ui.Dialog();                // the one of the program's UI context
 //     dlg.Error("Speichern nicht möglich");         // icon + heading "Fehler", single OK
 //     if (dlg.Question("Projekt löschen?") == TGUXButtonId::Yes) ...
 //
@@ -38,12 +38,6 @@ public:
     ~TGUXDialog();
     TGUXDialog(const TGUXDialog&) = delete;
     TGUXDialog& operator=(const TGUXDialog&) = delete;
-
-    // The program's dialog service. The data module installs its own instance
-    // with setInstance(); until then (and in tests) a process-wide instance is
-    // created on first use.
-    static TGUXDialog& instance();
-    static void setInstance(TGUXDialog* dialog);  // nullptr: back to the built-in one
 
     // Presenter used by every instance that has none of its own; nullptr
     // restores the Qt presenter.

@@ -40,7 +40,6 @@ const QStringList& layoutCaptions()
     return captions;
 }
 
-TJEXGridHelper* g_installed = nullptr;
 
 QAction* copyItem(const QAction* source, QMenu* menu, TJEXGridHelper* helper)
 {
@@ -57,7 +56,8 @@ QAction* copyItem(const QAction* source, QMenu* menu, TJEXGridHelper* helper)
 }
 }  // namespace
 
-TJEXGridHelper::TJEXGridHelper(TJEXClients* clients, QObject* owner) : QObject(owner), m_clients(clients)
+TJEXGridHelper::TJEXGridHelper(TGUXDialog& dialog, TJEXClients* clients, QObject* owner)
+    : QObject(owner), m_dialog(dialog), m_clients(clients)
 {
     buildMenu();
     m_primaryRowColor = TDBJEXGrid::FromStoredColor(0xFFFFFF);
@@ -66,27 +66,11 @@ TJEXGridHelper::TJEXGridHelper(TJEXClients* clients, QObject* owner) : QObject(o
 
 TJEXGridHelper::~TJEXGridHelper()
 {
-    if (g_installed == this)
-        g_installed = nullptr;
     for (const LiveGrid& live : std::as_const(m_grids))
         if (live.grid && live.grid->PopupMenu() == m_popup)
             live.grid->setPopupMenu(nullptr);
     delete m_chooser;
     delete m_popup;
-}
-
-TJEXGridHelper& TJEXGridHelper::instance()
-{
-    if (g_installed)
-        return *g_installed;
-    // Lives until the process ends, like the forms that use it.
-    static TJEXGridHelper* builtin = new TJEXGridHelper();
-    return *builtin;
-}
-
-void TJEXGridHelper::setInstance(TJEXGridHelper* helper)
-{
-    g_installed = helper;
 }
 
 void TJEXGridHelper::buildMenu()
@@ -357,7 +341,7 @@ void TJEXGridHelper::PopupItemClick(QAction* item)
             break;
         }
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_dialog.Error(error.userText());
     }
 }
 

@@ -16,6 +16,7 @@ class QAction;
 class QMenu;
 class QTableWidget;
 class TDBJEXGrid;
+class TGUXDialog;
 class TJEXClients;
 class TfrmDbGridLayoutDialog;
 
@@ -26,7 +27,7 @@ class TfrmDbGridLayoutDialog;
 // the context menu and the column chooser.
 //
 // How a form sets up a grid (once, when it is created):
-//   auto& gh = *DM.GridHelper;                  // the data module's; instance() where none is
+//   TJEXGridHelper& gh = ui.GridHelper();       // the one of the program's UI context
 //   gh.Init(grdProjects, {cZeigeAktiveZeile});  // or gh.Init(grdTasks)
 //   gh.Sort(grdProjects, true);                 // where header clicks sort
 //   gh.GridLoadLayout(grdProjects);             // the user's stored layout
@@ -37,7 +38,8 @@ class TfrmDbGridLayoutDialog;
 // rights and layouts.
 //
 // Database errors of the reads pass to the calling form (EDatabaseError);
-// writes are cancelled silently.
+// writes are cancelled silently. The context menu's commands tell the user
+// through the dialog service given at construction.
 class TJEXGridHelper : public QObject {
     Q_OBJECT
 public:
@@ -48,18 +50,13 @@ public:
     static constexpr int kTagColumns = 5;
     static constexpr int kPurchasePriceModule = 1020;
 
-    explicit TJEXGridHelper(TJEXClients* clients = nullptr, QObject* owner = nullptr);
+    explicit TJEXGridHelper(TGUXDialog& dialog, TJEXClients* clients = nullptr, QObject* owner = nullptr);
     ~TJEXGridHelper() override;
-
-    // The run's service: the installed one, else one created on first use
-    // (without a client manager until setClients).
-    static TJEXGridHelper& instance();
-    static void setInstance(TJEXGridHelper* helper);  // nullptr: back to the built-in one
 
     TJEXClients* Clients() const { return m_clients; }
     void setClients(TJEXClients* clients) { m_clients = clients; }
-    // The data module's font scale factor (row heights); the data module
-    // installs its source, tests may set a fixed value.
+    // The font scale factor of the window's screen (row heights); the UI
+    // context installs its source, tests may set a fixed value.
     double ScaleFontFaktor() const;
     void setScaleFontFaktor(double factor) { m_scale = factor > 0 ? factor : 1.0; }
     void setScaleFontFaktorSource(std::function<double()> source) { m_scaleSource = std::move(source); }
@@ -127,6 +124,7 @@ private:
     static void tagPass(TDBJEXGrid* grid);
     static void hideTagged(TDBJEXGrid* grid);
 
+    TGUXDialog& m_dialog;
     TJEXClients* m_clients = nullptr;
     QMenu* m_popup = nullptr;
     QColor m_primaryRowColor;

@@ -173,7 +173,7 @@ void TJEXGridHelper::GridDeleteLayout(TDBJEXGrid* grid)
     if (!grid || grid->RegistryKey().isEmpty() || !signedIn())
         return;
     resetToDesign(grid);
-    TGUXDialog::instance().Info(QStringLiteral("Layout zurückgesetzt."));
+    m_dialog.Info(QStringLiteral("Layout zurückgesetzt."));
 }
 
 void TJEXGridHelper::GridLoadSort(TDBJEXGrid* grid, const QString& defaultSort, const QString& defaultDirection)

@@ -13,6 +13,7 @@
 #include "platform/TJEXRichEditBinding.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -22,7 +23,13 @@
 const char* const TJEXEditorDialog::SaveChangesQuestion = "Sollen die Änderungen gespeichert werden?";
 
 TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent)
-    : QDialog(parent), DM(dm)
+    : TJEXEditorDialog(dm, dm.Ui(), objectName, title, parent)
+{
+}
+
+TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, TJEXUiContext& ui, const QString& objectName, const QString& title,
+                                   QWidget* parent)
+    : QDialog(parent), DM(dm), m_ui(ui)
 {
     setObjectName(objectName);
     TGUXScreenFit::fitWhenShown(*this);
@@ -47,7 +54,7 @@ QVBoxLayout* TJEXEditorDialog::addHeader(const QString& headline, int imageIndex
 
 TGUXGroupBox* TJEXEditorDialog::addDescriptionAndButtons(QVBoxLayout* column)
 {
-    const TJEXDescriptionParts description = TJEXEditorParts::addDescription(this, column, DM.ActionList.get());
+    const TJEXDescriptionParts description = TJEXEditorParts::addDescription(this, column, &m_ui.ActionList());
     tlb1 = description.toolbar;
     btnTextModul = description.textBlock;
     rvText = description.editor;
@@ -62,12 +69,12 @@ void TJEXEditorDialog::bindRecord(TJEXDataSet* record, const QString& textField,
 {
     m_binder = new TJEXFieldBinder(record, this);
     new TJEXRichEditBinding(record, m_binder, rvText, textField, plainTextField, this);
-    m_binder->onError = [this](const EDatabaseError& error) { DM.ShowDatabaseError(error); };
+    m_binder->onError = [this](const EDatabaseError& error) { m_ui.ShowDatabaseError(error); };
 }
 
 void TJEXEditorDialog::SetDefaultRichText()
 {
-    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(DM.RichTextFont, DM.RichTextSize, DM.RichTextColor));
+    rvText->setDefaultRichText(TJEXRichEditStyle::fromUserValues(m_ui.RichTextFont(), m_ui.RichTextSize(), m_ui.RichTextColor()));
 }
 
 int TJEXEditorDialog::ShowModal()
@@ -141,7 +148,7 @@ void TJEXEditorDialog::watchChanges(TJEXDataSet* dataSet)
 void TJEXEditorDialog::reject()
 {
     if (m_open && m_changed && saveOffered()) {
-        const int answer = DM.Dialog->QuestionCancel(QString::fromUtf8(SaveChangesQuestion));
+        const int answer = m_ui.Dialog().QuestionCancel(QString::fromUtf8(SaveChangesQuestion));
         if (answer == TGUXButtonId::Yes) {
             saveByKey();  // closes when saved; a refused save leaves the editor open with its message
             return;

@@ -7,6 +7,7 @@ class QProgressBar;
 class QSpinBox;
 class QVBoxLayout;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXInfoPanel;
 class TGUXToolbutton;
@@ -43,6 +44,8 @@ public:
     TGUXToolbutton* btnClose = nullptr;
 
 protected:
+    TJEXEditorDialog(TDM1& dm, TJEXUiContext& ui, const QString& objectName, const QString& title, QWidget* parent);
+    // Bridge for the editors not handed the UI context yet: takes the data module's.
     TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent);
 
     // The dialog's column with the header "Projekt" under the headline.
@@ -80,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDM1& DM;
+    TJEXUiContext& m_ui;
     TJEXFieldBinder* m_binder = nullptr;
     int m_loading = 0;  // > 0 while the form shows values, so change handlers keep still
 

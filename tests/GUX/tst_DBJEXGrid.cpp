@@ -9,6 +9,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 
 #include "GUX/TGUXImageList.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -604,6 +605,7 @@ private slots:
     {
         TGUXScriptedPresenter script;
         TGUXPresenterGuard guard(&script);
+        TJEXUiContext ui;  // the controls report to its dialog
         QCOMPARE(m_grid->currentIndex().row(), 0);
         QVERIFY(m_ds->edit());
         m_ds->setValue(QStringLiteral("ID"), 2);

@@ -5,6 +5,7 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -117,6 +118,7 @@ private slots:
         ds.setReadOnly(true);
         TGUXScriptedPresenter script;
         TGUXPresenterGuard guard(&script);
+        TJEXUiContext ui;  // the controls report to its dialog
         Window w;
         TGUXDBDateTimePicker picker(&w.window);
         picker.setDataSource(&source);
@@ -162,6 +164,7 @@ private slots:
         ds.last();
         TGUXScriptedPresenter script;
         TGUXPresenterGuard guard(&script);
+        TJEXUiContext ui;  // the controls report to its dialog
         Window w;
         TGUXDBDateTimePicker picker(&w.window);
         picker.setDataSource(&source);
@@ -222,6 +225,7 @@ private slots:
         ds.fieldDef("PLZ").readOnly = true;
         TGUXScriptedPresenter script;
         TGUXPresenterGuard guard(&script);
+        TJEXUiContext ui;  // the controls report to its dialog
         QTest::keyClick(&plz, Qt::Key_9);
         QVERIFY(plz.modified());
         expectFocusHeldWhenRefused(w, &plz, script, "PLZ");

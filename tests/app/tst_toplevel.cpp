@@ -3,6 +3,7 @@
 #include "platform/EDatabaseError.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -25,6 +26,7 @@ private slots:
 private:
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
 };
 
 namespace {
@@ -39,10 +41,12 @@ void TstTopLevel::init()
 {
     m_script.clear();
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
+    m_ui = std::make_unique<TJEXUiContext>();
 }
 
 void TstTopLevel::cleanup()
 {
+    m_ui.reset();
     m_guard.reset();
 }
 

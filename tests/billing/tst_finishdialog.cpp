@@ -11,6 +11,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXDialogRequest.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -50,6 +51,7 @@ private:
 
     TestDatabase m_test;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     std::unique_ptr<TfrmFinish> m_form;
     QSqlDatabase m_check;
     TGUXScriptedPresenter m_script;
@@ -61,6 +63,8 @@ void TstFinishDialog::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     m_test = TestDatabase::create(QStringLiteral("finishdialog"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("finishdialog"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     m_test.connect(QStringLiteral("finishdialog"));
     m_check = m_test.connect(QStringLiteral("finishdialog_check"));
     m_dm->Clients->LoadErpSettings();
@@ -90,7 +94,7 @@ void TstFinishDialog::init()
          "(4, 1, -1, 1, -1, 'P', '2026-05-06 08:00', '2026-05-06 08:45', 0, 0, 0, NOW()), "
          "(5, 1, -1, 1, -1, 'P', '2026-05-01 08:00', '2026-05-01 09:00', 0, 1, 0, NOW())");
     m_script.clear();
-    m_form = std::make_unique<TfrmFinish>(*m_dm);
+    m_form = std::make_unique<TfrmFinish>(*m_dm, *m_ui);
     m_form->SetProjectId(1);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/TJEXGridHelper.h"
 #include "GUX/TDBJEXGrid.h"
 #include "GUX/TGUXToolbutton.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -54,6 +55,7 @@ private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
 };
@@ -95,6 +97,8 @@ void TstSelectProcess::init()
     SqlQuery::execute(m_conn, "UPDATE JOURNALPOS SET PROJEKT_ARTIKEL = (REC_ID IN (11, 12, 14, 15, 16))");
     m_db.connect(QStringLiteral("selectprocess"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("selectprocess"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->Login(QStringLiteral("demo"), QStringLiteral("demo"), false));
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 10), QTime(14, 30)));
     m_script.clear();
@@ -115,7 +119,7 @@ int TstSelectProcess::tasks(const QString& where)
 
 std::unique_ptr<TJEXSelectProcessController> TstSelectProcess::opened(int addrId, int journalId)
 {
-    auto c = std::make_unique<TJEXSelectProcessController>(*m_dm);
+    auto c = std::make_unique<TJEXSelectProcessController>(*m_dm, *m_ui);
     c->ProjectId = 5;
     c->AddrId = addrId;
     c->JournalId = journalId;
@@ -193,7 +197,7 @@ void TstSelectProcess::documentsByKindCustomerAndDocument()
     QFETCH(int, journalId);
     QFETCH(int, source);
     QFETCH(QList<int>, documents);
-    TJEXSelectProcessController c(*m_dm);
+    TJEXSelectProcessController c(*m_dm, *m_ui);
     c.AddrId = addrId;
     c.JournalId = journalId;
     if (source)
@@ -367,13 +371,13 @@ void TstSelectProcess::emptyListReturnsTheDocumentAlone()
 
 void TstSelectProcess::dialogFixesTheKindAndKeepsTheColumnChooser()
 {
-    TJEXGridHelper& helper = *m_dm->GridHelper;
+    TJEXGridHelper& helper = m_ui->GridHelper();
     QWidget owner;
     owner.setGeometry(100, 100, 1200, 900);
     owner.show();
     auto* chooser = helper.ColumnChooser();
     {
-        TfrmSelectProcess form(*m_dm, &owner);
+        TfrmSelectProcess form(*m_dm, *m_ui, &owner);
         QCOMPARE(helper.ColumnChooser(), chooser);
         form.SetProjectId(5);
         form.SetAddrId(-1);

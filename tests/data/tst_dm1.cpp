@@ -6,6 +6,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<TDM1> m_other;  // a second program instance: its own session
     QSqlDatabase m_db;
     TGUXScriptedPresenter m_script;
+    TJEXUiContext m_ui;  // the window services that report a step's database error
 };
 
 void TstDM1::initTestCase()
@@ -121,7 +123,6 @@ void TstDM1::recordIdZeroSendsNothing()
     QVERIFY(!closed.Lock(12010, -3).isHeld());
     QVERIFY(closed.qryLock->sql().isEmpty());
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)closed.Lock(12010, 5));
-    TGUXDialog::setInstance(m_dm->Dialog.get());
 }
 
 void TstDM1::lostConnectionIsReportedNotRepaired()
@@ -137,7 +138,8 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
         QFAIL("no error on a lost connection");
     } catch (const EDatabaseError& e) {
         QVERIFY2(e.isConnectionLost(), qPrintable(QString::number(e.nativeCode()) + " " + e.message()));
-        victim.ShowDatabaseError(e);
+        TJEXUiContext ui;
+        ui.ShowDatabaseError(e);
     }
     QCOMPARE(m_script.count(), 1);
     QVERIFY(m_script.last().content.startsWith("Die Verbindung zur Datenbank ist unterbrochen."));
@@ -151,7 +153,6 @@ void TstDM1::lostConnectionIsReportedNotRepaired()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)victim.Lock(12010, 42));
     // (The server frees it once the killed thread has wound down.)
     QTRY_COMPARE_WITH_TIMEOUT(m_dm->GetLockSession(12010, 42), -1, 10000);
-    TGUXDialog::setInstance(m_dm->Dialog.get());
 }
 
 // The notice that a server's support has ended reaches the user as the
@@ -176,6 +177,8 @@ void TstDM1::endedServerSupportIsToldThroughTheDialogService()
     QFETCH(QString, opening);
     {
         TDM1 old(nullptr, QStringLiteral("dm1_old_server"));
+        TJEXUiContext ui(old.Clients.get());
+        ui.ShowServerNotices(*old.Clients);
         TJEXClientStructure client;
         client.sName = QStringLiteral("Test");
         client.sServer = m_test.host();
@@ -188,7 +191,6 @@ void TstDM1::endedServerSupportIsToldThroughTheDialogService()
         QVERIFY(old.Clients->Connect());
         QVERIFY(old.Clients->DBDeprecated());
     }
-    TGUXDialog::setInstance(m_dm->Dialog.get());
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(int(m_script.last().icon), icon);
     QCOMPARE(m_script.last().heading, heading);
@@ -201,14 +203,14 @@ void TstDM1::endedServerSupportIsToldThroughTheDialogService()
 void TstDM1::reportedStepStopsAtTheServersError()
 {
     bool finished = false;
-    QVERIFY(!m_dm->RunReported([&] {
+    QVERIFY(!m_ui.RunReported([&] {
         SqlQuery::execute(m_dm->Connection(), QStringLiteral("UPDATE NO_SUCH_TABLE SET X=1"));
         finished = true;
     }));
     QVERIFY(!finished);
     QCOMPARE(m_script.count(), 1);
     QVERIFY2(m_script.last().content.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(m_script.last().content));
-    QVERIFY(m_dm->RunReported([&] { finished = true; }));
+    QVERIFY(m_ui.RunReported([&] { finished = true; }));
     QVERIFY(finished);
     QCOMPARE(m_script.count(), 1);
 }
@@ -218,7 +220,7 @@ void TstDM1::reportedStepStopsAtTheServersError()
 void TstDM1::serverRefusalIsToldInGermanWithTheField()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("1406.*Data too long for column 'NAME'")));
-    QVERIFY(!m_dm->RunReported([&] {
+    QVERIFY(!m_ui.RunReported([&] {
         SqlQuery::execute(m_dm->Connection(), QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME) VALUES (7, :NAME)"),
                           {{QStringLiteral("NAME"), QString(101, QLatin1Char('x'))}});
     }));

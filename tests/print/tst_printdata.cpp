@@ -114,6 +114,7 @@ private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
+    TGUXDialog m_dialog;
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
     RecordingSpooler m_spooler;
@@ -170,7 +171,7 @@ void TestPrintData::insertFixture()
 
 std::unique_ptr<TfrmPrintController> TestPrintData::controller(const ReportRequest& request)
 {
-    auto c = std::make_unique<TfrmPrintController>(*m_clients);
+    auto c = std::make_unique<TfrmPrintController>(*m_clients, m_dialog);
     c->setRightCheck([](int module) { return module != 12030; });
     c->setPrinterNames({"Laser", "Tinte"});
     c->start(request);
@@ -523,7 +524,7 @@ void TestPrintData::rightPerKind()
 {
     QList<int> asked;
     for (JEXTimePrintType kind : ReportKinds::all) {
-        TfrmPrintController c(*m_clients);
+        TfrmPrintController c(*m_clients, m_dialog);
         c.setPrinterNames({});
         c.setRightCheck([&asked](int module) {
             asked.append(module);

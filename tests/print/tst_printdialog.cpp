@@ -89,6 +89,7 @@ private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
+    TGUXDialog m_dialog;
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
     NoPrinterSpooler m_spooler;
@@ -120,7 +121,7 @@ std::unique_ptr<TfrmPrint> TestPrintDialog::dialog()
 {
     SqlQuery::execute(m_conn, "INSERT INTO REGISTRY (MAINKEY, NAME, VAL_CHAR) VALUES ('MAIN\\\\PFADE', 'EXPORT_DIR', :D)",
                       {{"D", m_dir.path()}});
-    auto form = std::make_unique<TfrmPrint>(*m_clients);
+    auto form = std::make_unique<TfrmPrint>(*m_clients, m_dialog);
     form->controller().setRightCheck([](int) { return true; });
     form->controller().setPrinterNames({"Laser"});
     if (!form->prepare(ReportRequest::forProject(tpTodoList, kProject))) return nullptr;

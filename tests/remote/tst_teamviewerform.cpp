@@ -15,6 +15,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 
 #include "LocalHttpServer.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,6 +48,7 @@ private:
 
     TestDatabase m_db;
     std::unique_ptr<SignedInSession> m_session;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<TfrmTeamviewer> m_form;
     TGUXScriptedPresenter m_script;
@@ -64,6 +66,7 @@ void TstTeamviewerForm::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     m_db = TestDatabase::create(QStringLiteral("teamviewerform"));
     m_session = std::make_unique<SignedInSession>(m_db, QStringLiteral("teamviewerform"));
+    m_ui = std::make_unique<TJEXUiContext>(m_session->dm().Clients.get());
     TJEXUserValues& user = m_session->dm().Clients->UserSettings().edit();
     user.teamviewerToken = QStringLiteral("tok-123");
     user.teamviewerUser = QStringLiteral("Anna");
@@ -78,7 +81,7 @@ void TstTeamviewerForm::init()
     m_server = std::make_unique<LocalHttpServer>();
     ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::BaseAddressKey),
                               QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port()));
-    m_form = std::make_unique<TfrmTeamviewer>(m_session->dm());
+    m_form = std::make_unique<TfrmTeamviewer>(m_session->dm(), *m_ui);
     m_form->FormActivate();
 }
 

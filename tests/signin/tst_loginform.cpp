@@ -21,6 +21,7 @@ private:
     QTemporaryDir m_dir;
     TGUXScriptedPresenter m_script;
     TGUXPresenterGuard m_guard{&m_script};
+    TGUXDialog m_dialog;
     std::unique_ptr<TJEXClients> m_clients;
 
     void writeClientList(const QString& password)
@@ -36,7 +37,7 @@ private:
 
     std::unique_ptr<TfrmLogin> showForm()
     {
-        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        auto form = std::make_unique<TfrmLogin>(*m_clients, m_dialog);
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -78,7 +79,7 @@ private slots:
 
     void rememberedUserFocusesPassword()
     {
-        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        auto form = std::make_unique<TfrmLogin>(*m_clients, m_dialog);
         form->edUserName->setText("demo");
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -155,7 +156,7 @@ private slots:
     // The main window fills the remembered values in before showing the form.
     void filledFormCanSignInAtOnce()
     {
-        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        auto form = std::make_unique<TfrmLogin>(*m_clients, m_dialog);
         form->edUserName->setText("demo");
         form->edPassWord->setText("falsch");
         QCOMPARE(form->cboClient->currentIndex(), 0);
@@ -167,7 +168,7 @@ private slots:
     {
         bool inClose = false;
         int writes = 0;
-        auto form = std::make_unique<TfrmLogin>(*m_clients);
+        auto form = std::make_unique<TfrmLogin>(*m_clients, m_dialog);
         form->SetInCloseSink([&](bool value) {
             inClose = value;
             ++writes;
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(m_clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
         m_clients->SetLastError(QStringLiteral("Keine Mandanten vorhanden!"));
         m_script.answer(TGUXButtonId::OK);
-        TfrmLogin form(*m_clients);
+        TfrmLogin form(*m_clients, m_dialog);
         QCOMPARE(m_script.count(), 1);
         QCOMPARE(m_script.last().content, QStringLiteral("Keine Mandanten vorhanden!"));
         QVERIFY2(m_script.last().expandedText.contains(
@@ -252,7 +253,7 @@ private slots:
         m_clients = std::make_unique<TJEXClients>();
         m_clients->SetLastError(QStringLiteral("Keine Mandanten vorhanden!"));
         m_script.answer(TGUXButtonId::OK);
-        TfrmLogin form(*m_clients);
+        TfrmLogin form(*m_clients, m_dialog);
         QCOMPARE(m_script.count(), 1);
         QCOMPARE(m_script.last().content, QStringLiteral("Keine Mandanten vorhanden!"));
         QCOMPARE(form.cboClient->count(), 0);

@@ -5,6 +5,7 @@
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QStandardPaths>
 
@@ -26,6 +27,8 @@ bool DemoClientTest::setUpDemoClient(const QString& name)
 bool DemoClientTest::openDataModule()
 {
     m_dm = std::make_unique<TDM1>(nullptr, m_name);
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     const bool listRead = m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path());
     m_script.clear();
     return listRead;
@@ -34,6 +37,7 @@ bool DemoClientTest::openDataModule()
 void DemoClientTest::closeDataModule()
 {
     m_dm.reset();
+    m_ui.reset();
     exec(QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TDM1;
+class TJEXUiContext;
 
 // The common ground of the tests that run the program on a test database as
 // the client "Demo": the client list in a temporary folder, a second
@@ -25,7 +26,8 @@ protected:
     // From initTestCase: the database of the name, the second connection, the
     // client list and the presenter; false when the list could not be written.
     bool setUpDemoClient(const QString& name);
-    // From init: a fresh data module that has read the client list, no answers scripted.
+    // From init: a fresh data module that has read the client list, with the
+    // window services of a UI context; no answers scripted.
     bool openDataModule();
     // From cleanup: the data module closed and the users' stored settings removed.
     void closeDataModule();
@@ -41,6 +43,7 @@ protected:
     QSqlDatabase m_other;
     QTemporaryDir m_dir;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
 

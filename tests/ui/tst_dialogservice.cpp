@@ -1,7 +1,9 @@
+#include "GUX/TGUXReport.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXDialogText.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "ui/TGUXTaskDialog.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -36,7 +38,7 @@ private slots:
     void dialogTypeOutsideEnumerationActsLikeNone();
     void titleCarriesVersionAndFlagWords_data();
     void titleCarriesVersionAndFlagWords();
-    void instanceCanBeTakenOver();
+    void controlsReportThroughTheUiContext();
     void textIsPlainExceptSafeLinks_data();
     void textIsPlainExceptSafeLinks();
     void qtDialogShowsRequestAndAnswers();
@@ -319,18 +321,25 @@ void TestDialogService::titleCarriesVersionAndFlagWords()
     QCOMPARE(m_script.last().title, TGUXDialog::DialogTitle(ProgramVersionInfo()));
 }
 
-void TestDialogService::instanceCanBeTakenOver()
+// The controls below the dialog service reach the UI context's dialog while
+// the context lives; without one an error goes to the log and a question
+// counts as refused.
+void TestDialogService::controlsReportThroughTheUiContext()
 {
-    TGUXDialog& builtIn = TGUXDialog::instance();
-    QCOMPARE(&TGUXDialog::instance(), &builtIn);
     {
-        TGUXDialog owned;
-        TGUXDialog::setInstance(&owned);
-        QCOMPARE(&TGUXDialog::instance(), &owned);
+        TJEXUiContext ui;
         m_script.answer(Yes);
-        QCOMPARE(TGUXDialog::instance().Question("?"), Yes);
+        m_script.answer(OK);
+        QVERIFY(TGUXReport::Confirm(QStringLiteral("Datensatz löschen?")));
+        TGUXReport::Error(QStringLiteral("Das Feld darf nicht leer sein."));
+        QCOMPARE(m_script.contents(),
+                 (QStringList{QStringLiteral("Datensatz löschen?"), QStringLiteral("Das Feld darf nicht leer sein.")}));
+        QCOMPARE(m_script.last().heading, QStringLiteral("Fehler"));
     }
-    QCOMPARE(&TGUXDialog::instance(), &builtIn);  // a destroyed owner hands back
+    QTest::ignoreMessage(QtWarningMsg, "Das Feld darf nicht leer sein.");
+    TGUXReport::Error(QStringLiteral("Das Feld darf nicht leer sein."));
+    QVERIFY(!TGUXReport::Confirm(QStringLiteral("Datensatz löschen?")));
+    QCOMPARE(m_script.count(), 2);
 }
 
 void TestDialogService::textIsPlainExceptSafeLinks_data()

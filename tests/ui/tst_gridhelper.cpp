@@ -7,6 +7,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "ui/TJEXGridHelper.h"
 #include "ui/TfrmDbGridLayoutDialog.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -25,6 +26,7 @@ private:
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
     std::unique_ptr<TJEXGridHelper> m_helper;
+    TGUXDialog m_dialog;
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
 
@@ -132,7 +134,7 @@ private slots:
         client.sName = QStringLiteral("Testmandant");
         m_clients->SetActiveClient(client);
         signIn(QStringLiteral("demo"));
-        m_helper = std::make_unique<TJEXGridHelper>(m_clients.get());
+        m_helper = std::make_unique<TJEXGridHelper>(m_dialog, m_clients.get());
         SqlQuery::execute(m_conn, QStringLiteral("DROP TRIGGER IF EXISTS refuse_sort_row"));
         SqlQuery::execute(m_conn, QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY LIKE 'USERSETTINGS%'"));
         m_script.clear();
@@ -466,7 +468,7 @@ private slots:
 
     void dataModuleServiceAcrossUserSwitch()
     {
-        // The run's service is the data module's; after "Mandant- / Benutzerwechsel"
+        // The run's service is the UI context's; after "Mandant- / Benutzerwechsel"
         // the main window has it set every live grid up again.
         m_db.connect(QStringLiteral("tst_gridhelper_dm"));
         TDM1 dm(nullptr, QStringLiteral("tst_gridhelper_dm"));
@@ -474,9 +476,9 @@ private slots:
         client.sName = QStringLiteral("Testmandant");
         dm.Clients->SetActiveClient(client);
         QVERIFY2(dm.Clients->Login("demo", "demo", false), qPrintable(dm.Clients->LastError()));
-        TJEXGridHelper& service = TJEXGridHelper::instance();
-        QCOMPARE(&service, dm.GridHelper.get());
-        dm.ScaleFontFaktor = 1.5;
+        TJEXUiContext ui(dm.Clients.get());
+        TJEXGridHelper& service = ui.GridHelper();
+        ui.SetScaleFontFaktor(1.5);
 
         storeLayout("demo", kKey, QStringLiteral("5#20,120,80,70,0#0,1,2,3,4#1,1,1,1,1"), 26);
         auto grid = makeGrid(kKey);
@@ -485,10 +487,10 @@ private slots:
         QVERIFY(!grid->IsColumnSuppressed(cEk));  // demo may see purchase prices and shows them
         QCOMPARE(grid->ColumnTag(cEk), 11);
         QCOMPARE(grid->RowHeight(), 26);
-        QCOMPARE(grid->horizontalHeader()->maximumHeight(), 30);  // 20 x the data module's scale factor
+        QCOMPARE(grid->horizontalHeader()->maximumHeight(), 30);  // 20 x the UI context's scale factor
 
         QVERIFY2(dm.Clients->Login("test", "test", false), qPrintable(dm.Clients->LastError()));
-        dm.GridHelper->SignInChanged();
+        service.SignInChanged();
         QCOMPARE(grid->ColumnTag(cEk), -1);
         QVERIFY(grid->IsColumnSuppressed(cEk));
         QCOMPARE(grid->RowHeight(), 22);  // test has no layout of his own: the designed grid

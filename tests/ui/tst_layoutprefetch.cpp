@@ -4,6 +4,7 @@
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
+#include "ui/TGUXDialog.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -28,6 +29,7 @@ private:
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
     std::unique_ptr<TJEXGridHelper> m_helper;
+    TGUXDialog m_dialog;
 };
 
 void TstLayoutPrefetch::initTestCase()
@@ -42,7 +44,7 @@ void TstLayoutPrefetch::initTestCase()
     client.sName = QStringLiteral("Testmandant");
     m_clients->SetActiveClient(client);
     QVERIFY2(m_clients->Login(QStringLiteral("demo"), QStringLiteral("demo"), false), qPrintable(m_clients->LastError()));
-    m_helper = std::make_unique<TJEXGridHelper>(m_clients.get());
+    m_helper = std::make_unique<TJEXGridHelper>(m_dialog, m_clients.get());
     storeLayout(QStringLiteral("TST_A"), QStringLiteral("5#20,150,60,0,0#0,2,1,3,4#1,1,1,1,1"));
     // Two rows under one name: the first counts, as in a single read.
     storeLayout(QStringLiteral("TST_C"), QStringLiteral("5#20,90,90,0,0#0,1,2,3,4#1,1,1,1,1"));

@@ -4,6 +4,7 @@
 
 #include "data/TDM1.h"
 #include "signin/TJEXClients.h"
+#include "ui/TJEXUiContext.h"
 #include "signin/forms/TfrmLogin.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/TProjectListPage.h"
@@ -152,7 +153,7 @@ void TstAccessibility::fieldsCarryTheirCaption()
 
 void TstAccessibility::signInFormReadsOut()
 {
-    TfrmLogin login(*m_dm->Clients);
+    TfrmLogin login(*m_dm->Clients, m_dm->Ui().Dialog());
     QAccessibleInterface* button = accessibleOf(&login, QStringLiteral("btnLogin"));
     QVERIFY(button);
     QCOMPARE(button->role(), QAccessible::PushButton);

@@ -10,6 +10,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/address/TJEXAddressController.h"
 #include "workspace/address/TfrmAddress.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
     int m_gardenGroup = 0;
@@ -93,6 +95,8 @@ void TstAddressPicker::init()
 {
     m_db.connect(QStringLiteral("addresspicker"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("addresspicker"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     signIn("demo", "demo");
     m_script.clear();
 }
@@ -170,7 +174,7 @@ void TstAddressPicker::queryIsBuiltFromGroupFilterAndSort()
     QFETCH(QVariantMap, values);
     QFETCH(QString, orderBy);
 
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SetGroup(group, fragment);
     c.SetFilterField(filterField);
     c.SetFilterText(text);
@@ -204,7 +208,7 @@ void TstAddressPicker::filterTextsOnTheServer()
     QFETCH(int, filterField);
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     // The hostile row is in group 1: look over all groups, keep only our rows.
     c.SetGroup(-1, QString());
     c.SetFilterField(filterField);
@@ -220,7 +224,7 @@ void TstAddressPicker::filterTextsOnTheServer()
 
 void TstAddressPicker::malformedPhraseKeepsListAndGroup()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SelectGroup(m_gardenGroup);
     QCOMPARE(c.qryAddress.rowCount(), 3);
     c.SetFilterText(QStringLiteral("garten and"));
@@ -234,7 +238,7 @@ void TstAddressPicker::malformedPhraseKeepsListAndGroup()
 
 void TstAddressPicker::brokenGroupFragmentFallsBackToAllGroups()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SelectGroup(23);
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content, QStringLiteral("Kundengruppe nicht aufrufbar!"));
@@ -247,7 +251,7 @@ void TstAddressPicker::brokenGroupFragmentFallsBackToAllGroups()
 
 void TstAddressPicker::editUnderJoinGroupChangesOnlyThatAddress()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SelectGroup(22);
     QCOMPARE(names(c.qryAddress), QStringList{"Gartenbau Meier"});
     c.qryAddress.first();
@@ -282,7 +286,7 @@ void TstAddressPicker::salutationsSplitLikeCommaText()
 
 void TstAddressPicker::priceLevelsAndSalutationsFromSettings()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     QCOMPARE(c.PriceLevels(), (QStringList{"VK1", "VK2", "VK3", "VK4", "VK5"}));
     QCOMPARE(c.Salutations().size(), 8);
     QCOMPARE(c.Salutations().first(), QStringLiteral("Bürgermeister"));
@@ -294,7 +298,7 @@ void TstAddressPicker::priceLevelsAndSalutationsFromSettings()
 
 void TstAddressPicker::searchRunsOnTheSixteenthTick()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     int opens = 0;
     c.qryAddress.afterOpen = [&](TJEXDataSet&) { ++opens; };
     c.FilterTextChanged(QStringLiteral("g"));
@@ -339,7 +343,7 @@ void TstAddressPicker::saveChecks()
     QFETCH(QString, land);
     QFETCH(QString, plz);
     QFETCH(QString, message);
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SetGroup(group, QString());
     QVERIFY(c.UpdateQuery());
     QVERIFY(c.NewAddress());
@@ -358,7 +362,7 @@ void TstAddressPicker::saveChecks()
 void TstAddressPicker::newAddressTakesServerDefaultsAndLastInsertId()
 {
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SetGroup(-1, QString());
     QVERIFY(c.UpdateQuery());
     QVERIFY(c.NewAddress());
@@ -397,7 +401,7 @@ void TstAddressPicker::newAddressTakesServerDefaultsAndLastInsertId()
 void TstAddressPicker::rightsOfTheAddressModule()
 {
     signIn("leser", "leser");
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.PrepareShow();
     QVERIFY(!c.CanCreate());
     c.SetGroup(m_gardenGroup, QString());
@@ -415,7 +419,7 @@ void TstAddressPicker::rightsOfTheAddressModule()
 
 void TstAddressPicker::deliveryLockRefusesTakeOverButNotCancel()
 {
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.SelectGroup(m_gardenGroup);
     QVERIFY(c.qryAddress.locate("REC_ID", 103));
     QVERIFY(c.DeliveryLock());
@@ -431,7 +435,7 @@ void TstAddressPicker::deliveryLockRefusesTakeOverButNotCancel()
 void TstAddressPicker::headerSortTogglesAndIsStoredAtDestruction()
 {
     {
-        TfrmAddress form(*m_dm);
+        TfrmAddress form(*m_dm, *m_ui);
         TJEXAddressController& c = form.Controller();
         c.SelectGroup(m_gardenGroup);
         c.SortBy(QStringLiteral("KUN_NAME"));
@@ -450,7 +454,7 @@ void TstAddressPicker::headerSortTogglesAndIsStoredAtDestruction()
     QCOMPARE(clients.GetUserValue("TEMPALOEN", "ADDRESS_SORTFIELD", "?"), QStringLiteral("KUN_NAME"));
     QCOMPARE(clients.GetUserValue("TEMPALOEN", "ADDRESS_SORTDIRECTION", -1), 1);
     QCOMPARE(clients.GetUserValue("TEMPALOEN", "ADDRESS_FILTERFIELD", -1), 5);
-    TJEXAddressController next(*m_dm);
+    TJEXAddressController next(*m_dm, m_ui->Dialog());
     next.LoadUserValues();
     QCOMPARE(next.SortField(), QStringLiteral("KUN_NAME"));
     QCOMPARE(next.SortDirection(), 1);
@@ -483,7 +487,7 @@ void TstAddressPicker::storedSortValuesAreChecked()
     clients.setUserValue("TEMPALOEN", "ADDRESS_SORTFIELD", field);
     clients.setUserValue("TEMPALOEN", "ADDRESS_SORTDIRECTION", direction);
     clients.setUserValue("TEMPALOEN", "ADDRESS_FILTERFIELD", filter);
-    TJEXAddressController c(*m_dm);
+    TJEXAddressController c(*m_dm, m_ui->Dialog());
     c.LoadUserValues();
     QCOMPARE(c.SortField(), usedField);
     QCOMPARE(c.SortDirection(), usedDirection);
@@ -494,7 +498,7 @@ void TstAddressPicker::storedSortValuesAreChecked()
 
 void TstAddressPicker::dialogShowsGroupsAndTakesOverWithF12()
 {
-    TfrmAddress form(*m_dm);
+    TfrmAddress form(*m_dm, *m_ui);
     form.SetSearchString(QStringLiteral("garten"));
     QString rootText;
     int rootData = 0;
@@ -589,7 +593,7 @@ void TstAddressPicker::creditLimitMustBeANumber()
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     QFETCH(double, stored);
-    TfrmAddress form(*m_dm);
+    TfrmAddress form(*m_dm, *m_ui);
     form.show();
     TJEXAddressController& c = form.Controller();
     c.SelectGroup(m_gardenGroup);

@@ -7,6 +7,7 @@
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXVisualStyle.h"
 #include "GUX/TGUXImageList.h"
+#include "ui/TGUXDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,8 @@ void TstDarkStyle::textReadableOnItsGround_data()
     const QPalette palette = QApplication::palette();
     const QColor text = palette.color(QPalette::Text);
     TDBJEXGrid grid;
-    TJEXGridHelper gridService;
+    TGUXDialog messages;
+    TJEXGridHelper gridService(messages);
     QTest::newRow("grid, first band") << text << grid.PrimaryBandColor() << 7.0;
     QTest::newRow("grid, second band") << text << grid.SecondaryBandColor() << 7.0;
     QTest::newRow("grid, active row") << palette.color(QPalette::HighlightedText) << grid.ActiveRowColor() << 4.5;

@@ -26,6 +26,7 @@
 #include "workspace/address/TfrmAddress.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/TProjectListPage.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -205,7 +206,7 @@ void TstErpLink::openWindow(bool scripted)
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
     m_window = std::make_unique<TfrmProject>(*m_dm);
     // The program's address picker, made at start-up; it goes with the window.
-    frmAddress = new TfrmAddress(*m_dm, m_window.get());
+    frmAddress = new TfrmAddress(*m_dm, *m_ui, m_window.get());
     m_window->show();
     QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();

@@ -6,6 +6,7 @@
 #include "workspace/frame/TfrmAbout.h"
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/settings/TfrmUserSettings.h"
+#include "ui/TGUXDialog.h"
 
 #include <QAction>
 #include <QIcon>
@@ -61,8 +62,9 @@ void TstImages::formsTakeTheirImagesFromTheModule()
 {
     TdmImages images;
     dmImages = &images;
-    TfrmSettings settings;
-    TfrmUserSettings userSettings;
+    TGUXDialog messages;
+    TfrmSettings settings(messages);
+    TfrmUserSettings userSettings(messages);
     TfrmAbout about;
     dmImages = nullptr;
     for (TGUXInfoPanel* header : {settings.pnlHeader, userSettings.pnlHeader}) {

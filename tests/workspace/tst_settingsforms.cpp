@@ -70,6 +70,7 @@ private:
     QSqlDatabase m_conn;
     std::unique_ptr<TJEXClients> m_clients;
     TGUXScriptedPresenter m_script;
+    TGUXDialog m_dialog;  // the forms tell the user through it
     std::unique_ptr<TGUXPresenterGuard> m_guard;
 };
 
@@ -104,7 +105,7 @@ int TstSettingsForms::rows(const QString& key)
 
 void TstSettingsForms::globalDefaultsWithoutRows()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.show();
     for (QCheckBox* on : {form.cbDeleteProject, form.cbDeleteToDo, form.cbDeleteTime, form.cbDueNoCheck,
@@ -124,7 +125,7 @@ void TstSettingsForms::globalDefaultsWithoutRows()
 
 void TstSettingsForms::globalSaveWritesEveryRowWithItsType()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     form.edDescriptionArticle->setText(QStringLiteral("BESCHR"));
@@ -176,7 +177,7 @@ void TstSettingsForms::globalSaveWritesEveryRowWithItsType()
 void TstSettingsForms::globalRoundTrip()
 {
     {
-        TfrmSettings form;
+        TfrmSettings form(m_dialog);
         form.setClients(m_clients.get());
         form.LoadSettings();
         form.cbSubjectText->click();
@@ -186,7 +187,7 @@ void TstSettingsForms::globalRoundTrip()
         form.memTodoTime->setPlainText(QStringLiteral("5\n\n90"));
         form.btnSave->click();
     }
-    TfrmSettings again;
+    TfrmSettings again(m_dialog);
     again.setClients(m_clients.get());
     again.LoadSettings();
     QVERIFY(again.cbSubjectText->isChecked());
@@ -200,7 +201,7 @@ void TstSettingsForms::globalRoundTrip()
 void TstSettingsForms::blankTimeListStaysAsStored()
 {
     m_clients->setRegValueLong("ZEITEN_STEMPEL", "TODO_TIME", QStringLiteral(" \r\n\r\n"));
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     QCOMPARE(form.memTodoTime->toPlainText(), QStringLiteral(" \n\n"));
@@ -218,7 +219,7 @@ void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
     store("SET_PROJECTNAME", 9);
     store("TODO_DUEDAYS", 20000);
     {
-        TfrmSettings form;
+        TfrmSettings form(m_dialog);
         form.setClients(m_clients.get());
         form.LoadSettings();
         QCOMPARE(form.cbSetDateTime->currentIndex(), -1);
@@ -228,7 +229,7 @@ void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
     QCOMPARE(column("ZEITEN_STEMPEL", "SET_PROJECTNAME", "VAL_INT").toInt(), 9);
     QCOMPARE(column("ZEITEN_STEMPEL", "TODO_DUEDAYS", "VAL_INT").toInt(), 20000);
 
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     form.cbSetDateTime->setCurrentIndex(1);
@@ -243,7 +244,7 @@ void TstSettingsForms::numbersTheFormCannotShowStayAsStored()
 // the caret instead of seeing "-5" become "5" unnoticed.
 void TstSettingsForms::timeListSaysWhyAKeyIsDropped()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     form.show();
@@ -277,7 +278,7 @@ void TstSettingsForms::timeListRefusesWhatIsNoMinuteCount()
     QFETCH(QString, line);
     m_script.clear();
     m_clients->setRegValueLong("ZEITEN_STEMPEL", "TODO_TIME", QStringLiteral("10\r\n20"));
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     const QString typed = QStringLiteral("15\n") + line + QStringLiteral("\n30");
@@ -297,7 +298,7 @@ void TstSettingsForms::timeListRefusesWhatIsNoMinuteCount()
 // The digit filter leaves the dialog's keys alone: Esc closes, Tab moves on.
 void TstSettingsForms::timeListLetsEscapeAndTabThrough()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.pcSettings->setCurrentWidget(form.tsSettings2);
@@ -314,7 +315,7 @@ void TstSettingsForms::timeListLetsEscapeAndTabThrough()
 
 void TstSettingsForms::timeListTakesOnlyDigitsBackspaceAndEnter()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.memTodoTime->clear();
     QTest::keyClicks(form.memTodoTime, QStringLiteral("1a2 -x3"));
     QTest::keyClick(form.memTodoTime, Qt::Key_Return);
@@ -338,7 +339,7 @@ void TstSettingsForms::sortTimeLines()
 {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, sorted);
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.memTodoTime->setPlainText(lines.join('\n'));
     form.btnSort->click();
     QCOMPARE(form.memTodoTime->toPlainText().split(QLatin1Char('\n')), sorted);
@@ -350,7 +351,7 @@ void TstSettingsForms::sortTimeLines()
 
 void TstSettingsForms::subjectPairStaysExclusive()
 {
-    TfrmSettings form;
+    TfrmSettings form(m_dialog);
     form.LoadSettings();
     QVERIFY(form.cbSubjectText1->isChecked() && !form.cbSubjectText->isChecked());
     form.cbSubjectText->click();
@@ -361,7 +362,7 @@ void TstSettingsForms::subjectPairStaysExclusive()
 
 void TstSettingsForms::userDefaultsWithoutValues()
 {
-    TfrmUserSettings form;
+    TfrmUserSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.show();
     for (QCheckBox* box : {form.cbMinimizeOnTimestart, form.cbShowTimeOnTodoClick, form.cbTodoTo100Percent,
@@ -386,7 +387,7 @@ void TstSettingsForms::userSaveWritesRowsAndRoundTrips()
     int savedSize = 0;
     TColor savedColor = 0;
     {
-        TfrmUserSettings form;
+        TfrmUserSettings form(m_dialog);
         form.setClients(m_clients.get());
         connect(&form, &TfrmUserSettings::richTextDefaultsSaved, this, [&](const QString& name, int size, TColor color) {
             savedFont = name;
@@ -419,7 +420,7 @@ void TstSettingsForms::userSaveWritesRowsAndRoundTrips()
     QCOMPARE(column(key, "RICHTEXTSIZE", "VAL_INT").toInt(), 11);
     QCOMPARE(column(key, "RICHTEXTCOLOR", "VAL_INT").toInt(), 255);
 
-    TfrmUserSettings again;
+    TfrmUserSettings again(m_dialog);
     again.setClients(m_clients.get());
     again.show();
     QVERIFY(again.cbShowTimeOnTodoClick->isChecked());
@@ -437,7 +438,7 @@ void TstSettingsForms::userSettingsOfAnotherUserStayApart()
     m_clients->setUserValue("ZEITEN_STEMPEL", "RICHTEXTCOLOR", int(clWindowText));
     QCOMPARE(column("USERSETTINGS\\demo\\ZEITEN_STEMPEL", "RICHTEXTCOLOR", "VAL_INT").toInt(), int(0xFF000008));
     m_clients->Settings.ActiveUser = QStringLiteral("test");
-    TfrmUserSettings form;
+    TfrmUserSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.LoadSettings();
     QVERIFY(!form.cbTodoTo100Percent->isChecked());
@@ -450,7 +451,7 @@ void TstSettingsForms::userSettingsOfAnotherUserStayApart()
 void TstSettingsForms::styleSwitchTellsToRestartOnlyWhenChanged()
 {
     m_clients->Settings.RegClient = QStringLiteral("Demo");  // the local store keeps values per remembered client
-    TfrmUserSettings form;
+    TfrmUserSettings form(m_dialog);
     form.setClients(m_clients.get());
     form.show();
     form.btnSave->click();
@@ -500,7 +501,7 @@ void TstSettingsForms::tokenTest()
     server.respond(status, "Status", body);
     ProgramSettings::setValue(QString::fromLatin1(TJEXTeamviewer::BaseAddressKey),
                               QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
-    TfrmUserSettings form;
+    TfrmUserSettings form(m_dialog);
     form.tvAccessToken->setText(token);  // tested as typed, unsaved
     form.btnTestTV->click();
     QCOMPARE(m_script.count(), 1);
@@ -514,7 +515,7 @@ void TstSettingsForms::tokenTest()
 
 void TstSettingsForms::richTextFontDialogOpensOnTheFontAndTakesTheChoice()
 {
-    TfrmUserSettings form;
+    TfrmUserSettings form(m_dialog);
     form.SetRichTextFont(QStringLiteral("DejaVu Sans"), 14, TColor(0x0000FF));
     QFont shown;
     bool cancelled = false;
@@ -558,9 +559,9 @@ void TstSettingsForms::dialogsShowFixedAtTheirDesignedSize()
     QFETCH(QSize, designed);
     std::unique_ptr<QDialog> form;
     if (global)
-        form = std::make_unique<TfrmSettings>();
+        form = std::make_unique<TfrmSettings>(m_dialog);
     else
-        form = std::make_unique<TfrmUserSettings>();
+        form = std::make_unique<TfrmUserSettings>(m_dialog);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
@@ -583,12 +584,12 @@ void TstSettingsForms::failedSaveIsReportedAndTheDialogStays()
     std::unique_ptr<QDialog> form;
     QAbstractButton* save = nullptr;
     if (perUser) {
-        auto* user = new TfrmUserSettings;
+        auto* user = new TfrmUserSettings(m_dialog);
         user->setClients(m_clients.get());
         save = user->btnSave;
         form.reset(user);
     } else {
-        auto* global = new TfrmSettings;
+        auto* global = new TfrmSettings(m_dialog);
         global->setClients(m_clients.get());
         save = global->btnSave;
         form.reset(global);
@@ -619,11 +620,11 @@ void TstSettingsForms::failedReadAtShowIsReported()
     QFETCH(bool, perUser);
     std::unique_ptr<QDialog> form;
     if (perUser) {
-        auto* user = new TfrmUserSettings;
+        auto* user = new TfrmUserSettings(m_dialog);
         user->setClients(m_clients.get());
         form.reset(user);
     } else {
-        auto* global = new TfrmSettings;
+        auto* global = new TfrmSettings(m_dialog);
         global->setClients(m_clients.get());
         form.reset(global);
     }

@@ -15,6 +15,7 @@
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/settings/TfrmUserSettings.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,9 +102,9 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     auto window = std::make_unique<TfrmProject>(*m_dm);
     window->resize(1280, 800);
     // The settings forms are there as at start-up: the window reads their values.
-    frmSettings = new TfrmSettings(window.get());
+    frmSettings = new TfrmSettings(m_ui->Dialog(), window.get());
     frmSettings->setClients(m_dm->Clients.get());
-    frmUserSettings = new TfrmUserSettings(window.get());
+    frmUserSettings = new TfrmUserSettings(m_ui->Dialog(), window.get());
     frmUserSettings->setClients(m_dm->Clients.get());
 
     int storeOpenings = 0;

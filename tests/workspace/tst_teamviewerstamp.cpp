@@ -19,6 +19,7 @@
 #include "workspace/settings/TfrmUserSettings.h"
 
 #include "../remote/LocalHttpServer.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +60,7 @@ private:
     QSqlDatabase m_other;
     QTemporaryDir m_dir;
     std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     std::unique_ptr<LocalHttpServer> m_server;
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
@@ -99,6 +101,8 @@ void TstTeamviewerStamp::initTestCase()
 void TstTeamviewerStamp::init()
 {
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("teamviewerstamp"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
     m_script.clear();
     TJEXClock::setNow(QDateTime(QDate(2024, 5, 8), QTime(14, 0)));
@@ -128,10 +132,10 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
 {
     TJEXClients& clients = *m_dm->Clients;
     rememberSignIn(clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    frmUserSettings = new TfrmUserSettings;
+    frmUserSettings = new TfrmUserSettings(m_ui->Dialog());
     frmUserSettings->setClients(&clients);
     auto window = std::make_unique<TfrmProject>(*m_dm);
-    frmTeamviewer = new TfrmTeamviewer(*m_dm, window.get());
+    frmTeamviewer = new TfrmTeamviewer(*m_dm, *m_ui, window.get());
     window->setConnectionList(frmTeamviewer);
     window->show();
     [&] {

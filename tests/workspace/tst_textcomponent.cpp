@@ -10,6 +10,7 @@
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/settings/TJEXTextBlocks.h"
 #include "workspace/settings/TfrmTextComponent.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QLineEdit>
 #include <QTextCursor>
@@ -45,6 +46,7 @@ private:
 
     TestDatabase m_db;
     QSqlDatabase m_conn;
+    TJEXUiContext m_ui;  // the window services, as the program makes them
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
 };
@@ -80,7 +82,7 @@ int TstTextComponent::runDialog(TfrmTextComponent& dialog, const std::function<v
 
 void TstTextComponent::takingFillsThePlaceholders()
 {
-    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"));
+    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"), m_ui);
     const int result = runDialog(dialog, [&] {
         QVERIFY(dialog.btnOk->isEnabled());
         QCOMPARE(dialog.pPage->currentWidget(), dialog.pList);
@@ -99,7 +101,7 @@ void TstTextComponent::takingFillsThePlaceholders()
 
 void TstTextComponent::closingReturnsAbortAndKeepsSavedEdits()
 {
-    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"));
+    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"), m_ui);
     const int result = runDialog(dialog, [&] {
         TJEXDataSet& blocks = dialog.Blocks->QueryComponent;
         blocks.locate(QStringLiteral("ID"), 2);
@@ -119,7 +121,7 @@ void TstTextComponent::closingReturnsAbortAndKeepsSavedEdits()
 void TstTextComponent::emptyTableOffersNothingToTake()
 {
     exec("DELETE FROM TEXTBAUSTEINE");
-    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"));
+    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"), m_ui);
     const int result = runDialog(dialog, [&] {
         QVERIFY(!dialog.btnOk->isEnabled());
         // A new block through the navigator opens the details.
@@ -188,7 +190,7 @@ void TstTextComponent::insertedBlockIsOneUndoStepAndKeepsTheName()
 // and task editors: bold by the mouse is stored as bold.
 void TstTextComponent::detailsPageFormatsWithTheToolBar()
 {
-    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"));
+    TfrmTextComponent dialog(m_conn, QStringLiteral("Dora Demo"), m_ui);
     runDialog(dialog, [&] {
         TJEXDataSet& blocks = dialog.Blocks->QueryComponent;
         QVERIFY(blocks.locate(QStringLiteral("ID"), 2));

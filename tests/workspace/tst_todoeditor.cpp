@@ -20,6 +20,8 @@
 #include "platform/TJEXRichEdit.h"
 #include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
+#include "ui/TJEXUiContext.h"
+#include "GUX/GUXColor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -425,10 +427,10 @@ void TstTodoEditor::headerShowsTheTaskPicture()
 void TstTodoEditor::newDescriptionTakesTheUsersFont()
 {
     TDM1& dm = m_session->dm();
-    const QString font = dm.RichTextFont;
-    const int size = dm.RichTextSize;
-    dm.RichTextFont = QStringLiteral("Courier New");
-    dm.RichTextSize = 14;
+    TJEXUiContext& ui = dm.Ui();  // the window services the editor is given
+    const QString font = ui.RichTextFont();
+    const int size = ui.RichTextSize();
+    ui.SetRichTextDefaults(QStringLiteral("Courier New"), 14, clWindowText);
     TfrmTodo editor(dm);
     editor.SetProjectId(m_project);
     editor.SetMode(TTodoMode::tmAdd);
@@ -438,8 +440,7 @@ void TstTodoEditor::newDescriptionTakesTheUsersFont()
     QTest::keyClicks(editor.edDescription, QStringLiteral("Schrift"));
     QTest::keyClicks(editor.rvText, QStringLiteral("Hallo"));
     QTest::keyClick(editor.rvText, Qt::Key_S, Qt::ControlModifier);
-    dm.RichTextFont = font;
-    dm.RichTextSize = size;
+    ui.SetRichTextDefaults(font, size, clWindowText);
     QCOMPARE(editor.result(), 1);
     const QString rtf =
         SqlQuery::scalar(m_other, QStringLiteral("SELECT BESCHREIBUNG FROM ZEITEN_AUFGABEN WHERE BETREFF='Schrift'")).toString();

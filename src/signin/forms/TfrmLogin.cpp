@@ -24,10 +24,10 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 }
 
-TfrmLogin::TfrmLogin(TJEXClients& clients, QWidget* parent, TGUXDialog* dialog)
+TfrmLogin::TfrmLogin(TJEXClients& clients, TGUXDialog& dialog, QWidget* parent)
     : QDialog(parent)
     , Clients(clients)
-    , Dialog(dialog ? *dialog : TGUXDialog::instance())
+    , Dialog(dialog)
 {
     setObjectName(QStringLiteral("frmLogin"));
     TGUXScreenFit::fitWhenShown(*this);

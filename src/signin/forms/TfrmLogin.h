@@ -29,8 +29,8 @@ public:
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
 
-    // dialog: the program's dialog service (default: TGUXDialog::instance()).
-    explicit TfrmLogin(TJEXClients& clients, QWidget* parent = nullptr, TGUXDialog* dialog = nullptr);
+    // dialog: the program's dialog service (of its UI context).
+    TfrmLogin(TJEXClients& clients, TGUXDialog& dialog, QWidget* parent = nullptr);
 
     QString ClientName() const { return FsClientName; }
     bool ChooseClient() const { return FChooseClient; }

@@ -121,8 +121,8 @@ QString TJEXAddressController::CheckedSortField(const QString& stored)
     return QStringLiteral("KUNNUM1");
 }
 
-TJEXAddressController::TJEXAddressController(TDM1& dm, const IJEXAddressInput* input)
-    : qryAddress(dm.Connection()), m_dm(dm), m_input(input)
+TJEXAddressController::TJEXAddressController(TDM1& dm, TGUXDialog& dialog, const IJEXAddressInput* input)
+    : qryAddress(dm.Connection()), m_dm(dm), m_dialog(dialog), m_input(input)
 {
     qryAddress.setSql(BaseSql);
     qryAddress.setUpdatingTable(QStringLiteral("ADRESSEN"));
@@ -253,13 +253,13 @@ bool TJEXAddressController::UpdateQuery()
     try {
         PrepareQuery();
     } catch (const ESearchPhrase& e) {
-        TGUXDialog::instance().Error(QString::fromUtf8(e.what()));
+        m_dialog.Error(QString::fromUtf8(e.what()));
         return false;
     }
     try {
         qryAddress.open();
     } catch (const EDatabaseError&) {
-        TGUXDialog::instance().Error(QStringLiteral("Kundengruppe nicht aufrufbar!"));
+        m_dialog.Error(QStringLiteral("Kundengruppe nicht aufrufbar!"));
         if (m_groupId > 0)
             SetGroup(-1, QString());
         return false;
@@ -358,7 +358,7 @@ bool TJEXAddressController::MayClose(bool accepted)
 {
     if (!accepted || !DeliveryLock())
         return true;
-    TGUXDialog::instance().Error(QStringLiteral("Liefersperre"));
+    m_dialog.Error(QStringLiteral("Liefersperre"));
     return false;
 }
 
@@ -372,8 +372,8 @@ void TJEXAddressController::BeforePost(TJEXDataSet& ds)
     }
     ds.setValue(QStringLiteral("GEAEND"), today);
     ds.setValue(QStringLiteral("GEAEND_NAME"), user);
-    auto refuse = [](const QString& text) {
-        TGUXDialog::instance().Error(text);
+    auto refuse = [this](const QString& text) {
+        m_dialog.Error(text);
         throw EAbort();
     };
     if (m_input) {

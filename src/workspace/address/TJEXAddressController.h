@@ -8,6 +8,7 @@
 
 class IJEXAddressInput;
 class TDM1;
+class TGUXDialog;
 class TJEXClients;
 
 // What the address picker does, without its widgets: the address query on the
@@ -42,7 +43,7 @@ public:
     static QString CheckedSortField(const QString& stored);
 
     // input: the editor's input not yet in the row (none: everything typed is in the row).
-    explicit TJEXAddressController(TDM1& dm, const IJEXAddressInput* input = nullptr);
+    TJEXAddressController(TDM1& dm, TGUXDialog& dialog, const IJEXAddressInput* input = nullptr);
 
     TJEXDataSet qryAddress;
 
@@ -113,6 +114,7 @@ private:
     TJEXClients& clients() const;
 
     TDM1& m_dm;
+    TGUXDialog& m_dialog;
     const IJEXAddressInput* m_input;
     int m_customerId = 0;
     int m_searchTime = 0;

@@ -18,6 +18,7 @@
 #include "platform/JexFunctions.h"
 #include "signin/TJEXClients.h"
 #include "ui/TJEXGridHelper.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +62,8 @@ TGUXToolbutton* toolButton(const QString& caption, const QString& note, QWidget*
 }
 }  // namespace
 
-TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_controller(dm, this)
+TfrmAddress::TfrmAddress(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_ui(ui), m_controller(dm, ui.Dialog(), this)
 {
     setObjectName(QStringLiteral("frmAddress"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -71,7 +73,7 @@ TfrmAddress::TfrmAddress(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm),
 
     SearchTimer.setInterval(100);
     connect(&SearchTimer, &QTimer::timeout, this, [this] {
-        m_dm.RunReported([this] { m_controller.Tick(); });
+        m_ui.RunReported([this] { m_controller.Tick(); });
         if (!m_controller.SearchPending())
             SearchTimer.stop();
     });
@@ -158,7 +160,7 @@ QWidget* TfrmAddress::buildToolBar()
     connect(btnNew, &QAbstractButton::clicked, this, &TfrmAddress::NewAddressClick);
     connect(btnCancelEdit, &QAbstractButton::clicked, this, [this] { m_controller.qryAddress.cancel(); });
     connect(btnSave, &QAbstractButton::clicked, this,
-            [this] { m_dm.RunReported([this] { m_controller.qryAddress.post(); }); });
+            [this] { m_ui.RunReported([this] { m_controller.qryAddress.post(); }); });
     return bar;
 }
 
@@ -188,7 +190,7 @@ QWidget* TfrmAddress::buildListPage()
     auto runNow = [this] {
         SearchTimer.stop();
         m_controller.SetFilterText(edFilter->text());
-        m_dm.RunReported([this] { m_controller.UpdateQuery(); });
+        m_ui.RunReported([this] { m_controller.UpdateQuery(); });
     };
     connect(edFilter, &QLineEdit::returnPressed, this, runNow);
     connect(btnFilter, &QAbstractButton::clicked, this, runNow);
@@ -213,7 +215,7 @@ QWidget* TfrmAddress::buildListPage()
     grdAddress->OnDblClickCell = [this](int, int) { pager->setCurrentWidget(pGeneral); };
     grdAddress->OnCanSort = [this](int column) {
         const QString field = grdAddress->Column(column).FieldName;
-        m_dm.RunReported([&] { m_controller.SortBy(field); });
+        m_ui.RunReported([&] { m_controller.SortBy(field); });
         grdAddress->horizontalHeader()->setSortIndicatorShown(true);
         grdAddress->horizontalHeader()->setSortIndicator(
             column, m_controller.SortDirection() == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -283,7 +285,7 @@ QString TfrmAddress::inputError() const
 QWidget* TfrmAddress::buildEditorPage()
 {
     m_binder = new TJEXFieldBinder(&m_controller.qryAddress, this);
-    m_binder->onError = [this](const EDatabaseError& e) { m_dm.ShowDatabaseError(e); };
+    m_binder->onError = [this](const EDatabaseError& e) { m_ui.ShowDatabaseError(e); };
     auto* page = new QWidget(this);
 
     auto* address = new QGroupBox(QStringLiteral("Anschrift"), page);
@@ -380,7 +382,7 @@ void TfrmAddress::showEvent(QShowEvent* event)
     if (m_initDone || m_dm.InClose)
         return;
     m_initDone = true;  // once per showing: the dialog's own messages don't start it again
-    m_dm.RunReported([this] {
+    m_ui.RunReported([this] {
         cboSalutation->clear();
         cboSalutation->addItems(m_controller.Salutations());
         cboPriceList->clear();
@@ -424,8 +426,8 @@ void TfrmAddress::INIT()
     m_controller.LoadUserValues();
     cboFilterField->setCurrentIndex(m_controller.FilterFieldIndex());
     fillGroupTree();
-    m_dm.GridHelper->Init(grdAddress);
-    m_dm.GridHelper->GridLoadLayout(grdAddress);
+    m_ui.GridHelper().Init(grdAddress);
+    m_ui.GridHelper().GridLoadLayout(grdAddress);
     grdAddress->setActiveRowColor(grdAddress->palette().color(QPalette::Highlight));
 }
 
@@ -454,7 +456,7 @@ void TfrmAddress::groupChanged(QTreeWidgetItem* item)
     if (m_fillingTree || !item)
         return;
     const int id = item->data(0, Qt::UserRole).toInt();
-    m_dm.RunReported([&] { m_controller.SelectGroup(id); });
+    m_ui.RunReported([&] { m_controller.SelectGroup(id); });
 }
 
 void TfrmAddress::updateEditButtons()
@@ -471,7 +473,7 @@ void TfrmAddress::updateEditButtons()
 void TfrmAddress::TakeOverClick()
 {
     bool taken = false;
-    m_dm.RunReported([&] { taken = m_controller.TakeOver(); });
+    m_ui.RunReported([&] { taken = m_controller.TakeOver(); });
     if (taken)
         done(QDialog::Accepted);
 }
@@ -479,7 +481,7 @@ void TfrmAddress::TakeOverClick()
 void TfrmAddress::NewAddressClick()
 {
     bool created = false;
-    m_dm.RunReported([&] { created = m_controller.NewAddress(); });
+    m_ui.RunReported([&] { created = m_controller.NewAddress(); });
     if (created) {
         BuildForm();
         pager->setCurrentWidget(pGeneral);

@@ -16,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXDBEditButton;
 class TGUXInfoPanel;
 class TGUXPageControl;
@@ -30,7 +31,7 @@ class TJEXRichEdit;
 class TfrmAddress : public QDialog, private IJEXAddressInput {
     Q_OBJECT
 public:
-    explicit TfrmAddress(TDM1& dm, QWidget* parent = nullptr);
+    TfrmAddress(TDM1& dm, TJEXUiContext& ui, QWidget* parent = nullptr);
     ~TfrmAddress() override;
 
     int CustomerId() const { return m_controller.CustomerId(); }
@@ -95,6 +96,7 @@ private:
     void savePlacement();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXAddressController m_controller;
     TJEXFieldBinder* m_binder = nullptr;
     QString m_searchString;

@@ -6,6 +6,7 @@
 #include "workspace/settings/TfrmSettings.h"
 #include "workspace/settings/TfrmUserSettings.h"
 #include "workspace/times/TTimeList.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -48,11 +49,11 @@ void TWorkspaceMenus::openUserSettings()
 {
     if (!frmUserSettings)
         return;
-    const QString font = m_dm.RichTextFont;
-    const int size = m_dm.RichTextSize;
-    const QColor color = m_dm.RichTextColor;
+    const QString font = m_dm.Ui().RichTextFont();
+    const int size = m_dm.Ui().RichTextSize();
+    const QColor color = m_dm.Ui().RichTextColor();
     const bool accepted = frmUserSettings->exec() == QDialog::Accepted;
-    if (accepted && (font != m_dm.RichTextFont || size != m_dm.RichTextSize || color != m_dm.RichTextColor))
+    if (accepted && (font != m_dm.Ui().RichTextFont() || size != m_dm.Ui().RichTextSize() || color != m_dm.Ui().RichTextColor()))
         emit richTextDefaultsChanged();
     // Whatever the result: the remote-support import follows the integration setting.
     for (TTimeList* times : m_window.findChildren<TTimeList*>())

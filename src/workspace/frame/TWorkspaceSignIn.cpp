@@ -18,7 +18,7 @@ const char* const TWorkspaceSignIn::NoRightText = "Sie haben keine Berechtigung 
 bool TWorkspaceSignIn::run(QWidget* window)
 {
     TJEXClients& clients = *m_dm.Clients;
-    TfrmLogin form(clients, window, m_dm.Dialog.get());
+    TfrmLogin form(clients, *m_dm.Dialog, window);
     form.SetInCloseSink([this](bool value) { m_dm.SetInClose(value); });
     if (dmImages)
         form.pnlMain->setHeaderImageCollection(dmImages->imgCollect48);

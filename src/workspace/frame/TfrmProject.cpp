@@ -36,6 +36,7 @@
 #include "workspace/times/TRunningStampIndicator.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -227,7 +228,7 @@ void TfrmProject::showEvent(QShowEvent* event)
 void TfrmProject::FormShow()
 {
     emit firstShown();
-    m_dm.ScaleFontFaktor = TGUXBase::GetScaledFactor(this);
+    m_dm.Ui().SetScaleFontFaktor(TGUXBase::GetScaledFactor(this));
     if (!m_dm.InClose)
         Login();
     if (m_logout) {
@@ -276,7 +277,7 @@ void TfrmProject::Login()
 
 void TfrmProject::InitGrids()
 {
-    TJEXGridHelper& helper = m_dm.GridHelper ? *m_dm.GridHelper : TJEXGridHelper::instance();
+    TJEXGridHelper& helper = *m_dm.GridHelper;
     const bool connected = m_dm.Clients->IsConnected();
     // One column chooser serves every grid of the run; the grid service keeps it.
     if (m_dm.GridHelper)
@@ -317,7 +318,7 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_manager->loadLayout(user);
     m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    m_dm.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
+    m_dm.Ui().SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
@@ -334,7 +335,7 @@ void TfrmProject::applyStyle()
 void TfrmProject::applyRichTextFont()
 {
     if (hasPages())
-        m_pages->setDescriptionFont(m_dm.RichTextFont, m_dm.RichTextSize, m_dm.RichTextColor);
+        m_pages->setDescriptionFont(m_dm.Ui().RichTextFont(), m_dm.Ui().RichTextSize(), m_dm.Ui().RichTextColor());
 }
 
 void TfrmProject::changeEvent(QEvent* event)

@@ -4,6 +4,8 @@
 #include "billing/TfrmSelectProcess.h"
 #include "workspace/address/TfrmAddress.h"
 #include "workspace/project/core/TJEXProjectErpLink.h"
+#include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 
 TProjectErpDialogs::TProjectErpDialogs(TDM1& dm, TfrmAddress* addressPicker)
     : m_dm(dm), m_addressPicker(addressPicker)
@@ -24,7 +26,7 @@ TProjectErpDialogs::Asking::~Asking()
 // Made for this one choice.
 TJEXProcessChoice TProjectErpDialogs::chooseDocument(const TJEXProcessRequest& request)
 {
-    TfrmSelectProcess form(m_dm, m_page);
+    TfrmSelectProcess form(m_dm, m_dm.Ui(), m_page);
     form.SetProjectId(request.projectId);
     form.SetAddrId(request.addrId);
     form.SetJournalId(request.journalId);
@@ -51,7 +53,7 @@ int TProjectErpDialogs::pickAddress()
 
 bool TProjectErpDialogs::runBilling(int projectId)
 {
-    TfrmFinish dialog(m_dm, m_page);
+    TfrmFinish dialog(m_dm, m_dm.Ui(), m_page);
     dialog.SetProjectId(projectId);
     dialog.ShowModal();
     return dialog.AllesBerechnet();

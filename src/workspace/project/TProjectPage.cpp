@@ -414,7 +414,7 @@ void TProjectPage::deleteProject()
 // the description counts as the user's change, so the row enters editing.
 void TProjectPage::insertTextBlock()
 {
-    TfrmTextComponent dialog(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserName, m_dm.ActionList.get(), this);
+    TfrmTextComponent dialog(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserName, m_dm.Ui(), this);
     if (dialog.exec() != 1)
         return;
     const QByteArray block = dialog.RichStream();

@@ -83,7 +83,7 @@ TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener*
     connect(btnEmail, &QAbstractButton::clicked, this, [this] { btnEmailClick(false); });
     connect(btnEmail2, &QAbstractButton::clicked, this, [this] { btnEmailClick(true); });
     grdContact->OnDblClickCell = [this](int row, int col) { grdContactDblClickCell(row, col); };
-    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    TJEXGridHelper& helper = *DM.GridHelper;
     helper.Init(grdContact);
     helper.Init(grdRecords);
     resize(820, 520);

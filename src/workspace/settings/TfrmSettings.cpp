@@ -60,7 +60,7 @@ QLabel* titleLine(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TfrmSettings::TfrmSettings(QWidget* owner) : QDialog(owner)
+TfrmSettings::TfrmSettings(TGUXDialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog)
 {
     setObjectName(QStringLiteral("frmSettings"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -212,7 +212,7 @@ void TfrmSettings::showEvent(QShowEvent* event)
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_dialog.Error(error.userText());
     }
     QDialog::showEvent(event);
 }
@@ -299,7 +299,7 @@ void TfrmSettings::done(int result)
     try {
         TakeControlValues();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_dialog.Error(error.userText());
     }
     QDialog::done(result);
 }
@@ -308,7 +308,7 @@ void TfrmSettings::btnSaveClick()
 {
     const QString timeListError = TTodoEditorController::EstimatedTimesError(TimeListText());
     if (!timeListError.isEmpty()) {
-        TGUXDialog::instance().Error(timeListError);
+        m_dialog.Error(timeListError);
         pcSettings->setCurrentWidget(tsSettings2);
         memTodoTime->setFocus();
         return;
@@ -318,7 +318,7 @@ void TfrmSettings::btnSaveClick()
         // Every value is written, also after a failed one; the client manager logs each failure.
         if (!FClients->GlobalSettings().save()) {
             // The user must not take unsaved settings for saved ones.
-            TGUXDialog::instance().Error(QString::fromUtf8(SaveFailedText));
+            m_dialog.Error(QString::fromUtf8(SaveFailedText));
             return;
         }
     }

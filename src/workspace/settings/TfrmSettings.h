@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 class TGUXButton;
+class TGUXDialog;
 class TGUXComboBox;
 class TGUXGroupBox;
 class TGUXInfoPanel;
@@ -29,7 +30,8 @@ class TfrmSettings : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmSettings(QWidget* owner = nullptr);
+    // dialog: the program's dialog service (of its UI context).
+    explicit TfrmSettings(TGUXDialog& dialog, QWidget* owner = nullptr);
 
     void setClients(TJEXClients* clients) { FClients = clients; }
 
@@ -92,6 +94,7 @@ protected:
     void done(int result) override;
 
 private:
+    TGUXDialog& m_dialog;
     bool FSizeFixed = false;
     void BuildPage1();
     void BuildPage2();

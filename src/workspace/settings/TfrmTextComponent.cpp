@@ -15,6 +15,7 @@
 #include "ui/TGUXDialog.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/settings/TJEXTextBlocks.h"
+#include "ui/TJEXUiContext.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -22,9 +23,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& userName,
-                                     TJEXRichEditActions* actions, QWidget* owner)
-    : QDialog(owner), FUserName(userName), FActions(actions)
+TfrmTextComponent::TfrmTextComponent(const QSqlDatabase& db, const QString& userName, TJEXUiContext& ui,
+                                     QWidget* owner)
+    : QDialog(owner), FUserName(userName), m_ui(ui)
 {
     setObjectName(QStringLiteral("frmTextComponent"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -67,9 +68,7 @@ void TfrmTextComponent::Build()
     edText->setPlaceholderText(QStringLiteral("Beschreibung"));
     rvText = new TJEXRichEdit(pEdit);
     rvText->setObjectName(QStringLiteral("rvTextComponent"));
-    if (!FActions)
-        FActions = new TJEXRichEditActions(this);
-    tlbText = TJEXEditorParts::richTextToolbar(pEdit, *FActions, "tlbText");
+    tlbText = TJEXEditorParts::richTextToolbar(pEdit, m_ui.ActionList(), "tlbText");
     editColumn->addWidget(edText);
     editColumn->addWidget(tlbText);
     editColumn->addWidget(rvText, 1);
@@ -100,7 +99,7 @@ void TfrmTextComponent::Build()
 
     FBinder = new TJEXFieldBinder(&Blocks->QueryComponent, this);
     FBinder->bind(edText, QStringLiteral("BESCHREIBUNG"));
-    FBinder->onError = [](const EDatabaseError& error) { TGUXDialog::instance().Error(error.userText()); };
+    FBinder->onError = [this](const EDatabaseError& error) { m_ui.ShowDatabaseError(error); };
     new TJEXRichEditBinding(&Blocks->QueryComponent, FBinder, rvText, QStringLiteral("LANGTEXT"), QString(), this);
 
     connect(btnList, &QAbstractButton::clicked, this, [this] { SelectPage(1); });
@@ -133,7 +132,7 @@ void TfrmTextComponent::FormActivate()
     try {
         Blocks->Activate();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_ui.Dialog().Error(error.userText());
     }
     UpdateOk();
 }
@@ -164,7 +163,7 @@ void TfrmTextComponent::btnOkClick()
         if (!Blocks->Take(TJEXClock::now(), FUserName))
             return;
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_ui.Dialog().Error(error.userText());
         return;
     }
     FormClose();

@@ -13,17 +13,17 @@ class TJEXRichEditActions;
 class TJEXTextBlocks;
 class QLineEdit;
 class QSqlDatabase;
+class TJEXUiContext;
 
 // "Textblöcke": the user picks, creates, edits or deletes a text block and
 // takes one with "Übernehmen"; the caller inserts RichStream() at its caret.
 // Created per use with the calling form as owner, shown modally, freed after.
-// actions: the program's shared rich-text actions, as the stamp and task
-// editors link them; none: a set of its own (a dialog shown on its own).
+// ui: the program's UI context (its shared rich-text actions, as the stamp and
+// task editors link them, and its dialog).
 class TfrmTextComponent : public QDialog {
     Q_OBJECT
 public:
-    TfrmTextComponent(const QSqlDatabase& db, const QString& userName, TJEXRichEditActions* actions = nullptr,
-                      QWidget* owner = nullptr);
+    TfrmTextComponent(const QSqlDatabase& db, const QString& userName, TJEXUiContext& ui, QWidget* owner = nullptr);
     ~TfrmTextComponent() override;
 
     // The chosen block as RTF with its placeholders filled; empty when none was taken.
@@ -60,5 +60,5 @@ private:
 
     QString FUserName;
     TJEXFieldBinder* FBinder = nullptr;
-    TJEXRichEditActions* FActions = nullptr;
+    TJEXUiContext& m_ui;
 };

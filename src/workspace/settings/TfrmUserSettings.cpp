@@ -37,7 +37,7 @@ constexpr auto checkBox = &TJEXSettingsParts::CheckBox;
 
 }  // namespace
 
-TfrmUserSettings::TfrmUserSettings(QWidget* owner) : QDialog(owner)
+TfrmUserSettings::TfrmUserSettings(TGUXDialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog)
 {
     setObjectName(QStringLiteral("frmUserSettings"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -139,7 +139,7 @@ void TfrmUserSettings::showEvent(QShowEvent* event)
     try {
         LoadSettings();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_dialog.Error(error.userText());
     }
     FDarkTheme = IsDarkStyleActive();
     QDialog::showEvent(event);
@@ -185,7 +185,7 @@ void TfrmUserSettings::done(int result)
     try {
         TakeControlValues();
     } catch (const EDatabaseError& error) {
-        TGUXDialog::instance().Error(error.userText());
+        m_dialog.Error(error.userText());
     }
     QDialog::done(result);
 }
@@ -220,7 +220,7 @@ void TfrmUserSettings::btnSaveClick()
         c.Settings.Theme = QString::fromLatin1(chkDarkTheme->isChecked() ? DarkStyleName : DefaultStyleName);
         if (chkDarkTheme->isChecked() != FDarkTheme) {
             c.WriteUserConfigRegistry();
-            TGUXDialog::instance().Info(QString::fromUtf8(RestartText));
+            m_dialog.Info(QString::fromUtf8(RestartText));
         }
 
         saved = c.UserSettings().store(TJEXUserSettings::RichTextDefaults) && saved;
@@ -230,7 +230,7 @@ void TfrmUserSettings::btnSaveClick()
     // Without a signed-in user nothing is stored, and that is no failure.
     if (!saved && FClients && !FClients->GetUserKey(TJEXUserSettings::StampSection).isEmpty()) {
         // The user must not take unsaved settings for saved ones.
-        TGUXDialog::instance().Error(QString::fromUtf8(TfrmSettings::SaveFailedText));
+        m_dialog.Error(QString::fromUtf8(TfrmSettings::SaveFailedText));
         return;
     }
     accept();
@@ -238,7 +238,7 @@ void TfrmUserSettings::btnSaveClick()
 
 void TfrmUserSettings::btnTestTVClick()
 {
-    TGUXDialog& dialog = TGUXDialog::instance();
+    TGUXDialog& dialog = m_dialog;
     try {
         // Tested as typed, before it is saved.
         TJEXTeamviewer client;

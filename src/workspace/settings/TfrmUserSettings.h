@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class TGUXButton;
+class TGUXDialog;
 class TGUXInfoPanel;
 class TGUXPanel;
 class TGUXToolbutton;
@@ -24,7 +25,8 @@ class TfrmUserSettings : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmUserSettings(QWidget* owner = nullptr);
+    // dialog: the program's dialog service (of its UI context).
+    explicit TfrmUserSettings(TGUXDialog& dialog, QWidget* owner = nullptr);
 
     void setClients(TJEXClients* clients) { FClients = clients; }
 
@@ -75,6 +77,7 @@ protected:
     void done(int result) override;
 
 private:
+    TGUXDialog& m_dialog;
     bool FSizeFixed = false;
     void BuildLayout();
     bool IsDarkStyleActive() const;

@@ -287,7 +287,7 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
 
 void TfrmTime::btnTextModulClick()
 {
-    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.ActionList.get(), this);
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.Ui(), this);
     if (dialog.exec() == QDialog::Accepted)
         insertTextBlock(dialog.RichStream());
 }

@@ -236,7 +236,7 @@ void TfrmTodo::cbTimeValuedChange()
 
 void TfrmTodo::btnTextModulClick()
 {
-    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.ActionList.get(), this);
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.Ui(), this);
     if (dialog.exec() == QDialog::Accepted)
         insertTextBlock(dialog.RichStream());
 }

@@ -102,7 +102,7 @@ void TfrmTodoDueDate::showEvent(QShowEvent* event)
 
 void TfrmTodoDueDate::FormShow()
 {
-    TJEXGridHelper& helper = DM.GridHelper ? *DM.GridHelper : TJEXGridHelper::instance();
+    TJEXGridHelper& helper = *DM.GridHelper;
     helper.Init(grdTodoDueDate, {});
     helper.Sort(grdTodoDueDate, true);
     DM.RunReported([this, &helper] {
