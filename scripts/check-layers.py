@@ -17,10 +17,8 @@ root = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else root)
 
 # What a widget-free core never reaches directly: it answers, the pages ask and show.
 WIDGET_LIBRARIES = ('ui', 'GUX')
-# Cores still being freed of dialogs and controls; this list only shrinks.
-WIDGET_EXEMPT_CORES = {
-    'workspace/project/core',
-}
+# Cores allowed to reach them anyway: none, and it stays so.
+WIDGET_EXEMPT_CORES = set()
 
 
 def is_widget_free_core(lib):

@@ -7,10 +7,9 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "platform/TJEXTransaction.h"
-#include "workspace/project/TJEXProjectChangeAnswer.h"
+#include "workspace/project/TProjectQuestions.h"
 #include "workspace/project/TProjectListLook.h"
 #include "workspace/project/TProjectRowTexts.h"
-#include "workspace/project/core/TJEXProjectChangeReaction.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/project/core/TJEXProjectQuery.h"
@@ -23,22 +22,22 @@
 
 namespace {
 
-// The window's part as the page manager plays it: the answer to what the
+// The window's part as the project pages play it: the answer to what the
 // check found, and the pages it names.
-class ChangeAnswers : public TJEXProjectChangeReaction {
+class ChangeAnswers : public TProjectQuestions {
 public:
-    ChangeAnswers(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record) : m_answer(dm, list, record) {}
-    bool answerChange(int, TJEXProjectChange found) override
+    ChangeAnswers(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record)
+        : TProjectQuestions(dm, list, record, nullptr)
     {
-        const TJEXProjectChangeAnswer::Answer answer = m_answer.answer(found);
-        if (answer.page)
-            pages << *answer.page;
-        return answer.outOfDate;
+        connect(this, &TProjectQuestions::pageAnswered, this, [this](TWorkspacePage page) { pages << page; });
+        record.setUser(this, this);
+    }
+    // The check of the project, answered as the lists below the pages get it.
+    bool check(TJEXProjectController& list, int projectId)
+    {
+        return IJEXProjectChangeAnswer::outOfDate(this, list.ProjectChanged(projectId));
     }
     QList<TWorkspacePage> pages;
-
-private:
-    TJEXProjectChangeAnswer m_answer;
 };
 
 }  // namespace
@@ -434,7 +433,6 @@ void TstProjectList::changeCheck()
     QFETCH(bool, toList);
     TJEXProjectRecord record(*m_dm, *m_list);
     ChangeAnswers window(*m_dm, *m_list, record);
-    m_list->setChangeReaction(&window);
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Aktiv"));
     QVERIFY(m_list->Locate(id));
@@ -444,7 +442,7 @@ void TstProjectList::changeCheck()
     QCOMPARE(int(m_list->ProjectChanged(id)), found);
     QCOMPARE(m_script.count(), 0);
     QVERIFY(window.pages.isEmpty());
-    QCOMPARE(m_list->ProjectOutOfDate(id), changed);
+    QCOMPARE(window.check(*m_list, id), changed);
     QCOMPARE(m_script.count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_script.last().content, message);
@@ -453,16 +451,14 @@ void TstProjectList::changeCheck()
     QVERIFY(record.AddProject());
     QVERIFY(m_list->isNewRecord());
     QCOMPARE(m_list->ProjectChanged(id), TJEXProjectChange::Unchanged);
-    QVERIFY(!m_list->ProjectOutOfDate(id));
+    QVERIFY(!window.check(*m_list, id));
     record.Cancel();
-    m_list->setChangeReaction(nullptr);
 }
 
 void TstProjectList::vanishedProjectGoesToTheList()
 {
     TJEXProjectRecord record(*m_dm, *m_list);
     ChangeAnswers window(*m_dm, *m_list, record);
-    m_list->setChangeReaction(&window);
     m_list->Options().showDeleted = true;
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Pause"));
@@ -470,7 +466,7 @@ void TstProjectList::vanishedProjectGoesToTheList()
 
     // Soft-deleted meanwhile with deleted projects shown: it stays current, on the archive page.
     exec("UPDATE ZEITEN_PROJEKT SET DEL_FLAG=1 WHERE ZP_ID=:ID", {{"ID", id}});
-    QVERIFY(!m_list->ProjectOutOfDate(id));
+    QVERIFY(!window.check(*m_list, id));
     QCOMPARE(window.pages, QList<TWorkspacePage>{TWorkspacePage::Archive});
     QCOMPARE(m_list->CurrentProjectId(), id);
     QVERIFY(m_list->projects().value(QStringLiteral("DEL_FLAG")).toBool());
@@ -496,7 +492,6 @@ void TstProjectList::vanishedProjectGoesToTheList()
     QCOMPARE(window.pages, QList<TWorkspacePage>{TWorkspacePage::List});
     QVERIFY(!m_list->isDeleting());
     QVERIFY(!m_list->Locate(id));
-    m_list->setChangeReaction(nullptr);
 }
 
 void TstProjectList::runningTimeOfAnyUser()

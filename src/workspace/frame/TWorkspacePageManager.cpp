@@ -9,21 +9,13 @@
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPages.h"
-#include "workspace/project/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 
 TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
+    : QObject(parent), m_dm(dm), m_projects(projects)
 {
-    m_projects.setChangeReaction(this);
     connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
-}
-
-TWorkspacePageManager::~TWorkspacePageManager()
-{
-    if (m_projectsAlive)
-        m_projects.setChangeReaction(nullptr);
 }
 
 TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar,
@@ -35,6 +27,8 @@ TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWork
     m_stack->setObjectName(QStringLiteral("ProjectPager"));
     m_stack->setHideAllTabs(true);
     m_pages = {projectPages.list(), projectPages.project(), &calendar, projectPages.archive()};
+    // The answer is the check's: its page is shown without another.
+    connect(&projectPages, &TProjectPages::pageAnswered, this, [this](TWorkspacePage page) { switchTo(page, false); });
     const QStringList captions{QStringLiteral("Auswahl"), QStringLiteral("Projekt"), QStringLiteral("Kalender"),
                                QStringLiteral("Archiv")};
     for (int i = 0; i < m_pages.size(); ++i) {
@@ -117,7 +111,7 @@ void TWorkspacePageManager::checkOpenedProject()
     try {
         const int projectId = m_projects.CurrentProjectId();
         const TJEXProjectChange found = m_openProject->open(projectId);
-        if (found != TJEXProjectChange::Unchanged && answerChange(projectId, found)) {
+        if (found != TJEXProjectChange::Unchanged && m_projectPages->answerChange(found)) {
             m_projects.ReloadLists();
         } else {
             m_projectPages->showCurrentRow();
@@ -127,18 +121,6 @@ void TWorkspacePageManager::checkOpenedProject()
     } catch (const EDatabaseError& error) {
         m_dm.ShowDatabaseError(error);
     }
-}
-
-// The message and the reload of the answer; the page it names is shown
-// (without another check: the answer is the check's).
-bool TWorkspacePageManager::answerChange(int projectId, TJEXProjectChange found)
-{
-    Q_UNUSED(projectId);
-    const TJEXProjectChangeAnswer::Answer answer =
-        TJEXProjectChangeAnswer(m_dm, m_projects, m_openProject->record()).answer(found);
-    if (answer.page && built())
-        switchTo(*answer.page, false);
-    return answer.outOfDate;
 }
 
 // The project on the project or archive page is the open one, however it

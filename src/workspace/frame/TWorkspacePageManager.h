@@ -1,11 +1,9 @@
 #pragma once
 
 #include "workspace/TWorkspacePage.h"
-#include "workspace/project/core/TJEXProjectChangeReaction.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 class TDM1;
@@ -22,15 +20,13 @@ struct TJEXUserValues;
 // asked for is shown, a project opened is checked for changes by others (and
 // answered: message, reload, page), the open project is told which project
 // is shown (its count follows), and the page shown is told and reported
-// (pageShown). Pages ask for pages through pageRequested; the lists below the
-// window ask it about a changed project through the controller
-// (TJEXProjectChangeReaction).
-class TWorkspacePageManager : public QObject, private TJEXProjectChangeReaction {
+// (pageShown). Pages ask for pages through pageRequested; the project pages
+// name the page their answer to a changed project needs (pageAnswered).
+class TWorkspacePageManager : public QObject {
     Q_OBJECT
 
 public:
     TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent);
-    ~TWorkspacePageManager() override;
 
     // The stack with the pages in the window's order (list, project, calendar, archive); once.
     TGUXPageControl* build(TProjectPages& projectPages, TWorkspacePageWidget& calendar, TJEXOpenProject& openProject);
@@ -54,7 +50,6 @@ signals:
     void pageShown(TWorkspacePage page);
 
 private:
-    bool answerChange(int projectId, TJEXProjectChange found) override;
     TWorkspacePageWidget* currentPage() const;
     TWorkspacePageWidget* pageOf(TWorkspacePage page) const;
     void switchTo(TWorkspacePage target, bool openProject);
@@ -63,8 +58,6 @@ private:
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
-    // The frame may end the controller before this manager (both are its children).
-    QPointer<TJEXProjectController> m_projectsAlive;
     TProjectPages* m_projectPages = nullptr;
     TJEXOpenProject* m_openProject = nullptr;
     TGUXPageControl* m_stack = nullptr;

@@ -286,7 +286,6 @@ void TfrmProject::InitGrids()
     if (m_dm.GridHelper && connected)
         m_dm.RunReported([this] { m_dm.GridHelper->PrefetchLayouts(m_manager->layoutKeys()); });
     m_manager->initGrids(helper, connected);
-    m_pages->connectTimeEditor();
     if (m_dm.GridHelper)
         m_dm.GridHelper->ForgetPrefetchedLayouts();
 }

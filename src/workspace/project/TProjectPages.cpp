@@ -8,13 +8,18 @@
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPaneLayout.h"
+#include "workspace/project/TProjectQuestions.h"
 #include "workspace/project/TTimeTodoLink.h"
+#include "workspace/times/TTimeList.h"
+#include "workspace/todos/TTodoList.h"
 
 TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
                              TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QObject* parent)
     : QObject(parent),
       m_projects(projects),
       m_openProject(openProject),
+      // Lives as long as the open project that asks it.
+      m_questions(new TProjectQuestions(dm, projects, openProject.record(), &openProject)),
       m_link(new TTimeTodoLink(dm, projects, times, todos, this)),
       m_list(new TProjectListPage(dm, projects, todos)),
       m_project(new TProjectPage(dm, projects, openProject, times, todos, erpDialogs)),
@@ -22,6 +27,10 @@ TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpen
 {
     connectPages();
     connectTwins();
+    openProject.setUser(m_questions, m_questions);
+    times.setChangeAnswer(m_questions);
+    todos.setChangeAnswer(m_questions);
+    connect(m_questions, &TProjectQuestions::pageAnswered, this, &TProjectPages::pageAnswered);
     connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, &TProjectPages::projectWritten);
 }
 
@@ -57,16 +66,12 @@ void TProjectPages::showCurrentRow()
     m_list->setPrintEnabled(e.printList);
 }
 
-// The written row is the list's current one (its values came back with the
-// save): shown again without reading anything. The first save gave a new
-// project its key: the lists follow the project as after a move to its row
-// (a stamp started now belongs to it).
+// The list shows the written row again (and evaluates it) on the same
+// notice; the project page follows the rights of the row as written.
 void TProjectPages::projectWritten(int projectId)
 {
-    if (projectId != m_projects.CurrentProjectId())
-        return;
-    m_projects.CurrentRowSaved();
-    m_project->setEditable(m_projects.Rights().canEdit);
+    if (projectId == m_projects.CurrentProjectId())
+        m_project->setEditable(m_projects.Rights().canEdit);
 }
 
 bool TProjectPages::addProject()
@@ -113,7 +118,7 @@ bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
     return m_openProject.record().ConfirmWindowClose(leave);
 }
 
-void TProjectPages::connectTimeEditor()
+bool TProjectPages::answerChange(TJEXProjectChange found)
 {
-    m_link->connectTimeEditor();
+    return m_questions->answerChange(found);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "workspace/TWorkspacePage.h"
+#include "workspace/project/core/TJEXProjectChange.h"
+
 #include <QObject>
 
 class QColor;
@@ -11,6 +14,7 @@ class TJEXProjectController;
 class TProjectErpDialogs;
 class TProjectListPage;
 class TProjectPage;
+class TProjectQuestions;
 class TTimeList;
 class TTimeTodoLink;
 class TTodoList;
@@ -24,6 +28,8 @@ enum class TJEXWindowLeave;
 // the two the current project opens, and offers the window what it needs of
 // them in its own terms (the pages' contract goes through the page manager).
 // A committed write of the current project shows its row again on all three.
+// It answers for the open project's rules and the lists below the pages when
+// they need the user (TProjectQuestions).
 class TProjectPages : public QObject {
     Q_OBJECT
 
@@ -44,7 +50,6 @@ public:
     bool addProject();
     // The caret in the new project's name.
     void focusNewProject();
-    void connectTimeEditor();
     // The grid menus of the time, task and project list.
     void setGridMenus(QMenu* times, QMenu* todos, QMenu* projects);
     // The filter the list's rows are coloured for (the filter menu's code).
@@ -58,12 +63,17 @@ public:
     // saved, dropped or keep the window, as the user answers (without the
     // connection: left behind or kept); true: it may go on.
     bool confirmWindowClose(TJEXWindowLeave leave);
+    // A project others changed meanwhile, answered as the lists below the
+    // pages get it (message, reload, pageAnswered): true when out of date.
+    bool answerChange(TJEXProjectChange found);
 
 signals:
     // "Neues Projekt" on the list page.
     void addProjectRequested();
     // The current row was shown: the header follows it.
     void rowShown(const TJEXProjectRowState& row, bool projectReachable);
+    // The answer to a changed project names this page: to be shown without another check.
+    void pageAnswered(TWorkspacePage page);
 
 private:
     void connectPages();
@@ -73,6 +83,7 @@ private:
 
     TJEXProjectController& m_projects;
     TJEXOpenProject& m_openProject;
+    TProjectQuestions* m_questions = nullptr;
     TTimeTodoLink* m_link = nullptr;
     TProjectListPage* m_list = nullptr;
     TProjectPage* m_project = nullptr;

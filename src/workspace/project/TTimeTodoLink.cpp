@@ -4,7 +4,6 @@
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "workspace/project/core/TJEXProjectController.h"
-#include "workspace/times/TfrmTime.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 
@@ -54,16 +53,6 @@ bool TTimeTodoLink::timesOutOfDate()
 bool TTimeTodoLink::rowDeleteAllowed()
 {
     return m_times.rowDeleteAllowed();
-}
-
-void TTimeTodoLink::connectTimeEditor()
-{
-    TTimeEditorController& editor = m_times.timeEditor().Controller();
-    // A stamp saved with the project's progress wrote the project row: the
-    // window shows the row as stored, so its next save is no conflict.
-    // To be removed once the stamp editor announces its write (the list then refreshes the row).
-    connect(&editor, &TTimeEditorController::projectSaved, this,
-            [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); });
 }
 
 // The current task moved: the start buttons and the time list's task view follow.

@@ -22,9 +22,6 @@ class TTimeTodoLink : public QObject, private IJEXTimeTodos, private IJEXTodoTim
 public:
     TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
 
-    // The stamp editor of the program (made after the window) reports its saves here.
-    void connectTimeEditor();
-
 private:
     void giveTimesTheTasks();
     void giveTodosTheTimes();

@@ -17,6 +17,7 @@
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/times/core/TTeamviewerStamps.h"
+#include "workspace/project/core/IJEXProjectChangeAnswer.h"
 #include "workspace/times/IJEXPendingProjectSave.h"
 #include "workspace/times/IJEXTimeTodos.h"
 #include "workspace/times/TTimeListChangeAnswer.h"
@@ -368,7 +369,8 @@ void TTimeList::closeQueries()
 
 bool TTimeList::projectOutOfDate()
 {
-    if (!m_projects.ProjectOutOfDate(m_projects.CurrentProjectId()))
+    const TJEXProjectChange found = m_projects.ProjectChanged(m_projects.CurrentProjectId());
+    if (!IJEXProjectChangeAnswer::outOfDate(m_changeAnswer, found))
         return false;
     // The project list, then (through its reload signal) the task and time lists.
     m_projects.ReloadLists();

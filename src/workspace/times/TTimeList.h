@@ -19,6 +19,7 @@ class TJEXProjectController;
 class TfrmTeamviewer;
 class TfrmTime;
 class IJEXPendingProjectSave;
+class IJEXProjectChangeAnswer;
 class IJEXTimeTodos;
 
 // The stamps of the current project, shared by the time panes of the project
@@ -61,6 +62,8 @@ public:
     void setTodos(IJEXTimeTodos* todos) { m_todoSource = todos; }
     // Who saves the project row being edited before a start; none: nothing to save.
     void setPendingProjectSave(IJEXPendingProjectSave* save) { m_pendingSave = save; }
+    // Who answers a project others changed before a stamp starts or stops (the project pages).
+    void setChangeAnswer(IJEXProjectChangeAnswer* answer) { m_changeAnswer = answer; }
     // The program's stamp editor and connection list, made once at start-up;
     // without an editor the list makes its own at the first use.
     void setTimeEditor(TfrmTime* editor);
@@ -150,6 +153,7 @@ private:
     TDBJEXGrid* m_sortGrid = nullptr;
     IJEXTimeTodos* m_todoSource = nullptr;
     IJEXPendingProjectSave* m_pendingSave = nullptr;
+    IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     QPointer<TfrmTime> m_editor;  // the program's, or the list's own made at the first use
     QPointer<TfrmTeamviewer> m_connections;
     // The actions the start buttons show: a button keeps its action while the clock says nothing new of it.

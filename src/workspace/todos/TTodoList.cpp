@@ -11,6 +11,7 @@
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "workspace/project/core/IJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXProjectImages.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -264,7 +265,7 @@ void TTodoList::showDescription()
 bool TTodoList::actionOutOfDate()
 {
     const int project = m_projects.CurrentProjectId();
-    if (m_projects.ProjectOutOfDate(project)) {
+    if (IJEXProjectChangeAnswer::outOfDate(m_changeAnswer, m_projects.ProjectChanged(project))) {
         m_projects.ReloadLists();
         return true;
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 
+class IJEXProjectChangeAnswer;
 class IJEXTodoTimes;
 class QAction;
 class QMenu;
@@ -78,6 +79,8 @@ public:
     void setSortGrid(TDBJEXGrid* grid) { m_sortGrid = grid; }
     // The time list of the same project: its change check and delete rule (none: neither is asked).
     void setTimes(IJEXTodoTimes* times) { m_times = times; }
+    // Who answers a project others changed before a task command acts (the project pages).
+    void setChangeAnswer(IJEXProjectChangeAnswer* answer) { m_changeAnswer = answer; }
     // A pane's grid was clicked on a task (todoClicked tells it on).
     void noteTodoClicked() { emit todoClicked(); }
 
@@ -118,6 +121,7 @@ private:
     QMenu* m_printMenu = nullptr;
     TDBJEXGrid* m_sortGrid = nullptr;
     IJEXTodoTimes* m_times = nullptr;
+    IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     TfrmTodo* m_editor = nullptr;  // made at the first use, kept for the next
     QList<QPointer<QWidget>> m_panes;
     bool m_openedByPane = false;  // a pane's first showing read the list in this turn

@@ -12,6 +12,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/TProjectQuestions.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[])
     TJEXProjectController list(session.dm());
     list.UpdateProjectQuery();
     TJEXProjectRecord record(session.dm(), list);
+    TProjectQuestions questions(session.dm(), list, record, nullptr);
+    record.setUser(&questions, &questions);
     if (!record.AddProject())
         return report("REFUSED", QStringLiteral("no new row"));
     record.Row().setValue(QStringLiteral("NAME"), QString::fromLocal8Bit(argv[2]));

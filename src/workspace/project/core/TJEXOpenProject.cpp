@@ -25,6 +25,12 @@ TJEXOpenProject::TJEXOpenProject(TDM1& dm, TJEXProjectController& projects,
 }
 
 // The rules and the link go first: they refer to the dialogs and the time recording.
+void TJEXOpenProject::setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer)
+{
+    m_record->setUser(questions, changeAnswer);
+    m_erpLink->setUser(questions, changeAnswer);
+}
+
 TJEXOpenProject::~TJEXOpenProject()
 {
     delete m_erpLink;

@@ -6,6 +6,8 @@
 #include <memory>
 
 class IJEXErpDialogs;
+class IJEXProjectChangeAnswer;
+class IJEXProjectQuestions;
 class IJEXProjectTimes;
 class TDM1;
 class TJEXProjectController;
@@ -33,6 +35,10 @@ public:
 
     TJEXProjectRecord& record() const { return *m_record; }
     TJEXProjectErpLink& erpLink() const { return *m_erpLink; }
+
+    // The project pages show the messages and questions of the record rules
+    // and the ERP link and answer a project changed by others (none: nobody).
+    void setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer);
 
     // ---- the open count ----------------------------------------------------------------------
     // The project this window counted as open (0: none).

@@ -5,7 +5,6 @@
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXOwnTables.h"
 #include "workspace/TJEXTimeCodes.h"
-#include "workspace/project/core/TJEXProjectChangeReaction.h"
 
 namespace {
 
@@ -251,15 +250,6 @@ bool TJEXProjectController::RaiseOpenCountIfUnchanged(int projectId)
     sql->exec();
     // The counter always changes where the row matched (it only grows by one).
     return sql->rowsAffected() == 1;
-}
-
-bool TJEXProjectController::ProjectOutOfDate(int projectId)
-{
-    const TJEXProjectChange found = ProjectChanged(projectId);
-    if (found == TJEXProjectChange::Unchanged)
-        return false;
-    // Without a window (no one to tell) the caller only learns that it is out of date.
-    return m_reaction ? m_reaction->answerChange(projectId, found) : true;
 }
 
 bool TJEXProjectController::HasRunningTime(int projectId)

@@ -10,7 +10,6 @@
 #include <functional>
 
 class TDM1;
-class TJEXProjectChangeReaction;
 
 // The main window's project query and what works on it without widgets: the
 // list's conditions and search countdown, the current project of the whole
@@ -30,9 +29,6 @@ public:
     // The list as the source of the grid and of the lists that follow its row:
     // they move its current row; its values are written only by the record rules.
     TJEXDataSet& listSource() { return m_list; }
-    // The current row is read again from the server (its values changed by a stamp or task).
-    // To be removed: the change notice of the write refreshes the row.
-    void RefreshCurrentRow() { m_list.refreshRecord(); }
 
     // ---- list ------------------------------------------------------------------------------
     TJEXProjectListOptions& Options() { return m_options; }
@@ -73,12 +69,6 @@ public:
     // What changed of the project since the list read it; nothing while a
     // new project is being entered. Only reads.
     TJEXProjectChange ProjectChanged(int projectId);
-    // The check with the window's answer to it (messages, reloads, page):
-    // true when what the caller holds of the project is out of date.
-    // To be removed with setChangeReaction: the commands return what
-    // ProjectChanged found and their pages answer it (TJEXProjectChangeAnswer).
-    bool ProjectOutOfDate(int projectId);
-    void setChangeReaction(TJEXProjectChangeReaction* reaction) { m_reaction = reaction; }
     // Raises the project's open counter ZAEHLER when the project is still as
     // the list read it (the change check and the raise in one statement, one
     // round trip when a project is opened); false, and nothing raised, when it
@@ -91,10 +81,6 @@ public:
     bool isNewRecord() const { return FIsNewRecord; }
     // Our own delete of the current project runs: its vanishing is no news.
     bool isDeleting() const { return FOnDelete; }
-
-    // The current row was saved: evaluated again, and the lists follow the key a first save gave it.
-    // To be removed: the change notice of the save evaluates the row.
-    void CurrentRowSaved() { AfterScroll(); }
 
 signals:
     // The current row moved to another project (0: none), also after every open.
@@ -123,7 +109,6 @@ private:
     TJEXDataSet m_list;
     bool FIsNewRecord = false;
     bool FOnDelete = false;
-    TJEXProjectChangeReaction* m_reaction = nullptr;
     TDM1& m_dm;
     TJEXProjectListOptions m_options;
     QTimer m_searchTimer;

@@ -10,10 +10,12 @@
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXGlobalSettings.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/project/core/IJEXErpDialogs.h"
+#include "workspace/project/core/IJEXProjectChangeAnswer.h"
+#include "workspace/project/core/IJEXProjectQuestions.h"
 #include "workspace/project/core/IJEXProjectTimes.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectQuestion.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
 #include "workspace/TJEXTimeCodes.h"
 
@@ -60,12 +62,7 @@ const std::pair<const char*, const char*> CustomerColumns[] = {
     {"ORT", "KUN_ORT"},
 };
 
-void showMessage(TGUXDialog& dialog, TGUXErrorType type, const QString& text)
-{
-    dialog.setErrorType(type);
-    dialog.setDialogType(TGUXDialogTyp::dtNone);
-    dialog.Show(text);
-}
+using Severity = TJEXProjectQuestion::Severity;
 
 }  // namespace
 
@@ -81,6 +78,28 @@ TJEXProjectErpLink::TJEXProjectErpLink(TDM1& dm, TJEXProjectController& list, TJ
 {
 }
 
+void TJEXProjectErpLink::setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer)
+{
+    m_questions = questions;
+    m_changeAnswer = changeAnswer;
+}
+
+// Without pages (nobody to ask) every question stays unanswered.
+int TJEXProjectErpLink::Ask(const TJEXProjectQuestion& question) const
+{
+    return m_questions ? m_questions->ask(question) : TJEXProjectQuestion::Cancel;
+}
+
+void TJEXProjectErpLink::ShowMessage(Severity severity, const char* text) const
+{
+    Ask(TJEXProjectQuestion::message(severity, QString::fromUtf8(text)));
+}
+
+bool TJEXProjectErpLink::Asked(const char* question) const
+{
+    return Ask(TJEXProjectQuestion::question(QString::fromUtf8(question))) == TJEXProjectQuestion::Yes;
+}
+
 int TJEXProjectErpLink::ProjectId() const
 {
     return Value("ZP_ID");
@@ -94,7 +113,7 @@ int TJEXProjectErpLink::Value(const char* field) const
 // A change made elsewhere reloads the lists instead of acting on old values.
 bool TJEXProjectErpLink::Changed()
 {
-    if (!m_list.ProjectOutOfDate(ProjectId()))
+    if (!IJEXProjectChangeAnswer::outOfDate(m_changeAnswer, m_list.ProjectChanged(ProjectId())))
         return false;
     m_list.ReloadLists();
     return true;
@@ -129,7 +148,7 @@ bool TJEXProjectErpLink::CanEdit() const
 {
     if (m_list.Rights().canEdit)
         return true;
-    showMessage(*m_dm.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(NoEditRightText));
+    ShowMessage(Severity::Fatal, NoEditRightText);
     return false;
 }
 
@@ -216,7 +235,7 @@ void TJEXProjectErpLink::RefreshReceipt()
     const int documentId = Value("VORGANG_ID");
     const int kind = Value("QUELLE");
     if (!CheckReceiptSource(documentId, kind) || kind <= ClosedKindLimit) {
-        showMessage(*m_dm.Dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedRefreshText));
+        ShowMessage(Severity::Fatal, ClosedRefreshText);
         return;
     }
     TJEXProcessRequest request;
@@ -234,17 +253,15 @@ void TJEXProjectErpLink::RemoveReceipt()
     // "Mit Aufgaben" deletes the project's tasks and their stamps.
     if (!CanEdit() || Changed())
         return;
-    TGUXDialog& dialog = *m_dm.Dialog;
     if (m_times.hasBilledTimes()) {
-        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(BilledRemoveText));
+        ShowMessage(Severity::Fatal, BilledRemoveText);
         return;
     }
-    dialog.setErrorType(TGUXErrorType::etWarning);
-    dialog.setDialogType(TGUXDialogTyp::dtNone);
+    TJEXProjectQuestion question = TJEXProjectQuestion::message(Severity::Warning, QString::fromUtf8(RemoveQuestionText));
     for (const char* caption : {"Mit Aufgaben", "Ohne Aufgaben", "Übertragen", "Abbrechen"})
-        dialog.setCustomButton(QString::fromUtf8(caption));
+        question.customButtons << QString::fromUtf8(caption);
     TUpdateType kind;
-    switch (dialog.Show(QString::fromUtf8(RemoveQuestionText))) {
+    switch (Ask(question)) {
     case WithTodos: kind = TUpdateType::utDelete; break;
     case WithoutTodos: kind = TUpdateType::utErase; break;
     case MoveTimes: kind = TUpdateType::utMove; break;
@@ -291,9 +308,8 @@ bool TJEXProjectErpLink::CheckReceipt()
     const int documentId = Value("VORGANG_ID");
     if (documentId <= 0)
         return false;
-    TGUXDialog& dialog = *m_dm.Dialog;
     if (Value("QUELLE") < ClosedKindLimit) {
-        showMessage(dialog, TGUXErrorType::etInfo, QString::fromUtf8(ClosedBillingText));
+        ShowMessage(Severity::Info, ClosedBillingText);
         if (EnterEdit()) {
             ResetLink(true);
             if (Save())
@@ -303,7 +319,7 @@ bool TJEXProjectErpLink::CheckReceipt()
     }
     const bool found = CheckReceiptSource(documentId, Value("QUELLE"));
     if (!found && m_recordSource < 0) {
-        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(VanishedText));
+        ShowMessage(Severity::Fatal, VanishedText);
         if (!EnterEdit())
             return false;
         const int projectId = ProjectId();
@@ -317,7 +333,7 @@ bool TJEXProjectErpLink::CheckReceipt()
         });
         m_list.ReloadLists();
     } else if (!found && m_recordSource > 0) {
-        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(ClosedMeanwhileText));
+        ShowMessage(Severity::Fatal, ClosedMeanwhileText);
         if (EnterEdit()) {
             m_query.setValue(QStringLiteral("QUELLE"), m_recordSource);
             if (Save())
@@ -343,18 +359,17 @@ bool TJEXProjectErpLink::Finish()
     m_list.ReloadLists();
     if (!m_list.Locate(projectId))
         return false;
-    TGUXDialog& dialog = *m_dm.Dialog;
     // Open times are every unbilled stamp, running ones of any user included.
     if (m_dm.IsOpenTime(projectId)) {
         bool reactivated = false;
-        if (dialog.Question(QString::fromUtf8(OpenTimesText)) == TGUXButtonId::Yes && EnterEdit()) {
+        if (Asked(OpenTimesText) && EnterEdit()) {
             m_query.setValue(QStringLiteral("STATUS"), ProjectActive);
             reactivated = Save();
         }
         m_list.ReloadLists();
         return reactivated;
     }
-    if (billedAll || dialog.Question(QString::fromUtf8(NoOpenTimesText)) == TGUXButtonId::Yes)
+    if (billedAll || Asked(NoOpenTimesText))
         CloseProject();
     m_list.ReloadLists();
     emit listPageRequested();
@@ -455,12 +470,11 @@ void TJEXProjectErpLink::RemoveCustomer()
 {
     if (!CanEdit())
         return;
-    TGUXDialog& dialog = *m_dm.Dialog;
     if (Value("VORGANG_ID") > 0) {
-        showMessage(dialog, TGUXErrorType::etFatal, QString::fromUtf8(AddressLinkedText));
+        ShowMessage(Severity::Fatal, AddressLinkedText);
         return;
     }
-    if (dialog.Question(QString::fromUtf8(RemoveAddressText)) != TGUXButtonId::Yes || !EnterEdit())
+    if (!Asked(RemoveAddressText) || !EnterEdit())
         return;
     m_typedCustomerRow = -1;
     m_query.setValue(QStringLiteral("ADDR_ID"), NoReference);

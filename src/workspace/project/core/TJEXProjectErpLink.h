@@ -1,11 +1,15 @@
 #pragma once
 
+#include "workspace/project/core/TJEXProjectQuestion.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class IJEXErpDialogs;
+class IJEXProjectChangeAnswer;
+class IJEXProjectQuestions;
 class IJEXProjectTimes;
 class TDM1;
 class TJEXDataSet;
@@ -48,6 +52,10 @@ public:
     IJEXErpDialogs& dialogs() const { return *m_dialogs; }
     // Other dialogs from now on (a test answering them itself).
     void setDialogs(IJEXErpDialogs& dialogs) { m_dialogs = &dialogs; }
+
+    // Who shows its messages and questions and answers a project changed by
+    // others (the project pages); none: nothing is asked, any change refuses.
+    void setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer);
 
     // ---- the document --------------------------------------------------------------------
     void selectProcess();
@@ -98,6 +106,9 @@ signals:
     void listPageRequested();
 
 private:
+    int Ask(const TJEXProjectQuestion& question) const;
+    void ShowMessage(TJEXProjectQuestion::Severity severity, const char* text) const;
+    bool Asked(const char* question) const;
     int ProjectId() const;
     int Value(const char* field) const;
     bool Changed();
@@ -116,6 +127,8 @@ private:
     TJEXDataSet& m_query;
     IJEXErpDialogs* m_dialogs;
     IJEXProjectTimes& m_times;
+    IJEXProjectQuestions* m_questions = nullptr;
+    IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     int m_recordSource = -1;
     bool m_inCustomerExit = false;
     int m_typedCustomerRow = -1;  // ZP_ID of the row the customer number is typed in (0: a new one)

@@ -9,10 +9,12 @@
 #include "platform/TJEXRichEditBinding.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
 #include "workspace/TJEXOwnTables.h"
+#include "workspace/project/core/IJEXProjectChangeAnswer.h"
+#include "workspace/project/core/IJEXProjectQuestions.h"
 #include "workspace/project/core/IJEXProjectTimes.h"
 #include "workspace/project/core/TJEXProjectController.h"
+#include "workspace/project/core/TJEXProjectQuestion.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QScopeGuard>
@@ -58,6 +60,28 @@ void TJEXProjectRecord::SetUpHandlers()
     Query.afterCancel = [this](TJEXDataSet&) { List.FIsNewRecord = false; };
 }
 
+void TJEXProjectRecord::setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer)
+{
+    m_questions = questions;
+    m_changeAnswer = changeAnswer;
+}
+
+// Without pages (nobody to ask) every question stays unanswered.
+int TJEXProjectRecord::Ask(const TJEXProjectQuestion& question)
+{
+    return m_questions ? m_questions->ask(question) : TJEXProjectQuestion::Cancel;
+}
+
+void TJEXProjectRecord::Tell(const char* text)
+{
+    Ask(TJEXProjectQuestion::error(QString::fromUtf8(text)));
+}
+
+bool TJEXProjectRecord::OutOfDate(int projectId)
+{
+    return IJEXProjectChangeAnswer::outOfDate(m_changeAnswer, List.ProjectChanged(projectId));
+}
+
 int TJEXProjectRecord::Status() const
 {
     return Query.value(QStringLiteral("STATUS")).toInt();
@@ -94,7 +118,7 @@ void TJEXProjectRecord::NewRecord()
 void TJEXProjectRecord::BeforeEdit()
 {
     const int id = ProjectId();
-    if (List.ProjectOutOfDate(id)) {
+    if (OutOfDate(id)) {
         List.ReloadLists();
         throw EAbort();
     }
@@ -117,7 +141,7 @@ bool TJEXProjectRecord::TakeEditLock(int projectId)
     m_editLock = DM.Lock(ModuleProjects, projectId);
     if (m_editLock)
         return true;
-    DM.Dialog->Error(QString::fromUtf8(LockedText));
+    Tell(LockedText);
     emit lockRefused();
     return false;
 }
@@ -139,12 +163,12 @@ bool TJEXProjectRecord::EnterEdit()
 void TJEXProjectRecord::BeforePost()
 {
     if (Query.value(QStringLiteral("NAME")).toString().trimmed().isEmpty() && !FromReceipt) {
-        DM.Dialog->Error(QString::fromUtf8(EmptyNameText));
+        Tell(EmptyNameText);
         emit nameErrorChanged(true);
         throw EAbort();
     }
     if (PlanEndBeforeStart()) {
-        DM.Dialog->Error(QString::fromUtf8(PlanEndBeforeStartText));
+        Tell(PlanEndBeforeStartText);
         emit fieldRefused(QStringLiteral("PLAN_ENDE"));
         throw EAbort();
     }
@@ -237,8 +261,8 @@ bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
         Cancel();
         return true;
     }
-    switch (DM.Dialog->QuestionCancel(QString::fromUtf8(SaveChangesText))) {
-    case TGUXButtonId::Yes:
+    switch (Ask(TJEXProjectQuestion::questionCancel(QString::fromUtf8(SaveChangesText)))) {
+    case TJEXProjectQuestion::Yes:
         try {
             return Save();
         } catch (const EDatabaseError& error) {
@@ -247,7 +271,7 @@ bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
             DM.ShowDatabaseError(error);
             return false;
         }
-    case TGUXButtonId::No:
+    case TJEXProjectQuestion::No:
         Cancel();
         return true;
     default:
@@ -260,14 +284,14 @@ bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
 bool TJEXProjectRecord::LeaveWithoutConnection(TJEXWindowLeave leave)
 {
     const bool signIn = leave == TJEXWindowLeave::SignInAgain;
-    TGUXDialog& dialog = *DM.Dialog;
-    dialog.setErrorType(TGUXErrorType::etWarning);
-    dialog.setDialogType(TGUXDialogTyp::dtCustom);
-    dialog.setCustomButton(signIn ? QStringLiteral("Ohne die Änderungen neu anmelden")
-                                  : QStringLiteral("Ohne die Änderungen beenden"));
-    dialog.setCustomButton(signIn ? QStringLiteral("Angemeldet bleiben") : QStringLiteral("Nicht beenden"));
-    dialog.setDefaultButton(TGUXButtonId::FirstCustom + 1);
-    if (dialog.Show(QString::fromUtf8(SaveWithoutConnectionText)) != TGUXButtonId::FirstCustom)
+    TJEXProjectQuestion question = TJEXProjectQuestion::message(TJEXProjectQuestion::Severity::Warning,
+                                                                QString::fromUtf8(SaveWithoutConnectionText));
+    question.buttons = TJEXProjectQuestion::Buttons::Custom;
+    question.customButtons = {signIn ? QStringLiteral("Ohne die Änderungen neu anmelden")
+                                     : QStringLiteral("Ohne die Änderungen beenden"),
+                              signIn ? QStringLiteral("Angemeldet bleiben") : QStringLiteral("Nicht beenden")};
+    question.defaultButton = TJEXProjectQuestion::FirstCustom + 1;
+    if (Ask(question) != TJEXProjectQuestion::FirstCustom)
         return false;
     Cancel();
     return true;
@@ -277,7 +301,7 @@ bool TJEXProjectRecord::LeaveWithoutConnection(TJEXWindowLeave leave)
 
 bool TJEXProjectRecord::CheckChanged(int projectId)
 {
-    if (!List.ProjectOutOfDate(projectId))
+    if (!OutOfDate(projectId))
         return false;
     List.ReloadLists();
     return true;
@@ -324,7 +348,7 @@ bool TJEXProjectRecord::HasRunning(int projectId)
 {
     if (!List.HasRunningTime(projectId))
         return false;
-    DM.Dialog->Error(QString::fromUtf8(StatusRunningText));
+    Tell(StatusRunningText);
     return true;
 }
 
@@ -338,10 +362,7 @@ TJEXProjectRecord::Outcome TJEXProjectRecord::ChangeArchiveStatus(int newStatus)
     bool reopen = false;
     bool toList = false;
     if (Status() == ProjectClosed) {
-        TGUXDialog& dialog = *DM.Dialog;
-        dialog.setErrorType(TGUXErrorType::etWarning);
-        dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-        if (dialog.Show(QString::fromUtf8(ReopenText)) != TGUXButtonId::Yes)
+        if (Ask(TJEXProjectQuestion::warningYesNo(QString::fromUtf8(ReopenText))) != TJEXProjectQuestion::Yes)
             return Outcome::Refused;
         reopen = true;
     } else if (newStatus == ProjectClosed) {
@@ -375,10 +396,8 @@ bool TJEXProjectRecord::ConfirmCloseProject(int projectId)
         text = QStringLiteral("Es sind noch nicht abgeschlossene Aufgaben vorhanden!");
     else
         return false;
-    TGUXDialog& dialog = *DM.Dialog;
-    dialog.setErrorType(TGUXErrorType::etWarning);
-    dialog.setDialogType(TGUXDialogTyp::dtYesNo);
-    return dialog.Show(text + QStringLiteral("\r\nSoll das Projekt wirklich abgeschlossen werden?")) != TGUXButtonId::Yes;
+    return Ask(TJEXProjectQuestion::warningYesNo(text + QStringLiteral("\r\nSoll das Projekt wirklich abgeschlossen werden?")))
+           != TJEXProjectQuestion::Yes;
 }
 
 void TJEXProjectRecord::FinishProjectTodos(int projectId)
@@ -426,16 +445,16 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
     const QString question = DeleteQuestion(button, Status(), soft);
     const bool ownStamp = m_times && m_times->runningProjectId() == id;
     if (ownStamp || List.HasRunningTime(id)) {
-        DM.Dialog->Error(QString::fromUtf8(DeleteRunningText));
+        Tell(DeleteRunningText);
         return false;
     }
     if (DM.GetProjectCount(id) >= 2) {
-        DM.Dialog->Error(QString::fromUtf8(DeleteOpenedText));
+        Tell(DeleteOpenedText);
         return false;
     }
     if (CheckChanged(id))
         return false;
-    if (DM.Dialog->Question(question) != TGUXButtonId::Yes)
+    if (Ask(TJEXProjectQuestion::question(question)) != TJEXProjectQuestion::Yes)
         return false;
     // While the question was open another session may have begun to edit the
     // project: nobody deletes what someone else is editing.
@@ -458,7 +477,7 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
 
 void TJEXProjectRecord::RefuseDelete(const char* reason)
 {
-    DM.Dialog->Error(QString::fromUtf8(reason));
+    Tell(reason);
     List.ReloadLists();
 }
 

@@ -5,10 +5,13 @@
 #include <QObject>
 #include <QString>
 
+class IJEXProjectChangeAnswer;
+class IJEXProjectQuestions;
 class IJEXProjectTimes;
 class TDM1;
 class TJEXDataSet;
 class TJEXProjectController;
+struct TJEXProjectQuestion;
 
 // Why the window is left with a change of the project row not saved yet.
 enum class TJEXWindowLeave { SignInAgain, Close };
@@ -24,6 +27,10 @@ public:
     // times: the window's time recording (its running stamp); none: no stamp runs in this window.
     TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, const IJEXProjectTimes* times = nullptr,
                       QObject* parent = nullptr);
+
+    // Who shows its messages and questions and answers a project changed by
+    // others (the project pages); none: nothing is asked, any change refuses.
+    void setUser(IJEXProjectQuestions* questions, IJEXProjectChangeAnswer* changeAnswer);
 
     // ---- state of the window ------------------------------------------------------------
     bool FromReceipt = false;    // a document is being linked: an empty name is accepted once
@@ -89,6 +96,9 @@ signals:
 
 private:
     void SetUpHandlers();
+    int Ask(const TJEXProjectQuestion& question);
+    void Tell(const char* text);
+    bool OutOfDate(int projectId);
     void NewRecord();
     void BeforeEdit();
     void BeforePost();
@@ -112,5 +122,7 @@ private:
     TJEXProjectController& List;
     TJEXDataSet& Query;
     const IJEXProjectTimes* m_times;
+    IJEXProjectQuestions* m_questions = nullptr;
+    IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     TJEXServerLock m_editLock;  // the project lock, from the first edit to the save
 };
