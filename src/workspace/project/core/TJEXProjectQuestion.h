@@ -29,16 +29,28 @@ struct TJEXProjectQuestion {
     QStringList customButtons;
     int defaultButton = NoDefault;
 
-    static TJEXProjectQuestion error(const QString& text) { return {Shape::Error, text}; }
-    static TJEXProjectQuestion question(const QString& text) { return {Shape::Question, text}; }
-    static TJEXProjectQuestion questionCancel(const QString& text) { return {Shape::QuestionCancel, text}; }
+    static TJEXProjectQuestion error(const QString& text) { return make(Shape::Error, text); }
+    static TJEXProjectQuestion question(const QString& text) { return make(Shape::Question, text); }
+    static TJEXProjectQuestion questionCancel(const QString& text) { return make(Shape::QuestionCancel, text); }
     // A message with the single close button of the long form.
     static TJEXProjectQuestion message(Severity severity, const QString& text)
     {
-        return {Shape::Message, text, severity};
+        return make(Shape::Message, text, severity);
     }
     static TJEXProjectQuestion warningYesNo(const QString& text)
     {
-        return {Shape::Message, text, Severity::Warning, Buttons::YesNo};
+        return make(Shape::Message, text, Severity::Warning, Buttons::YesNo);
+    }
+
+private:
+    static TJEXProjectQuestion make(Shape shape, const QString& text, Severity severity = Severity::Fatal,
+                                    Buttons buttons = Buttons::None)
+    {
+        TJEXProjectQuestion question;
+        question.shape = shape;
+        question.text = text;
+        question.severity = severity;
+        question.buttons = buttons;
+        return question;
     }
 };
