@@ -11,8 +11,7 @@ class TJEXProjectRecord;
 
 // The answer to what the change check found, as the user gets it: the
 // message (none for our own delete), the lists read again, and the page the
-// window is to show then. Whoever asked the user (a page, the page manager)
-// shows the page.
+// window is to show then. TProjectQuestions asks for that page.
 class TJEXProjectChangeAnswer {
 public:
     struct Answer {
