@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TWorkspacePageWidget.h"
@@ -13,8 +14,9 @@
 #include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 
-TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects), m_projectsAlive(&projects)
+TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects,
+                                             QObject* parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects), m_projectsAlive(&projects)
 {
     m_projects.setChangeReaction(this);
     connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
@@ -104,7 +106,7 @@ void TWorkspacePageManager::switchTo(TWorkspacePage target, bool openProject)
         countOpenProject();
         shown->activated();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     m_rowMoved = false;
     emit pageShown(target);
@@ -125,7 +127,7 @@ void TWorkspacePageManager::checkOpenedProject()
                 m_projects.reloadTodos();
         }
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -135,7 +137,7 @@ bool TWorkspacePageManager::answerChange(int projectId, TJEXProjectChange found)
 {
     Q_UNUSED(projectId);
     const TJEXProjectChangeAnswer::Answer answer =
-        TJEXProjectChangeAnswer(m_dm, m_projects, m_openProject->record()).answer(found);
+        TJEXProjectChangeAnswer(m_dm, m_ui, m_projects, m_openProject->record()).answer(found);
     if (answer.page && built())
         switchTo(*answer.page, false);
     return answer.outOfDate;
@@ -159,7 +161,7 @@ void TWorkspacePageManager::signedIn()
     try {
         m_openProject->takeBackLeftCounts();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();

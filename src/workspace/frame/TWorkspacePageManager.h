@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class TDM1;
+class TJEXUiContext;
 class TGUXPageControl;
 class TJEXGridHelper;
 class TJEXOpenProject;
@@ -29,7 +30,7 @@ class TWorkspacePageManager : public QObject, private TJEXProjectChangeReaction 
     Q_OBJECT
 
 public:
-    TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent);
+    TWorkspacePageManager(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QObject* parent);
     ~TWorkspacePageManager() override;
 
     // The stack with the pages in the window's order (list, project, calendar, archive); once.
@@ -62,6 +63,7 @@ private:
     void countOpenProject();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     // The frame may end the controller before this manager (both are its children).
     QPointer<TJEXProjectController> m_projectsAlive;

@@ -1,6 +1,7 @@
 #include "workspace/project/TTimeTodoLink.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "workspace/project/core/TJEXProjectController.h"
@@ -11,14 +12,15 @@
 #include <QAction>
 #include <QScopeGuard>
 
-TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                             QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects), m_times(times), m_todos(todos)
+TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TTimeList& times,
+                             TTodoList& todos, QObject* parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects), m_times(times), m_todos(todos)
 {
     giveTimesTheTasks();
     giveTodosTheTimes();
-    connect(&todos, &TTodoList::rulesChanged, this, [this] { m_dm.RunReported([this] { todoRulesChanged(); }); });
-    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.refreshTimeLists(); }); });
+    connect(&todos, &TTodoList::rulesChanged, this, [this] { m_ui.RunReported([this] { todoRulesChanged(); }); });
+    connect(&todos, &TTodoList::timesChanged, this,
+            [this] { m_ui.RunReported([this] { m_times.refreshTimeLists(); }); });
     connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
 }
 
@@ -63,7 +65,7 @@ void TTimeTodoLink::connectTimeEditor()
     // window shows the row as stored, so its next save is no conflict.
     // To be removed once the stamp editor announces its write (the list then refreshes the row).
     connect(&editor, &TTimeEditorController::projectSaved, this,
-            [this] { m_dm.RunReported([this] { m_projects.RefreshCurrentRow(); }); });
+            [this] { m_ui.RunReported([this] { m_projects.RefreshCurrentRow(); }); });
 }
 
 // The current task moved: the start buttons and the time list's task view follow.
