@@ -21,7 +21,6 @@
 TCalendarPage::TCalendarPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                              QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Calendar, parent),
-      m_dm(dm),
       m_ui(ui),
       m_projects(projects),
       m_controller(std::make_unique<TJEXCalendarController>(dm, openProject.record().Row(), openProject.record()))

@@ -55,7 +55,6 @@ private:
     void openProject(int projectId);
     void plannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
 
-    TDM1& m_dm;
     TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     std::unique_ptr<TJEXCalendarController> m_controller;

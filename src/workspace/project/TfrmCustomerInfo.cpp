@@ -47,7 +47,7 @@ QString pair(const QString& first, const QString& second)
 }  // namespace
 
 TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, TJEXUiContext& ui, QWidget* owner, IJEXDocumentOpener* opener)
-    : QDialog(owner), DM(dm), m_ui(ui), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
+    : QDialog(owner), m_ui(ui), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
 {
     setObjectName(QStringLiteral("frmCustomerInfo"));
     TGUXScreenFit::fitWhenShown(*this);

@@ -60,7 +60,6 @@ private:
     QWidget* BuildProcessPage();
     void ShowCustomer();
 
-    TDM1& DM;
     TJEXUiContext& m_ui;
     std::unique_ptr<TJEXCustomerInfo> m_info;
     int FCustomerId = 0;
