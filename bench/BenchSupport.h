@@ -76,7 +76,7 @@ public:
         DM1->UseUi(*m_ui);
         DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
         dmImages = new TdmImages;
-        frmProject = new TfrmProject(*DM1);
+        frmProject = new TfrmProject(*DM1, *m_ui);
         frmProject->resize(1280, 800);
         frmSettings = new TfrmSettings(m_ui->Dialog(), frmProject);
         frmSettings->setClients(DM1->Clients.get());

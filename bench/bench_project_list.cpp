@@ -14,6 +14,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/frame/TfrmProject.h"
 
 #include <QApplication>
@@ -173,7 +174,9 @@ int main(int argc, char** argv)
     dm.Clients->Settings.RegPassword = QStringLiteral("demo");
     dm.Clients->Settings.RegAutoLogin = true;
     dm.Clients->WriteUserConfigRegistry();
-    TfrmProject window(dm);
+    TJEXUiContext ui(dm.Clients.get());
+    dm.UseUi(ui);
+    TfrmProject window(dm, ui);
     window.resize(1400, 900);
     window.show();
     QElapsedTimer signIn;

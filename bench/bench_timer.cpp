@@ -14,6 +14,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/frame/TfrmProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/times/TfrmTime.h"
@@ -170,7 +171,9 @@ int main(int argc, char** argv)
     dm.Clients->Settings.RegPassword = QStringLiteral("demo");
     dm.Clients->Settings.RegAutoLogin = true;
     dm.Clients->WriteUserConfigRegistry();  // the window reads the remembered sign-in from the local store
-    TfrmProject window(dm);
+    TJEXUiContext ui(dm.Clients.get());
+    dm.UseUi(ui);
+    TfrmProject window(dm, ui);
     window.show();
     if (!QTest::qWaitFor([&] { return window.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text() == QStringLiteral("Dora Demo"); }, 20000)) {
         out << "sign-in failed\n";

@@ -98,7 +98,7 @@ void shootProjectDialogs(TfrmProject& window, const StyleShot& shot)
     firstUndeleted(window, "grdTodo");
     shot.saveModal(QStringLiteral("todo"), [&] { click(window, "btnEditTodo"); });
     shot.saveModal(QStringLiteral("customerinfo"), [&] { click(window, "btnInfo"); });
-    TfrmAssignProject picker(*DM1, &window);
+    TfrmAssignProject picker(*DM1, *shotUi, &window);
     picker.SetProjectId(ActiveProject);
     shot.saveModal(QStringLiteral("assignproject"), [&] { picker.exec(); });
     TfrmPrint print(*DM1->Clients, shotUi->Dialog(), &window);
@@ -175,7 +175,7 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
         // The print dialog is there as in the program, so the print buttons show as a user sees them.
         TfrmPrint printDialog(*DM1->Clients, ui.Dialog());
         IJEXPrintDialog::setInstance(&printDialog);
-        TfrmProject window(*DM1);
+        TfrmProject window(*DM1, ui);
         window.show();
         const auto listed = [&] {
             return window.hasPages() && named<TDBJEXGrid>(window, "grdProjects")->HasOpenDataSet();

@@ -30,7 +30,7 @@ void CreateDataModule()
 {
     DM1 = new TDM1;  // reads the client list
     uiContext = new TJEXUiContext(DM1->Clients.get());
-    DM1->UseUi(*uiContext);  // the pages not handed the context yet reach it through the module
+    DM1->UseUi(*uiContext);  // the project core still asks the user through the module
     TJEXLocalRegistry::setBrokenStoreNotice([](const QString& text) { uiContext->Dialog().Warning(text); });
     TGUXAltLetterFilter::install(DM1);  // an Alt letter is a command in every form, never typed
     DM1->Clients->SetJEXVersion(15);
@@ -47,7 +47,7 @@ void CreateImageModule()
 
 void CreateMainWindow(TStartBox*& startBox)
 {
-    frmProject = new TfrmProject(*DM1);
+    frmProject = new TfrmProject(*DM1, *uiContext);
     // The main window frees the start box when it is first shown.
     QObject::connect(
         frmProject, &TfrmProject::firstShown, frmProject,
@@ -60,7 +60,7 @@ void CreateMainWindow(TStartBox*& startBox)
 
 void CreateMenuModule()
 {
-    dmMenu = new TdmMenu(*DM1, *frmProject);  // the grids' context menus; owned by the window
+    dmMenu = new TdmMenu(*DM1, *uiContext, *frmProject);  // the grids' context menus; owned by the window
 }
 
 void CreateAddressForm()
@@ -71,7 +71,7 @@ void CreateAddressForm()
 void CreateTimeForm()
 {
     // Reused for every stamp the user edits: made here, its first opening costs no more than the next.
-    frmProject->setTimeEditor(new TfrmTime(*DM1, frmProject));
+    frmProject->setTimeEditor(new TfrmTime(*DM1, *uiContext, frmProject));
 }
 
 void CreatePrintForm()

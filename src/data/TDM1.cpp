@@ -1,14 +1,11 @@
 #include "data/TDM1.h"
 
 #include "platform/DbConnection.h"
-#include "platform/TJEXRichEdit.h"
-#include "platform/TJEXRichEditActions.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlTrace.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
-#include "ui/TJEXGridHelper.h"
 #include "ui/TJEXUiContext.h"
 
 #include <QSqlDatabase>
@@ -31,8 +28,6 @@ const QString kTradeGroupsSql = QStringLiteral("select * from WARENGRUPPEN order
 TDM1::TDM1(QObject* owner, const QString& connectionName)
     : QObject(owner)
     , Dialog([this]() -> TGUXDialog& { return Ui().Dialog(); })
-    , GridHelper([this]() -> TJEXGridHelper& { return Ui().GridHelper(); })
-    , ActionList([this]() -> TJEXRichEditActions& { return Ui().ActionList(); })
     , FConnectionName(connectionName)
 {
     // The named connection exists from the start, so every query bound here

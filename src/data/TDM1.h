@@ -17,8 +17,6 @@
 class EDatabaseError;
 class TGUXDialog;
 class TJEXClients;
-class TJEXGridHelper;
-class TJEXRichEditActions;
 class TJEXUiContext;
 
 // The shared data module: the client manager with the program's one database
@@ -89,16 +87,14 @@ public:
     void SQLMonitorOn();
 
     // ---- bridge to the UI context ---------------------------------------------------
-    // Bridge for the workspace pages (frame, project, times, todos, calendar)
-    // that are not handed the UI context yet; goes when they are. The
+    // Bridge for the project core, which still asks the user itself; goes
+    // when it returns its questions to the pages. The
     // program's context once UseUi gave it, else one of the module's own,
     // made at the first use (for tests that build only a data module).
     TJEXUiContext& Ui();
     void UseUi(TJEXUiContext& ui) { m_ui = &ui; }
-    // Bridge, as above: the context's dialog, grid service and rich-text actions.
+    // Bridge, as above: the context's dialog.
     TJEXUiBridge<TGUXDialog> Dialog;
-    TJEXUiBridge<TJEXGridHelper> GridHelper;
-    TJEXUiBridge<TJEXRichEditActions> ActionList;
     // Bridge, as above: the context's ShowDatabaseError and RunReported.
     void ShowDatabaseError(const EDatabaseError& error);
     bool RunReported(const std::function<void()>& step);

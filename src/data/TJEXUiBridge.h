@@ -3,9 +3,8 @@
 #include <functional>
 
 // A member of the data module that hands out one service of the UI context
-// to the pages not yet given the context themselves (see TDM1::Ui). It reads
-// like the pointer it replaces: DM.Dialog->Error(...), *DM.GridHelper,
-// DM.ActionList.get().
+// to the project core, which still asks the user itself (see TDM1::Ui). It
+// reads like the pointer it replaces: DM.Dialog->Error(...), *DM.Dialog.
 template <class T>
 class TJEXUiBridge {
 public:

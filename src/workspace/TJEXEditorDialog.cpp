@@ -22,11 +22,6 @@
 
 const char* const TJEXEditorDialog::SaveChangesQuestion = "Sollen die Änderungen gespeichert werden?";
 
-TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent)
-    : TJEXEditorDialog(dm, dm.Ui(), objectName, title, parent)
-{
-}
-
 TJEXEditorDialog::TJEXEditorDialog(TDM1& dm, TJEXUiContext& ui, const QString& objectName, const QString& title,
                                    QWidget* parent)
     : QDialog(parent), DM(dm), m_ui(ui)

@@ -45,8 +45,6 @@ public:
 
 protected:
     TJEXEditorDialog(TDM1& dm, TJEXUiContext& ui, const QString& objectName, const QString& title, QWidget* parent);
-    // Bridge for the editors not handed the UI context yet: takes the data module's.
-    TJEXEditorDialog(TDM1& dm, const QString& objectName, const QString& title, QWidget* parent);
 
     // The dialog's column with the header "Projekt" under the headline.
     QVBoxLayout* addHeader(const QString& headline, int imageIndex = -1);

@@ -3,11 +3,14 @@
 #include "data/TDM1.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
+#include "ui/TJEXUiContext.h"
 
 SignedInSession::SignedInSession(const TestDatabase& db, const QString& connectionName, const QString& user)
 {
     db.connect(connectionName);
     m_dm = std::make_unique<TDM1>(nullptr, connectionName);
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     TJEXClientStructure client;
     client.sName = QStringLiteral("Testmandant");
     m_dm->Clients->SetActiveClient(client);

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TDM1;
+class TJEXUiContext;
 
 // A data module on its own connection to a test database with a user signed
 // in, like the program after its sign-in: its own server session, so record
@@ -17,9 +18,12 @@ public:
 
     TDM1& dm() { return *m_dm; }
     TDM1* operator->() { return m_dm.get(); }
+    // The window services of this session's forms, as the program makes them.
+    TJEXUiContext& ui() { return *m_ui; }
     // The server's id of this session (for KILL).
     qint64 connectionId();
 
 private:
+    std::unique_ptr<TJEXUiContext> m_ui;  // outlives the data module that refers to it
     std::unique_ptr<TDM1> m_dm;
 };

@@ -48,7 +48,7 @@ void TstAccessibility::init()
     exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", project}});
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     m_window->resize(1280, 800);
     m_window->show();
     QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
@@ -153,7 +153,7 @@ void TstAccessibility::fieldsCarryTheirCaption()
 
 void TstAccessibility::signInFormReadsOut()
 {
-    TfrmLogin login(*m_dm->Clients, m_dm->Ui().Dialog());
+    TfrmLogin login(*m_dm->Clients, m_ui->Dialog());
     QAccessibleInterface* button = accessibleOf(&login, QStringLiteral("btnLogin"));
     QVERIFY(button);
     QCOMPARE(button->role(), QAccessible::PushButton);

@@ -104,7 +104,7 @@ void TstCalendar::cleanup()
 
 std::unique_ptr<TfrmProject> TstCalendar::signIn()
 {
-    return showSignedInAsDemo(*m_dm);
+    return showSignedInAsDemo(*m_dm, *m_ui);
 }
 
 void TstCalendar::showCalendar(TfrmProject& window)

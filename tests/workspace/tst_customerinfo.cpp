@@ -7,6 +7,7 @@
 #include "platform/TJEXDataSet.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/project/core/IJEXDocumentOpener.h"
 #include "workspace/project/core/TJEXCustomerInfo.h"
 #include "workspace/project/TfrmCustomerInfo.h"
@@ -37,6 +38,7 @@ private slots:
 private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     std::unique_ptr<TDM1> m_dm;
     TGUXScriptedPresenter m_script;
     std::unique_ptr<TGUXPresenterGuard> m_guard;
@@ -79,9 +81,12 @@ void TstCustomerInfo::initTestCase()
 
 void TstCustomerInfo::init()
 {
+    m_ui.reset();
     m_dm.reset();  // closes its connection: the new one comes after
     m_db.connect(QStringLiteral("customerinfo"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("customerinfo"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);  // the customer information's project core asks through the module
     m_script.clear();
 }
 
@@ -96,7 +101,7 @@ void TstCustomerInfo::cleanup()
 
 void TstCustomerInfo::customerAndContacts()
 {
-    TfrmCustomerInfo info(*m_dm, nullptr);
+    TfrmCustomerInfo info(*m_dm, *m_ui, nullptr);
     info.SetCustomerId(701);
     info.SetProjectId(m_project);
     info.FormShow();
@@ -116,7 +121,7 @@ void TstCustomerInfo::customerAndContacts()
 
 void TstCustomerInfo::unknownCustomerShowsNothing()
 {
-    TfrmCustomerInfo info(*m_dm, nullptr);
+    TfrmCustomerInfo info(*m_dm, *m_ui, nullptr);
     info.SetCustomerId(-1);
     info.FormShow();
     QVERIFY2(m_script.count() == 0, qPrintable(m_script.contents().join(QLatin1Char('|'))));
@@ -128,7 +133,7 @@ void TstCustomerInfo::unknownCustomerShowsNothing()
 
 void TstCustomerInfo::documentsOfTheProject()
 {
-    TfrmCustomerInfo info(*m_dm, nullptr);
+    TfrmCustomerInfo info(*m_dm, *m_ui, nullptr);
     info.SetCustomerId(701);
     info.SetProjectId(m_project);
     info.FormShow();
@@ -150,7 +155,7 @@ void TstCustomerInfo::documentsOfTheProject()
 
 void TstCustomerInfo::documentsAreReadOnlyComingFromTheCustomerPage()
 {
-    TfrmCustomerInfo info(*m_dm, nullptr);
+    TfrmCustomerInfo info(*m_dm, *m_ui, nullptr);
     info.SetCustomerId(701);
     info.SetProjectId(m_project);
     info.FormShow();
@@ -166,7 +171,7 @@ void TstCustomerInfo::documentsAreReadOnlyComingFromTheCustomerPage()
     QCOMPARE(records.value(0, records.fieldIndex(QStringLiteral("BELEGART"))).toString(),
              QStringLiteral("Auftrag abgeschlossen"));
     // A project id of 0 reads nothing.
-    TfrmCustomerInfo none(*m_dm, nullptr);
+    TfrmCustomerInfo none(*m_dm, *m_ui, nullptr);
     none.SetProjectId(0);
     none.FormShow();
     none.btnProcess->click();
@@ -205,7 +210,7 @@ void TstCustomerInfo::mailButtonsAndContactDoubleClick()
             return false;
         }
     } opener;
-    TfrmCustomerInfo info(*m_dm, nullptr, &opener);
+    TfrmCustomerInfo info(*m_dm, *m_ui, nullptr, &opener);
     info.SetCustomerId(701);
     info.FormShow();
     info.btnEmail->click();

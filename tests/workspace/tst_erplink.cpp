@@ -204,7 +204,7 @@ void TstErpLink::openWindow(bool scripted)
     m_window.reset();
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     // The program's address picker, made at start-up; it goes with the window.
     frmAddress = new TfrmAddress(*m_dm, *m_ui, m_window.get());
     m_window->show();

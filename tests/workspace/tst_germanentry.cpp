@@ -57,7 +57,7 @@ void TstGermanEntry::init()
          {{"ID", m_project}});
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     m_window->resize(1280, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -8,6 +8,7 @@
 #include "GUX/TGUXGroupBox.h"
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TdmImages.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "signin/forms/TfrmLogin.h"
@@ -88,7 +89,7 @@ std::unique_ptr<TfrmProject> TstMainWindow::signIn(const QString& user, const QS
 {
     // The remembered sign-in of the machine-local store: the silent path.
     rememberSignIn(*m_dm->Clients, user, password);
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     window->show();
     QTest::qWait(0);
     return window;
@@ -146,7 +147,7 @@ void TstMainWindow::firstSignInWritesDefaultLayoutValuesAtClose()
 void TstMainWindow::userWithoutProjectRightEndsWithoutSaving()
 {
     bool terminated = false;
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
@@ -168,7 +169,7 @@ void TstMainWindow::cancelledSignInFormEndsWithTheNoRightMessage()
     dmImages = &images;
     bool terminated = false;
     bool headerImage = false;
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
@@ -221,7 +222,7 @@ void TstMainWindow::firstShowSetsUpTheOneColumnChooser()
     QCOMPARE(choosers(), 1);
 
     // It belongs to the main window and opens centred on it.
-    TfrmDbGridLayoutDialog* chooser = m_dm->GridHelper->ColumnChooser();
+    TfrmDbGridLayoutDialog* chooser = m_ui->GridHelper().ColumnChooser();
     QCOMPARE(chooser->parentWidget(), window.get());
     window->setGeometry(200, 150, 900, 600);
     QPoint chooserCenter;
@@ -319,7 +320,7 @@ void TstMainWindow::refusedSilentSignInQueryOpensTheForm()
 
     bool terminated = false;
     QString formUser;
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     connect(window.get(), &TfrmProject::terminateRequested, this, [&] { terminated = true; });
     TJEXClients& clients = *m_dm->Clients;
     clients.Settings.RegClient = QStringLiteral("Demo");
@@ -365,7 +366,7 @@ void TstMainWindow::userSwitchSetsGridsUpForTheLastSignIn()
     TDBJEXGrid grid;
     grid.AddColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
     const int ek = grid.AddColumn(QStringLiteral("EK_PREIS"), QStringLiteral("EK"), 70, 10);
-    m_dm->GridHelper->Init(&grid);
+    m_ui->GridHelper().Init(&grid);
     QCOMPARE(grid.ColumnTag(ek), -1);  // demo may not see purchase prices here
 
     // The buyer signs in (without saving the password) through one sign-in form.

@@ -167,7 +167,7 @@ void TstProjectDelete::init()
          {{"ID", m_project}});
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     m_window->show();
     QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();

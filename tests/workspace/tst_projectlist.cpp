@@ -6,6 +6,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/TJEXTransaction.h"
 #include "workspace/project/TProjectQuestions.h"
 #include "workspace/project/TProjectListLook.h"
@@ -26,8 +27,8 @@ namespace {
 // check found, and the pages it names.
 class ChangeAnswers : public TProjectQuestions {
 public:
-    ChangeAnswers(TDM1& dm, TJEXProjectController& list, TJEXProjectRecord& record)
-        : TProjectQuestions(dm, list, record, nullptr)
+    ChangeAnswers(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& list, TJEXProjectRecord& record)
+        : TProjectQuestions(dm, ui, list, record, nullptr)
     {
         connect(this, &TProjectQuestions::pageAnswered, this, [this](TWorkspacePage page) { pages << page; });
         record.setUser(this, this);
@@ -79,6 +80,7 @@ private:
     TestDatabase m_db;
     QSqlDatabase m_conn;
     QTemporaryDir m_dir;
+    std::unique_ptr<TJEXUiContext> m_ui;  // the window services, as the program makes them
     std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<TJEXProjectController> m_list;
     TGUXScriptedPresenter m_script;
@@ -93,6 +95,8 @@ void TstProjectList::initTestCase()
     QVERIFY(writeDemoClientList(m_db, m_dir.path()));
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("projectlist"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     TJEXClients& clients = *m_dm->Clients;
     QVERIFY(clients.ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
     QVERIFY(clients.SetConnect(QStringLiteral("Demo")));
@@ -124,6 +128,7 @@ void TstProjectList::cleanupTestCase()
 {
     m_list.reset();
     m_dm.reset();
+    m_ui.reset();
     m_guard.reset();
 }
 
@@ -432,7 +437,7 @@ void TstProjectList::changeCheck()
     QFETCH(QString, message);
     QFETCH(bool, toList);
     TJEXProjectRecord record(*m_dm, *m_list);
-    ChangeAnswers window(*m_dm, *m_list, record);
+    ChangeAnswers window(*m_dm, *m_ui, *m_list, record);
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Aktiv"));
     QVERIFY(m_list->Locate(id));
@@ -458,7 +463,7 @@ void TstProjectList::changeCheck()
 void TstProjectList::vanishedProjectGoesToTheList()
 {
     TJEXProjectRecord record(*m_dm, *m_list);
-    ChangeAnswers window(*m_dm, *m_list, record);
+    ChangeAnswers window(*m_dm, *m_ui, *m_list, record);
     m_list->Options().showDeleted = true;
     m_list->UpdateProjectQuery();
     const int id = idOf(QStringLiteral("Pause"));

@@ -102,7 +102,7 @@ void TstProjectRecord::init()
     exec("INSERT INTO ZEITEN_MITARBEITER (ZP_ID, MA_ID) VALUES (:ID, 1)", {{"ID", m_project}});
     QVERIFY(openDataModule());
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    m_window = std::make_unique<TfrmProject>(*m_dm);
+    m_window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     m_window->show();
     QTRY_VERIFY(win::gridRows(m_window.get(), "grdProjects") > 0);
     m_script.clear();

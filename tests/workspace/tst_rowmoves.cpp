@@ -12,6 +12,7 @@
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/project/core/TJEXCustomerInfo.h"
 #include "workspace/project/TfrmCustomerInfo.h"
 #include "workspace/project/core/TJEXRowMover.h"
@@ -96,8 +97,8 @@ void TstRowMoves::cleanup()
 std::unique_ptr<TfrmProject> TstRowMoves::signIn()
 {
     rememberSignIn(*m_dm->Clients, QStringLiteral("demo"), QStringLiteral("demo"));
-    auto window = std::make_unique<TfrmProject>(*m_dm);
-    new TdmMenu(*m_dm, *window);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
+    new TdmMenu(*m_dm, *m_ui, *window);
     window->show();
     [&] { QTRY_COMPARE(win::statusText(window.get(), 0), QStringLiteral("Dora Demo")); }();
     return window;
@@ -237,7 +238,7 @@ void TstRowMoves::pickerCandidates()
     const int source = newProject(QStringLiteral("SRC"));
     const int candidate = newProject(QStringLiteral("CAND"), user, status, deleted, priv);
     auto window = signIn();
-    TfrmAssignProject picker(*m_dm, window.get());
+    TfrmAssignProject picker(*m_dm, *m_ui, window.get());
     picker.SetProjectId(source);
     picker.FormShow();
     QCOMPARE(picker.qryProjects->locate(QStringLiteral("ZP_ID"), candidate), listed);
@@ -251,7 +252,7 @@ void TstRowMoves::pickerWithoutCandidate()
     const int source = newProject(QStringLiteral("SRC"));
     newProject(QStringLiteral("CLOSED"), 1, 3);
     auto window = signIn();
-    TfrmAssignProject picker(*m_dm, window.get());
+    TfrmAssignProject picker(*m_dm, *m_ui, window.get());
     picker.SetProjectId(source);
     picker.FormShow();
     QVERIFY(!picker.lblNoRecord->isHidden());
@@ -508,7 +509,10 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     QSqlDatabase db = demo.connect(QStringLiteral("rowmoves_demo_check"));
     QTemporaryDir dir;
     QVERIFY(writeDemoClientList(demo, dir.path()));
+    m_ui.reset();
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("rowmoves_demo"));
+    m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
+    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), dir.path()));
     TJEXClock::reset();  // the demo's dates are relative to the day it was loaded
     auto window = signIn();

@@ -99,7 +99,7 @@ void TstSignInRoundTrips::signInFromTheFormTakesFewRoundTrips()
     clients.WriteUserConfigRegistry();
     TdmImages images;
     dmImages = &images;
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     window->resize(1280, 800);
     // The settings forms are there as at start-up: the window reads their values.
     frmSettings = new TfrmSettings(m_ui->Dialog(), window.get());

@@ -134,7 +134,7 @@ std::unique_ptr<TfrmProject> TstTeamviewerStamp::signIn()
     rememberSignIn(clients, QStringLiteral("demo"), QStringLiteral("demo"));
     frmUserSettings = new TfrmUserSettings(m_ui->Dialog());
     frmUserSettings->setClients(&clients);
-    auto window = std::make_unique<TfrmProject>(*m_dm);
+    auto window = std::make_unique<TfrmProject>(*m_dm, *m_ui);
     frmTeamviewer = new TfrmTeamviewer(*m_dm, *m_ui, window.get());
     window->setConnectionList(frmTeamviewer);
     window->show();

@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "platform/ERecordChanged.h"
 #include "platform/SqlQuery.h"
@@ -173,7 +174,7 @@ bool TstTimeEditor::openForm(TfrmTime& form, int stamp)
 
 TTimeEditorController::TSaveResult TstTimeEditor::saveAsking()
 {
-    return TTimeSaveAnswer::save(*m_editor, *m_session->dm().Dialog);
+    return TTimeSaveAnswer::save(*m_editor, m_session->ui().Dialog());
 }
 
 void TstTimeEditor::editState_data()
@@ -258,7 +259,7 @@ void TstTimeEditor::savedTimesAreTheShownOnes()
     exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 2), QTime(8, 54, 30)));
     const int stamp = addStamp("2026-03-02 08:25:45", end);
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -306,7 +307,7 @@ void TstTimeEditor::lockHeldElsewhereMakesItReadOnly()
     const int stamp = addStamp("2026-03-02 10:00:00", "2026-03-02 11:00:00");
     TJEXServerLock elsewhere = m_reader->dm().Lock(12030, stamp);
     QVERIFY(elsewhere.isHeld());
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     QCOMPARE(m_script.count(), 1);
     QCOMPARE(m_script.last().content,
@@ -467,7 +468,7 @@ void TstTimeEditor::dialogClampsTypedProgress()
 {
     const int todo = addTodo(QString(), 20);
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     QCOMPARE(form.lcTodo->currentData().toInt(), todo);
     QVERIFY(form.edProgress->isEnabled());
@@ -481,7 +482,7 @@ void TstTimeEditor::dialogClampsTypedProgress()
 
 void TstTimeEditor::newStampFromAConnection()
 {
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     form.SetProjectState(0);
     form.SetProjectId(m_project);
     form.SetTimeStop(true);
@@ -533,7 +534,7 @@ void TstTimeEditor::textBlockGoesIntoTheComment()
     exec(QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
                         "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     QTimer chooser;
     connect(&chooser, &QTimer::timeout, this, [&] {
@@ -579,7 +580,7 @@ void TstTimeEditor::stampBilledMeanwhileIsNotChanged()
 {
     // A day no other stamp of this test touches, so no overlap question comes first.
     const int stamp = addStamp("2026-06-15 09:00:00", "2026-06-15 10:00:00");
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     // Another session bills the stamp while the editor is open.
     exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABGERECHNET=1, POS_ID=77 WHERE ZS_ID=%1").arg(stamp));
@@ -639,7 +640,7 @@ void TstTimeEditor::stampDeletedMeanwhileIsNotWritten()
     QFETCH(bool, soft);
     const int todo = addTodo(QString(), 20);
     const int stamp = addStamp("2026-06-16 09:00:00", "2026-06-16 10:00:00", todo);
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     TTodoListController tasks(m_reader->dm());
     tasks.SetProjectId(m_project);
@@ -772,7 +773,7 @@ void TstTimeEditor::overlapIsJudgedToTheMinute()
     const int other = addStamp(day + otherFrom, otherTo.isEmpty() ? QString() : day + otherTo);
     const int stamp = addStamp(day + from, day + to);
     m_script.answer(TGUXButtonId::No);  // to the overlap question, when it comes
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     form.btnSave->click();
     const bool saved = form.result() == int(QDialog::Accepted);
@@ -791,7 +792,7 @@ void TstTimeEditor::spanErrorsShowWhileTyping()
 {
     exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
     const int stamp = addStamp("2026-03-02 03:18:00", "2026-03-02 03:40:00");
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     const auto at = [](int year, int month, int day, int hour, int minute) {
         return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
@@ -846,7 +847,7 @@ void TstTimeEditor::closingWithATypedCommentAsksFirst()
     QFETCH(QString, stored);
     exec(QStringLiteral("DELETE FROM ZEITEN_STEMPEL"));
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00");
-    TfrmTime form(m_session->dm());
+    TfrmTime form(m_session->dm(), m_session->ui());
     QVERIFY(openForm(form, stamp));
     form.show();
     QTest::keyClick(form.rvText, Qt::Key_Escape);
@@ -892,11 +893,11 @@ void TstTimeEditor::dialogHeadersShowTheirPicture()
     dmImages = &images;
     std::unique_ptr<QDialog> form;
     if (dialog == "frmTime")
-        form = std::make_unique<TfrmTime>(m_session->dm());
+        form = std::make_unique<TfrmTime>(m_session->dm(), m_session->ui());
     else if (dialog == "frmCustomerInfo")
-        form = std::make_unique<TfrmCustomerInfo>(m_session->dm(), nullptr);
+        form = std::make_unique<TfrmCustomerInfo>(m_session->dm(), m_session->ui(), nullptr);
     else
-        form = std::make_unique<TfrmAssignProject>(m_session->dm(), nullptr);
+        form = std::make_unique<TfrmAssignProject>(m_session->dm(), m_session->ui(), nullptr);
     dmImages = nullptr;
     auto* header = form->findChild<TGUXInfoPanel*>(QStringLiteral("pnlMain"));
     QVERIFY(header);

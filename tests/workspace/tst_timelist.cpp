@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TJEXDataChanges.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
@@ -84,12 +85,12 @@ void TstTimeList::cleanupTestCase()
 
 bool TstTimeList::timesChanged(TTimeListChange found)
 {
-    return TTimeListChangeAnswer::answer(*m_session->dm().Dialog, found);
+    return TTimeListChangeAnswer::answer(m_session->ui().Dialog(), found);
 }
 
 bool TstTimeList::checkOpenTimes(int project)
 {
-    return TTimeListChangeAnswer::answerOpenTimes(*m_session->dm().Dialog, m_list->HasOpenTimes(project));
+    return TTimeListChangeAnswer::answerOpenTimes(m_session->ui().Dialog(), m_list->HasOpenTimes(project));
 }
 
 int TstTimeList::newProject(const QString& name)

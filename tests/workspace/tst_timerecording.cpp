@@ -1,6 +1,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
@@ -91,7 +92,7 @@ void TstTimeRecording::cleanupTestCase()
 TJEXLastTime TstTimeRecording::stop()
 {
     const TJEXLastTime ended = m_clock->StopTime();
-    TTimeStopAnswer::answer(*m_session->dm().Dialog, ended);
+    TTimeStopAnswer::answer(m_session->ui().Dialog(), ended);
     return ended;
 }
 

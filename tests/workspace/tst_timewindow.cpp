@@ -139,7 +139,7 @@ bool TstTimeWindow::editProgressAndSave(QWidget* editButton, const QString& prog
 
 std::unique_ptr<TfrmProject> TstTimeWindow::signIn()
 {
-    return showSignedInAsDemo(*m_dm);
+    return showSignedInAsDemo(*m_dm, *m_ui);
 }
 
 TGUXToolbutton* TstTimeWindow::projectPageEditButton(TfrmProject& window, int project)

@@ -6,6 +6,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXClock.h"
@@ -287,7 +288,7 @@ void TstTodoDue::sortByAnyColumn()
 
 void TstTodoDue::periodButtonsWorkAsAGroup()
 {
-    TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
+    TfrmTodoDueDate due(m_session->dm(), m_session->ui(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
     due.show();
     QVERIFY(due.btnDueDate->Down());
     QCOMPARE(due.grpTodoDue->Caption(), QStringLiteral("Fällige Aufgaben"));
@@ -333,7 +334,8 @@ void TstTodoDue::doubleClickJumpsToTheProject()
     } window;
     QList<int>& jumps = window.jumps;
     int& hiddenProject = window.hiddenProject;
-    TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr, &window);
+    TfrmTodoDueDate due(m_session->dm(), m_session->ui(), m_statusImages, TJEXProjectImages::PriorityImages(),
+                        nullptr, &window);
     due.show();
     QVERIFY(QTest::qWaitForWindowExposed(&due));
     TDBJEXGrid* grid = due.grdTodoDueDate;
@@ -391,14 +393,16 @@ void TstTodoDue::positionIsKeptBetweenUses()
     const QString key = QString::fromLatin1(TTodoDueListController::PositionKey) + QStringLiteral("/Geometry");
     ProgramSettings::setValue(key, QRect(40, 50, 620, 380));
     {
-        TfrmTodoDueDate due(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
+        TfrmTodoDueDate due(m_session->dm(), m_session->ui(), m_statusImages, TJEXProjectImages::PriorityImages(),
+                            nullptr);
         due.show();
         QCOMPARE(due.geometry(), QRect(40, 50, 620, 380));
         due.setGeometry(QRect(70, 80, 640, 400));
         due.btnClose->click();
     }
     QCOMPARE(ProgramSettings::value(key, QRect()).toRect(), QRect(70, 80, 640, 400));
-    TfrmTodoDueDate again(m_session->dm(), m_statusImages, TJEXProjectImages::PriorityImages(), nullptr);
+    TfrmTodoDueDate again(m_session->dm(), m_session->ui(), m_statusImages, TJEXProjectImages::PriorityImages(),
+                          nullptr);
     again.show();
     QCOMPARE(again.geometry(), QRect(70, 80, 640, 400));
     again.reject();

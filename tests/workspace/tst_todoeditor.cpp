@@ -202,7 +202,7 @@ void TstTodoEditor::lockHeldElsewhere()
     const int todo = addTodo(0);
     const QString lockName = m_session->dm().LockName(12020, todo);
     QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT GET_LOCK(:N, 0)"), {{QStringLiteral("N"), lockName}}).toInt(), 1);
-    TfrmTodo form(m_session->dm());
+    TfrmTodo form(m_session->dm(), m_session->ui());
     form.SetTodoId(todo);
     form.SetMode(TTodoMode::tmEdit);
     form.FormShow();
@@ -278,7 +278,7 @@ void TstTodoEditor::newTaskSaveRules()
 
 void TstTodoEditor::subjectRequired()
 {
-    TfrmTodo form(m_session->dm());
+    TfrmTodo form(m_session->dm(), m_session->ui());
     form.SetProjectId(m_project);
     form.SetMode(TTodoMode::tmAdd);
     form.FormShow();
@@ -327,7 +327,7 @@ void TstTodoEditor::reopenDoneTask()
     QFETCH(int, answer);
     QFETCH(int, status);
     const int todo = addTodo(60, "2026-06-01 08:00:00", "2026-06-02 08:00:00");
-    TfrmTodo form(m_session->dm());
+    TfrmTodo form(m_session->dm(), m_session->ui());
     form.SetTodoId(todo);
     form.SetMode(TTodoMode::tmEdit);
     form.FormShow();
@@ -359,7 +359,7 @@ void TstTodoEditor::keysReachTheDialogFromEveryControl()
 {
     QFETCH(QString, control);
     const int todo = addTodo(0);
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     const auto open = [&]() -> QWidget* {
         editor.SetTodoId(todo);
         editor.SetMode(TTodoMode::tmEdit);
@@ -397,7 +397,7 @@ void TstTodoEditor::keysReachTheDialogFromEveryControl()
 // in its description.
 void TstTodoEditor::focusOnOpening()
 {
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     editor.SetProjectId(m_project);
     editor.SetMode(TTodoMode::tmAdd);
     editor.FormShow();
@@ -415,7 +415,7 @@ void TstTodoEditor::headerShowsTheTaskPicture()
 {
     TdmImages images;
     dmImages = &images;
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     dmImages = nullptr;
     QCOMPARE(editor.pnlMain->HeaderImageCollection(), images.imgCollect48);
     QCOMPARE(editor.pnlMain->HeaderImageIndex(), int(TdmImages::TodoImage));
@@ -427,11 +427,11 @@ void TstTodoEditor::headerShowsTheTaskPicture()
 void TstTodoEditor::newDescriptionTakesTheUsersFont()
 {
     TDM1& dm = m_session->dm();
-    TJEXUiContext& ui = dm.Ui();  // the window services the editor is given
+    TJEXUiContext& ui = m_session->ui();  // the window services the editor is given
     const QString font = ui.RichTextFont();
     const int size = ui.RichTextSize();
     ui.SetRichTextDefaults(QStringLiteral("Courier New"), 14, clWindowText);
-    TfrmTodo editor(dm);
+    TfrmTodo editor(dm, ui);
     editor.SetProjectId(m_project);
     editor.SetMode(TTodoMode::tmAdd);
     editor.SetDefaultRichText();
@@ -461,7 +461,7 @@ void TstTodoEditor::progressStaysWithinItsRange()
 {
     QFETCH(int, typed);
     QFETCH(int, kept);
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     editor.SetTodoId(addTodo(0));
     editor.SetMode(TTodoMode::tmEdit);
     editor.FormShow();
@@ -478,7 +478,7 @@ void TstTodoEditor::progressStaysWithinItsRange()
 // order, then the text-block button; bold from the bar reaches the stored text.
 void TstTodoEditor::descriptionToolbarFormatsTheText()
 {
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     QStringList order;
     for (QWidget* button : editor.tlb1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         auto* tool = qobject_cast<QToolButton*>(button);
@@ -496,7 +496,7 @@ void TstTodoEditor::descriptionToolbarFormatsTheText()
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     editor.rvText->setFocus();
-    QCOMPARE(m_session->dm().ActionList->editor(), editor.rvText);
+    QCOMPARE(m_session->ui().ActionList().editor(), editor.rvText);
     QTest::keyClicks(editor.rvText, QStringLiteral("wichtig"));
     editor.rvText->selectAll();
     editor.tlb1->findChild<QToolButton*>(QStringLiteral("btnRVBold"))->click();
@@ -515,7 +515,7 @@ void TstTodoEditor::textBlockGoesIntoTheDescription()
     SqlQuery::execute(m_other, QStringLiteral("INSERT INTO TEXTBAUSTEINE (BESCHREIBUNG, LANGTEXT) VALUES ('Vor Ort', "
                                               "'{\\\\rtf1\\\\ansi Arbeiten vor Ort erledigt.\\\\par}')"));
     const int todo = addTodo(0);
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     editor.SetTodoId(todo);
     editor.SetMode(TTodoMode::tmEdit);
     editor.FormShow();
@@ -557,7 +557,7 @@ void TstTodoEditor::closingWithChangesAsksFirst()
     QFETCH(bool, open);
     QFETCH(QString, stored);
     const int todo = addTodo(0);
-    TfrmTodo editor(m_session->dm());
+    TfrmTodo editor(m_session->dm(), m_session->ui());
     editor.SetTodoId(todo);
     editor.SetMode(TTodoMode::tmEdit);
     editor.FormShow();

@@ -2,6 +2,7 @@
 #include "SignedInSessionTest.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
@@ -127,7 +128,7 @@ void TstTodoList::addStamp(int project, int todo, int billed)
 
 bool TstTodoList::todosChanged(int project, int todo)
 {
-    return TTodoListChangeAnswer::answer(*m_session->dm().Dialog, m_list->TodosChanged(project, todo));
+    return TTodoListChangeAnswer::answer(m_session->ui().Dialog(), m_list->TodosChanged(project, todo));
 }
 
 void TstTodoList::open(int project, int view, bool hideFinished, bool showDeleted)

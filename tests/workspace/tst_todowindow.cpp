@@ -200,7 +200,7 @@ QVariant TstTodoWindow::todoValue(const QString& subject, const QString& column)
 
 void TstTodoWindow::taskGridShowsPicturesAndHints()
 {
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectDetails"));
     TDBJEXGrid* grid = window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"));
@@ -231,7 +231,7 @@ void TstTodoWindow::taskGridShowsPicturesAndHints()
 
 void TstTodoWindow::viewMenuChangesListAndLabel()
 {
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(win::openProject(window.get(), m_project));
     const auto item = [&window](const char* name) {
         return window->findChild<QMenu*>(QStringLiteral("pmTodoView"))->findChild<QAction*>(QString::fromLatin1(name));
@@ -270,7 +270,7 @@ void TstTodoWindow::viewMenuChangesListAndLabel()
 
 void TstTodoWindow::addEditAndDeleteATask()
 {
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(win::openProject(window.get(), m_project));
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo"))->isEnabled());
 
@@ -321,7 +321,7 @@ void TstTodoWindow::addEditAndDeleteATask()
 
 void TstTodoWindow::dueTasksJumpToTheirProject()
 {
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QCOMPARE(win::currentPage(window.get()), QStringLiteral("pProjectList"));
     QVERIFY(window->findChild<TGUXToolbutton*>(QStringLiteral("btnTodoDue"))->isVisibleTo(window->findChild<QWidget*>(QStringLiteral("pnlListTools"))));
     QStringList listed;
@@ -351,7 +351,7 @@ void TstTodoWindow::dueTasksJumpToTheirProject()
 // open and the window stays where it was.
 void TstTodoWindow::dueTaskOfAHiddenProjectIsExplained()
 {
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("edSuche")), QStringLiteral("Aufgabenprojekt"));
     QTRY_COMPARE(win::gridRows(window.get(), "grdProjects"), 1);
     const int shown = window->CurrentProjectId();
@@ -391,7 +391,7 @@ void TstTodoWindow::printButtonOpensTheTaskListOnce()
 {
     CountingPrintDialog print;
     IJEXPrintDialog::setInstance(&print);
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(win::openProject(window.get(), m_project));
     auto* printTodo = window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTodo"));
     QVERIFY(printTodo && printTodo->isEnabled());
@@ -427,7 +427,7 @@ void TstTodoWindow::descriptionHeightFollowsItsSplitter()
     SqlQuery::execute(m_other, QStringLiteral("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_INT, VAL_TYP) VALUES "
                                               "(:K, 'TODO_SIZE_DESCRIPTION_HEIGHT', 140, 3)"),
                       {{QStringLiteral("K"), key}});
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     window->resize(1400, 1000);
     QVERIFY(win::openProject(window.get(), m_project));
     QTRY_COMPARE(window->findChild<QTextEdit*>(QStringLiteral("rvTodoDescription"))->height(), 140);
@@ -460,7 +460,7 @@ void TstTodoWindow::deletingTakesTheStampsAndTheSum()
     QFETCH(bool, soft);
     addStamp(m_project, todoId(QStringLiteral("offen")), QStringLiteral("2026-06-09 08:00"), QStringLiteral("2026-06-09 09:00"));
     addStamp(m_project, -1, QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     m_dm->Clients->GlobalSettings().edit().deleteTodo = soft;
     QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
@@ -488,7 +488,7 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
     addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
     const int empty = newProject(QStringLiteral("Ohne Aufgaben"));
     addStamp(empty, -1, QStringLiteral("2026-06-09 12:00"), QStringLiteral("2026-06-09 12:10"));
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(win::openProject(window.get(), m_project));
     QVERIFY(clickTask(window.get(), QStringLiteral("offen")));
     window->findChild<QAction*>(QStringLiteral("miTodoTimes"))->trigger();
@@ -512,7 +512,7 @@ void TstTodoWindow::timeListFollowsTheCurrentTask()
 void TstTodoWindow::noProjectNoTaskActions()
 {
     emptyTables({"ZEITEN_AUFGABEN", "ZEITEN_PROJEKT"});
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QCOMPARE(window->CurrentProjectId(), 0);
     for (QWidget* tool : std::initializer_list<QWidget*>{window->findChild<TGUXToolbutton*>(QStringLiteral("btnAddTodo")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnEditTodo")), window->findChild<TGUXToolbutton*>(QStringLiteral("btnDelTodo")),
                                                          window->findChild<TGUXToolbutton*>(QStringLiteral("btnPrintTodo")), window->findChild<TDBJEXGrid*>(QStringLiteral("grdTodo"))})
@@ -535,7 +535,7 @@ void TstTodoWindow::clickOnATaskShowsItsStamps()
     QFETCH(bool, setting);
     addStamp(m_project, todoId(QStringLiteral("in Arbeit")), QStringLiteral("2026-06-09 10:00"), QStringLiteral("2026-06-09 10:30"));
     addStamp(m_project, -1, QStringLiteral("2026-06-09 11:00"), QStringLiteral("2026-06-09 11:15"));
-    auto window = showSignedInAsDemo(*m_dm);
+    auto window = showSignedInAsDemo(*m_dm, *m_ui);
     QVERIFY(m_dm->Clients->UserSettings().set(&TJEXUserValues::showTimeOnTodoClick, setting));
     QVERIFY(win::openProject(window.get(), m_project));
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().rowCount(), 2);

@@ -7,6 +7,7 @@
 #include "GUX/TGUXToolbutton.h"
 #include "GUX/TJEXPlanner.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
@@ -17,10 +18,10 @@
 
 #include <QVBoxLayout>
 
-TCalendarPage::TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+TCalendarPage::TCalendarPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                              QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Calendar, parent),
-      m_dm(dm),
+      m_ui(ui),
       m_projects(projects),
       m_controller(std::make_unique<TJEXCalendarController>(dm, openProject.record().Row(), openProject.record()))
 {
@@ -135,7 +136,7 @@ void TCalendarPage::openProject(int projectId)
         if (m_projects.Locate(projectId) && m_projects.CurrentProjectId() == projectId)
             emit pageRequested(TWorkspacePage::Project);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -159,7 +160,7 @@ void TCalendarPage::plannerItemChanged(int projectId, const QDateTime& start, co
     try {
         m_controller->MoveItem(projectId, start, end);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     showItems();
 }

@@ -6,6 +6,7 @@
 
 class QDateTime;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXPageControl;
 class TGUXToolPanel;
@@ -24,7 +25,8 @@ class TCalendarPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
-    TCalendarPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject, QWidget* parent = nullptr);
+    TCalendarPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                  QWidget* parent = nullptr);
     ~TCalendarPage() override;
 
     // Shows the month view with its button down (the page change runs it).
@@ -53,7 +55,7 @@ private:
     void openProject(int projectId);
     void plannerItemChanged(int projectId, const QDateTime& start, const QDateTime& end);
 
-    TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     std::unique_ptr<TJEXCalendarController> m_controller;
     bool m_dateShown = false;

@@ -15,7 +15,8 @@ const char* const TWorkspaceMenus::DeleteLocksText =
     "Es werden allle Nutzersperren gelöscht!\r\nStellen Sie sicher, dass kein anderer Benutzer mit dem Programm "
     "arbeitet. Ansonsten kann es zu Fehler im Programm kommen!";
 
-TWorkspaceMenus::TWorkspaceMenus(TDM1& dm, QMenuBar& bar, QWidget& window) : QObject(&window), m_dm(dm), m_window(window)
+TWorkspaceMenus::TWorkspaceMenus(TDM1& dm, TJEXUiContext& ui, QMenuBar& bar, QWidget& window)
+    : QObject(&window), m_dm(dm), m_ui(ui), m_window(window)
 {
     QMenu* file = bar.addMenu(QStringLiteral("&Datei"));
     file->addAction(QStringLiteral("Mandant- / Benutzerwechsel"), this, &TWorkspaceMenus::changeClientRequested)
@@ -49,11 +50,11 @@ void TWorkspaceMenus::openUserSettings()
 {
     if (!frmUserSettings)
         return;
-    const QString font = m_dm.Ui().RichTextFont();
-    const int size = m_dm.Ui().RichTextSize();
-    const QColor color = m_dm.Ui().RichTextColor();
+    const QString font = m_ui.RichTextFont();
+    const int size = m_ui.RichTextSize();
+    const QColor color = m_ui.RichTextColor();
     const bool accepted = frmUserSettings->exec() == QDialog::Accepted;
-    if (accepted && (font != m_dm.Ui().RichTextFont() || size != m_dm.Ui().RichTextSize() || color != m_dm.Ui().RichTextColor()))
+    if (accepted && (font != m_ui.RichTextFont() || size != m_ui.RichTextSize() || color != m_ui.RichTextColor()))
         emit richTextDefaultsChanged();
     // Whatever the result: the remote-support import follows the integration setting.
     for (TTimeList* times : m_window.findChildren<TTimeList*>())
@@ -62,10 +63,10 @@ void TWorkspaceMenus::openUserSettings()
 
 void TWorkspaceMenus::deleteUserLocks()
 {
-    TGUXDialog& dialog = *m_dm.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     dialog.setErrorType(TGUXErrorType::etWarning);
     dialog.setDialogType(TGUXDialogTyp::dtOKCancel);
     if (dialog.Show(QString::fromUtf8(DeleteLocksText)) != TGUXButtonId::OK)
         return;
-    m_dm.RunReported([this] { m_dm.DeleteUserLock(); });
+    m_ui.RunReported([this] { m_dm.DeleteUserLock(); });
 }

@@ -6,6 +6,7 @@ class QAction;
 class QMenuBar;
 class QWidget;
 class TDM1;
+class TJEXUiContext;
 
 // The main window's menus besides the view menu: "Datei" (client/user
 // switch, the two settings forms, quit), the hidden "Bearbeiten", "Extras"
@@ -15,7 +16,7 @@ class TWorkspaceMenus : public QObject {
     Q_OBJECT
 
 public:
-    TWorkspaceMenus(TDM1& dm, QMenuBar& bar, QWidget& window);
+    TWorkspaceMenus(TDM1& dm, TJEXUiContext& ui, QMenuBar& bar, QWidget& window);
 
     // The view menu goes before this one.
     QAction* extrasMenu() const { return m_extras; }
@@ -35,6 +36,7 @@ private:
     void deleteUserLocks();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     QWidget& m_window;
     QAction* m_extras = nullptr;
 };

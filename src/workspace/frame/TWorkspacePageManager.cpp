@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXPageControl.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TWorkspacePageWidget.h"
@@ -12,8 +13,9 @@
 #include "workspace/project/core/TJEXOpenProject.h"
 #include "workspace/project/core/TJEXProjectController.h"
 
-TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects)
+TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects,
+                                             QObject* parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects)
 {
     connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
 }
@@ -98,7 +100,7 @@ void TWorkspacePageManager::switchTo(TWorkspacePage target, bool openProject)
         countOpenProject();
         shown->activated();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     m_rowMoved = false;
     emit pageShown(target);
@@ -119,7 +121,7 @@ void TWorkspacePageManager::checkOpenedProject()
                 m_projects.reloadTodos();
         }
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -141,7 +143,7 @@ void TWorkspacePageManager::signedIn()
     try {
         m_openProject->takeBackLeftCounts();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TDM1;
+class TJEXUiContext;
 class TGUXPageControl;
 class TJEXGridHelper;
 class TJEXOpenProject;
@@ -26,7 +27,7 @@ class TWorkspacePageManager : public QObject {
     Q_OBJECT
 
 public:
-    TWorkspacePageManager(TDM1& dm, TJEXProjectController& projects, QObject* parent);
+    TWorkspacePageManager(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QObject* parent);
 
     // The stack with the pages in the window's order (list, project, calendar, archive); once.
     TGUXPageControl* build(TProjectPages& projectPages, TWorkspacePageWidget& calendar, TJEXOpenProject& openProject);
@@ -57,6 +58,7 @@ private:
     void countOpenProject();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TProjectPages* m_projectPages = nullptr;
     TJEXOpenProject* m_openProject = nullptr;

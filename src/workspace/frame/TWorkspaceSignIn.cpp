@@ -7,6 +7,7 @@
 #include "signin/TJEXClients.h"
 #include "signin/forms/TfrmLogin.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/TJEXTimeCodes.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ const char* const TWorkspaceSignIn::NoRightText = "Sie haben keine Berechtigung 
 bool TWorkspaceSignIn::run(QWidget* window)
 {
     TJEXClients& clients = *m_dm.Clients;
-    TfrmLogin form(clients, *m_dm.Dialog, window);
+    TfrmLogin form(clients, m_ui.Dialog(), window);
     form.SetInCloseSink([this](bool value) { m_dm.SetInClose(value); });
     if (dmImages)
         form.pnlMain->setHeaderImageCollection(dmImages->imgCollect48);
@@ -69,7 +70,7 @@ bool TWorkspaceSignIn::hasModuleRight()
 {
     if (m_dm.Clients->CanOpenModul(TJEXTimeCodes::ModuleProjects))
         return true;
-    TGUXDialog& dialog = *m_dm.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     dialog.setErrorType(TGUXErrorType::etFatal);
     dialog.setDialogType(TGUXDialogTyp::dtCustom);
     dialog.setCustomButton(QStringLiteral("Schade"));

@@ -2,6 +2,7 @@
 
 class QWidget;
 class TDM1;
+class TJEXUiContext;
 
 // The main window's sign-in: silently with the remembered values when there
 // are some, else (or when that fails) through the sign-in form. A user
@@ -9,7 +10,7 @@ class TDM1;
 // as deprecated, a cancelled form or that missing right end the program.
 class TWorkspaceSignIn {
 public:
-    explicit TWorkspaceSignIn(TDM1& dm) : m_dm(dm) {}
+    TWorkspaceSignIn(TDM1& dm, TJEXUiContext& ui) : m_dm(dm), m_ui(ui) {}
 
     // True when the user is signed in; false when the program is to end.
     bool run(QWidget* window);
@@ -22,4 +23,5 @@ private:
     bool hasModuleRight();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
 };

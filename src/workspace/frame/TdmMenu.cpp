@@ -2,6 +2,7 @@
 
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/project/core/TJEXProjectController.h"
@@ -14,7 +15,7 @@
 
 TdmMenu* dmMenu = nullptr;
 
-TdmMenu::TdmMenu(TDM1& dm, QWidget& window) : QObject(&window), DM(dm), Window(window)
+TdmMenu::TdmMenu(TDM1& dm, TJEXUiContext& ui, QWidget& window) : QObject(&window), DM(dm), m_ui(ui), Window(window)
 {
     setObjectName(QStringLiteral("dmMenu"));
 }
@@ -87,7 +88,7 @@ void TdmMenu::UpdateProjectItems()
 
 int TdmMenu::PickProject(const QString& headline)
 {
-    TfrmAssignProject picker(DM, &Window);
+    TfrmAssignProject picker(DM, m_ui, &Window);
     picker.SetProjectId(m_targets.projects->CurrentProjectId());
     picker.pnlMain->setHeadline(headline);
     return picker.exec() == QDialog::Accepted ? picker.NewProjectId() : 0;
@@ -130,7 +131,7 @@ void TdmMenu::AssignTimeToProject(int projectId)
             times.showStartedTime();
         times.UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -147,7 +148,7 @@ void TdmMenu::AssignTodoToProject(int projectId)
         m_targets.todos->RefreshTodoList();
         times.UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -155,12 +156,12 @@ void TdmMenu::AssignTodoToProject(int projectId)
 void TdmMenu::RestoreRow(TJEXRowMover::Kind kind, int id)
 {
     const QString question = TJEXRowMover::RestoreQuestion(kind);
-    if (question.isEmpty() || id <= 0 || DM.Dialog->Question(question) != TGUXButtonId::Yes)
+    if (question.isEmpty() || id <= 0 || m_ui.Dialog().Question(question) != TGUXButtonId::Yes)
         return;
     try {
         const TJEXRowMover::RestoreOutcome outcome = TJEXRowMover(DM).Restore(kind, id);
         if (outcome == TJEXRowMover::RestoreOutcome::Locked)
-            DM.Dialog->Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
+            m_ui.Dialog().Error(QString::fromUtf8(TJEXProjectRecord::LockedText));
         if (outcome != TJEXRowMover::RestoreOutcome::Restored)
             return;
         if (kind == TJEXRowMover::Kind::Project)
@@ -169,6 +170,6 @@ void TdmMenu::RestoreRow(TJEXRowMover::Kind kind, int id)
             m_targets.todos->RefreshTodoList();
         m_targets.times->UpdateTimeQuery();
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }

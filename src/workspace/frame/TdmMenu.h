@@ -8,6 +8,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TDM1;
+class TJEXUiContext;
 class TJEXProjectController;
 class TTimeList;
 class TTodoList;
@@ -26,7 +27,7 @@ struct TdmMenuTargets {
 class TdmMenu : public QObject {
     Q_OBJECT
 public:
-    TdmMenu(TDM1& dm, QWidget& window);
+    TdmMenu(TDM1& dm, TJEXUiContext& ui, QWidget& window);
     ~TdmMenu() override;
 
     QMenu* pmTimeGrid = nullptr;
@@ -59,6 +60,7 @@ private:
     void RestoreRow(TJEXRowMover::Kind kind, int id);
 
     TDM1& DM;
+    TJEXUiContext& m_ui;
     QWidget& Window;
     TdmMenuTargets m_targets;
 };

@@ -57,10 +57,14 @@ const char* const PositionKey = "SOFTWARE/Orbeka/Forms/TimeProjectForm";
 
 }  // namespace
 
-TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_projects(new TJEXProjectController(dm, this)), m_style(new TJEXVisualStyle)
+TfrmProject::TfrmProject(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
+    : QMainWindow(parent),
+      m_dm(dm),
+      m_ui(ui),
+      m_projects(new TJEXProjectController(dm, this)),
+      m_style(new TJEXVisualStyle)
 {
-    m_manager = new TWorkspacePageManager(dm, *m_projects, this);
+    m_manager = new TWorkspacePageManager(dm, ui, *m_projects, this);
     connect(m_manager, &TWorkspacePageManager::pageShown, this, &TfrmProject::ProjectPagerChange);
     setObjectName(QStringLiteral("frmProject"));
     auto* central = new QWidget(this);
@@ -74,8 +78,8 @@ TfrmProject::TfrmProject(TDM1& dm, QWidget* parent)
     buildMenus();
     m_noInvoiceTime = TJEXListParts::userStateAction(QStringLiteral("Abgerechnete Zeiten ausblenden"), "miNoInvoiceTime", this);
     m_noFinishTodo = TJEXListParts::userStateAction(QStringLiteral("Erledigte Aufgaben ausblenden"), "miNoFinishTodo", this);
-    m_times = new TTimeList(dm, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
-    m_todos = new TTodoList(dm, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
+    m_times = new TTimeList(dm, ui, *m_projects, *m_noInvoiceTime, m_filter->showDeleted(), *this);
+    m_todos = new TTodoList(dm, ui, *m_projects, *m_noFinishTodo, m_filter->showDeleted(), *this);
     // The pages come after the sign-in (ensurePages): nobody sees them before.
     buildStatusBar();
     // The size it is designed at: a smaller screen makes it smaller (the placement in FormCreate).
@@ -108,7 +112,7 @@ void TfrmProject::ensurePages()
 
 void TfrmProject::buildMenus()
 {
-    auto* menus = new TWorkspaceMenus(m_dm, *menuBar(), *this);
+    auto* menus = new TWorkspaceMenus(m_dm, m_ui, *menuBar(), *this);
     connect(menus, &TWorkspaceMenus::changeClientRequested, this, &TfrmProject::changeClient);
     connect(menus, &TWorkspaceMenus::closeRequested, this, &QWidget::close);
     connect(menus, &TWorkspaceMenus::globalSettingsClosed, this, [this] {
@@ -138,7 +142,7 @@ QMenu* TfrmProject::buildViewMenu()
     }
     m_filterMenu = view->addMenu(QStringLiteral("Filter"));
     m_filterMenu->setObjectName(QStringLiteral("miFilter"));
-    m_filter = new TProjectFilterMenu(m_dm, *m_projects, *m_filterMenu);
+    m_filter = new TProjectFilterMenu(m_dm, m_ui, *m_projects, *m_filterMenu);
     connect(m_filter, &TProjectFilterMenu::filterShown, m_header,
             [this](int, const QString& label) { m_header->setFilterLabel(label); });
     QAction* refresh = view->addAction(QStringLiteral("Aktualisieren"), this, [this] { Aktualisieren1Click(); });
@@ -167,12 +171,12 @@ void TfrmProject::buildStatusBar()
 // address picker.
 TGUXPageControl* TfrmProject::buildPages()
 {
-    auto erpDialogs = std::make_unique<TProjectErpDialogs>(m_dm, frmAddress);
+    auto erpDialogs = std::make_unique<TProjectErpDialogs>(m_dm, m_ui, frmAddress);
     TProjectErpDialogs& dialogs = *erpDialogs;
     m_openProject = new TJEXOpenProject(m_dm, *m_projects, std::move(erpDialogs),
                                         std::make_unique<TProjectTimes>(*m_times), this);
-    m_pages = new TProjectPages(m_dm, *m_projects, *m_openProject, dialogs, *m_times, *m_todos, this);
-    m_calendarPage = new TCalendarPage(m_dm, *m_projects, *m_openProject);
+    m_pages = new TProjectPages(m_dm, m_ui, *m_projects, *m_openProject, dialogs, *m_times, *m_todos, this);
+    m_calendarPage = new TCalendarPage(m_dm, m_ui, *m_projects, *m_openProject);
     TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage, *m_openProject);
     connectPages();
     return stack;
@@ -228,7 +232,7 @@ void TfrmProject::showEvent(QShowEvent* event)
 void TfrmProject::FormShow()
 {
     emit firstShown();
-    m_dm.Ui().SetScaleFontFaktor(TGUXBase::GetScaledFactor(this));
+    m_ui.SetScaleFontFaktor(TGUXBase::GetScaledFactor(this));
     if (!m_dm.InClose)
         Login();
     if (m_logout) {
@@ -244,8 +248,8 @@ void TfrmProject::afterSignIn()
     ensurePages();
     // After a client or user switch the grids are set up for the user signed
     // in last, so no one keeps columns the previous user was allowed to see.
-    if (m_signInSwitched && m_dm.GridHelper)
-        m_dm.GridHelper->SignInChanged();
+    if (m_signInSwitched)
+        m_ui.GridHelper().SignInChanged();
     m_signInSwitched = false;
     m_manager->signedIn();
     m_runningStamp->setTrayTexts();
@@ -259,7 +263,7 @@ void TfrmProject::afterSignIn()
             m_times->showStartedTime();
         }
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     if (m_openProject)
         m_openProject->forgetCount();
@@ -268,7 +272,7 @@ void TfrmProject::afterSignIn()
 void TfrmProject::Login()
 {
     m_logout = false;
-    if (TWorkspaceSignIn(m_dm).run(this))
+    if (TWorkspaceSignIn(m_dm, m_ui).run(this))
         return;
     m_logout = true;
     emit terminateRequested();
@@ -277,17 +281,15 @@ void TfrmProject::Login()
 
 void TfrmProject::InitGrids()
 {
-    TJEXGridHelper& helper = *m_dm.GridHelper;
+    TJEXGridHelper& helper = m_ui.GridHelper();
     const bool connected = m_dm.Clients->IsConnected();
     // One column chooser serves every grid of the run; the grid service keeps it.
-    if (m_dm.GridHelper)
-        m_dm.GridHelper->ColumnChooser(this);
+    helper.ColumnChooser(this);
     // The stored layouts of the window's grids come with one statement.
-    if (m_dm.GridHelper && connected)
-        m_dm.RunReported([this] { m_dm.GridHelper->PrefetchLayouts(m_manager->layoutKeys()); });
+    if (connected)
+        m_ui.RunReported([this, &helper] { helper.PrefetchLayouts(m_manager->layoutKeys()); });
     m_manager->initGrids(helper, connected);
-    if (m_dm.GridHelper)
-        m_dm.GridHelper->ForgetPrefetchedLayouts();
+    helper.ForgetPrefetchedLayouts();
 }
 
 void TfrmProject::LoadSettings()
@@ -317,7 +319,7 @@ void TfrmProject::LoadSettings()
     SetFormCaption(this, QStringLiteral("Mandant: ") + clients.ActiveClient().sName);
     m_manager->loadLayout(user);
     m_pages->setInfoShown(clients.GlobalSettings().values().showInfoPanel);
-    m_dm.Ui().SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
+    m_ui.SetRichTextDefaults(user.richTextFont, user.richTextSize, quint32(user.richTextColor));
 }
 
 void TfrmProject::applyStyle()
@@ -334,7 +336,7 @@ void TfrmProject::applyStyle()
 void TfrmProject::applyRichTextFont()
 {
     if (hasPages())
-        m_pages->setDescriptionFont(m_dm.Ui().RichTextFont(), m_dm.Ui().RichTextSize(), m_dm.Ui().RichTextColor());
+        m_pages->setDescriptionFont(m_ui.RichTextFont(), m_ui.RichTextSize(), m_ui.RichTextColor());
 }
 
 void TfrmProject::changeEvent(QEvent* event)
@@ -373,7 +375,7 @@ void TfrmProject::Aktualisieren1Click()
 {
     if (!m_projects->projects().isOpen())
         return;
-    m_dm.RunReported([this] { m_projects->ReloadLists(); });
+    m_ui.RunReported([this] { m_projects->ReloadLists(); });
 }
 
 // ---- The current project ------------------------------------------------------------------------
@@ -417,8 +419,8 @@ void TfrmProject::setConnectionList(TfrmTeamviewer* connections)
 void TfrmProject::showRunningProject(bool stopIt)
 {
     if (m_openProject && m_openProject->mustSaveBeforeShowingAnother()) {
-        m_dm.Dialog->setErrorType(TGUXErrorType::etFatal);
-        m_dm.Dialog->Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
+        m_ui.Dialog().setErrorType(TGUXErrorType::etFatal);
+        m_ui.Dialog().Show(QString::fromUtf8(TTimeRecordingController::SaveProjectFirstText));
         return;
     }
     showNormal();
@@ -429,7 +431,7 @@ void TfrmProject::showRunningProject(bool stopIt)
     if (const int projectId = m_times->recording().Started().pid; projectId > 0)
         m_projects->Locate(projectId);
     m_manager->show(TWorkspacePage::Project);
-    m_dm.RunReported([this, stopIt] {
+    m_ui.RunReported([this, stopIt] {
         if (stopIt) {
             m_times->stopStamp();
         } else {

@@ -12,6 +12,7 @@ class TCalendarPage;
 class TDM1;
 class TGUXPageControl;
 class TJEXOpenProject;
+class TJEXUiContext;
 class TJEXProjectController;
 class TProjectErpDialogs;
 class TJEXVisualStyle;
@@ -36,7 +37,7 @@ class TfrmProject : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmProject(TDM1& dm, QWidget* parent = nullptr);
+    TfrmProject(TDM1& dm, TJEXUiContext& ui, QWidget* parent = nullptr);
     ~TfrmProject() override;
 
     // The current project of the whole window: the current row of the project list; 0 none.
@@ -97,6 +98,7 @@ private:
     void saveLayoutValues();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController* m_projects = nullptr;
     TJEXOpenProject* m_openProject = nullptr;  // made with the pages
     TTimeList* m_times = nullptr;

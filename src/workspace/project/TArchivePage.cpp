@@ -6,6 +6,7 @@
 #include "GUX/TGUXSharedLetters.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXUserSettings.h"
@@ -35,10 +36,11 @@
 
 using namespace TProjectPageParts;
 
-TArchivePage::TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+TArchivePage::TArchivePage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                            TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Archive, parent),
       m_dm(dm),
+      m_ui(ui),
       m_projects(projects),
       m_record(openProject.record()),
       m_erpLink(openProject.erpLink()),
@@ -130,7 +132,8 @@ void TArchivePage::connectTools()
 {
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
-    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.projects(), this); });
+    connect(m_info, &QAbstractButton::clicked, this,
+            [this] { showCustomerInfo(m_dm, m_ui, m_projects.projects(), this); });
     connect(m_finish, &QAbstractButton::clicked, this, &TArchivePage::finish);
     connect(m_status, &QComboBox::activated, this, &TArchivePage::changeStatus);
     const TJEXDataSet* list = &m_projects.projects();
@@ -180,7 +183,7 @@ void TArchivePage::finish()
 {
     const TProjectErpDialogs::Asking asking(m_erpDialogs, *this);
     bool reactivated = false;
-    m_dm.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
+    m_ui.RunReported([this, &reactivated] { reactivated = m_erpLink.Finish(); });
     if (reactivated)
         emit pageRequested(TWorkspacePage::Project);
 }
@@ -199,7 +202,7 @@ void TArchivePage::showRowValues()
 void TArchivePage::changeStatus(int index)
 {
     using Outcome = TJEXProjectRecord::Outcome;
-    switch (reportedOutcome(m_dm, [this, index] { return m_record.ChangeArchiveStatus(index); })) {
+    switch (reportedOutcome(m_ui, [this, index] { return m_record.ChangeArchiveStatus(index); })) {
     case Outcome::Unchanged: break;
     case Outcome::Refused: showIndex(m_status, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
@@ -216,7 +219,7 @@ void TArchivePage::deleteProject()
         if (!m_record.DeleteProject(TJEXProjectRecord::DeleteButton::ArchivePage))
             return;
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
         return;
     }
     emit pageRequested(TWorkspacePage::List);
@@ -230,7 +233,7 @@ bool TArchivePage::leaving(TWorkspacePage next)
     try {
         m_record.Save();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     return true;
 }

@@ -7,6 +7,7 @@ class QLabel;
 class QProgressBar;
 class QTextEdit;
 class TDM1;
+class TJEXUiContext;
 class TGUXPanel;
 class TGUXToolbutton;
 class TJEXGridHelper;
@@ -34,7 +35,7 @@ class TArchivePage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
-    TArchivePage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+    TArchivePage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                  TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QWidget* parent = nullptr);
 
     // Enables and values of the current row.
@@ -64,6 +65,7 @@ private:
     void deleteProject();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TJEXProjectRecord& m_record;
     TJEXProjectErpLink& m_erpLink;

@@ -1,6 +1,7 @@
 #include "workspace/project/TJEXProjectChangeAnswer.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "ui/TGUXDialog.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/project/core/TJEXProjectRecord.h"
@@ -12,8 +13,9 @@ const char* const TJEXProjectChangeAnswer::StatusChangedText =
 const char* const TJEXProjectChangeAnswer::ChangedText =
     "Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen";
 
-TJEXProjectChangeAnswer::TJEXProjectChangeAnswer(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record)
-    : m_dm(dm), m_projects(projects), m_record(record)
+TJEXProjectChangeAnswer::TJEXProjectChangeAnswer(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects,
+                                                 TJEXProjectRecord& record)
+    : m_dm(dm), m_ui(ui), m_projects(projects), m_record(record)
 {
 }
 
@@ -24,12 +26,12 @@ TJEXProjectChangeAnswer::Answer TJEXProjectChangeAnswer::answer(TJEXProjectChang
     case TJEXProjectChange::Vanished: return vanished();
     case TJEXProjectChange::Closed:
     case TJEXProjectChange::StatusChanged:
-        m_dm.Dialog->Error(
+        m_ui.Dialog().Error(
             QString::fromUtf8(found == TJEXProjectChange::Closed ? ClosedMeanwhileText : StatusChangedText));
         m_projects.ReloadLists();
         return {true, TWorkspacePage::List};
     case TJEXProjectChange::Changed:
-        m_dm.Dialog->Warning(QString::fromUtf8(ChangedText));
+        m_ui.Dialog().Warning(QString::fromUtf8(ChangedText));
         return {true, std::nullopt};
     }
     return {};
@@ -40,7 +42,7 @@ TJEXProjectChangeAnswer::Answer TJEXProjectChangeAnswer::answer(TJEXProjectChang
 TJEXProjectChangeAnswer::Answer TJEXProjectChangeAnswer::vanished()
 {
     if (!m_projects.isDeleting())
-        m_dm.Dialog->Error(QString::fromUtf8(VanishedText));
+        m_ui.Dialog().Error(QString::fromUtf8(VanishedText));
     if (m_projects.Options().showDeleted) {
         const int current = m_projects.CurrentProjectId();
         m_projects.ReloadLists();

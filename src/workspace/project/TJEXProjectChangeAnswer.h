@@ -6,6 +6,7 @@
 #include <optional>
 
 class TDM1;
+class TJEXUiContext;
 class TJEXProjectController;
 class TJEXProjectRecord;
 
@@ -19,7 +20,7 @@ public:
         std::optional<TWorkspacePage> page;  // List, or Archive for a deleted project still listed
     };
 
-    TJEXProjectChangeAnswer(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record);
+    TJEXProjectChangeAnswer(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXProjectRecord& record);
 
     Answer answer(TJEXProjectChange found);
 
@@ -32,6 +33,7 @@ private:
     Answer vanished();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TJEXProjectRecord& m_record;
 };

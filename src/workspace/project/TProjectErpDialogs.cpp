@@ -7,8 +7,8 @@
 #include "data/TDM1.h"
 #include "ui/TJEXUiContext.h"
 
-TProjectErpDialogs::TProjectErpDialogs(TDM1& dm, TfrmAddress* addressPicker)
-    : m_dm(dm), m_addressPicker(addressPicker)
+TProjectErpDialogs::TProjectErpDialogs(TDM1& dm, TJEXUiContext& ui, TfrmAddress* addressPicker)
+    : m_dm(dm), m_ui(ui), m_addressPicker(addressPicker)
 {
 }
 
@@ -26,7 +26,7 @@ TProjectErpDialogs::Asking::~Asking()
 // Made for this one choice.
 TJEXProcessChoice TProjectErpDialogs::chooseDocument(const TJEXProcessRequest& request)
 {
-    TfrmSelectProcess form(m_dm, m_dm.Ui(), m_page);
+    TfrmSelectProcess form(m_dm, m_ui, m_page);
     form.SetProjectId(request.projectId);
     form.SetAddrId(request.addrId);
     form.SetJournalId(request.journalId);
@@ -53,7 +53,7 @@ int TProjectErpDialogs::pickAddress()
 
 bool TProjectErpDialogs::runBilling(int projectId)
 {
-    TfrmFinish dialog(m_dm, m_dm.Ui(), m_page);
+    TfrmFinish dialog(m_dm, m_ui, m_page);
     dialog.SetProjectId(projectId);
     dialog.ShowModal();
     return dialog.AllesBerechnet();

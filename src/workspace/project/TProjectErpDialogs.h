@@ -6,6 +6,7 @@
 
 class QWidget;
 class TDM1;
+class TJEXUiContext;
 class TfrmAddress;
 
 // The ERP link's dialogs in the window: the document selection and the
@@ -15,7 +16,7 @@ class TfrmAddress;
 class TProjectErpDialogs : public IJEXErpDialogs {
 public:
     // addressPicker: none leaves every pick cancelled.
-    TProjectErpDialogs(TDM1& dm, TfrmAddress* addressPicker);
+    TProjectErpDialogs(TDM1& dm, TJEXUiContext& ui, TfrmAddress* addressPicker);
 
     // While it lives, the dialogs open over the page: a page runs its ERP action within one.
     class Asking {
@@ -36,6 +37,7 @@ public:
 
 private:
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     QPointer<TfrmAddress> m_addressPicker;
     QPointer<QWidget> m_page;  // the page that asks; none: the dialogs stand alone
 };

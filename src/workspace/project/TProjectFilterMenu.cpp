@@ -1,6 +1,7 @@
 #include "workspace/project/TProjectFilterMenu.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXUserSettings.h"
@@ -12,8 +13,8 @@
 #include <QActionGroup>
 #include <QMenu>
 
-TProjectFilterMenu::TProjectFilterMenu(TDM1& dm, TJEXProjectController& projects, QMenu& menu)
-    : QObject(&menu), m_dm(dm), m_projects(projects), m_items(new QActionGroup(this))
+TProjectFilterMenu::TProjectFilterMenu(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QMenu& menu)
+    : QObject(&menu), m_dm(dm), m_ui(ui), m_projects(projects), m_items(new QActionGroup(this))
 {
     m_items->setExclusive(true);
     addFilterItem(menu, QString::fromUtf8(TJEXTimeCodes::AllProjectsMenuItem), "miAllProjects",
@@ -66,7 +67,7 @@ void TProjectFilterMenu::setFilter(int filterCode)
         showFilter();
         updateQuery();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -87,7 +88,7 @@ void TProjectFilterMenu::hideClosedToggled()
         m_dm.Clients->UserSettings().set(&TJEXUserValues::showClosed, m_hideClosed->isChecked());
         updateQuery();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -99,6 +100,6 @@ void TProjectFilterMenu::showDeletedToggled()
         m_projects.reloadFollowingLists();
         m_dm.Clients->UserSettings().set(&TJEXUserValues::showDelete, m_showDeleted->isChecked());
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }

@@ -6,6 +6,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class TDM1;
+class TJEXUiContext;
 class TJEXProjectController;
 struct TJEXUserValues;
 
@@ -18,7 +19,7 @@ class TProjectFilterMenu : public QObject {
     Q_OBJECT
 
 public:
-    TProjectFilterMenu(TDM1& dm, TJEXProjectController& projects, QMenu& menu);
+    TProjectFilterMenu(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QMenu& menu);
 
     QAction& showDeleted() const { return *m_showDeleted; }
     int filter() const { return m_filter; }
@@ -39,6 +40,7 @@ private:
     void showDeletedToggled();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     QActionGroup* m_items = nullptr;
     QAction* m_hideClosed = nullptr;

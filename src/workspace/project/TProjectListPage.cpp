@@ -4,6 +4,7 @@
 #include "GUX/TGUXPanel.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
 #include "signin/TJEXClients.h"
@@ -60,8 +61,9 @@ TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* pa
 
 }  // namespace
 
-TProjectListPage::TProjectListPage(TDM1& dm, TJEXProjectController& projects, TTodoList& todos, QWidget* parent)
-    : TWorkspacePageWidget(TWorkspacePage::List, parent), m_dm(dm), m_projects(projects), m_todos(todos)
+TProjectListPage::TProjectListPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TTodoList& todos,
+                                   QWidget* parent)
+    : TWorkspacePageWidget(TWorkspacePage::List, parent), m_dm(dm), m_ui(ui), m_projects(projects), m_todos(todos)
 {
     setObjectName(QStringLiteral("pProjectList"));
     auto* column = new QVBoxLayout(this);
@@ -234,8 +236,7 @@ QStringList TProjectListPage::layoutKeys() const
 // The list's grid takes its layout only from the program's grid service.
 void TProjectListPage::initGrids(TJEXGridHelper& helper, bool connected)
 {
-    if (m_dm.GridHelper)
-        initGrid(helper);
+    initGrid(helper);
     m_todoPane->initGrid(helper, connected);
 }
 

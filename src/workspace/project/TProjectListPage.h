@@ -6,6 +6,7 @@ class QLineEdit;
 class QMenu;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXPanel;
 class TGUXToolbutton;
 class TJEXGridHelper;
@@ -23,7 +24,8 @@ class TProjectListPage : public TWorkspacePageWidget {
     Q_OBJECT
 
 public:
-    TProjectListPage(TDM1& dm, TJEXProjectController& projects, TTodoList& todos, QWidget* parent = nullptr);
+    TProjectListPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TTodoList& todos,
+                     QWidget* parent = nullptr);
 
     TDBJEXGrid* grid() const { return m_grid; }
     TTodoPane* todoPane() const { return m_todoPane; }
@@ -65,6 +67,7 @@ private:
     void connectGrid();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TTodoList& m_todos;
     TGUXPanel* m_tools = nullptr;

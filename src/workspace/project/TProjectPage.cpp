@@ -6,6 +6,7 @@
 #include "GUX/TGUXSharedLetters.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXFieldBinder.h"
 #include "platform/TJEXRichEdit.h"
@@ -47,10 +48,11 @@ const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeic
 
 }  // namespace
 
-TProjectPage::TProjectPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+TProjectPage::TProjectPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                            TTimeList& times, TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent)
     : TWorkspacePageWidget(TWorkspacePage::Project, parent),
       m_dm(dm),
+      m_ui(ui),
       m_projects(projects),
       m_times(times),
       m_todos(todos),
@@ -160,7 +162,8 @@ void TProjectPage::connectTools()
     connect(m_print, &QAbstractButton::clicked, this, [this] { printProject(m_projects.CurrentProjectId()); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteProject(); });
     connect(m_toList, &QAbstractButton::clicked, this, [this] { emit pageRequested(TWorkspacePage::List); });
-    connect(m_info, &QAbstractButton::clicked, this, [this] { showCustomerInfo(m_dm, m_projects.projects(), this); });
+    connect(m_info, &QAbstractButton::clicked, this,
+            [this] { showCustomerInfo(m_dm, m_ui, m_projects.projects(), this); });
     connect(m_textBlock, &QAbstractButton::clicked, this, [this] { insertTextBlock(); });
 }
 
@@ -190,7 +193,7 @@ void TProjectPage::bindFields()
     m_binder->bind(m_fields->dtPlanEnd, QStringLiteral("PLAN_ENDE"));
     m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo1")), QStringLiteral("INFO_1"));
     m_binder->bind(m_infoGroup->findChild<QLineEdit*>(QStringLiteral("edInfo2")), QStringLiteral("INFO_2"));
-    m_binder->onError = [this](const EDatabaseError& error) { m_dm.ShowDatabaseError(error); };
+    m_binder->onError = [this](const EDatabaseError& error) { m_ui.ShowDatabaseError(error); };
     new TJEXRichEditBinding(&m_record->Row(), m_binder, m_text, QStringLiteral("BESCHREIBUNG"),
                             QStringLiteral("BESCHREIBUNG_PLAINTEXT"), this);
 }
@@ -288,7 +291,7 @@ bool TProjectPage::addProject()
         if (!m_record->AddProject())
             return false;
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
         return false;
     }
     setEditable(true);
@@ -316,7 +319,7 @@ bool TProjectPage::saveRow()
     try {
         return m_record->Save();
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
         focusField(error.field());
         return false;
     }
@@ -350,7 +353,7 @@ bool TProjectPage::leaving(TWorkspacePage next)
 bool TProjectPage::settleNewProject()
 {
     if (!m_projects.projects().value(QStringLiteral("NAME")).toString().isEmpty()
-        && m_dm.Dialog->Question(QString::fromUtf8(UnsavedNewProjectText)) == TGUXButtonId::Yes)
+        && m_ui.Dialog().Question(QString::fromUtf8(UnsavedNewProjectText)) == TGUXButtonId::Yes)
         return saveRow();
     m_record->Cancel();
     return true;
@@ -376,7 +379,7 @@ void TProjectPage::saveOnGroupEnter(QWidget* old, QWidget* now)
 void TProjectPage::changeStatus(int index)
 {
     using Outcome = TJEXProjectRecord::Outcome;
-    switch (reportedOutcome(m_dm, [this, index] { return m_record->ChangeStatus(index); })) {
+    switch (reportedOutcome(m_ui, [this, index] { return m_record->ChangeStatus(index); })) {
     case Outcome::Unchanged: break;
     case Outcome::Refused: showIndex(m_fields->cbStatus, rowInt(m_projects.projects(), "STATUS")); break;
     case Outcome::Changed:
@@ -393,7 +396,7 @@ void TProjectPage::changePriority(int index)
     try {
         m_record->ChangePriority(index);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     showIndex(m_fields->cbPriority, m_projects.projects().value(QStringLiteral("PRIORITAET")).toInt());
 }
@@ -404,7 +407,7 @@ void TProjectPage::deleteProject()
         if (!m_record->DeleteProject(TJEXProjectRecord::DeleteButton::ProjectPage))
             return;
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
         return;
     }
     emit pageRequested(TWorkspacePage::List);
@@ -414,7 +417,7 @@ void TProjectPage::deleteProject()
 // the description counts as the user's change, so the row enters editing.
 void TProjectPage::insertTextBlock()
 {
-    TfrmTextComponent dialog(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserName, m_dm.Ui(), this);
+    TfrmTextComponent dialog(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserName, m_ui, this);
     if (dialog.exec() != 1)
         return;
     const QByteArray block = dialog.RichStream();
@@ -425,7 +428,7 @@ void TProjectPage::insertTextBlock()
 void TProjectPage::runErpAction(const std::function<void()>& action)
 {
     const TProjectErpDialogs::Asking asking(m_erpDialogs, *this);
-    m_dm.RunReported(action);
+    m_ui.RunReported(action);
     showRowValues();
 }
 

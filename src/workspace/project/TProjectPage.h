@@ -9,6 +9,7 @@
 class QColor;
 class QMenu;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXToolbutton;
 class TJEXFieldBinder;
@@ -40,8 +41,8 @@ class TProjectPage : public TWorkspacePageWidget, private IJEXPendingProjectSave
     Q_OBJECT
 
 public:
-    TProjectPage(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject, TTimeList& times,
-                 TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
+    TProjectPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
+                 TTimeList& times, TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent = nullptr);
     ~TProjectPage() override;
 
     // The grid menus of its time and task list.
@@ -101,6 +102,7 @@ private:
     void focusField(const QString& field);
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TTimeList& m_times;
     TTodoList& m_todos;

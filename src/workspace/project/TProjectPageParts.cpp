@@ -6,6 +6,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
 #include "print/IJEXPrintDialog.h"
@@ -85,21 +86,21 @@ int rowInt(const TJEXDataSet& projects, const char* field)
     return projects.value(QString::fromLatin1(field)).toInt();
 }
 
-TJEXProjectRecord::Outcome reportedOutcome(TDM1& dm, const std::function<TJEXProjectRecord::Outcome()>& change)
+TJEXProjectRecord::Outcome reportedOutcome(TJEXUiContext& ui, const std::function<TJEXProjectRecord::Outcome()>& change)
 {
     try {
         return change();
     } catch (const EDatabaseError& error) {
-        dm.ShowDatabaseError(error);
+        ui.ShowDatabaseError(error);
         return TJEXProjectRecord::Outcome::Refused;
     }
 }
 
-void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent)
+void showCustomerInfo(TDM1& dm, TJEXUiContext& ui, const TJEXDataSet& projects, QWidget* parent)
 {
     if (!projects.isOpen() || projects.isEmpty())
         return;
-    TfrmCustomerInfo info(dm, parent);
+    TfrmCustomerInfo info(dm, ui, parent);
     info.SetCustomerId(projects.value(QStringLiteral("ADDR_ID")).toInt());
     info.SetProjectId(projects.value(QStringLiteral("ZP_ID")).toInt());
     info.exec();

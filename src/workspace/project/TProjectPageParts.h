@@ -11,6 +11,7 @@ class QDateTimeEdit;
 class QProgressBar;
 class QWidget;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXImageList;
 class TGUXToolbutton;
@@ -30,9 +31,10 @@ void showIndex(QComboBox* box, int index);
 QString rowText(const TJEXDataSet& projects, const char* field);
 int rowInt(const TJEXDataSet& projects, const char* field);
 // A status change or deletion with a database error reported (then refused).
-TJEXProjectRecord::Outcome reportedOutcome(TDM1& dm, const std::function<TJEXProjectRecord::Outcome()>& change);
+TJEXProjectRecord::Outcome reportedOutcome(TJEXUiContext& ui,
+                                           const std::function<TJEXProjectRecord::Outcome()>& change);
 // The customer information of the current project, shown modally.
-void showCustomerInfo(TDM1& dm, const TJEXDataSet& projects, QWidget* parent);
+void showCustomerInfo(TDM1& dm, TJEXUiContext& ui, const TJEXDataSet& projects, QWidget* parent);
 // The print dialog on the project (once the program installed one).
 void printProject(int projectId);
 }

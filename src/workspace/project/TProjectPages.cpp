@@ -13,17 +13,17 @@
 #include "workspace/times/TTimeList.h"
 #include "workspace/todos/TTodoList.h"
 
-TProjectPages::TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+TProjectPages::TProjectPages(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                              TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QObject* parent)
     : QObject(parent),
       m_projects(projects),
       m_openProject(openProject),
       // Lives as long as the open project that asks it.
-      m_questions(new TProjectQuestions(dm, projects, openProject.record(), &openProject)),
-      m_link(new TTimeTodoLink(dm, projects, times, todos, this)),
-      m_list(new TProjectListPage(dm, projects, todos)),
-      m_project(new TProjectPage(dm, projects, openProject, times, todos, erpDialogs)),
-      m_archive(new TArchivePage(dm, projects, openProject, erpDialogs, times, todos))
+      m_questions(new TProjectQuestions(dm, ui, projects, openProject.record(), &openProject)),
+      m_link(new TTimeTodoLink(dm, ui, projects, times, todos, this)),
+      m_list(new TProjectListPage(dm, ui, projects, todos)),
+      m_project(new TProjectPage(dm, ui, projects, openProject, times, todos, erpDialogs)),
+      m_archive(new TArchivePage(dm, ui, projects, openProject, erpDialogs, times, todos))
 {
     connectPages();
     connectTwins();

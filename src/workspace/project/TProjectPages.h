@@ -8,6 +8,7 @@
 class QColor;
 class QMenu;
 class TDM1;
+class TJEXUiContext;
 class TArchivePage;
 class TJEXOpenProject;
 class TJEXProjectController;
@@ -35,7 +36,7 @@ class TProjectPages : public QObject {
 
 public:
     // openProject: what project and archive page work on; erpDialogs: the ERP link's dialogs in the window.
-    TProjectPages(TDM1& dm, TJEXProjectController& projects, TJEXOpenProject& openProject,
+    TProjectPages(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                   TProjectErpDialogs& erpDialogs, TTimeList& times, TTodoList& todos, QObject* parent);
     ~TProjectPages() override;
 

@@ -2,6 +2,7 @@
 
 #include "data/TDM1.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/project/TJEXProjectChangeAnswer.h"
 #include "workspace/project/core/TJEXProjectQuestion.h"
 
@@ -33,15 +34,15 @@ TGUXDialogTyp dialogType(TJEXProjectQuestion::Buttons buttons)
 
 }  // namespace
 
-TProjectQuestions::TProjectQuestions(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record,
-                                     QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects), m_record(record)
+TProjectQuestions::TProjectQuestions(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects,
+                                     TJEXProjectRecord& record, QObject* parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects), m_record(record)
 {
 }
 
 int TProjectQuestions::ask(const TJEXProjectQuestion& question)
 {
-    TGUXDialog& dialog = *m_dm.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     switch (question.shape) {
     case TJEXProjectQuestion::Shape::Error:
         dialog.Error(question.text);
@@ -61,7 +62,7 @@ int TProjectQuestions::ask(const TJEXProjectQuestion& question)
 
 bool TProjectQuestions::answerChange(TJEXProjectChange found)
 {
-    const TJEXProjectChangeAnswer::Answer answer = TJEXProjectChangeAnswer(m_dm, m_projects, m_record).answer(found);
+    const TJEXProjectChangeAnswer::Answer answer = TJEXProjectChangeAnswer(m_dm, m_ui, m_projects, m_record).answer(found);
     if (answer.page)
         emit pageAnswered(*answer.page);
     return answer.outOfDate;

@@ -9,6 +9,7 @@
 class TDM1;
 class TJEXProjectController;
 class TJEXProjectRecord;
+class TJEXUiContext;
 
 // The user's side of the open project's rules: their messages and questions
 // shown through the window's message dialog, and a project changed by others
@@ -18,7 +19,8 @@ class TJEXProjectRecord;
 class TProjectQuestions : public QObject, public IJEXProjectQuestions, public IJEXProjectChangeAnswer {
     Q_OBJECT
 public:
-    TProjectQuestions(TDM1& dm, TJEXProjectController& projects, TJEXProjectRecord& record, QObject* parent);
+    TProjectQuestions(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXProjectRecord& record,
+                      QObject* parent);
 
     int ask(const TJEXProjectQuestion& question) override;
     bool answerChange(TJEXProjectChange found) override;
@@ -29,6 +31,7 @@ signals:
 
 private:
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TJEXProjectRecord& m_record;
 };

@@ -1,6 +1,7 @@
 #include "workspace/project/TTimeTodoLink.h"
 
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
 #include "workspace/project/core/TJEXProjectController.h"
@@ -10,14 +11,15 @@
 #include <QAction>
 #include <QScopeGuard>
 
-TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
-                             QObject* parent)
-    : QObject(parent), m_dm(dm), m_projects(projects), m_times(times), m_todos(todos)
+TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TTimeList& times,
+                             TTodoList& todos, QObject* parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects), m_times(times), m_todos(todos)
 {
     giveTimesTheTasks();
     giveTodosTheTimes();
-    connect(&todos, &TTodoList::rulesChanged, this, [this] { m_dm.RunReported([this] { todoRulesChanged(); }); });
-    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.refreshTimeLists(); }); });
+    connect(&todos, &TTodoList::rulesChanged, this, [this] { m_ui.RunReported([this] { todoRulesChanged(); }); });
+    connect(&todos, &TTodoList::timesChanged, this,
+            [this] { m_ui.RunReported([this] { m_times.refreshTimeLists(); }); });
     connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class TDM1;
+class TJEXUiContext;
 class TJEXProjectController;
 class TTimeList;
 class TTodoList;
@@ -20,7 +21,8 @@ class TTimeTodoLink : public QObject, private IJEXTimeTodos, private IJEXTodoTim
     Q_OBJECT
 
 public:
-    TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeList& times, TTodoList& todos, QObject* parent);
+    TTimeTodoLink(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TTimeList& times, TTodoList& todos,
+                  QObject* parent);
 
 private:
     void giveTimesTheTasks();
@@ -35,6 +37,7 @@ private:
     void todoClicked();
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     TTimeList& m_times;
     TTodoList& m_todos;

@@ -6,6 +6,7 @@
 #include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
@@ -15,8 +16,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmAssignProject::TfrmAssignProject(TDM1& dm, QWidget* owner)
-    : QDialog(owner), DM(dm)
+TfrmAssignProject::TfrmAssignProject(TDM1& dm, TJEXUiContext& ui, QWidget* owner)
+    : QDialog(owner), DM(dm), m_ui(ui)
 {
     setObjectName(QStringLiteral("frmAssignProject"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -79,7 +80,7 @@ void TfrmAssignProject::FormShow()
         try {
             qryProjects->open();
         } catch (const EDatabaseError& error) {
-            DM.ShowDatabaseError(error);
+            m_ui.ShowDatabaseError(error);
         }
     }
     const bool rows = qryProjects->isOpen() && !qryProjects->isEmpty();

@@ -5,6 +5,7 @@
 class QLabel;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXInfoPanel;
 class TGUXToolbutton;
 class TJEXDataSet;
@@ -14,7 +15,7 @@ class TJEXDataSet;
 class TfrmAssignProject : public QDialog {
     Q_OBJECT
 public:
-    TfrmAssignProject(TDM1& dm, QWidget* owner);
+    TfrmAssignProject(TDM1& dm, TJEXUiContext& ui, QWidget* owner);
     ~TfrmAssignProject() override;
 
     int ProjectId() const { return FProjectId; }
@@ -39,6 +40,7 @@ private:
     void btnAssignClick();
 
     TDM1& DM;
+    TJEXUiContext& m_ui;
     int FProjectId = 0;
     int FNewProjectId = 0;
 };

@@ -7,6 +7,7 @@
 #include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TdmImages.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
@@ -45,8 +46,8 @@ QString pair(const QString& first, const QString& second)
 
 }  // namespace
 
-TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener* opener)
-    : QDialog(owner), DM(dm), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
+TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, TJEXUiContext& ui, QWidget* owner, IJEXDocumentOpener* opener)
+    : QDialog(owner), m_ui(ui), m_info(std::make_unique<TJEXCustomerInfo>(dm.Connection(), opener))
 {
     setObjectName(QStringLiteral("frmCustomerInfo"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -83,7 +84,7 @@ TfrmCustomerInfo::TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener*
     connect(btnEmail, &QAbstractButton::clicked, this, [this] { btnEmailClick(false); });
     connect(btnEmail2, &QAbstractButton::clicked, this, [this] { btnEmailClick(true); });
     grdContact->OnDblClickCell = [this](int row, int col) { grdContactDblClickCell(row, col); };
-    TJEXGridHelper& helper = *DM.GridHelper;
+    TJEXGridHelper& helper = m_ui.GridHelper();
     helper.Init(grdContact);
     helper.Init(grdRecords);
     resize(820, 520);
@@ -172,7 +173,7 @@ void TfrmCustomerInfo::FormShow()
     try {
         m_info->OpenCustomer(FCustomerId);
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     ShowCustomer();
 }
@@ -208,7 +209,7 @@ void TfrmCustomerInfo::btnProcessClick()
     try {
         m_info->OpenRecords(FProjectId);
     } catch (const EDatabaseError& error) {
-        DM.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 

@@ -8,6 +8,7 @@ class QStackedWidget;
 class TDBJEXGrid;
 class IJEXDocumentOpener;
 class TDM1;
+class TJEXUiContext;
 class TGUXToolbutton;
 class TJEXCustomerInfo;
 
@@ -17,7 +18,7 @@ class TfrmCustomerInfo : public QDialog {
     Q_OBJECT
 public:
     // opener: where its mail links open (none: the system's document opener).
-    TfrmCustomerInfo(TDM1& dm, QWidget* owner, IJEXDocumentOpener* opener = nullptr);
+    TfrmCustomerInfo(TDM1& dm, TJEXUiContext& ui, QWidget* owner, IJEXDocumentOpener* opener = nullptr);
     ~TfrmCustomerInfo() override;
 
     int CustomerId() const { return FCustomerId; }
@@ -59,7 +60,7 @@ private:
     QWidget* BuildProcessPage();
     void ShowCustomer();
 
-    TDM1& DM;
+    TJEXUiContext& m_ui;
     std::unique_ptr<TJEXCustomerInfo> m_info;
     int FCustomerId = 0;
     int FProjectId = 0;

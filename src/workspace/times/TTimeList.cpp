@@ -14,6 +14,7 @@
 #include "remote/TfrmTeamviewer.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/times/core/TTeamviewerStamps.h"
@@ -49,10 +50,11 @@ QString sortableField(const QString& field)
 
 }  // namespace
 
-TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoiceTime, QAction& showDeleted,
-                     QWidget& owner)
+TTimeList::TTimeList(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QAction& noInvoiceTime,
+                     QAction& showDeleted, QWidget& owner)
     : QObject(&owner),
       m_dm(dm),
+      m_ui(ui),
       m_projects(projects),
       m_noInvoiceTime(noInvoiceTime),
       m_showDeleted(showDeleted),
@@ -102,14 +104,14 @@ TTimeList::TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoi
 
     // The list follows the project list's current project.
     connect(&projects, &TJEXProjectController::currentProjectChanged, this,
-            [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
+            [this] { m_ui.RunReported([this] { UpdateTimeQuery(); }); });
     connect(&projects, &TJEXProjectController::reloadRequested, this,
-            [this] { m_dm.RunReported([this] { UpdateTimeQuery(); }); });
+            [this] { m_ui.RunReported([this] { UpdateTimeQuery(); }); });
     connect(&projects, &TJEXProjectController::currentRowEvaluated, this,
-            [this] { m_dm.RunReported([this] { afterTimeChange(); }); });
+            [this] { m_ui.RunReported([this] { afterTimeChange(); }); });
     // Whoever wrote a stamp, the list and the sum show it as stored.
     connect(&dm.Changes, &TJEXDataChanges::stampChanged, this, [this](int stampId, int projectId) {
-        m_dm.RunReported([&] {
+        m_ui.RunReported([&] {
             m_times->stampWritten(stampId, projectId);
             afterTimeChange();
         });
@@ -169,7 +171,7 @@ void TTimeList::setConnectionList(TfrmTeamviewer* connections)
 TfrmTime& TTimeList::timeEditor()
 {
     if (!m_editor)
-        m_editor = new TfrmTime(m_dm, &m_owner);
+        m_editor = new TfrmTime(m_dm, m_ui, &m_owner);
     return *m_editor;
 }
 
@@ -228,7 +230,7 @@ void TTimeList::UpdateTimeQuery()
 
 bool TTimeList::TimesChanged(int projectId, int timeId)
 {
-    return TTimeListChangeAnswer::answer(*m_dm.Dialog, m_times->TimesChanged(projectId, timeId));
+    return TTimeListChangeAnswer::answer(m_ui.Dialog(), m_times->TimesChanged(projectId, timeId));
 }
 
 bool TTimeList::HasBilledTimes()
@@ -238,7 +240,7 @@ bool TTimeList::HasBilledTimes()
 
 bool TTimeList::CheckOpenTimes()
 {
-    return TTimeListChangeAnswer::answerOpenTimes(*m_dm.Dialog, m_times->HasOpenTimes(m_projects.CurrentProjectId()));
+    return TTimeListChangeAnswer::answerOpenTimes(m_ui.Dialog(), m_times->HasOpenTimes(m_projects.CurrentProjectId()));
 }
 
 void TTimeList::miShowTimes(int view)
@@ -249,7 +251,7 @@ void TTimeList::miShowTimes(int view)
 void TTimeList::showView(int view)
 {
     m_view = view;
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_dm.Clients->setUserValue(ProjectSection, QStringLiteral("SHOW_TIMES"), view);
         UpdateTimeQuery();
     });
@@ -257,7 +259,7 @@ void TTimeList::showView(int view)
 
 void TTimeList::miNoInvoiceTimeClick()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_dm.Clients->setUserValue(ProjectSection, QStringLiteral("NO_INVOICE_TIME"), m_noInvoiceTime.isChecked());
         UpdateTimeQuery();
     });
@@ -381,7 +383,7 @@ bool TTimeList::timesOutOfDate(TimeCheck check)
 {
     const int project = m_projects.CurrentProjectId();
     const bool changed = check == TimeCheck::BeforeClock
-                             ? TTimeListChangeAnswer::answer(*m_dm.Dialog,
+                             ? TTimeListChangeAnswer::answer(m_ui.Dialog(),
                                                              m_times->TimesChangedBeforeClock(project, currentTimeId()))
                              : TimesChanged(project, currentTimeId());
     if (!changed)
@@ -415,7 +417,7 @@ bool TTimeList::pendingProjectSaved()
 
 void TTimeList::startStopProjectStamp()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         // The clock knows what runs, whatever the button shows.
         const TStampAction action =
             m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnProject));
@@ -434,7 +436,7 @@ void TTimeList::startStopProjectStamp()
 
 void TTimeList::startStopTodoStamp()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         const TStampAction action =
             m_recording->ActionOn(m_projects.CurrentProjectId(), QString::fromLatin1(TJEXTimeCodes::StampOnTodo));
         if (action == TStampAction::Start && !pendingProjectSaved())
@@ -454,7 +456,7 @@ void TTimeList::startStopTodoStamp()
             return;
         }
         const TTodoStartPlan plan = TTimeRecordingController::TodoStartPlan(todo.status, todo.startIsNull);
-        TGUXDialog& dialog = *m_dm.Dialog;
+        TGUXDialog& dialog = m_ui.Dialog();
         if (plan.refused) {
             dialog.setErrorType(TGUXErrorType::etWarning);
             dialog.setDialogType(TGUXDialogTyp::dtNone);
@@ -493,13 +495,13 @@ void TTimeList::StartTime(const QString& type, int posId, TStartRowWrite todoWri
     showAction(own, TStampAction::Stop);
     other->setEnabled(false);
     TStartRowWrite projectWrite = TStartRowWrite::Unchanged;
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         if (!project.hasActualStart)
             projectWrite = m_recording->SetActualStart(project.id);
     });
     // The stamp runs; rows open in another user's editor were left as they are.
     if (const QString left = TTimeRecordingController::RowsLeftText(todoWrite, projectWrite); !left.isEmpty())
-        m_dm.Dialog->Warning(left);
+        m_ui.Dialog().Warning(left);
     if (m_dm.Clients->UserSettings().values().minimizeOnTimeStart)
         m_owner.window()->showMinimized();
 }
@@ -515,7 +517,7 @@ void TTimeList::stopStamp()
     // The indicator follows the recording: a stop that could not be written
     // leaves the stamp running.
     const TJEXLastTime ended = m_recording->StopTime();
-    if (TTimeStopAnswer::answer(*m_dm.Dialog, ended)) {
+    if (TTimeStopAnswer::answer(m_ui.Dialog(), ended)) {
         const TTimeProject project = currentTimeProject();
         TfrmTime& editor = timeEditor();
         if (editor.Open(project.id == ended.pid ? project.status : 0, ended.pid, ended.id, true, TTimeMode::tmEdit))
@@ -534,7 +536,7 @@ void TTimeList::openTimeEditor(TfrmTime& editor, const QString& projectName)
 
 void TTimeList::addStamp()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         if (timeActionBlocked())
             return;
         const TTimeProject project = currentTimeProject();
@@ -547,7 +549,7 @@ void TTimeList::addStamp()
 
 void TTimeList::editStamp()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         if (projectOutOfDate())
             return;
         TJEXDataSet& stamps = qryTime();
@@ -569,7 +571,7 @@ void TTimeList::editStamp()
 bool TTimeList::rowDeleteAllowed()
 {
     const int project = m_projects.CurrentProjectId();
-    TGUXDialog& dialog = *m_dm.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     const TJEXLastTime& started = m_recording->Started();
     if ((started.isRunning() && started.pid == project) || m_projects.HasRunningTime(project)) {
         dialog.setErrorType(TGUXErrorType::etFatal);
@@ -585,8 +587,8 @@ bool TTimeList::rowDeleteAllowed()
 
 void TTimeList::deleteStamp()
 {
-    TGUXDialog& dialog = *m_dm.Dialog;
-    m_dm.RunReported([&] {
+    TGUXDialog& dialog = m_ui.Dialog();
+    m_ui.RunReported([&] {
         if (!rowDeleteAllowed())
             return;
         // Held to the end of the delete: no editor opens the stamp meanwhile.
@@ -610,7 +612,7 @@ void TTimeList::addStampFromConnectionList()
         return;
     m_connections->IsTaken = [this](const QString& tvid, const QDateTime& start) {
         bool taken = false;
-        m_dm.RunReported([&] {
+        m_ui.RunReported([&] {
             taken = TTeamviewerStamps::IsTaken(m_dm.Connection(), m_dm.Clients->Settings.ActiveUserId, tvid, start);
         });
         return taken;
@@ -624,7 +626,7 @@ void TTimeList::addStampFromConnectionList()
 void TTimeList::addTimeFromConnection(const QString& tvid, const QDateTime& timeFrom, const QDateTime& timeTo,
                                       const QString& comment)
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         const TTimeProject project = currentTimeProject();
         TfrmTime& editor = timeEditor();
         editor.Open(project.status, project.id, 0, true, TTimeMode::tmAdd);

@@ -13,6 +13,7 @@ class QMenu;
 class QWidget;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXToolbutton;
 class TJEXDataSet;
 class TJEXProjectController;
@@ -33,8 +34,8 @@ class TTimeList : public QObject {
 
 public:
     // noInvoiceTime and showDeleted: the user's checkable states of the window's menus.
-    TTimeList(TDM1& dm, TJEXProjectController& projects, QAction& noInvoiceTime, QAction& showDeleted,
-              QWidget& owner);
+    TTimeList(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QAction& noInvoiceTime,
+              QAction& showDeleted, QWidget& owner);
     ~TTimeList() override;
 
     TJEXDataSet& qryTime();
@@ -137,6 +138,7 @@ private:
     static void showAction(TGUXToolbutton* button, TStampAction action);
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     QAction& m_noInvoiceTime;
     QAction& m_showDeleted;

@@ -12,6 +12,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/times/TTimeSaveAnswer.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/times/core/TTimeOverlapCheck.h"
@@ -45,8 +46,8 @@ QDateTimeEdit* dateTimeEditor(const char* name, QWidget* parent)
 
 }  // namespace
 
-TfrmTime::TfrmTime(TDM1& dm, QWidget* parent)
-    : TJEXEditorDialog(dm, QStringLiteral("frmTime"), QStringLiteral("Zeitstempel"), parent), m_controller(dm)
+TfrmTime::TfrmTime(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
+    : TJEXEditorDialog(dm, ui, QStringLiteral("frmTime"), QStringLiteral("Zeitstempel"), parent), m_controller(dm)
 {
     BuildControls();
     bindRecord(&m_controller.qryTime(), QStringLiteral("KOMMENTAR"), QStringLiteral("KOMMENTAR_PLAINTEXT"));
@@ -212,9 +213,9 @@ void TfrmTime::FormShow()
 {
     markOpen();
     bool lockedElsewhere = false;
-    DM.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
+    m_ui.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
     if (lockedElsewhere)
-        DM.Dialog->Warning(QString::fromUtf8(TTimeEditorController::LockedText));
+        m_ui.Dialog().Warning(QString::fromUtf8(TTimeEditorController::LockedText));
     // Values the caller wrote into the stamp after SetMode (the import).
     LoadValues();
     UpdateEditState();
@@ -245,14 +246,14 @@ void TfrmTime::DateChanged(QDateTimeEdit* editor, const QString& field)
     TJEXDataSet& t = m_controller.qryTime();
     if (!t.isOpen() || t.isEmpty())
         return;
-    DM.RunReported([&] { m_controller.SetTimeField(field, editor->dateTime()); });
+    m_ui.RunReported([&] { m_controller.SetTimeField(field, editor->dateTime()); });
     ShowTimeTexts();
 }
 
 void TfrmTime::lcTodoCloseUp()
 {
     const int todoId = lcTodo->currentData().toInt();
-    DM.RunReported([&] { m_controller.SetTodo(todoId); });
+    m_ui.RunReported([&] { m_controller.SetTodo(todoId); });
     showProgress(edProgress, Progress, m_controller.TodoProgress());
     edProgress->setEnabled(todoId > 0);
     btnToDoDelete->setEnabled(todoId > 0);
@@ -281,13 +282,13 @@ void TfrmTime::ProgressChange(QSpinBox* editor, QProgressBar* bar, const std::fu
     if (m_loading > 0)
         return;
     int value = editor->value();
-    DM.RunReported([&] { value = store(value); });  // kept within 0..100
+    m_ui.RunReported([&] { value = store(value); });  // kept within 0..100
     showProgress(editor, bar, value);
 }
 
 void TfrmTime::btnTextModulClick()
 {
-    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.Ui(), this);
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, m_ui, this);
     if (dialog.exec() == QDialog::Accepted)
         insertTextBlock(dialog.RichStream());
 }
@@ -299,13 +300,13 @@ void TfrmTime::btnSaveClick()
     if (m_controller.SaveOffered()
         && TTimeSpanCheck::Check(dtFrom->dateTime(), dtTo->dateTime()) == TTimeSpanCheck::Fault::TooLong) {
         ShowTimeTexts();
-        DM.Dialog->Error(QString::fromUtf8(TTimeSpanCheck::TooLongText));
+        m_ui.Dialog().Error(QString::fromUtf8(TTimeSpanCheck::TooLongText));
         return;
     }
     if (m_controller.SaveOffered() && !OverlapAccepted())
         return;  // the user corrects the times in the open dialog
     TTimeEditorController::TSaveResult result = TTimeEditorController::TSaveResult::NotOffered;
-    if (!DM.RunReported([&] { result = TTimeSaveAnswer::save(m_controller, *DM.Dialog); }))
+    if (!m_ui.RunReported([&] { result = TTimeSaveAnswer::save(m_controller, m_ui.Dialog()); }))
         return;  // the stamp stays being edited and the dialog open
     if (result == TTimeEditorController::TSaveResult::BilledMeanwhile ||
         result == TTimeEditorController::TSaveResult::DeletedMeanwhile)
@@ -325,12 +326,12 @@ bool TfrmTime::OverlapAccepted()
     if (TTimeSpanCheck::Check(from, to) != TTimeSpanCheck::Fault::None)
         return true;  // the save itself refuses these times
     TTimeOverlap overlap;
-    if (!DM.RunReported([&] {
+    if (!m_ui.RunReported([&] {
             overlap = TTimeOverlapCheck::Find(DM.Connection(), t.value(QStringLiteral("MA_ID")).toInt(),
                                               t.value(QStringLiteral("ZS_ID")).toInt(), from, to);
         }))
         return false;
-    return !overlap.found || DM.Dialog->Question(TTimeOverlapCheck::QuestionText(overlap)) == TGUXButtonId::Yes;
+    return !overlap.found || m_ui.Dialog().Question(TTimeOverlapCheck::QuestionText(overlap)) == TGUXButtonId::Yes;
 }
 
 void TfrmTime::saveByKey()

@@ -20,7 +20,7 @@ class TfrmTime : public TJEXEditorDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmTime(TDM1& dm, QWidget* parent = nullptr);
+    TfrmTime(TDM1& dm, TJEXUiContext& ui, QWidget* parent = nullptr);
     ~TfrmTime() override;
 
     TTimeEditorController& Controller() { return m_controller; }

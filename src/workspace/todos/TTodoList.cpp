@@ -4,6 +4,7 @@
 #include "GUX/TGUXImageList.h"
 #include "GUX/TGUXInfoPanel.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TJEXDataChanges.h"
 #include "platform/EDatabaseError.h"
 #include "platform/TJEXDataSet.h"
@@ -28,10 +29,11 @@
 #include <QTimer>
 #include <QWidget>
 
-TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinishTodo, QAction& showDeleted,
-                     QWidget& owner)
+TTodoList::TTodoList(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QAction& noFinishTodo,
+                     QAction& showDeleted, QWidget& owner)
     : QObject(&owner),
       m_dm(dm),
+      m_ui(ui),
       m_projects(projects),
       m_noFinishTodo(noFinishTodo),
       m_showDeleted(showDeleted),
@@ -82,12 +84,12 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
         if (qryTodo().isOpen())
             return;
         if (anyPaneVisible())
-            m_dm.RunReported([this] { UpdateTodoQuery(); });
+            m_ui.RunReported([this] { UpdateTodoQuery(); });
         else
             evaluateCurrentTodo();  // the tools follow the project even while the list waits
     });
     connect(&projects, &TJEXProjectController::reloadRequested, this,
-            [this] { m_dm.RunReported([this] { UpdateTodoQuery(); }); });
+            [this] { m_ui.RunReported([this] { UpdateTodoQuery(); }); });
     connect(&projects, &TJEXProjectController::todoReloadRequested, this, [this] {
         // Opening a project asks for its tasks anew; when showing its page
         // has just read them, they are not read twice.
@@ -95,13 +97,13 @@ TTodoList::TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinis
             m_openedByPane = false;
             return;
         }
-        m_dm.RunReported([this] { RefreshTodoList(); });
+        m_ui.RunReported([this] { RefreshTodoList(); });
     });
-    connect(&m_showDeleted, &QAction::triggered, this, [this] { m_dm.RunReported([this] { UpdateTodoQuery(); }); });
+    connect(&m_showDeleted, &QAction::triggered, this, [this] { m_ui.RunReported([this] { UpdateTodoQuery(); }); });
     // Whoever wrote a task, the list shows it as stored (a task of another
     // project stays out by the list's conditions).
     connect(&dm.Changes, &TJEXDataChanges::todoChanged, this, [this](int todoId, int) {
-        m_dm.RunReported([&] {
+        m_ui.RunReported([&] {
             if (qryTodo().isOpen())
                 qryTodo().refreshRowByKey(todoId);
         });
@@ -128,7 +130,7 @@ TTimeTodo TTodoList::CurrentTodo() const
 
 bool TTodoList::TodosChanged(int projectId, int todoId)
 {
-    return TTodoListChangeAnswer::answer(*m_dm.Dialog, m_controller->TodosChanged(projectId, todoId));
+    return TTodoListChangeAnswer::answer(m_ui.Dialog(), m_controller->TodosChanged(projectId, todoId));
 }
 
 // ---- The list -------------------------------------------------------------------------------
@@ -157,7 +159,7 @@ void TTodoList::paneShown()
     // Only once there is a project to show the tasks of (before sign-in there is none).
     if (!m_projects.projects().isOpen())
         return;
-    m_dm.RunReported([this] { UpdateTodoQuery(); });
+    m_ui.RunReported([this] { UpdateTodoQuery(); });
     // Fresh for the flow that showed the pane, until the event loop turns.
     m_openedByPane = qryTodo().isOpen();
     QTimer::singleShot(0, this, [this] { m_openedByPane = false; });
@@ -189,7 +191,7 @@ void TTodoList::UpdateTodoQuery()
 
 void TTodoList::RefreshTodoList()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         if (qryTodo().isOpen())
             qryTodo().refresh();
         else
@@ -199,13 +201,13 @@ void TTodoList::RefreshTodoList()
 
 void TTodoList::SortChanged()
 {
-    m_dm.RunReported([&] { UpdateTodoQuery(); });
+    m_ui.RunReported([&] { UpdateTodoQuery(); });
 }
 
 void TTodoList::miTodoShow(int view)
 {
     m_view = view;
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_dm.Clients->UserSettings().set(&TJEXUserValues::showTodo, view);
         UpdateTodoQuery();
     });
@@ -213,7 +215,7 @@ void TTodoList::miTodoShow(int view)
 
 void TTodoList::miNoFinishTodoClick()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_dm.Clients->UserSettings().set(&TJEXUserValues::noFinishTodo, m_noFinishTodo.isChecked());
         UpdateTodoQuery();
     });
@@ -243,7 +245,7 @@ TTodoListButtons TTodoList::currentRules()
 
 void TTodoList::evaluateCurrentTodo()
 {
-    m_dm.RunReported([&] {
+    m_ui.RunReported([&] {
         m_buttons = currentRules();
         m_projectHasRows = m_projects.CurrentRowState().hasRows;
         emit rulesChanged();
@@ -280,7 +282,7 @@ bool TTodoList::actionOutOfDate()
 
 void TTodoList::DeleteTodo()
 {
-    TGUXDialog& dialog = *m_dm.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     try {
         if (m_times && !m_times->rowDeleteAllowed())
             return;
@@ -291,7 +293,7 @@ void TTodoList::DeleteTodo()
             return;
         m_controller->DeleteCurrent(soft);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
     // The project's sum and the stamps changed with the task (or show what is stored).
     emit timesChanged();
@@ -314,7 +316,7 @@ void TTodoList::Aufgabenliste1Click()
 
 void TTodoList::ShowDueTodos()
 {
-    TfrmTodoDueDate due(m_dm, m_statusImages, m_priorityImages, &m_owner, this);
+    TfrmTodoDueDate due(m_dm, m_ui, m_statusImages, m_priorityImages, &m_owner, this);
     due.exec();
 }
 
@@ -328,7 +330,7 @@ bool TTodoList::showProject(int projectId)
 TfrmTodo& TTodoList::editor()
 {
     if (!m_editor)
-        m_editor = new TfrmTodo(m_dm, &m_owner);
+        m_editor = new TfrmTodo(m_dm, m_ui, &m_owner);
     m_editor->SetImages(m_statusImages, m_priorityImages);
     return *m_editor;
 }
@@ -356,7 +358,7 @@ void TTodoList::AddTodo()
             return;
         openEditor(TTodoMode::tmAdd, false);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }
 
@@ -364,7 +366,7 @@ void TTodoList::EditTodo(bool archive)
 {
     if (archive) {
         // The archive's tasks are only shown: no change check first.
-        m_dm.RunReported([&] { openEditor(TTodoMode::tmEdit, true); });
+        m_ui.RunReported([&] { openEditor(TTodoMode::tmEdit, true); });
         return;
     }
     try {
@@ -372,6 +374,6 @@ void TTodoList::EditTodo(bool archive)
             return;
         openEditor(TTodoMode::tmEdit, false);
     } catch (const EDatabaseError& error) {
-        m_dm.ShowDatabaseError(error);
+        m_ui.ShowDatabaseError(error);
     }
 }

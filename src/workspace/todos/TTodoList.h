@@ -15,6 +15,7 @@ class QMenu;
 class QWidget;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXImageList;
 class TJEXDataSet;
 class TJEXProjectController;
@@ -31,7 +32,7 @@ class TTodoList : public QObject, private IJEXProjectJump {
 
 public:
     // noFinishTodo and showDeleted: the user's checkable states of the window's menus.
-    TTodoList(TDM1& dm, TJEXProjectController& projects, QAction& noFinishTodo, QAction& showDeleted,
+    TTodoList(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, QAction& noFinishTodo, QAction& showDeleted,
               QWidget& owner);
     ~TTodoList() override;
 
@@ -110,6 +111,7 @@ private:
     bool showProject(int projectId) override;
 
     TDM1& m_dm;
+    TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
     QAction& m_noFinishTodo;
     QAction& m_showDeleted;

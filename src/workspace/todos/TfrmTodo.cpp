@@ -14,6 +14,7 @@
 #include "platform/TJEXRichEdit.h"
 #include "signin/TJEXClients.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXUiContext.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/TJEXTimeCodes.h"
 #include "workspace/settings/TfrmTextComponent.h"
@@ -36,8 +37,8 @@ QString dateTimeText(const QVariant& value)
 
 }  // namespace
 
-TfrmTodo::TfrmTodo(TDM1& dm, QWidget* parent)
-    : TJEXEditorDialog(dm, QStringLiteral("frmTodo"), QStringLiteral("Aufgabe"), parent), m_controller(dm)
+TfrmTodo::TfrmTodo(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
+    : TJEXEditorDialog(dm, ui, QStringLiteral("frmTodo"), QStringLiteral("Aufgabe"), parent), m_controller(dm)
 {
     BuildControls();
     bindRecord(&m_controller.qryTodo(), QStringLiteral("BESCHREIBUNG"), QStringLiteral("BESCHREIBUNG_PLAINTEXT"));
@@ -130,9 +131,9 @@ void TfrmTodo::FormShow()
     markOpen();
     FillEstimatedTimes();
     bool lockedElsewhere = false;
-    DM.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
+    m_ui.RunReported([&] { lockedElsewhere = m_controller.FormShow(); });
     if (lockedElsewhere)
-        DM.Dialog->Warning(QString::fromUtf8(TTodoEditorController::LockedText));
+        m_ui.Dialog().Warning(QString::fromUtf8(TTodoEditorController::LockedText));
     LoadValues();
     ApplyEditState();
     // A new task starts in its subject, a task the user may change in its description.
@@ -193,7 +194,7 @@ void TfrmTodo::cbTodoStatusChange()
     const int index = cbTodoStatus->currentIndex();
     bool applied = !m_controller.StatusIndexReopens(index) || ReopenAgreed();
     if (applied)
-        applied = DM.RunReported([&] { m_controller.SetStatusIndex(index); });
+        applied = m_ui.RunReported([&] { m_controller.SetStatusIndex(index); });
     if (!applied) {
         ++m_loading;
         cbTodoStatus->setCurrentIndex(m_controller.CurrentStatusIndex());
@@ -204,7 +205,7 @@ void TfrmTodo::cbTodoStatusChange()
 
 bool TfrmTodo::ReopenAgreed()
 {
-    TGUXDialog& dialog = *DM.Dialog;
+    TGUXDialog& dialog = m_ui.Dialog();
     dialog.setErrorType(TGUXErrorType::etWarning);
     dialog.setDialogType(TGUXDialogTyp::dtYesNo);
     return dialog.Show(QString::fromUtf8(TTodoEditorController::ReopenQuestion)) == TGUXButtonId::Yes;
@@ -212,7 +213,7 @@ bool TfrmTodo::ReopenAgreed()
 
 void TfrmTodo::cbPriorityChange()
 {
-    DM.RunReported([this] { m_controller.SetPriority(cbPriority->currentIndex()); });
+    m_ui.RunReported([this] { m_controller.SetPriority(cbPriority->currentIndex()); });
 }
 
 void TfrmTodo::edProgressChange()
@@ -220,14 +221,14 @@ void TfrmTodo::edProgressChange()
     if (m_loading > 0)
         return;
     const int value = TTodoEditorController::ClampProgress(edProgress->value());
-    DM.RunReported([&] { m_controller.SetProgress(value); });
+    m_ui.RunReported([&] { m_controller.SetProgress(value); });
     showProgress(edProgress, Progress, value);
 }
 
 void TfrmTodo::cbTimeValuedChange()
 {
     TJEXDataSet& q = m_controller.qryTodo();
-    DM.RunReported([&] {
+    m_ui.RunReported([&] {
         if (!q.isEditing())
             q.edit();
         q.setValue(QStringLiteral("GESCHAETZT_ZEIT"), cbTimeValued->currentData().toInt());
@@ -236,7 +237,7 @@ void TfrmTodo::cbTimeValuedChange()
 
 void TfrmTodo::btnTextModulClick()
 {
-    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, DM.Ui(), this);
+    TfrmTextComponent dialog(DM.Connection(), DM.Clients->Settings.ActiveUserName, m_ui, this);
     if (dialog.exec() == QDialog::Accepted)
         insertTextBlock(dialog.RichStream());
 }
@@ -244,10 +245,10 @@ void TfrmTodo::btnTextModulClick()
 void TfrmTodo::btnSaveClick(bool byKey)
 {
     TTodoEditorController::TSaveResult result = TTodoEditorController::TSaveResult::NotOffered;
-    if (!DM.RunReported([&] { result = m_controller.Save(byKey); }))
+    if (!m_ui.RunReported([&] { result = m_controller.Save(byKey); }))
         return;  // the task stays being edited and the dialog open
     if (result == TTodoEditorController::TSaveResult::SubjectMissing) {
-        TGUXDialog& dialog = *DM.Dialog;
+        TGUXDialog& dialog = m_ui.Dialog();
         dialog.setErrorType(TGUXErrorType::etFatal);
         dialog.Show(QString::fromUtf8(TTodoEditorController::SubjectMissingText));
         edDescription->setStyleSheet(QStringLiteral("border: 1px solid red;"));

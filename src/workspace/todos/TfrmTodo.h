@@ -19,7 +19,7 @@ class TfrmTodo : public TJEXEditorDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmTodo(TDM1& dm, QWidget* parent = nullptr);
+    TfrmTodo(TDM1& dm, TJEXUiContext& ui, QWidget* parent = nullptr);
     ~TfrmTodo() override;
 
     TTodoEditorController& Controller() { return m_controller; }

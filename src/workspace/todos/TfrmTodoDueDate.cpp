@@ -7,6 +7,7 @@
 #include "GUX/TGUXScreenFit.h"
 #include "GUX/TGUXToolbutton.h"
 #include "data/TDM1.h"
+#include "ui/TJEXUiContext.h"
 #include "data/TdmImages.h"
 #include "platform/TJEXDataSet.h"
 #include "signin/TJEXClients.h"
@@ -19,9 +20,9 @@
 
 #include <QVBoxLayout>
 
-TfrmTodoDueDate::TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner,
-                                 IJEXProjectJump* jump)
-    : QDialog(owner), DM(dm), m_controller(dm), m_jump(jump)
+TfrmTodoDueDate::TfrmTodoDueDate(TDM1& dm, TJEXUiContext& ui, TGUXImageList* statusImages,
+                                 TGUXImageList* priorityImages, QWidget* owner, IJEXProjectJump* jump)
+    : QDialog(owner), DM(dm), m_ui(ui), m_controller(dm), m_jump(jump)
 {
     setObjectName(QStringLiteral("frmTodoDueDate"));
     TGUXScreenFit::fitWhenShown(*this);
@@ -102,10 +103,10 @@ void TfrmTodoDueDate::showEvent(QShowEvent* event)
 
 void TfrmTodoDueDate::FormShow()
 {
-    TJEXGridHelper& helper = *DM.GridHelper;
+    TJEXGridHelper& helper = m_ui.GridHelper();
     helper.Init(grdTodoDueDate, {});
     helper.Sort(grdTodoDueDate, true);
-    DM.RunReported([this, &helper] {
+    m_ui.RunReported([this, &helper] {
         if (DM.Clients->IsConnected())
             helper.GridLoadLayout(grdTodoDueDate);
         m_controller.BuildDueStateList();
@@ -126,7 +127,7 @@ void TfrmTodoDueDate::SelectPage(TGUXToolbutton* sender)
 
 void TfrmTodoDueDate::RefreshDueQuery()
 {
-    DM.RunReported([this] { m_controller.RefreshDueQuery(grdTodoDueDate->OrderByText()); });
+    m_ui.RunReported([this] { m_controller.RefreshDueQuery(grdTodoDueDate->OrderByText()); });
 }
 
 const char* const TfrmTodoDueDate::ProjectNotListedText =
@@ -141,7 +142,7 @@ void TfrmTodoDueDate::grdTodoDueDateDblClickCell(int row, int column)
         return;
     if (m_jump && !m_jump->showProject(projectId)) {
         // The user is told why nothing happens; the list stays for another choice.
-        DM.Dialog->Info(QString::fromUtf8(ProjectNotListedText));
+        m_ui.Dialog().Info(QString::fromUtf8(ProjectNotListedText));
         return;
     }
     done(2);

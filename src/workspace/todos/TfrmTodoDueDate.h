@@ -7,6 +7,7 @@
 class IJEXProjectJump;
 class TDBJEXGrid;
 class TDM1;
+class TJEXUiContext;
 class TGUXGroupBox;
 class TGUXImageList;
 class TGUXPanel;
@@ -23,8 +24,8 @@ class TfrmTodoDueDate : public QDialog {
 public:
     // The pictures of the status and priority columns are the main window's;
     // jump shows a project in the main window (none: a double click only closes the list).
-    TfrmTodoDueDate(TDM1& dm, TGUXImageList* statusImages, TGUXImageList* priorityImages, QWidget* owner,
-                    IJEXProjectJump* jump = nullptr);
+    TfrmTodoDueDate(TDM1& dm, TJEXUiContext& ui, TGUXImageList* statusImages, TGUXImageList* priorityImages,
+                    QWidget* owner, IJEXProjectJump* jump = nullptr);
     ~TfrmTodoDueDate() override;
 
     TTodoDueListController& Controller() { return m_controller; }
@@ -58,6 +59,7 @@ private:
     void SavePosition();
 
     TDM1& DM;
+    TJEXUiContext& m_ui;
     TTodoDueListController m_controller;
     IJEXProjectJump* m_jump;
     bool m_shown = false;  // the position is restored once per showing

@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     TJEXProjectController list(session.dm());
     list.UpdateProjectQuery();
     TJEXProjectRecord record(session.dm(), list);
-    TProjectQuestions questions(session.dm(), list, record, nullptr);
+    TProjectQuestions questions(session.dm(), session.ui(), list, record, nullptr);
     record.setUser(&questions, &questions);
     if (!record.AddProject())
         return report("REFUSED", QStringLiteral("no new row"));
