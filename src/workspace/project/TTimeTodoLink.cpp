@@ -17,7 +17,6 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXProjectController& projects, TTimeLis
     giveTimesTheTasks();
     giveTodosTheTimes();
     connect(&todos, &TTodoList::rulesChanged, this, [this] { m_dm.RunReported([this] { todoRulesChanged(); }); });
-    connect(&todos, &TTodoList::timesChanged, this, [this] { m_dm.RunReported([this] { m_times.refreshTimeLists(); }); });
     connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
 }
 
@@ -48,6 +47,11 @@ bool TTimeTodoLink::timesOutOfDate()
         return false;
     m_times.refreshTimeLists();
     return true;
+}
+
+void TTimeTodoLink::refreshTimes()
+{
+    m_times.refreshTimeLists();
 }
 
 bool TTimeTodoLink::rowDeleteAllowed()
