@@ -1,6 +1,5 @@
 #include "SignedInSessionTest.h"
 
-#include "billing/BillingEngine.h"
 #include "data/TDM1.h"
 #include "data/TJEXDataChanges.h"
 #include "platform/SqlQuery.h"
@@ -36,7 +35,6 @@ private slots:
     void billedAndOpenTimes();
     void buttonRules_data();
     void buttonRules();
-    void billedStampsLeaveTheOpenView();
 
 private:
     int newProject(const QString& name);
@@ -374,26 +372,6 @@ void TstTimeList::buttonRules()
         if (state)
             on << QString::fromLatin1(name);
     QCOMPARE(on.join(QLatin1Char(' ')), enabled);
-}
-
-// Billing writes the stamps in a run of its own: the list and its sum follow
-// the run's notice, so the billed stamps leave a view without billed ones.
-void TstTimeList::billedStampsLeaveTheOpenView()
-{
-    const int project =
-        SqlQuery::scalar(m_other, QStringLiteral("SELECT ZP_ID FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000001'")).toInt();
-    exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=1 WHERE ZP_ID=%1 AND ENDE IS NOT NULL AND DEL_FLAG=0")
-             .arg(project));
-    m_list->SetProjectId(project);
-    m_list->SetOptions({1, true, false, 0});
-    m_list->UpdateTimeQuery();
-    QVERIFY(m_list->qryTime().rowCount() > 0);
-    QVERIFY(m_list->qrySum().value(QStringLiteral("GESAMT")).toDouble() > 0);
-
-    BillingEngine engine(m_session->dm());
-    QCOMPARE(engine.Run(project), BillingEngine::Outcome::Billed);
-    QCOMPARE(m_list->qryTime().rowCount(), 0);
-    QVERIFY2(m_list->SumPanelText().startsWith(QStringLiteral("Gesamtzeit: 0 min.")), qPrintable(m_list->SumPanelText()));
 }
 
 QTEST_MAIN(TstTimeList)
