@@ -501,6 +501,9 @@ void BillingEngine::billInTransaction(const BillingContext& context, std::vector
     BillingDocument::UpdateDocumentTotals(m_db, context.documentId, *m_tax, m_prices->RoundUnit());
     reach(Checkpoint::BeforeFinalUpdate);
     markBilled();
+    // The project's lists show the billed stamps (and the tasks linked to new positions).
+    m_dm.Changes.stampWritten(m_db, TJEXDataChanges::Several, context.projectId);
+    m_dm.Changes.todoWritten(m_db, TJEXDataChanges::Several, context.projectId);
     reach(Checkpoint::BeforeCommit);
     transaction.commit();
 }

@@ -290,6 +290,8 @@ int TJEXSelectProcessController::ImportMarked()
         insert.exec();
         ++added;
     }
+    if (added > 0)
+        m_dm.Changes.todoWritten(db, TJEXDataChanges::Several, ProjectId);
     tx.commit();
     return added;
 }

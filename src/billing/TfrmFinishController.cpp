@@ -162,7 +162,9 @@ bool TfrmFinishController::ToggleTick(int row)
             QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID = :ZS_ID AND ") +
                 TickableCondition,
             {{QStringLiteral("ABRECHNEN"), ticked ? 1 : 0}, {QStringLiteral("ZS_ID"), m_qryTime->value(row, idColumn)}});
-        if (changed != 1)
+        if (changed == 1)
+            m_dm.Changes.stampWritten(m_dm.Connection(), m_qryTime->value(row, idColumn).toInt(), m_projectId);
+        else
             m_ui.Dialog().Error(QStringLiteral("Der Zeitstempel wurde inzwischen von einem anderen Benutzer geändert "
                                               "oder abgerechnet. Die Liste wird neu geladen."));
     });
@@ -184,6 +186,7 @@ bool TfrmFinishController::setTicks(bool ticked)
                           QStringLiteral("UPDATE ZEITEN_STEMPEL SET ABRECHNEN = :ABRECHNEN WHERE ZS_ID IN (") +
                               ids.join(u',') + QStringLiteral(") AND ") + TickableCondition,
                           {{QStringLiteral("ABRECHNEN"), ticked ? 1 : 0}});
+        m_dm.Changes.stampWritten(m_dm.Connection(), TJEXDataChanges::Several, m_projectId);
     });
     refreshList();
     return written;

@@ -6,7 +6,9 @@
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "signin/TJEXGlobalSettings.h"
+#include "workspace/times/core/TTimeListController.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     void grouping();
     void textsFollowTheTransferSettings();
     void secondRunBillsNothingTwice();
+    void timeListShowsTheRunBilled();
     void refusals_data();
     void refusals();
     void lockHeldElsewhere();
@@ -290,6 +293,27 @@ void TstBillingEngine::secondRunBillsNothingTwice()
     QCOMPARE(scalar("SELECT COUNT(*) FROM JOURNALPOS WHERE JOURNAL_ID=1").toInt(), 2);
     exec("UPDATE ZEITEN_STEMPEL SET ABRECHNEN=0");
     QCOMPARE(snapshot(), after);
+}
+
+// The window's time list follows the notices of written stamps: after a run
+// the billed stamps leave a view without billed ones, and its sum is empty.
+void TstBillingEngine::timeListShowsTheRunBilled()
+{
+    stamps({"1 P -1 -1 60 1", "2 P -1 -1 30 1"});
+    TTimeListController list(*m_dm);
+    const QMetaObject::Connection following = connect(&m_dm->Changes, &TJEXDataChanges::stampChanged, this,
+            [&list](int stamp, int project) { list.stampWritten(stamp, project); });
+    const auto done = qScopeGuard([following] { disconnect(following); });
+    list.SetProjectId(1);
+    list.SetOptions({1, true, false, 0});
+    list.UpdateTimeQuery();
+    QCOMPARE(list.qryTime().rowCount(), 2);
+    QCOMPARE(list.SumPanelText(), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
+
+    BillingEngine engine(*m_dm);
+    QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
+    QCOMPARE(list.qryTime().rowCount(), 0);
+    QCOMPARE(list.SumPanelText(), QStringLiteral("Gesamtzeit: 0 min. (00:00 Std.)"));
 }
 
 void TstBillingEngine::refusals_data()

@@ -253,6 +253,11 @@ void TstE2EBilling::projectBilledIntoItsOrderAndClosed()
              0);
     QCOMPARE(scalar("SELECT STATUS FROM ZEITEN_PROJEKT WHERE ZP_ID=:P", {{"P", projectId}}).toInt(), 3);
     QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
+    // The window is back on the project list, whose row shows the project closed.
+    QTRY_COMPARE(pager->currentWidget()->objectName(), QStringLiteral("pProjectList"));
+    QTRY_COMPARE(list->model()->rowCount(), 1);
+    QTRY_COMPARE(cell(list, 0, QStringLiteral("Fortschritt")), QStringLiteral("100 %"));
+    QVERIFY(!cell(list, 0, QStringLiteral("Ist Ende")).isEmpty());
 }
 
 QTEST_MAIN(TstE2EBilling)

@@ -419,10 +419,11 @@ void TstTimeEditor::progressOfHundredAsksForDone()
     const int stamp = addStamp("2026-03-02 09:00:00", "2026-03-02 10:00:00", todo);
     int todosSaved = 0;
     int projectSaved = 0;
-    const QMetaObject::Connection todos =
-        connect(m_editor.get(), &TTimeEditorController::todosSaved, this, [&] { ++todosSaved; });
-    const QMetaObject::Connection project =
-        connect(m_editor.get(), &TTimeEditorController::projectSaved, this, [&] { ++projectSaved; });
+    TJEXDataChanges& changes = m_session->dm().Changes;
+    const QMetaObject::Connection todos = connect(&changes, &TJEXDataChanges::todoChanged, this,
+                                                  [&](int id, int projectId) { todosSaved += id == todo && projectId == m_project; });
+    const QMetaObject::Connection project = connect(&changes, &TJEXDataChanges::projectChanged, this,
+                                                    [&](int projectId) { projectSaved += projectId == m_project; });
     open(*m_editor, stamp);
     QCOMPARE(m_editor->SetTodoProgress(120), 100);
     QCOMPARE(m_editor->SetProjectProgress(-5), 0);

@@ -70,8 +70,12 @@ void TProjectPages::showCurrentRow()
 // notice; the project page follows the rights of the row as written.
 void TProjectPages::projectWritten(int projectId)
 {
-    if (projectId == m_projects.CurrentProjectId())
-        m_project->setEditable(m_projects.Rights().canEdit);
+    if (projectId != m_projects.CurrentProjectId())
+        return;
+    m_project->setEditable(m_projects.Rights().canEdit);
+    // The row's own rules (a linked document locks its fields) have the last word.
+    if (!m_projects.projects().isEditing())
+        showCurrentRow();
 }
 
 bool TProjectPages::addProject()

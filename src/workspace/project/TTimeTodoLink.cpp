@@ -18,8 +18,6 @@ TTimeTodoLink::TTimeTodoLink(TDM1& dm, TJEXUiContext& ui, TJEXProjectController&
     giveTimesTheTasks();
     giveTodosTheTimes();
     connect(&todos, &TTodoList::rulesChanged, this, [this] { m_ui.RunReported([this] { todoRulesChanged(); }); });
-    connect(&todos, &TTodoList::timesChanged, this,
-            [this] { m_ui.RunReported([this] { m_times.refreshTimeLists(); }); });
     connect(&todos, &TTodoList::todoClicked, this, [this] { todoClicked(); });
 }
 
@@ -50,6 +48,11 @@ bool TTimeTodoLink::timesOutOfDate()
         return false;
     m_times.refreshTimeLists();
     return true;
+}
+
+void TTimeTodoLink::refreshTimes()
+{
+    m_times.refreshTimeLists();
 }
 
 bool TTimeTodoLink::rowDeleteAllowed()

@@ -31,6 +31,7 @@ private:
     TTimeTodo currentTodo() override;
     bool todosChanged(int projectId, int todoId) override;
     bool timesOutOfDate() override;
+    void refreshTimes() override;
     bool rowDeleteAllowed() override;
     void todoRulesChanged();
     void readTasksForTimes();

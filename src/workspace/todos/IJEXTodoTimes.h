@@ -7,6 +7,9 @@ public:
 
     // Re-reads the stamps when another session changed them; true when it did.
     virtual bool timesOutOfDate() = 0;
+    // Re-reads the stamps: another session changed the project's tasks, and
+    // with them maybe their stamps.
+    virtual void refreshTimes() = 0;
     // False, with the reason shown, while deleting a task of the project is refused.
     virtual bool rowDeleteAllowed() = 0;
 };

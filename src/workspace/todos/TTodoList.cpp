@@ -100,13 +100,9 @@ TTodoList::TTodoList(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& project
         m_ui.RunReported([this] { RefreshTodoList(); });
     });
     connect(&m_showDeleted, &QAction::triggered, this, [this] { m_ui.RunReported([this] { UpdateTodoQuery(); }); });
-    // Whoever wrote a task, the list shows it as stored (a task of another
-    // project stays out by the list's conditions).
-    connect(&dm.Changes, &TJEXDataChanges::todoChanged, this, [this](int todoId, int) {
-        m_ui.RunReported([&] {
-            if (qryTodo().isOpen())
-                qryTodo().refreshRowByKey(todoId);
-        });
+    // Whoever wrote a task, the list shows it as stored.
+    connect(&dm.Changes, &TJEXDataChanges::todoChanged, this, [this](int todoId, int projectId) {
+        m_ui.RunReported([&] { m_controller->todoWritten(todoId, projectId); });
     });
 }
 
@@ -274,7 +270,8 @@ bool TTodoList::actionOutOfDate()
     const TTimeTodo todo = CurrentTodo();
     if (TodosChanged(project, todo.listHasRows ? todo.id : 0)) {
         RefreshTodoList();
-        emit timesChanged();
+        if (m_times)
+            m_times->refreshTimes();
         return true;
     }
     return m_times && m_times->timesOutOfDate();
@@ -295,8 +292,6 @@ void TTodoList::DeleteTodo()
     } catch (const EDatabaseError& error) {
         m_ui.ShowDatabaseError(error);
     }
-    // The project's sum and the stamps changed with the task (or show what is stored).
-    emit timesChanged();
     evaluateCurrentTodo();
 }
 

@@ -94,8 +94,6 @@ signals:
     void viewLabelChanged(const QString& label);
     // A task was clicked in a grid.
     void todoClicked();
-    // The stamps of the project changed with a task (or are to be shown as stored).
-    void timesChanged();
     // The due-task list asks to show a project.
     void jumpRequested(int projectId);
 

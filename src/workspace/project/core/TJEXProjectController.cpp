@@ -111,16 +111,30 @@ void TJEXProjectController::searchTick()
 
 // A row being edited or entered keeps what the user typed: its save finds
 // what changed meanwhile. Another listed project is read again in place.
+// The current row saved with another status or deleted may leave the list (or
+// move in its order): the list is read again, keeping the project where it
+// still is. Any other write leaves it where it is, also when the search no
+// longer finds it: the user is still working on it.
 void TJEXProjectController::projectWritten(int projectId)
 {
     if (!m_list.isOpen() || m_list.isEditing() || projectId <= 0)
         return;
     if (projectId == CurrentProjectId()) {
-        refreshCurrentRow();
+        if (statusWritten())
+            m_dm.RunReported([this] { m_list.refresh(); });
+        else
+            refreshCurrentRow();
         return;
     }
     if (lists(projectId))
         m_dm.RunReported([this] { m_list.refresh(); });
+}
+
+bool TJEXProjectController::statusWritten() const
+{
+    return m_shown.projectId == CurrentProjectId()
+           && (m_shown.status != m_list.value(QStringLiteral("STATUS")).toInt()
+               || m_shown.deleted != m_list.value(QStringLiteral("DEL_FLAG")).toBool());
 }
 
 bool TJEXProjectController::lists(int projectId) const
@@ -206,6 +220,8 @@ void TJEXProjectController::PlaceNewRow()
 void TJEXProjectController::AfterScroll()
 {
     const int id = CurrentProjectId();
+    const TJEXProjectRowState row = CurrentRowState();
+    m_shown = {id, row.status, row.deleted};
     if (id != m_lastProjectId) {
         m_lastProjectId = id;
         emit currentProjectChanged(id);

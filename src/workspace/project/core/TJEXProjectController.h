@@ -104,6 +104,8 @@ private:
     void projectWritten(int projectId);
     void detailWritten(int projectId);
     void refreshCurrentRow();
+    // The current row was saved with another status or deletion mark than it was shown with.
+    bool statusWritten() const;
     bool lists(int projectId) const;
 
     TJEXDataSet m_list;
@@ -114,4 +116,10 @@ private:
     QTimer m_searchTimer;
     int FTimerCount = 0;  // ticks left of the search countdown
     int m_lastProjectId = -1;
+    // The current row's status and deletion mark as last read from the server.
+    struct ShownRow {
+        int projectId = 0;
+        int status = 0;
+        bool deleted = false;
+    } m_shown;
 };

@@ -191,10 +191,9 @@ void TJEXProjectErpLink::selectProcess()
     request.addrId = Value("ADDR_ID");
     request.journalId = NoReference;
     const TJEXProcessChoice choice = m_dialogs->chooseDocument(request);
+    // Tasks the document chooser imported are announced by it.
     if (!choice.ok || (choice.articleAdded <= 0 && !choice.projectOnly) || choice.foreignKey <= 0) {
         CancelEdit();
-        if (choice.articleAdded > 0)
-            m_list.ReloadLists();  // the tasks were imported all the same
         return;
     }
     try {
@@ -223,9 +222,7 @@ void TJEXProjectErpLink::ApplyChoice(const TJEXProcessChoice& choice)
     const bool noPlanStart = planStart.isNull() || !planStart.toDateTime().isValid();
     if (settings.dueDateAsBegin && noPlanStart && choice.dueDate.isValid())
         m_query.setValue(QStringLiteral("PLAN_START"), choice.dueDate.startOfDay());
-    if (!Save())
-        return;
-    m_list.ReloadLists();
+    Save();
 }
 
 void TJEXProjectErpLink::RefreshReceipt()
@@ -243,9 +240,8 @@ void TJEXProjectErpLink::RefreshReceipt()
     request.addrId = NoReference;
     request.journalId = documentId;
     request.source = kind;
-    const TJEXProcessChoice choice = m_dialogs->chooseDocument(request);
-    if (choice.ok && choice.articleAdded > 0)
-        m_list.ReloadLists();
+    // The tasks it imports are announced by the chooser.
+    m_dialogs->chooseDocument(request);
 }
 
 void TJEXProjectErpLink::RemoveReceipt()
@@ -271,9 +267,17 @@ void TJEXProjectErpLink::RemoveReceipt()
         return;
     SaveInTransaction([this, kind] {
         m_dm.UpdateReceiptArticles(kind, Value("VORGANG_ID"));
+        AnnounceTodosAndStamps();
         ResetLink(false);
     });
-    m_list.ReloadLists();
+}
+
+// The document's tasks and their stamps changed with the link, in the caller's transaction.
+void TJEXProjectErpLink::AnnounceTodosAndStamps()
+{
+    const QSqlDatabase db = m_query.connection();
+    m_dm.Changes.todoWritten(db, TJEXDataChanges::Several, ProjectId());
+    m_dm.Changes.stampWritten(db, TJEXDataChanges::Several, ProjectId());
 }
 
 // ---- checks before billing ----------------------------------------------------------------------
@@ -312,8 +316,7 @@ bool TJEXProjectErpLink::CheckReceipt()
         ShowMessage(Severity::Info, ClosedBillingText);
         if (EnterEdit()) {
             ResetLink(true);
-            if (Save())
-                m_list.ReloadLists();
+            Save();
         }
         return false;
     }
@@ -329,15 +332,14 @@ bool TJEXProjectErpLink::CheckReceipt()
                       {{QStringLiteral("ID"), projectId}});
             sql->exec(QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=-1 WHERE ABGERECHNET=0 AND ZP_ID=:ID"),
                       {{QStringLiteral("ID"), projectId}});
+            AnnounceTodosAndStamps();
             ResetLink(false);
         });
-        m_list.ReloadLists();
     } else if (!found && m_recordSource > 0) {
         ShowMessage(Severity::Fatal, ClosedMeanwhileText);
         if (EnterEdit()) {
             m_query.setValue(QStringLiteral("QUELLE"), m_recordSource);
-            if (Save())
-                m_list.ReloadLists();
+            Save();
         }
     }
     return found;
@@ -354,9 +356,8 @@ bool TJEXProjectErpLink::Finish()
     if (!m_times.checkOpenTimes())
         return false;
     const int projectId = ProjectId();
+    // Billing announces the stamps and tasks it wrote; the list shows them.
     const bool billedAll = m_dialogs->runBilling(projectId);
-    // Billing wrote stamps and maybe the row; edit what the server has now.
-    m_list.ReloadLists();
     if (!m_list.Locate(projectId))
         return false;
     // Open times are every unbilled stamp, running ones of any user included.
@@ -366,12 +367,10 @@ bool TJEXProjectErpLink::Finish()
             m_query.setValue(QStringLiteral("STATUS"), ProjectActive);
             reactivated = Save();
         }
-        m_list.ReloadLists();
         return reactivated;
     }
     if (billedAll || Asked(NoOpenTimesText))
         CloseProject();
-    m_list.ReloadLists();
     emit listPageRequested();
     return false;
 }
@@ -418,7 +417,7 @@ bool TJEXProjectErpLink::AssignCustomer(int addressId)
         else
             m_query.setValue(QString::fromLatin1(column), value);
     }
-    // The shown name KUN_NAME is computed by the project query: the reload after the save shows it.
+    // The shown name KUN_NAME is computed by the project query: the row read again after the save shows it.
     const bool newRow = m_query.state() == TJEXDataSetState::Insert;
     if (newRow || m_query.value(QStringLiteral("ERSTELLT_VON")).toString().isEmpty()
         || m_query.value(QStringLiteral("ERSTELLT")).isNull()) {
@@ -483,6 +482,5 @@ void TJEXProjectErpLink::RemoveCustomer()
     m_record.LastCustomerNo.clear();
     if (m_query.state() == TJEXDataSetState::Insert)
         return;  // a new project keeps it until it is saved
-    if (Save())
-        m_list.ReloadLists();
+    Save();
 }

@@ -118,6 +118,7 @@ private:
     void SaveInTransaction(const std::function<void()>& before, const std::function<void()>& after = {});
     void ApplyChoice(const TJEXProcessChoice& choice);
     void ResetLink(bool activate);
+    void AnnounceTodosAndStamps();
     void CloseProject();
     bool CanEdit() const;
 

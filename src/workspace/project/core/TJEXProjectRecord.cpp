@@ -340,7 +340,6 @@ TJEXProjectRecord::Outcome TJEXProjectRecord::ChangeStatus(int newStatus)
         return Outcome::Changed;
     if (!Save())
         return Outcome::Refused;
-    List.ReloadLists();
     return toList ? Outcome::ChangedToList : Outcome::Changed;
 }
 
@@ -374,7 +373,6 @@ TJEXProjectRecord::Outcome TJEXProjectRecord::ChangeArchiveStatus(int newStatus)
         return Outcome::Refused;
     if (!Save())
         return Outcome::Refused;
-    List.ReloadLists();
     return toList ? Outcome::ChangedToList : Outcome::Changed;
 }
 
@@ -405,6 +403,7 @@ void TJEXProjectRecord::FinishProjectTodos(int projectId)
     auto sql = DM.Clients->GetSql();
     sql->exec(QStringLiteral("UPDATE ZEITEN_AUFGABEN SET STATUS=60, FORTSCHRITT=100 WHERE ZP_ID=:ID"),
               {{QStringLiteral("ID"), projectId}});
+    DM.Changes.todoWritten(Query.connection(), TJEXDataChanges::Several, projectId);
 }
 
 bool TJEXProjectRecord::ChangePriority(int priority)
@@ -475,10 +474,19 @@ bool TJEXProjectRecord::DeleteProject(DeleteButton button)
     return deleted;
 }
 
+// Another session opened the project or started a stamp on it: the lists show what it did.
 void TJEXProjectRecord::RefuseDelete(const char* reason)
 {
     Tell(reason);
     List.ReloadLists();
+}
+
+void TJEXProjectRecord::AnnounceDeleted(int projectId)
+{
+    const QSqlDatabase db = Query.connection();
+    DM.Changes.projectWritten(db, projectId);
+    DM.Changes.todoWritten(db, TJEXDataChanges::Several, projectId);
+    DM.Changes.stampWritten(db, TJEXDataChanges::Several, projectId);
 }
 
 // Read again inside the delete's transaction, after the question: the project
@@ -528,6 +536,7 @@ bool TJEXProjectRecord::SoftDeleteProject(int projectId)
             Query.setValue(QStringLiteral("AUFTRAG_ID"), NoReference);
             if (!Query.post())
                 throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden."));
+            AnnounceDeleted(projectId);
             transaction.commit();
         }
     } catch (const EDatabaseError&) {
@@ -543,7 +552,6 @@ bool TJEXProjectRecord::SoftDeleteProject(int projectId)
         RefuseDelete(refusal);
         return false;
     }
-    List.ReloadLists();
     return true;
 }
 
@@ -567,6 +575,7 @@ bool TJEXProjectRecord::HardDeleteProject(int projectId)
             if (!Query.remove())
                 throw EDatabaseError(QStringLiteral("Das Projekt konnte nicht gelöscht werden."));
             removed = true;
+            AnnounceDeleted(projectId);
             transaction.commit();
         }
     } catch (const EDatabaseError&) {

@@ -115,6 +115,8 @@ private:
     bool TakeEditLock(int projectId);
     const char* DeleteRefusal(int projectId);
     void RefuseDelete(const char* reason);
+    // The project row, its tasks and its stamps went (or were marked deleted) together.
+    void AnnounceDeleted(int projectId);
     bool SoftDeleteProject(int projectId);
     bool HardDeleteProject(int projectId);
 

@@ -417,10 +417,6 @@ TTimeEditorController::TSaveResult TTimeEditorController::Save(const TTimeSaveAn
         throw;
     }
     m_timeError = IsBilled() ? QString::fromUtf8(BilledText) : QString();
-    if (todoWritten)
-        emit todosSaved();
-    if (projectWritten)
-        emit projectSaved();
     return Finished(TSaveResult::Saved);
 }
 

@@ -142,11 +142,6 @@ public:
     static const char* const ProjectLockedQuestion;
     static constexpr int LockedState = 99;
 
-signals:
-    // A save changed the stamp's task (its progress or status) or the project's progress.
-    void todosSaved();
-    void projectSaved();
-
 private:
     void SetupQueries();
     bool IsBilled() const;

@@ -159,6 +159,10 @@ void TTimeListController::stampWritten(int timeId, int projectId)
 {
     if (!m_time->isOpen())
         return;
+    if (timeId == TJEXDataChanges::Several) {
+        severalWritten(projectId);
+        return;
+    }
     const int before = listedRow(timeId);
     const bool ran = before >= 0 && runsInRow(before);
     m_time->refreshRowByKey(timeId);
@@ -172,6 +176,14 @@ void TTimeListController::stampWritten(int timeId, int projectId)
         return;
     }
     m_sum->refresh();
+}
+
+void TTimeListController::severalWritten(int projectId)
+{
+    if (m_time->param(QStringLiteral("ZP_ID")).toInt() == projectId)
+        m_time->refresh();
+    if (m_sum->isOpen() && m_sum->param(QStringLiteral("ZP_ID")).toInt() == projectId)
+        m_sum->refresh();
 }
 
 int TTimeListController::listedRow(int timeId) const

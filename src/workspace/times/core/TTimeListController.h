@@ -67,6 +67,7 @@ public:
     // again (the list's view and order apply: a stamp outside the view is not
     // shown). A new running stamp counts nothing in the sum yet; a running one
     // ended adds its whole time; any other change reads the sum again.
+    // Several stamps of the shown project (id 0) read the list and the sum again.
     void stampWritten(int timeId, int projectId);
 
     // What other sessions changed of the list and its current stamp; only reads.
@@ -108,6 +109,7 @@ private:
     void BindParams(TJEXDataSet& ds) const;
     QString CurrentStempel() const;
     void AddToSum(int timeId);
+    void severalWritten(int projectId);
     void NoteListedStamps();
     void NoteListedStamp(int row);
     int listedRow(int timeId) const;  // -1: not in the list

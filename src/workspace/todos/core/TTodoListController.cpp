@@ -183,6 +183,8 @@ void TTodoListController::DeleteCurrent(bool soft)
             q.remove();  // its before-delete handler removes the stamps first
         }
         m_dm.Changes.todoWritten(m_dm.Connection(), todo, project);
+        // The task's stamps went with it.
+        m_dm.Changes.stampWritten(m_dm.Connection(), TJEXDataChanges::Several, project);
         transaction.commit();
     } catch (...) {
         // Nothing was written: the row shows what is stored.
@@ -190,6 +192,17 @@ void TTodoListController::DeleteCurrent(bool soft)
             q.cancel();
         throw;
     }
+}
+
+void TTodoListController::todoWritten(int todoId, int projectId)
+{
+    TJEXDataSet& q = *m_todo;
+    if (!q.isOpen())
+        return;
+    if (todoId != TJEXDataChanges::Several)
+        q.refreshRowByKey(todoId);
+    else if (q.param(QStringLiteral("ZP_ID")).toInt() == projectId)
+        q.refresh();
 }
 
 TTimeTodo TTodoListController::CurrentTodo() const

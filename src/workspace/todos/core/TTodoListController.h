@@ -65,6 +65,10 @@ public:
     // both (and cuts the task's document links), hard removes both. A failure
     // changes nothing and leaves the list as it was.
     void DeleteCurrent(bool soft);
+    // A task written by anyone: its row shows it as stored (a task of another
+    // project stays out by the list's conditions); several tasks of the shown
+    // project (id 0) read the list again.
+    void todoWritten(int todoId, int projectId);
     static QString DeleteQuestion(bool soft);
 
     // The current task as a task stamp needs it.
