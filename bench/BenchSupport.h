@@ -73,7 +73,6 @@ public:
     {
         DM1 = new TDM1(nullptr, appName);
         m_ui = std::make_unique<TJEXUiContext>(DM1->Clients.get());
-        DM1->UseUi(*m_ui);
         DM1->Clients->ReadClients(QStringLiteral("jex15.cfg"), clientFolder);
         dmImages = new TdmImages;
         frmProject = new TfrmProject(*DM1, *m_ui);

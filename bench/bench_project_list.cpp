@@ -175,7 +175,6 @@ int main(int argc, char** argv)
     dm.Clients->Settings.RegAutoLogin = true;
     dm.Clients->WriteUserConfigRegistry();
     TJEXUiContext ui(dm.Clients.get());
-    dm.UseUi(ui);
     TfrmProject window(dm, ui);
     window.resize(1400, 900);
     window.show();

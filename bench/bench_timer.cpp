@@ -172,7 +172,6 @@ int main(int argc, char** argv)
     dm.Clients->Settings.RegAutoLogin = true;
     dm.Clients->WriteUserConfigRegistry();  // the window reads the remembered sign-in from the local store
     TJEXUiContext ui(dm.Clients.get());
-    dm.UseUi(ui);
     TfrmProject window(dm, ui);
     window.show();
     if (!QTest::qWaitFor([&] { return window.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text() == QStringLiteral("Dora Demo"); }, 20000)) {

@@ -167,7 +167,6 @@ bool shootSignedInWindows(const StyleShot& shot, QSize windowSize)
     TGUXPresenterGuard guard(&answers);
     DM1 = new TDM1;  // reads the client list beside this program
     TJEXUiContext ui(DM1->Clients.get());
-    DM1->UseUi(ui);
     shotUi = &ui;
     rememberDemoSignIn(*DM1->Clients);
     bool signedIn = false;

@@ -64,7 +64,6 @@ int main(int argc, char* argv[])
 
     DM1 = new TDM1;  // reads the client list beside this program
     TJEXUiContext ui(DM1->Clients.get());
-    DM1->UseUi(ui);
     dmImages = new TdmImages;
     TJEXClients& clients = *DM1->Clients;
     const QStringList names = clients.ClientNames();

@@ -48,7 +48,6 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     DM1 = new TDM1;
     TJEXUiContext ui(DM1->Clients.get());
-    DM1->UseUi(ui);
     dmImages = new TdmImages;
     int result = 1;
     try {

@@ -30,7 +30,6 @@ void CreateDataModule()
 {
     DM1 = new TDM1;  // reads the client list
     uiContext = new TJEXUiContext(DM1->Clients.get());
-    DM1->UseUi(*uiContext);  // the project core still asks the user through the module
     TJEXLocalRegistry::setBrokenStoreNotice([](const QString& text) { uiContext->Dialog().Warning(text); });
     TGUXAltLetterFilter::install(DM1);  // an Alt letter is a command in every form, never typed
     DM1->Clients->SetJEXVersion(15);

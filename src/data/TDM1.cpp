@@ -5,8 +5,6 @@
 #include "platform/SqlTrace.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
-#include "ui/TGUXDialog.h"
-#include "ui/TJEXUiContext.h"
 
 #include <QSqlDatabase>
 
@@ -27,7 +25,6 @@ const QString kTradeGroupsSql = QStringLiteral("select * from WARENGRUPPEN order
 
 TDM1::TDM1(QObject* owner, const QString& connectionName)
     : QObject(owner)
-    , Dialog([this]() -> TGUXDialog& { return Ui().Dialog(); })
     , FConnectionName(connectionName)
 {
     // The named connection exists from the start, so every query bound here
@@ -77,7 +74,8 @@ void TDM1::DataModuleCreate()
 
 void TDM1::DataModuleDestroy()
 {
-    m_ownUi.reset();
+    // Nothing to give back by hand: the queries and the client manager end
+    // with the module, the connection with the client manager.
 }
 
 QSqlDatabase TDM1::Connection() const
@@ -284,25 +282,4 @@ void TDM1::SQLMonitorOn()
 {
     SetSQLMonitorActive(FSQLMonitorWasActive);
     FSQLMonitorWasActive = false;
-}
-
-// ---- bridge to the UI context ------------------------------------------------------
-
-TJEXUiContext& TDM1::Ui()
-{
-    if (!m_ui) {
-        m_ownUi = std::make_unique<TJEXUiContext>(Clients.get());
-        m_ui = m_ownUi.get();
-    }
-    return *m_ui;
-}
-
-void TDM1::ShowDatabaseError(const EDatabaseError& error)
-{
-    Ui().ShowDatabaseError(error);
-}
-
-bool TDM1::RunReported(const std::function<void()>& step)
-{
-    return Ui().RunReported(step);
 }

@@ -2,7 +2,6 @@
 
 #include "crypto/TJEXSearchCondition.h"
 #include "data/TJEXDataChanges.h"
-#include "data/TJEXUiBridge.h"
 #include "data/TUpdateType.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXDataSet.h"
@@ -15,9 +14,7 @@
 #include <memory>
 
 class EDatabaseError;
-class TGUXDialog;
 class TJEXClients;
-class TJEXUiContext;
 
 // The shared data module: the client manager with the program's one database
 // connection, the shared queries, the record locks (MySQL advisory locks in
@@ -86,19 +83,6 @@ public:
     void SQlMonitorOff();
     void SQLMonitorOn();
 
-    // ---- bridge to the UI context ---------------------------------------------------
-    // Bridge for the project core, which still asks the user itself; goes
-    // when it returns its questions to the pages. The
-    // program's context once UseUi gave it, else one of the module's own,
-    // made at the first use (for tests that build only a data module).
-    TJEXUiContext& Ui();
-    void UseUi(TJEXUiContext& ui) { m_ui = &ui; }
-    // Bridge, as above: the context's dialog.
-    TJEXUiBridge<TGUXDialog> Dialog;
-    // Bridge, as above: the context's ShowDatabaseError and RunReported.
-    void ShowDatabaseError(const EDatabaseError& error);
-    bool RunReported(const std::function<void()>& step);
-
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
@@ -106,8 +90,6 @@ private:
 
     QString FConnectionName;
     bool FSQLMonitorWasActive = false;
-    TJEXUiContext* m_ui = nullptr;
-    std::unique_ptr<TJEXUiContext> m_ownUi;  // bridge, see Ui()
 };
 
 // The program's data module (created first at start-up, destroyed last).

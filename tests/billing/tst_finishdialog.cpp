@@ -64,7 +64,6 @@ void TstFinishDialog::initTestCase()
     m_test = TestDatabase::create(QStringLiteral("finishdialog"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("finishdialog"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     m_test.connect(QStringLiteral("finishdialog"));
     m_check = m_test.connect(QStringLiteral("finishdialog_check"));
     m_dm->Clients->LoadErpSettings();

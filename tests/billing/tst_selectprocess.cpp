@@ -98,7 +98,6 @@ void TstSelectProcess::init()
     m_db.connect(QStringLiteral("selectprocess"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("selectprocess"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->Login(QStringLiteral("demo"), QStringLiteral("demo"), false));
     TJEXClock::setNow(QDateTime(QDate(2026, 3, 10), QTime(14, 30)));
     m_script.clear();

@@ -28,7 +28,6 @@ bool DemoClientTest::openDataModule()
 {
     m_dm = std::make_unique<TDM1>(nullptr, m_name);
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     const bool listRead = m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path());
     m_script.clear();
     return listRead;

@@ -10,7 +10,6 @@ SignedInSession::SignedInSession(const TestDatabase& db, const QString& connecti
     db.connect(connectionName);
     m_dm = std::make_unique<TDM1>(nullptr, connectionName);
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     TJEXClientStructure client;
     client.sName = QStringLiteral("Testmandant");
     m_dm->Clients->SetActiveClient(client);

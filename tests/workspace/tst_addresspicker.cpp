@@ -96,7 +96,6 @@ void TstAddressPicker::init()
     m_db.connect(QStringLiteral("addresspicker"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("addresspicker"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     signIn("demo", "demo");
     m_script.clear();
 }

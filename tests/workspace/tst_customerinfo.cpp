@@ -86,7 +86,6 @@ void TstCustomerInfo::init()
     m_db.connect(QStringLiteral("customerinfo"));
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("customerinfo"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);  // the customer information's project core asks through the module
     m_script.clear();
 }
 

@@ -96,7 +96,6 @@ void TstProjectList::initTestCase()
     m_guard = std::make_unique<TGUXPresenterGuard>(&m_script);
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("projectlist"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     TJEXClients& clients = *m_dm->Clients;
     QVERIFY(clients.ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
     QVERIFY(clients.SetConnect(QStringLiteral("Demo")));

@@ -512,7 +512,6 @@ void TstRowMoves::demoDatabaseShowsMovesAndRestores()
     m_ui.reset();
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("rowmoves_demo"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), dir.path()));
     TJEXClock::reset();  // the demo's dates are relative to the day it was loaded
     auto window = signIn();

@@ -102,7 +102,6 @@ void TstTeamviewerStamp::init()
 {
     m_dm = std::make_unique<TDM1>(nullptr, QStringLiteral("teamviewerstamp"));
     m_ui = std::make_unique<TJEXUiContext>(m_dm->Clients.get());
-    m_dm->UseUi(*m_ui);
     QVERIFY(m_dm->Clients->ReadClients(QStringLiteral("jex15.cfg"), m_dir.path()));
     m_script.clear();
     TJEXClock::setNow(QDateTime(QDate(2024, 5, 8), QTime(14, 0)));

@@ -66,6 +66,8 @@ TfrmProject::TfrmProject(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
 {
     m_manager = new TWorkspacePageManager(dm, ui, *m_projects, this);
     connect(m_manager, &TWorkspacePageManager::pageShown, this, &TfrmProject::ProjectPagerChange);
+    connect(m_projects, &TJEXProjectController::readRefused, this,
+            [this](const EDatabaseError& error) { m_ui.ShowDatabaseError(error); });
     setObjectName(QStringLiteral("frmProject"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -60,6 +60,11 @@ int TProjectQuestions::ask(const TJEXProjectQuestion& question)
     return dialog.Show(question.text);
 }
 
+void TProjectQuestions::report(const EDatabaseError& error)
+{
+    m_ui.ShowDatabaseError(error);
+}
+
 bool TProjectQuestions::answerChange(TJEXProjectChange found)
 {
     const TJEXProjectChangeAnswer::Answer answer = TJEXProjectChangeAnswer(m_dm, m_ui, m_projects, m_record).answer(found);

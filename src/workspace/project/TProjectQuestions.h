@@ -23,6 +23,7 @@ public:
                       QObject* parent);
 
     int ask(const TJEXProjectQuestion& question) override;
+    void report(const EDatabaseError& error) override;
     bool answerChange(TJEXProjectChange found) override;
 
 signals:

@@ -1,5 +1,6 @@
 #pragma once
 
+class EDatabaseError;
 struct TJEXProjectQuestion;
 
 // How the project's record rules and ERP link reach the user: the project
@@ -9,4 +10,6 @@ public:
     virtual ~IJEXProjectQuestions() = default;
     // The button the user chose (TJEXProjectQuestion's numbers).
     virtual int ask(const TJEXProjectQuestion& question) = 0;
+    // A database step the user started was refused: the server's text, told.
+    virtual void report(const EDatabaseError& error) = 0;
 };

@@ -1,6 +1,7 @@
 #include "workspace/project/core/TJEXProjectController.h"
 
 #include "data/TDM1.h"
+#include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXOwnTables.h"
@@ -104,7 +105,7 @@ void TJEXProjectController::searchTick()
     }
     m_searchTimer.stop();
     // Run from the timer, where no form's handler is above to report a refusal.
-    m_dm.RunReported([this] { UpdateProjectQuery(); });
+    runReported([this] { UpdateProjectQuery(); });
 }
 
 // ---- committed writes ------------------------------------------------------------------------------
@@ -121,13 +122,13 @@ void TJEXProjectController::projectWritten(int projectId)
         return;
     if (projectId == CurrentProjectId()) {
         if (statusWritten())
-            m_dm.RunReported([this] { m_list.refresh(); });
+            runReported([this] { m_list.refresh(); });
         else
             refreshCurrentRow();
         return;
     }
     if (lists(projectId))
-        m_dm.RunReported([this] { m_list.refresh(); });
+        runReported([this] { m_list.refresh(); });
 }
 
 bool TJEXProjectController::statusWritten() const
@@ -155,10 +156,19 @@ void TJEXProjectController::detailWritten(int projectId)
 
 void TJEXProjectController::refreshCurrentRow()
 {
-    m_dm.RunReported([this] {
+    runReported([this] {
         m_list.refreshRecord();
         AfterScroll();
     });
+}
+
+void TJEXProjectController::runReported(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const EDatabaseError& error) {
+        emit readRefused(error);
+    }
 }
 
 // ---- current project ---------------------------------------------------------------------------

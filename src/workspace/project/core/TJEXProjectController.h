@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+class EDatabaseError;
 class TDM1;
 
 // The main window's project query and what works on it without widgets: the
@@ -91,8 +92,13 @@ signals:
     void reloadRequested();
     // The task list re-reads its rows (a project was opened unchanged).
     void todoReloadRequested();
+    // A read the controller ran on its own (search countdown, write notice)
+    // was refused; the window tells the user.
+    void readRefused(const EDatabaseError& error);
 
 private:
+    // Runs a read of the controller's own; a refusal goes out as readRefused.
+    void runReported(const std::function<void()>& step);
     // The record rules and the ERP link write the row and the entering/deleting state.
     friend class TJEXProjectRecord;
     friend class TJEXProjectErpLink;

@@ -268,7 +268,8 @@ bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
         } catch (const EDatabaseError& error) {
             if (error.isConnectionLost())
                 return LeaveWithoutConnection(leave);
-            DM.ShowDatabaseError(error);
+            if (m_questions)
+                m_questions->report(error);
             return false;
         }
     case TJEXProjectQuestion::No:
