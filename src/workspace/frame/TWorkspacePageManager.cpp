@@ -1,30 +1,18 @@
 #include "workspace/frame/TWorkspacePageManager.h"
 
 #include "GUX/TGUXPageControl.h"
-#include "data/TDM1.h"
 #include "ui/TJEXUiContext.h"
-#include "platform/EDatabaseError.h"
-#include "signin/TJEXClients.h"
 #include "workspace/TWorkspacePageWidget.h"
 #include "workspace/project/TArchivePage.h"
 #include "workspace/project/TProjectListPage.h"
 #include "workspace/project/TProjectPage.h"
 #include "workspace/project/TProjectPages.h"
-#include "workspace/project/core/TJEXOpenProject.h"
-#include "workspace/project/core/TJEXProjectController.h"
 
-TWorkspacePageManager::TWorkspacePageManager(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects,
-                                             QObject* parent)
-    : QObject(parent), m_dm(dm), m_ui(ui), m_projects(projects)
-{
-    connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
-}
+TWorkspacePageManager::TWorkspacePageManager(TJEXUiContext& ui, QObject* parent) : QObject(parent), m_ui(ui) {}
 
-TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar,
-                                              TJEXOpenProject& openProject)
+TGUXPageControl* TWorkspacePageManager::build(TProjectPages& projectPages, TWorkspacePageWidget& calendar)
 {
     m_projectPages = &projectPages;
-    m_openProject = &openProject;
     m_stack = new TGUXPageControl;
     m_stack->setObjectName(QStringLiteral("ProjectPager"));
     m_stack->setHideAllTabs(true);
@@ -63,18 +51,13 @@ void TWorkspacePageManager::show(TWorkspacePage page)
 {
     if (!built())
         return;
-    if (page != TWorkspacePage::Project && page != TWorkspacePage::Archive) {
-        switchTo(page, false);
-        return;
-    }
-    // Without a project (an empty list) the shown page stays.
-    if (m_projects.CurrentProjectId() <= 0 && !m_projects.projects().isEditing()) {
+    // Without a project to show (an empty list) the shown page stays.
+    const std::optional<TWorkspacePage> target = m_projectPages->pageToShow(page);
+    if (!target) {
         switchTo(current(), false);
         return;
     }
-    if (page == TWorkspacePage::Project && m_projectPages->opensOnArchive())
-        page = TWorkspacePage::Archive;
-    switchTo(page, true);
+    switchTo(*target, TProjectPages::showsTheProject(*target));
 }
 
 // The left page saves first (a refused save keeps it); a project opened is
@@ -92,59 +75,22 @@ void TWorkspacePageManager::switchTo(TWorkspacePage target, bool openProject)
     shown->aboutToShow();
     m_stack->setCurrentWidget(shown);
     if (openProject) {
-        checkOpenedProject();
+        m_ui.RunReported([this] { m_projectPages->opening(); });
         if (serial != m_switches)
             return;
     }
-    try {
-        countOpenProject();
+    m_ui.RunReported([&] {
+        m_projectPages->shown(target);
         shown->activated();
-    } catch (const EDatabaseError& error) {
-        m_ui.ShowDatabaseError(error);
-    }
-    m_rowMoved = false;
+    });
+    m_projectPages->switchEnded();
     emit pageShown(target);
-}
-
-// A project changed by others is read again with its task and time lists;
-// an unchanged one reads its tasks anew, unless moving to its row just did.
-void TWorkspacePageManager::checkOpenedProject()
-{
-    try {
-        const int projectId = m_projects.CurrentProjectId();
-        const TJEXProjectChange found = m_openProject->open(projectId);
-        if (found != TJEXProjectChange::Unchanged && m_projectPages->answerChange(found)) {
-            m_projects.ReloadLists();
-        } else {
-            m_projectPages->showCurrentRow();
-            if (!m_rowMoved)
-                m_projects.reloadTodos();
-        }
-    } catch (const EDatabaseError& error) {
-        m_ui.ShowDatabaseError(error);
-    }
-}
-
-// The project on the project or archive page is the open one, however it
-// was reached; the list shows none. The calendar leaves it as it is.
-void TWorkspacePageManager::countOpenProject()
-{
-    const TWorkspacePage page = current();
-    if (page == TWorkspacePage::Calendar)
-        return;
-    const bool projectShown = page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
-    m_openProject->show(projectShown && m_projects.projects().isOpen() ? m_projects.CurrentProjectId() : 0);
 }
 
 // ---- What every page has ------------------------------------------------------------------------
 
 void TWorkspacePageManager::signedIn()
 {
-    try {
-        m_openProject->takeBackLeftCounts();
-    } catch (const EDatabaseError& error) {
-        m_ui.ShowDatabaseError(error);
-    }
     for (TWorkspacePageWidget* page : m_pages)
         page->signedIn();
 }

@@ -64,7 +64,7 @@ TfrmProject::TfrmProject(TDM1& dm, TJEXUiContext& ui, QWidget* parent)
       m_projects(new TJEXProjectController(dm, this)),
       m_style(new TJEXVisualStyle)
 {
-    m_manager = new TWorkspacePageManager(dm, ui, *m_projects, this);
+    m_manager = new TWorkspacePageManager(ui, this);
     connect(m_manager, &TWorkspacePageManager::pageShown, this, &TfrmProject::ProjectPagerChange);
     connect(m_projects, &TJEXProjectController::readRefused, this,
             [this](const EDatabaseError& error) { m_ui.ShowDatabaseError(error); });
@@ -179,7 +179,7 @@ TGUXPageControl* TfrmProject::buildPages()
                                         std::make_unique<TProjectTimes>(*m_times), this);
     m_pages = new TProjectPages(m_dm, m_ui, *m_projects, *m_openProject, dialogs, *m_times, *m_todos, this);
     m_calendarPage = new TCalendarPage(m_dm, m_ui, *m_projects, *m_openProject);
-    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage, *m_openProject);
+    TGUXPageControl* stack = m_manager->build(*m_pages, *m_calendarPage);
     connectPages();
     return stack;
 }
@@ -253,6 +253,9 @@ void TfrmProject::afterSignIn()
     if (m_signInSwitched)
         m_ui.GridHelper().SignInChanged();
     m_signInSwitched = false;
+    // The counts this program left raised as this user on this database (a
+    // lost connection, a crash) are taken back first.
+    m_ui.RunReported([this] { m_openProject->takeBackLeftCounts(); });
     m_manager->signedIn();
     m_runningStamp->setTrayTexts();
     m_dm.SetSQLMonitorActive(ProgramSettings::value(QStringLiteral("Diagnostics/SqlMonitor"), false).toBool());

@@ -39,6 +39,7 @@ TProjectPages::~TProjectPages() = default;
 void TProjectPages::connectPages()
 {
     connect(&m_projects, &TJEXProjectController::currentRowEvaluated, this, &TProjectPages::showCurrentRow);
+    connect(&m_projects, &TJEXProjectController::currentProjectChanged, this, [this] { m_rowMoved = true; });
     connect(m_list, &TProjectListPage::addProjectRequested, this, &TProjectPages::addProjectRequested);
 }
 
@@ -120,6 +121,44 @@ bool TProjectPages::descriptionEmpty() const
 bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
 {
     return m_openProject.record().ConfirmWindowClose(leave);
+}
+
+bool TProjectPages::showsTheProject(TWorkspacePage page)
+{
+    return page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
+}
+
+std::optional<TWorkspacePage> TProjectPages::pageToShow(TWorkspacePage requested) const
+{
+    if (!showsTheProject(requested))
+        return requested;
+    if (m_projects.CurrentProjectId() <= 0 && !m_projects.projects().isEditing())
+        return std::nullopt;
+    if (requested == TWorkspacePage::Project && m_opensOnArchive)
+        return TWorkspacePage::Archive;
+    return requested;
+}
+
+// A project changed by others is read again with its task and time lists;
+// an unchanged one reads its tasks anew, unless moving to its row just did.
+void TProjectPages::opening()
+{
+    const TJEXProjectChange found = m_openProject.open(m_projects.CurrentProjectId());
+    if (found != TJEXProjectChange::Unchanged && answerChange(found)) {
+        m_projects.ReloadLists();
+        return;
+    }
+    showCurrentRow();
+    if (!m_rowMoved)
+        m_projects.reloadTodos();
+}
+
+void TProjectPages::shown(TWorkspacePage page)
+{
+    if (page == TWorkspacePage::Calendar)
+        return;
+    const bool projectShown = showsTheProject(page) && m_projects.projects().isOpen();
+    m_openProject.show(projectShown ? m_projects.CurrentProjectId() : 0);
 }
 
 bool TProjectPages::answerChange(TJEXProjectChange found)

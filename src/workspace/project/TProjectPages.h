@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QColor;
 class QMenu;
 class TDM1;
@@ -45,6 +47,21 @@ public:
     TArchivePage* archive() const { return m_archive; }
     // The project opens on the archive page (status past "aktiv" or deleted).
     bool opensOnArchive() const { return m_opensOnArchive; }
+
+    // ---- opening the current project (asked by the page switch) ----
+    // The page that shows the project asked for: the archive page by its
+    // status; nothing (the shown page stays) without a project. Other pages as asked.
+    std::optional<TWorkspacePage> pageToShow(TWorkspacePage requested) const;
+    static bool showsTheProject(TWorkspacePage page);
+    // The project is being opened: a project others changed is answered (a
+    // page it names comes through pageAnswered), an unchanged one reads its
+    // tasks anew unless moving to its row just did.
+    void opening();
+    // The page is shown: the open project learns which project is shown
+    // (the list shows none; the calendar leaves it as it is).
+    void shown(TWorkspacePage page);
+    // The switch is over: a row move from now on is news for the next opening.
+    void switchEnded() { m_rowMoved = false; }
 
     void showCurrentRow();
     // "Neues Projekt": true when the new row waits for its name on the project page.
@@ -90,4 +107,5 @@ private:
     TProjectPage* m_project = nullptr;
     TArchivePage* m_archive = nullptr;
     bool m_opensOnArchive = false;
+    bool m_rowMoved = false;  // the current row moved to another project since the last page shown
 };
