@@ -55,6 +55,17 @@ private:
     EndSteps m_steps;
 };
 
+// The step waits in the open transaction's list, or runs at once without one.
+void leaveStep(const QSqlDatabase& db, EndSteps OpenTransaction::*steps, std::function<void()> step)
+{
+    auto it = openTransactions().find(db.connectionName());
+    if (it == openTransactions().end()) {
+        step();
+        return;
+    }
+    ((*it).*steps).push_back(std::move(step));
+}
+
 } // namespace
 
 TJEXTransaction::TJEXTransaction(const QSqlDatabase& db)
@@ -134,22 +145,12 @@ int TJEXTransaction::depth(const QSqlDatabase& db)
 
 void TJEXTransaction::afterEnd(const QSqlDatabase& db, std::function<void()> step)
 {
-    auto it = openTransactions().find(db.connectionName());
-    if (it == openTransactions().end()) {
-        step();
-        return;
-    }
-    it->afterEnd.push_back(std::move(step));
+    leaveStep(db, &OpenTransaction::afterEnd, std::move(step));
 }
 
 void TJEXTransaction::afterCommit(const QSqlDatabase& db, std::function<void()> step)
 {
-    auto it = openTransactions().find(db.connectionName());
-    if (it == openTransactions().end()) {
-        step();
-        return;
-    }
-    it->afterCommit.push_back(std::move(step));
+    leaveStep(db, &OpenTransaction::afterCommit, std::move(step));
 }
 
 void TJEXTransaction::finishRollback()

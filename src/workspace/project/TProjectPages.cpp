@@ -31,7 +31,6 @@ TProjectPages::TProjectPages(TDM1& dm, TJEXUiContext& ui, TJEXProjectController&
     times.setChangeAnswer(m_questions);
     todos.setChangeAnswer(m_questions);
     connect(m_questions, &TProjectQuestions::pageAnswered, this, &TProjectPages::pageAnswered);
-    connect(&dm.Changes, &TJEXDataChanges::projectChanged, this, &TProjectPages::projectWritten);
 }
 
 TProjectPages::~TProjectPages() = default;
@@ -65,18 +64,6 @@ void TProjectPages::showCurrentRow()
     m_project->showRow(e);
     m_archive->showRow(e);
     m_list->setPrintEnabled(e.printList);
-}
-
-// The list shows the written row again (and evaluates it) on the same
-// notice; the project page follows the rights of the row as written.
-void TProjectPages::projectWritten(int projectId)
-{
-    if (projectId != m_projects.CurrentProjectId())
-        return;
-    m_project->setEditable(m_projects.Rights().canEdit);
-    // The row's own rules (a linked document locks its fields) have the last word.
-    if (!m_projects.projects().isEditing())
-        showCurrentRow();
 }
 
 bool TProjectPages::addProject()

@@ -96,8 +96,6 @@ signals:
 private:
     void connectPages();
     void connectTwins();
-    // A committed write of the project (saved here, in the calendar or by the ERP link).
-    void projectWritten(int projectId);
 
     TJEXProjectController& m_projects;
     TJEXOpenProject& m_openProject;
