@@ -927,6 +927,17 @@ void TDBJEXGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool plainSpace = event->key() == Qt::Key_Space
+                            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plainSpace && !m_tickField.isEmpty() && state() != QAbstractItemView::EditingState) {
+        const int column = ColumnOfField(m_tickField);
+        const QModelIndex current = currentIndex();
+        if (column >= 0 && current.isValid() && OnClickCell) {
+            OnClickCell(current.row() + 1, column);
+            event->accept();
+            return;
+        }
+    }
     if (enter && m_enterAdvances && state() != QAbstractItemView::EditingState
         && !(event->modifiers() & Qt::ControlModifier)) {
         const QModelIndex next = moveCursor(QAbstractItemView::MoveNext, event->modifiers());

@@ -183,6 +183,10 @@ public:
     void setEllipsis(bool on) { setTextElideMode(on ? Qt::ElideRight : Qt::ElideNone); }
     bool EnterAdvances() const { return m_enterAdvances; }
     void setEnterAdvances(bool on) { m_enterAdvances = on; }
+    // The field of the list's tick column: Space on a row acts as a click on
+    // its tick cell (OnClickCell), so a tick is set by keyboard too. Empty: none.
+    QString TickField() const { return m_tickField; }
+    void setTickField(const QString& fieldName) { m_tickField = fieldName; }
     bool Editing() const { return m_editing; }
     void setEditing(bool on);
     bool ColumnMoving() const;
@@ -311,6 +315,7 @@ private:
     QColor m_band2;
     bool m_bands = false;
     bool m_enterAdvances = true;
+    QString m_tickField;
     bool m_editing = false;
     bool m_adjusting = false;
     QString m_fillField;

@@ -33,7 +33,9 @@ bool TGUXAltLetterFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier))
+    // AltGr arrives as Ctrl+Alt on some keyboards and with the group switch on others (Alt too on
+    // some): its character is typed.
+    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
         return false;
     return !key->text().isEmpty() && key->text().at(0).isPrint() && typesText(watched);
 }

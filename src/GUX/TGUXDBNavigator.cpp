@@ -27,6 +27,8 @@ TGUXDBNavigator::TGUXDBNavigator(QWidget* parent)
         auto* button = new TGUXToolbutton(QString::fromUtf8(captions[i]), this);
         button->setCaptionAlignment(Qt::AlignCenter);
         button->setToolTip(QString::fromUtf8(hints[i]));
+        // Read out by what it does, not by its glyph.
+        button->setAccessibleName(QString::fromUtf8(hints[i]));
         layout->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, i] { BtnClick(TGUXNavigateBtn(i)); });
         m_buttons.append(button);

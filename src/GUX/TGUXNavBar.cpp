@@ -1,5 +1,6 @@
 #include "GUX/TGUXNavBar.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -13,11 +14,29 @@ int TGUXNavBar::addPanel(const QString& caption)
     auto* list = new QListWidget(this);
     list->setFrameShape(QFrame::NoFrame);
     const int panel = QToolBox::addItem(list, caption);
-    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
-        const int panelIndex = indexOf(list);
-        emit ItemClick(panelIndex, list->row(item), item->data(Qt::UserRole).toInt());
+    // The arrow keys choose as a click does; a click's press already made its item current,
+    // so its release chooses only an item that was current before.
+    connect(list, &QListWidget::currentItemChanged, this, [this, list](QListWidgetItem* now) {
+        m_chosenByPress = now;
+        if (now)
+            chosen(list, now);
     });
+    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+        const bool justChosen = item == m_chosenByPress;
+        m_chosenByPress = nullptr;
+        if (!justChosen)
+            chosen(list, item);
+    });
+    // The caption's button is the newest of the box's buttons; its Alt letter leads into the list.
+    const QList<QAbstractButton*> captions = findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!captions.isEmpty())
+        connect(captions.last(), &QAbstractButton::clicked, list, [list] { list->setFocus(Qt::ShortcutFocusReason); });
     return panel;
+}
+
+void TGUXNavBar::chosen(QListWidget* list, QListWidgetItem* item)
+{
+    emit ItemClick(indexOf(list), list->row(item), item->data(Qt::UserRole).toInt());
 }
 
 void TGUXNavBar::addItem(int panel, const QString& caption, int tag, const QIcon& icon)
@@ -61,6 +80,7 @@ int TGUXNavBar::GetPanelIndexByItemTag(int ATag)
 
 void TGUXNavBar::SelectItemByTag(int ATag)
 {
+    m_chosenByPress = nullptr;
     for (int panel = 0; panel < count(); ++panel) {
         QListWidget* list = panelList(panel);
         if (!list)

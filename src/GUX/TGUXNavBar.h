@@ -6,8 +6,11 @@
 #include <QToolBox>
 
 class QListWidget;
+class QListWidgetItem;
 
 // An inspector-style side bar: panels of items, each item carrying a tag.
+// An item is chosen by a click or by the arrow keys in its panel's list; a
+// panel caption's Alt letter ("&Ausgabe") takes the keyboard into its list.
 class TGUXNavBar : public QToolBox, public TGUXTagged {
     Q_OBJECT
 
@@ -36,7 +39,9 @@ signals:
 
 private:
     QListWidget* panelList(int panel) const;
+    void chosen(QListWidget* list, QListWidgetItem* item);
 
     int m_itemIndex = -1;
     int m_panelIndex = -1;
+    QListWidgetItem* m_chosenByPress = nullptr;  // made current by the press of the click under way
 };

@@ -77,6 +77,11 @@ TJEXPlanner::TJEXPlanner(QWidget* parent) : QWidget(parent), m_date(TJEXClock::t
     m_previous = button(QStringLiteral("◀"), "btnPlannerPrevious");
     m_today = button(QStringLiteral("&Heute"), "btnPlannerToday");
     m_next = button(QStringLiteral("▶"), "btnPlannerNext");
+    // Read out and hinted by what they do, not by their glyphs.
+    for (auto [glyph, name] : {std::pair{m_previous, "Vorheriger Zeitraum"}, std::pair{m_next, "Nächster Zeitraum"}}) {
+        glyph->setAccessibleName(QString::fromUtf8(name));
+        glyph->setToolTip(QString::fromUtf8(name));
+    }
     connect(m_previous, &QToolButton::clicked, this, &TJEXPlanner::showPrevious);
     connect(m_next, &QToolButton::clicked, this, &TJEXPlanner::showNext);
     connect(m_today, &QToolButton::clicked, this, [this] { setDate(TJEXClock::today()); });

@@ -24,6 +24,12 @@ namespace {
 constexpr int ImageTickAll = TdmImages::TickAllImage;
 constexpr int ImageTickNone = TdmImages::TickNoneImage;
 
+// "Alle markieren" / "Keine markieren" keep one Alt letter whichever they show.
+QString selectCaption(const QString& caption)
+{
+    return QString(caption).replace(QStringLiteral(" markieren"), QStringLiteral(" &markieren"));
+}
+
 TGUXToolbutton* toolButton(const QString& caption, const char* name, QWidget* parent)
 {
     auto* button = new TGUXToolbutton(caption, parent);
@@ -140,9 +146,9 @@ void TfrmFinish::BuildControls()
     grdTime->setDataSet(&m_controller.qryTime());
     timeLayout->addWidget(grdTime);
     auto* bottom = new QHBoxLayout;
-    btnSave = toolButton(QStringLiteral("Abrechnen"), "btnSave", grpTime);
-    btnSelect = toolButton(QStringLiteral("Alle markieren"), "btnSelect", grpTime);
-    btnAllesBerechnen = toolButton(QStringLiteral("alles Abrechnen"), "btnAllesBerechnen", grpTime);
+    btnSave = toolButton(QStringLiteral("&Abrechnen"), "btnSave", grpTime);
+    btnSelect = toolButton(selectCaption(QStringLiteral("Alle markieren")), "btnSelect", grpTime);
+    btnAllesBerechnen = toolButton(QStringLiteral("a&lles Abrechnen"), "btnAllesBerechnen", grpTime);
     bottom->addWidget(btnSave);
     bottom->addWidget(btnSelect);
     bottom->addWidget(btnAllesBerechnen);
@@ -156,9 +162,10 @@ void TfrmFinish::BuildControls()
     connect(btnSave, &QAbstractButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnSelect, &QAbstractButton::clicked, this, [this] { btnSelectClick(); });
     connect(btnAllesBerechnen, &QAbstractButton::clicked, this, [this] { btnAllesBerechnenClick(); });
-    // The grid edits nothing in place: a click on a tick cell writes the tick,
-    // guarded against rows billed or changed meanwhile.
+    // The grid edits nothing in place: a click on a tick cell, or Space on its
+    // row, writes the tick, guarded against rows billed or changed meanwhile.
     grdTime->OnClickCell = [this](int row, int column) { grdTimeCellClicked(row, column); };
+    grdTime->setTickField(QStringLiteral("ABRECHNEN"));
     TGUXLabelBuddies::attach(this);  // fields are read out by their captions
 }
 
@@ -175,7 +182,7 @@ void TfrmFinish::FormShow()
 {
     BuildControls();
     m_controller.FormShow();
-    btnSelect->setText(m_controller.SelectCaption());
+    btnSelect->setText(selectCaption(m_controller.SelectCaption()));
     setImage(btnSelect, ImageTickAll);
     setImage(btnSave, TdmImages::SaveImage);
 }
@@ -219,7 +226,7 @@ void TfrmFinish::btnSelectClick()
 {
     BuildControls();
     const bool ticked = m_controller.btnSelectClick();
-    btnSelect->setText(m_controller.SelectCaption());
+    btnSelect->setText(selectCaption(m_controller.SelectCaption()));
     setImage(btnSelect, ticked ? ImageTickNone : ImageTickAll);
 }
 
@@ -232,7 +239,7 @@ void TfrmFinish::btnAllesBerechnenClick()
 {
     BuildControls();
     const bool close = m_controller.btnAllesBerechnenClick();
-    btnSelect->setText(m_controller.SelectCaption());
+    btnSelect->setText(selectCaption(m_controller.SelectCaption()));
     if (close)
         accept();
 }

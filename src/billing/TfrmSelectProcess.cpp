@@ -69,12 +69,15 @@ TfrmSelectProcess::TfrmSelectProcess(TDM1& dm, TJEXUiContext& ui, QWidget* owner
 QWidget* TfrmSelectProcess::buildToolBar()
 {
     auto* bar = new TGUXPanel(this);
-    btnOk = new TGUXToolbutton(QStringLiteral("Übernehmen"), bar);
-    btnOrder = new TGUXToolbutton(QStringLiteral("Auftrag"), bar);
-    btnInvoice = new TGUXToolbutton(QStringLiteral("Rechnung"), bar);
+    btnOk = new TGUXToolbutton(QStringLiteral("&Übernehmen"), bar);
+    btnOrder = new TGUXToolbutton(QStringLiteral("&Auftrag"), bar);
+    btnInvoice = new TGUXToolbutton(QStringLiteral("&Rechnung"), bar);
     btnOrder->setCheckable(true);
     btnInvoice->setCheckable(true);
     btnOrder->setChecked(true);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOrder->setObjectName(QStringLiteral("btnOrder"));
+    btnInvoice->setObjectName(QStringLiteral("btnInvoice"));
     for (TGUXToolbutton* b : {btnOk, btnOrder, btnInvoice})
         bar->addControl(b);
     connect(btnOk, &QAbstractButton::clicked, this, &TfrmSelectProcess::btnOkClick);
@@ -87,6 +90,7 @@ void TfrmSelectProcess::buildGrids()
 {
     TJEXSelectProcessController& c = m_controller;
     grdOrder = new TDBJEXGrid(this);
+    grdOrder->setObjectName(QStringLiteral("grdOrder"));
     grdOrder->setRegistryKey(QStringLiteral("ZEITEN_AUFTRAG"));
     grdOrder->AddColumn(QStringLiteral("VRENUM"), QStringLiteral("Beleg Nr."), 90);
     grdOrder->AddColumn(QStringLiteral("KUN_NUM"), QStringLiteral("Ku-Nr."), 70);
@@ -98,6 +102,7 @@ void TfrmSelectProcess::buildGrids()
     grdOrder->setDataSet(&c.qryOrder);
 
     grdOrderPos = new TDBJEXGrid(this);
+    grdOrderPos->setObjectName(QStringLiteral("grdOrderPos"));
     grdOrderPos->setRegistryKey(QStringLiteral("ZEITEN_AUFTRAG_POS"));
     grdOrderPos->AddColumn(QStringLiteral("PROJEKT_ARTIKEL"), QStringLiteral("PA"), 30);
     grdOrderPos->AddColumn(QStringLiteral("POSITION"), QStringLiteral("Pos."), 40);
@@ -111,7 +116,8 @@ void TfrmSelectProcess::buildGrids()
     grdOrderPos->AddColumn(QStringLiteral("GPREIS"), QStringLiteral("G-Preis"), 70);
     grdOrderPos->AddColumn(QStringLiteral("POS_ID"), QStringLiteral("POS"), 40, -1);
     grdOrderPos->setDataSet(&c.qryOrderPos);
-    // "PA" is ticked with a click and stored at once; the controller decides.
+    // "PA" is ticked with a click or Space on the row and stored at once; the controller decides.
+    grdOrderPos->setTickField(QStringLiteral("PROJEKT_ARTIKEL"));
     grdOrderPos->OnClickCell = [this](int row, int column) {
         if (grdOrderPos->Column(column).FieldName != QLatin1String("PROJEKT_ARTIKEL"))
             return;

@@ -4,6 +4,7 @@
 #include "GUX/TGUXNavBar.h"
 #include "GUX/TGUXPageControl.h"
 #include "GUX/TGUXScreenFit.h"
+#include "GUX/TGUXTabOrder.h"
 #include "platform/EDatabaseError.h"
 #include "print/ReportKinds.h"
 #include "print/TfrmReportDesigner.h"
@@ -11,6 +12,7 @@
 #include "platform/JexFunctions.h"
 #include "ui/TGUXDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -78,7 +80,7 @@ void TfrmPrint::buildForm()
     NavBar = new TGUXNavBar;
     NavBar->setObjectName(QStringLiteral("NavBar"));
     // The list of the output entries: caption|tag|image, an empty caption is skipped.
-    const int panel = NavBar->addPanel(QStringLiteral("Ausgabe"));
+    const int panel = NavBar->addPanel(QStringLiteral("&Ausgabe"));
     for (const QString& entry : QStringLiteral("Drucker|1|0,PDF|2|1").split(QLatin1Char(','))) {
         const QStringList parts = entry.split(QLatin1Char('|'));
         if (parts.value(0).isEmpty()) continue;
@@ -95,8 +97,8 @@ void TfrmPrint::buildForm()
     cbForm = new QComboBox;
     cbForm->setObjectName(QStringLiteral("cbForm"));
     btnEdit = new QPushButton(QStringLiteral("&Bearbeiten"));
-    btnPreview = new QPushButton(QStringLiteral("Vorschau"));
-    btnClose = new QPushButton(QStringLiteral("Schließen"));
+    btnPreview = new QPushButton(QStringLiteral("&Vorschau"));
+    btnClose = new QPushButton(QStringLiteral("S&chließen"));
 
     pPrinter = new QWidget;
     auto* printerPage = new QVBoxLayout(pPrinter);
@@ -118,8 +120,8 @@ void TfrmPrint::buildForm()
     printerPage->addStretch(1);
     m_printerButtons = new QHBoxLayout;
     // Owned by its page until showPage puts it into the page's button row.
-    btnSetup = new QPushButton(QStringLiteral("Einrichten"), pPrinter);
-    btnPrint = new QPushButton(QStringLiteral("Drucken"));
+    btnSetup = new QPushButton(QStringLiteral("&Einrichten"), pPrinter);
+    btnPrint = new QPushButton(QStringLiteral("&Drucken"));
     printerPage->addLayout(m_printerButtons);
     Pagecontrol->addTab(pPrinter, QStringLiteral("Drucker"));
 
@@ -133,6 +135,7 @@ void TfrmPrint::buildForm()
     PDFPath = new QLineEdit;
     btnPDFPath = new QPushButton(QStringLiteral("..."));
     btnPDFPath->setFixedWidth(32);
+    btnPDFPath->setAccessibleName(QStringLiteral("Ausgabeort wählen"));
     pathRow->addWidget(PDFPath, 1);
     pathRow->addWidget(btnPDFPath);
     pdfPage->addLayout(pathRow);
@@ -140,7 +143,7 @@ void TfrmPrint::buildForm()
     pdfPage->addWidget(cbOpenPDF);
     pdfPage->addStretch(1);
     m_pdfButtons = new QHBoxLayout;
-    btnPDF = new QPushButton(QStringLiteral("Speichern"), pPDF);
+    btnPDF = new QPushButton(QStringLiteral("&Speichern"), pPDF);
     pdfPage->addLayout(m_pdfButtons);
     Pagecontrol->addTab(pPDF, QStringLiteral("PDF"));
 
@@ -209,6 +212,11 @@ void TfrmPrint::showPage(int tag)
     buttons->addWidget(btnPreview);
     buttons->addWidget(pdf ? btnPDF : btnPrint);
     buttons->addWidget(btnClose);
+    // The shared controls moved: Tab goes through the shown page as it reads.
+    TGUXTabOrder::followLayout(this);
+    // Chosen in the output list, the list keeps the keyboard: the arrows choose on, Tab goes into the page.
+    if (NavBar->isAncestorOf(QApplication::focusWidget()))
+        return;
     if (pdf)
         btnPDF->setFocus();
     else if (btnPrint->isEnabled())

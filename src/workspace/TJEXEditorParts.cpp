@@ -28,6 +28,9 @@ void addActionButtons(QWidget* toolbar, QHBoxLayout* layout, const TJEXRichEditA
             button->setObjectName(QStringLiteral("btn") + action->objectName());
             button->setDefaultAction(action);
             button->setAutoRaise(true);
+            // The colour's action has no caption or hint of its own: a screen reader is told what it does.
+            if (action == a.RVFontColor)
+                button->setAccessibleName(QStringLiteral("Schriftfarbe"));
             layout->addWidget(button);
         }
         layout->addSpacing(6);

@@ -167,12 +167,12 @@ void TstFinishDialog::customerNameKeepsItsDistanceToTheNextCaption()
 void TstFinishDialog::selectAllTogglesTwice()
 {
     show();
-    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle markieren"));
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle &markieren"));  // Alt+M either way
     m_form->btnSelectClick();
-    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Keine markieren"));
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Keine &markieren"));
     QCOMPARE(listedIds(), (QStringList{"1x", "2", "4x"}));  // the running stamp stays unticked
     m_form->btnSelectClick();
-    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle markieren"));
+    QCOMPARE(m_form->btnSelect->text(), QStringLiteral("Alle &markieren"));  // Alt+M either way
     QCOMPARE(listedIds(), (QStringList{"1", "2", "4"}));
     QCOMPARE(count("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ABRECHNEN=1"), 1);  // only the deleted one
     QCOMPARE(m_script.count(), 0);

@@ -64,10 +64,14 @@ void TProjectFields::buildFields()
     CustomerEdit = new QLineEdit(this);
     CustomerEdit->setObjectName(QStringLiteral("CustomerEdit"));
     CustomerEdit->setToolTip(QStringLiteral("mit F3 gelangen Sie in die Adressauswahl"));
+    // What the tool tip says, seen without a mouse while the field is empty.
+    CustomerEdit->setPlaceholderText(QStringLiteral("F3: Adressauswahl"));
     Receipt = new QLineEdit(this);
     Receipt->setObjectName(QStringLiteral("Receipt"));
     // The document is chosen through its own dialog; a customer also by typing its number.
     Receipt->setReadOnly(true);
+    Receipt->setToolTip(QStringLiteral("mit F3 gelangen Sie in die Vorgangsauswahl"));
+    Receipt->setPlaceholderText(QStringLiteral("F3: Vorgang zuweisen"));
 }
 
 void TProjectFields::placeFields()
@@ -106,10 +110,16 @@ void TProjectFields::buildEditButtons()
     const QIcon pickIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     QAction* receiptButton = Receipt->addAction(pickIcon, QLineEdit::TrailingPosition);
     receiptButton->setObjectName(QStringLiteral("ReceiptButton"));
-    receiptButton->setToolTip(QStringLiteral("Vorgang zuweisen"));
+    receiptButton->setText(QStringLiteral("Vorgang zuweisen"));  // what a screen reader says (the button shows its picture)
+    receiptButton->setToolTip(QStringLiteral("Vorgang zuweisen (F3)"));
+    // The field's button is no Tab stop: F3 in the field presses it.
+    receiptButton->setShortcut(QKeySequence(Qt::Key_F3));
+    receiptButton->setShortcutContext(Qt::WidgetShortcut);
     connect(receiptButton, &QAction::triggered, this, &TProjectFields::documentPickRequested);
     QAction* customerButton = CustomerEdit->addAction(pickIcon, QLineEdit::TrailingPosition);
     customerButton->setObjectName(QStringLiteral("CustomerButton"));
+    customerButton->setText(QStringLiteral("Adressauswahl"));
+    customerButton->setToolTip(QStringLiteral("Adressauswahl (F3)"));
     connect(customerButton, &QAction::triggered, this, &TProjectFields::customerPickRequested);
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), CustomerEdit);
     f3->setContext(Qt::WidgetShortcut);

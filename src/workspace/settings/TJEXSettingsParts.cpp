@@ -25,7 +25,7 @@ TGUXPanel* TJEXSettingsParts::SaveBar(QWidget* parent, TGUXToolbutton*& btnSave)
 {
     auto* bar = new TGUXPanel(parent);
     bar->setObjectName(QStringLiteral("pnlBottom"));
-    btnSave = new TGUXToolbutton(QStringLiteral("Speichern"), bar);
+    btnSave = new TGUXToolbutton(QStringLiteral("&Speichern"), bar);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     bar->addControl(btnSave);
     return bar;

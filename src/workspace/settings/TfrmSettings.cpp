@@ -192,7 +192,7 @@ void TfrmSettings::BuildPage2()
     memTodoTime->setObjectName(QStringLiteral("memTodoTime"));
     memTodoTime->setTabChangesFocus(true);
     times->layout()->addWidget(memTodoTime);
-    btnSort = new TGUXButton(QStringLiteral("Sortieren"), times);
+    btnSort = new TGUXButton(QStringLiteral("S&ortieren"), times);
     btnSort->setObjectName(QStringLiteral("btnSort"));
     times->layout()->addWidget(btnSort);
     row->addWidget(times);

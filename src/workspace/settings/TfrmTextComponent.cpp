@@ -13,6 +13,7 @@
 #include "platform/TJEXRichEditActions.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "ui/TGUXDialog.h"
+#include "ui/TJEXGridHelper.h"
 #include "workspace/TJEXEditorParts.h"
 #include "workspace/settings/TJEXTextBlocks.h"
 #include "ui/TJEXUiContext.h"
@@ -58,6 +59,8 @@ void TfrmTextComponent::Build()
     gridComponent->AddColumn(QStringLiteral("BESCHREIBUNG"), QStringLiteral("Beschreibung"), 420);
     gridComponent->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridComponent->setDataSet(&Blocks->QueryComponent);
+    // Set up as every list: Tab goes on to the next control, Enter shows the row's details.
+    m_ui.GridHelper().Init(gridComponent);
     listColumn->addWidget(gridComponent);
     pEdit = new QWidget(pPage);
     pEdit->setObjectName(QStringLiteral("pEdit"));
@@ -85,10 +88,10 @@ void TfrmTextComponent::Build()
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    btnList = button(QStringLiteral("Liste"), "btnList");
-    btnDetails = button(QStringLiteral("Details"), "btnDetails");
-    btnOk = button(QStringLiteral("Übernehmen"), "btnOk");
-    btnClose = button(QStringLiteral("Schliessen"), "btnClose");
+    btnList = button(QStringLiteral("&Liste"), "btnList");
+    btnDetails = button(QStringLiteral("&Details"), "btnDetails");
+    btnOk = button(QStringLiteral("&Übernehmen"), "btnOk");
+    btnClose = button(QStringLiteral("S&chliessen"), "btnClose");
     for (TGUXToolbutton* page : {btnList, btnDetails}) {
         page->setCheckable(true);
         tools->addControl(page);

@@ -108,7 +108,7 @@ void TfrmUserSettings::BuildLayout()
     tvUsername = new QLineEdit(gbTV);
     tvUsername->setObjectName(QStringLiteral("tvUsername"));
     tv->addWidget(tvUsername);
-    btnTestTV = new TGUXButton(QStringLiteral("Testen"), gbTV);
+    btnTestTV = new TGUXButton(QStringLiteral("&Testen"), gbTV);
     btnTestTV->setObjectName(QStringLiteral("btnTestTV"));
     tv->addWidget(btnTestTV, 0, Qt::AlignRight);
     right->addWidget(gbTV);
@@ -116,7 +116,7 @@ void TfrmUserSettings::BuildLayout()
     grpRichText = new QGroupBox(QStringLiteral("RichText Standardschriftart"), this);
     grpRichText->setObjectName(QStringLiteral("grpRichText"));
     auto* rich = new QVBoxLayout(grpRichText);
-    btnRichtext = new TGUXButton(QStringLiteral("RichText Schriftart"), grpRichText);
+    btnRichtext = new TGUXButton(QStringLiteral("&RichText Schriftart"), grpRichText);
     btnRichtext->setObjectName(QStringLiteral("btnRichtext"));
     rich->addWidget(btnRichtext);
     right->addWidget(grpRichText);

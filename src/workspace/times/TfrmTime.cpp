@@ -89,6 +89,12 @@ void TfrmTime::BuildControls()
     auto* todoLayout = new QGridLayout(todo);
     lcTodo = new QComboBox(todo);
     lcTodo->setObjectName(QStringLiteral("lcTodo"));
+    // Its caption is the group's painted title: a screen reader is told it as the box's name, and
+    // (where a combo box is named by its choice) by a label that names it without being shown.
+    lcTodo->setAccessibleName(QStringLiteral("Aufgabe"));
+    auto* todoCaption = new QLabel(QStringLiteral("Aufgabe"), todo);
+    todoCaption->setBuddy(lcTodo);
+    todoCaption->hide();
     btnToDoDelete = new TGUXToolbutton(QStringLiteral("&Aufgabe entfernen"), todo);
     btnToDoDelete->setObjectName(QStringLiteral("btnToDoDelete"));
     edProgress = TJEXEditorParts::progressEditor("edProgress", 5, todo);

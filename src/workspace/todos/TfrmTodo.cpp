@@ -65,6 +65,8 @@ void TfrmTodo::BuildControls()
     cbPriority->setObjectName(QStringLiteral("cbPriority"));
     cbPriority->addItems({QStringLiteral("Niedrig"), QStringLiteral("Normal"), QStringLiteral("Hoch")});
     edProgress = TJEXEditorParts::progressEditor("edProgress", 5, this);
+    // Beside its bar, out of its caption's reach: a screen reader is told its name.
+    edProgress->setAccessibleName(QStringLiteral("Fortschritt"));
     Progress = TJEXEditorParts::progressBar("Progress", this);
     dtTodoDue = new TGUXDBDateTimePicker(this);
     dtTodoDue->setObjectName(QStringLiteral("dtTodoDue"));

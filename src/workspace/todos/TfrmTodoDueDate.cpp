@@ -53,7 +53,7 @@ void TfrmTodoDueDate::BuildControls(TGUXImageList* statusImages, TGUXImageList* 
     btnWeek = PeriodButton(TTodoDuePeriod::Week, "btnWeek");
     btnNextSeven = PeriodButton(TTodoDuePeriod::NextSeven, "btnNextSeven");
     btnMonth = PeriodButton(TTodoDuePeriod::Month, "btnMonth");
-    btnClose = new TGUXToolbutton(QStringLiteral("Schliessen"), tlbPeriods);
+    btnClose = new TGUXToolbutton(QStringLiteral("S&chliessen"), tlbPeriods);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     tlbPeriods->addControlRight(btnClose);
     connect(btnClose, &QAbstractButton::clicked, this, [this] { done(2); });

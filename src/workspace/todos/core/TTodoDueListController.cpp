@@ -23,12 +23,12 @@ struct PeriodPage {
     int image;
 };
 
-// Index = period - 1.
+// Index = period - 1. The buttons' captions carry their Alt letters.
 const PeriodPage Pages[] = {
-    {"Fällig", "Fällige Aufgaben", TdmImages::DueImage},
-    {"diese Woche", "Fällige Aufgaben diese Woche", TdmImages::DueWeekImage},
-    {"nächsten 7 Tage", "Fällige Aufgaben nächsten 7 Tage", TdmImages::DueNextSevenImage},
-    {"diesen Monat", "Fällige Aufgaben diesen Monat", TdmImages::DueMonthImage},
+    {"&Fällig", "Fällige Aufgaben", TdmImages::DueImage},
+    {"diese &Woche", "Fällige Aufgaben diese Woche", TdmImages::DueWeekImage},
+    {"&nächsten 7 Tage", "Fällige Aufgaben nächsten 7 Tage", TdmImages::DueNextSevenImage},
+    {"diesen &Monat", "Fällige Aufgaben diesen Monat", TdmImages::DueMonthImage},
 };
 
 const PeriodPage* pageOf(int period)

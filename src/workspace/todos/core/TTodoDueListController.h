@@ -58,7 +58,7 @@ public:
     // the status, an empty sort by the due date.
     static QString OrderBy(const QString& gridOrder);
 
-    static QString ButtonCaption(int period);  // "Fällig", "diese Woche", ...
+    static QString ButtonCaption(int period);  // "&Fällig", "diese &Woche", ... (with the Alt letter)
     static QString PageCaption(int period);    // "Fällige Aufgaben", ... (empty for an unknown period)
     static int PageImage(int period);          // index in the 16-pixel collection; -1 for an unknown period
 
