@@ -1,17 +1,32 @@
 #include "platform/TJEXRichEdit.h"
 
+#include "platform/RtfInsertion.h"
 #include "platform/RtfKeptPart.h"
-#include "platform/RtfPicture.h"
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
+
+namespace {
+// The names other programs give RTF on the clipboard, the usual one first.
+const char* const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+QByteArray rtfOf(const QMimeData* source)
+{
+    for (const char* type : kRtfTypes) {
+        const QByteArray rtf = source->data(QString::fromLatin1(type));
+        if (RtfReader::isRtf(rtf))
+            return rtf;
+    }
+    return {};
+}
+}  // namespace
 
 TJEXRichEdit::TJEXRichEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -99,7 +114,7 @@ bool TJEXRichEdit::insertRtf(const QByteArray& rtf)
     QTextDocument block;
     block.setDefaultFont(document()->defaultFont());
     RtfReader::read(rtf, &block);
-    return insertDocument(block);
+    return insertDocument(&block);
 }
 
 bool TJEXRichEdit::insertRtf(const QString& rtf)
@@ -107,20 +122,49 @@ bool TJEXRichEdit::insertRtf(const QString& rtf)
     QTextDocument block;
     block.setDefaultFont(document()->defaultFont());
     RtfReader::readStoredText(rtf, &block);
-    return insertDocument(block);
+    return insertDocument(&block);
 }
 
-bool TJEXRichEdit::insertDocument(const QTextDocument& block)
+bool TJEXRichEdit::insertDocument(QTextDocument* block)
 {
-    if (isReadOnly() || block.isEmpty())
+    if (isReadOnly() || block->isEmpty())
         return false;
-    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(&block));
-    cursor.endEditBlock();
+    RtfInsertion::insert(block, cursor);
     setTextCursor(cursor);
     return true;
+}
+
+QMimeData* TJEXRichEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return QTextEdit::createMimeDataFromSelection();
+    const std::unique_ptr<QTextDocument> copy = RtfInsertion::copyOf(selection);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kRtfTypes[0]), RtfWriter::write(copy.get()));
+    data->setText(RtfPlainText::fromDocument(copy.get()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    return data;
+}
+
+bool TJEXRichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return !rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TJEXRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    const QByteArray rtf = rtfOf(source);
+    if (!rtf.isEmpty()) {
+        QTextDocument block;
+        block.setDefaultFont(document()->defaultFont());
+        RtfReader::read(rtf, &block);
+        if (insertDocument(&block)) {
+            ensureCursorVisible();
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 QTextCharFormat TJEXRichEdit::fontAtCaret() const
@@ -161,14 +205,13 @@ bool TJEXRichEdit::insertTextBlock(const QByteArray& rtf)
     all.select(QTextCursor::Document);
     all.mergeCharFormat(fontAtCaret());
 
-    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     if (!cursor.atBlockStart())
         cursor.insertBlock();
-    cursor.insertFragment(QTextDocumentFragment(&block));
+    RtfInsertion::insert(&block, cursor);
     if (!cursor.atBlockEnd()) {
         cursor.insertBlock();
         cursor.movePosition(QTextCursor::PreviousCharacter);
