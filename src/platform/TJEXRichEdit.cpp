@@ -2,6 +2,7 @@
 
 #include "platform/RtfInsertion.h"
 #include "platform/RtfKeptPart.h"
+#include "platform/RtfMimeData.h"
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
@@ -15,7 +16,7 @@
 
 namespace {
 // The names other programs give RTF on the clipboard, the usual one first.
-const char* const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+const char* const kRtfTypes[] = {RtfMimeData::kRtfType, "application/rtf", "text/richtext"};
 
 QByteArray rtfOf(const QMimeData* source)
 {
@@ -140,11 +141,7 @@ QMimeData* TJEXRichEdit::createMimeDataFromSelection() const
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection())
         return QTextEdit::createMimeDataFromSelection();
-    const std::unique_ptr<QTextDocument> copy = RtfInsertion::copyOf(selection);
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kRtfTypes[0]), RtfWriter::write(copy.get()));
-    data->setText(RtfPlainText::fromDocument(copy.get()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    return data;
+    return new RtfMimeData(RtfInsertion::copyOf(selection));
 }
 
 bool TJEXRichEdit::canInsertFromMimeData(const QMimeData* source) const

@@ -172,6 +172,9 @@ void TestRichEditClipboard::movedAndCopiedTextKeepsEveryPart()
         break;
     case Move::CopyPasteKeys:
         QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        // Other programs find the text as it shows, and RTF.
+        QCOMPARE(QApplication::clipboard()->text(), middle);
+        QVERIFY(RtfReader::isRtf(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf"))));
         caretToEnd(*editor);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         break;
@@ -234,12 +237,17 @@ void TestRichEditClipboard::pasteFromAnotherProgramTakesItsRtf()
     editor.setFocus();
     caretToEnd(editor);
     QTest::keyClick(&editor, Qt::Key_Return);
+    const QByteArray beforePaste = editor.rtf();
     QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
 
     const Saved saved = reread(editor);
     QCOMPARE(saved.twin, QStringLiteral("Text и\r\nSeite č und "));
     QCOMPARE(saved.parts.size(), 2);
     QCOMPARE(saved.parts.value(1), kMetafile);
+
+    // One key takes the whole paste back.
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.rtf(), beforePaste);
 }
 
 void TestRichEditClipboard::insertedFieldsKeepTheirFonts_data()
