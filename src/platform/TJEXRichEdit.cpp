@@ -18,9 +18,21 @@ namespace {
 // The names other programs give RTF on the clipboard, the usual one first.
 const char* const kRtfTypes[] = {RtfMimeData::kRtfType, "application/rtf", "text/richtext"};
 
+// Asks for the names only: the paste action asks whether it can paste on
+// every move of the caret, and reading the data from another program costs.
+bool offersRtf(const QMimeData* source)
+{
+    for (const char* type : kRtfTypes)
+        if (source->hasFormat(QString::fromLatin1(type)))
+            return true;
+    return false;
+}
+
 QByteArray rtfOf(const QMimeData* source)
 {
     for (const char* type : kRtfTypes) {
+        if (!source->hasFormat(QString::fromLatin1(type)))
+            continue;
         const QByteArray rtf = source->data(QString::fromLatin1(type));
         if (RtfReader::isRtf(rtf))
             return rtf;
@@ -146,7 +158,7 @@ QMimeData* TJEXRichEdit::createMimeDataFromSelection() const
 
 bool TJEXRichEdit::canInsertFromMimeData(const QMimeData* source) const
 {
-    return !rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+    return offersRtf(source) || QTextEdit::canInsertFromMimeData(source);
 }
 
 void TJEXRichEdit::insertFromMimeData(const QMimeData* source)
