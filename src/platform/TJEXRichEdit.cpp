@@ -1,17 +1,45 @@
 #include "platform/TJEXRichEdit.h"
 
+#include "platform/RtfInsertion.h"
 #include "platform/RtfKeptPart.h"
-#include "platform/RtfPicture.h"
+#include "platform/RtfMimeData.h"
 #include "platform/RtfPlainText.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
+
+namespace {
+// The names other programs give RTF on the clipboard, the usual one first.
+const char* const kRtfTypes[] = {RtfMimeData::kRtfType, "application/rtf", "text/richtext"};
+
+// Asks for the names only: the paste action asks whether it can paste on
+// every move of the caret, and reading the data from another program costs.
+bool offersRtf(const QMimeData* source)
+{
+    for (const char* type : kRtfTypes)
+        if (source->hasFormat(QString::fromLatin1(type)))
+            return true;
+    return false;
+}
+
+QByteArray rtfOf(const QMimeData* source)
+{
+    for (const char* type : kRtfTypes) {
+        if (!source->hasFormat(QString::fromLatin1(type)))
+            continue;
+        const QByteArray rtf = source->data(QString::fromLatin1(type));
+        if (RtfReader::isRtf(rtf))
+            return rtf;
+    }
+    return {};
+}
+}  // namespace
 
 TJEXRichEdit::TJEXRichEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -99,7 +127,7 @@ bool TJEXRichEdit::insertRtf(const QByteArray& rtf)
     QTextDocument block;
     block.setDefaultFont(document()->defaultFont());
     RtfReader::read(rtf, &block);
-    return insertDocument(block);
+    return insertDocument(&block);
 }
 
 bool TJEXRichEdit::insertRtf(const QString& rtf)
@@ -107,20 +135,45 @@ bool TJEXRichEdit::insertRtf(const QString& rtf)
     QTextDocument block;
     block.setDefaultFont(document()->defaultFont());
     RtfReader::readStoredText(rtf, &block);
-    return insertDocument(block);
+    return insertDocument(&block);
 }
 
-bool TJEXRichEdit::insertDocument(const QTextDocument& block)
+bool TJEXRichEdit::insertDocument(QTextDocument* block)
 {
-    if (isReadOnly() || block.isEmpty())
+    if (isReadOnly() || block->isEmpty())
         return false;
-    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(&block));
-    cursor.endEditBlock();
+    RtfInsertion::insert(block, cursor);
     setTextCursor(cursor);
     return true;
+}
+
+QMimeData* TJEXRichEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return QTextEdit::createMimeDataFromSelection();
+    return new RtfMimeData(RtfInsertion::copyOf(selection));
+}
+
+bool TJEXRichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return offersRtf(source) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TJEXRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    const QByteArray rtf = rtfOf(source);
+    if (!rtf.isEmpty()) {
+        QTextDocument block;
+        block.setDefaultFont(document()->defaultFont());
+        RtfReader::read(rtf, &block);
+        if (insertDocument(&block)) {
+            ensureCursorVisible();
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 QTextCharFormat TJEXRichEdit::fontAtCaret() const
@@ -161,14 +214,13 @@ bool TJEXRichEdit::insertTextBlock(const QByteArray& rtf)
     all.select(QTextCursor::Document);
     all.mergeCharFormat(fontAtCaret());
 
-    RtfPicture::copyImages(block, document());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
     if (!cursor.atBlockStart())
         cursor.insertBlock();
-    cursor.insertFragment(QTextDocumentFragment(&block));
+    RtfInsertion::insert(&block, cursor);
     if (!cursor.atBlockEnd()) {
         cursor.insertBlock();
         cursor.movePosition(QTextCursor::PreviousCharacter);

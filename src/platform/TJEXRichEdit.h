@@ -45,6 +45,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Cut, copy and drag carry the selection as RTF of this program's writer
+    // (under "text/rtf"), so kept parts and pictures keep their bytes; a
+    // paste or drop takes RTF first, from these editors and other programs.
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     // Marks the program's own changes of the document while it lives.
@@ -60,7 +66,7 @@ private:
     void applyStyleToEmptyText();
     void showFromTheTop();
     QTextCharFormat fontAtCaret() const;
-    bool insertDocument(const QTextDocument& block);
+    bool insertDocument(QTextDocument* block);
 
     TJEXRichEditStyle m_style;
     int m_programChanges = 0;

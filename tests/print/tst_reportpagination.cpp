@@ -44,7 +44,10 @@ QString giantRtf()
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs1600 Riesig\\par}");
 }
 
-// The text of every line of a document whose top lies in [from, to) (pixels).
+// Marks of where a line may or may not break, which print nothing.
+const QRegularExpression kInvisible(QStringLiteral("[\\x{200B}\\x{2060}]"));
+
+// The text of every line of a document whose top lies in [from, to) (pixels), as printed.
 QStringList lineTexts(const QTextDocument& doc, double from = 0, double to = 1e12)
 {
     QStringList texts;
@@ -53,7 +56,7 @@ QStringList lineTexts(const QTextDocument& doc, double from = 0, double to = 1e1
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
             const QTextLine line = block.layout()->lineAt(i);
             if (blockTop + line.y() >= from - 0.5 && blockTop + line.y() < to - 0.5)
-                texts.append(block.text().mid(line.textStart(), line.textLength()));
+                texts.append(block.text().mid(line.textStart(), line.textLength()).remove(kInvisible));
         }
     }
     return texts;
@@ -264,26 +267,38 @@ void TestReportPagination::richCellPrintsPicturesAtTheirSizeAndTablesByRow()
 
 // A long description of one paragraph with many runs and some long words:
 // sliced into pages, every line is printed once, and the lines break where
-// a layout of the whole paragraph at once breaks them.
+// a layout of the whole paragraph at once breaks them, also where a piece
+// of the paragraph would break elsewhere on its own (numbers and slashes).
 void TestReportPagination::longParagraphPrintsEveryLineOnce_data()
 {
+    QTest::addColumn<QString>("body");
     QTest::addColumn<double>("widthMm");
     QTest::addColumn<int>("halfPoints");
-    QTest::newRow("column") << 150.0 << 20;
-    QTest::newRow("wide column, small print") << 400.0 << 3;
+    QTest::addColumn<int>("minimumLength");
+    QString words;
+    for (int i = 0; i < 2000; ++i) {
+        // Now and then a word longer than a line, as a pasted link or a row of part numbers.
+        const QString word = i % 50 == 0 ? QStringLiteral("Langwort%1").arg(i).repeated(30) : QStringLiteral("w%1").arg(i);
+        words += i % 2 ? word + ' ' : QStringLiteral("{\\b ") + word + QStringLiteral("} ");
+    }
+    QTest::newRow("column") << words << 150.0 << 20 << 20000;
+    QTest::newRow("wide column, small print") << words << 400.0 << 3 << 20000;
+    // Numbers between slashes or dashes, alternately bold: where such a
+    // word may break depends on what stands before it in the paragraph.
+    const QString slashed = QStringLiteral("{\\b 7}/").repeated(1200);
+    QTest::newRow("numbers and slashes") << slashed << 150.0 << 20 << 2000;
+    QTest::newRow("numbers and slashes, narrow") << slashed << 47.0 << 16 << 2000;
+    QTest::newRow("part numbers") << QStringLiteral("{\\b 4711}-0815/").repeated(600) << 90.0 << 20 << 2000;
 }
 
 void TestReportPagination::longParagraphPrintsEveryLineOnce()
 {
+    QFETCH(QString, body);
     QFETCH(double, widthMm);
     QFETCH(int, halfPoints);
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs%1\\qj\\fi400\\sa200 ").arg(halfPoints);
-    for (int i = 0; i < 2000; ++i) {
-        // Now and then a word longer than a line, as a pasted link or a row of part numbers.
-        const QString word = i % 50 == 0 ? QStringLiteral("Langwort%1").arg(i).repeated(30) : QStringLiteral("w%1").arg(i);
-        rtf += i % 2 ? word + ' ' : QStringLiteral("{\\b ") + word + QStringLiteral("} ");
-    }
-    rtf += QStringLiteral("\\par Schluss\\par}");
+    QFETCH(int, minimumLength);
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs%1\\qj\\fi400\\sa200 ").arg(halfPoints)
+        + body + QStringLiteral("\\par Schluss\\par}");
     const QFont font = ReportUnits::font("DejaVu Sans", 9);
     const ReportTextBox box(rtf, font, widthMm, ReportAlignment::Left);
 
@@ -299,7 +314,7 @@ void TestReportPagination::longParagraphPrintsEveryLineOnce()
     whole.setDocumentMargin(0);
     whole.setTextWidth(ReportUnits::mmToPx(widthMm));
     const QStringList expected = lineTexts(whole);
-    QVERIFY(expected.join(QString()).size() > 20000);
+    QVERIFY(expected.join(QString()).size() > minimumLength);
 
     // Pages of an eighth of the text, cut at line bottoms as the paginator does.
     const double pageHeight = box.heightMm() / 8;

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextTable>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -113,10 +115,48 @@ void splitLongParagraphs(QTextDocument& document)
     cursor.endEditBlock();
 }
 
+// The places in `text` from `from` on where a line may break, counted from `from`.
+QList<qsizetype> breaksFrom(const QString& text, qsizetype from)
+{
+    QList<qsizetype> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    finder.setPosition(from);
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) breaks.append(at - from);
+    return breaks;
+}
+
+// Where a line may break depends on the characters before (numbers, slashes,
+// quotes): a piece that starts within a word would find breaks the whole
+// paragraph does not have ("7/7/7" breaks after its first "7/"), or miss
+// some. An invisible word joiner takes away a break the paragraph lacks, a
+// zero width space adds one it has. `cursor` stands at the piece's start;
+// `joined` is the text before it in the paragraph plus the piece, which
+// starts at `start` in it.
+void keepParagraphBreaks(QTextCursor& cursor, const QString& joined, qsizetype start)
+{
+    const QList<qsizetype> whole = breaksFrom(joined, start);
+    const QList<qsizetype> own = breaksFrom(joined.mid(start), 0);
+    QList<qsizetype> extra, missing;
+    std::set_difference(own.cbegin(), own.cend(), whole.cbegin(), whole.cend(), std::back_inserter(extra));
+    std::set_difference(whole.cbegin(), whole.cend(), own.cbegin(), own.cend(), std::back_inserter(missing));
+    if (extra.isEmpty() && missing.isEmpty()) return;
+    QList<std::pair<qsizetype, QChar>> marks;
+    for (const qsizetype at : std::as_const(extra)) marks.append({at, QChar(0x2060)});
+    for (const qsizetype at : std::as_const(missing)) marks.append({at, QChar(0x200B)});
+    // From the end, so the places still to mark stay where they are.
+    std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int pieceStart = cursor.position();
+    for (const auto& [at, mark] : std::as_const(marks)) {
+        cursor.setPosition(pieceStart + int(at));
+        cursor.insertText(QString(mark));
+    }
+}
+
 // A cut ends its piece's last line early. Once laid out, that last line
 // moves on to the next piece, which then starts where the paragraph's line
-// starts; only the two pieces are laid out again. A piece of one line (a
-// very wide column) takes in the next piece instead.
+// starts and breaks where the paragraph breaks; only the two pieces are laid
+// out again. A piece of one line (a very wide column) takes in the next piece
+// instead.
 void mendPieces(QTextDocument& document)
 {
     auto* layout = document.documentLayout();
@@ -131,8 +171,8 @@ void mendPieces(QTextDocument& document)
         layout->blockBoundingRect(block);  // laid out
         const QTextLayout* lines = block.layout();
         const bool moveLastLine = lines->lineCount() >= 2;
-        const int lastLineStart =
-            moveLastLine ? block.position() + lines->lineAt(lines->lineCount() - 1).textStart() : -1;
+        const int lastLineStart = moveLastLine ? lines->lineAt(lines->lineCount() - 1).textStart() : -1;
+        const QString joined = block.text() + next.text();
         const QTextBlockFormat ownFormat = block.blockFormat();
         const QTextBlockFormat nextFormat = next.blockFormat();
         QTextCursor cursor(&document);
@@ -140,8 +180,9 @@ void mendPieces(QTextDocument& document)
         cursor.setPosition(next.position());
         cursor.deletePreviousChar();
         if (moveLastLine) {
-            cursor.setPosition(lastLineStart);
+            cursor.setPosition(block.position() + lastLineStart);
             cursor.insertBlock(nextFormat, cursor.charFormat());
+            keepParagraphBreaks(cursor, joined, lastLineStart);
         }
         QTextCursor(block).setBlockFormat(ownFormat);
         cursor.endEditBlock();

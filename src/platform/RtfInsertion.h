@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+
+// Moves rich text from one document into another: a text block, a paste, a
+// drop. Kept parts (see RtfKeptPart) name fonts and colours by their number
+// in the tables of the text they were read from; inserted into a text whose
+// tables give those numbers other fonts, a field in a Central European font
+// would turn Cyrillic. So their numbers are changed to those of the same
+// fonts and colours in the target, which takes in what it lacks.
+class RtfInsertion {
+public:
+    // Inserts all of `block` at `cursor` (replacing its selection) as one
+    // undoable edit; its kept parts are renumbered and its pictures' images
+    // copied into the cursor's document.
+    static void insert(QTextDocument* block, QTextCursor& cursor);
+
+    // Makes the kept parts of `block` name the numbers the same fonts and
+    // colours have in `target`'s tables; adds the missing ones there.
+    static void adoptTables(QTextDocument* block, QTextDocument* target);
+
+    // The selection as a document of its own: text, kept parts, pictures
+    // with their images, and the source's font and colour tables, which its
+    // kept parts name.
+    static std::unique_ptr<QTextDocument> copyOf(const QTextCursor& selection);
+};
