@@ -58,7 +58,6 @@ void TProjectPages::showCurrentRow()
     const TJEXProjectRowState row = m_projects.CurrentRowState();
     const TJEXProjectRights rights = m_projects.Rights();
     const TJEXProjectEnables e = ProjectRowEnables(row, rights);
-    m_opensOnArchive = e.detailsTag != 0;
     emit rowShown(row, e.projectDetails);
     m_list->setAddEnabled(rights.canInsert);
     m_project->showRow(e);
@@ -68,10 +67,7 @@ void TProjectPages::showCurrentRow()
 
 bool TProjectPages::addProject()
 {
-    if (!m_project->addProject())
-        return false;
-    m_opensOnArchive = false;
-    return true;
+    return m_project->addProject();
 }
 
 void TProjectPages::focusNewProject()
@@ -110,6 +106,12 @@ bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
     return m_openProject.record().ConfirmWindowClose(leave);
 }
 
+bool TProjectPages::opensOnArchive() const
+{
+    const TJEXProjectRowState row = m_projects.CurrentRowState();
+    return !row.newRecord && row.hasRows && ProjectInArchive(row.status, row.deleted);
+}
+
 bool TProjectPages::showsTheProject(TWorkspacePage page)
 {
     return page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
@@ -121,7 +123,7 @@ std::optional<TWorkspacePage> TProjectPages::pageToShow(TWorkspacePage requested
         return requested;
     if (m_projects.CurrentProjectId() <= 0 && !m_projects.projects().isEditing())
         return std::nullopt;
-    if (requested == TWorkspacePage::Project && m_opensOnArchive)
+    if (requested == TWorkspacePage::Project && opensOnArchive())
         return TWorkspacePage::Archive;
     return requested;
 }
