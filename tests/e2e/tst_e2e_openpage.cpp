@@ -27,11 +27,13 @@ private slots:
 
     void projectOpensOnThePageOfItsOwnRow_data();
     void projectOpensOnThePageOfItsOwnRow();
+    void searchTypedBeforeOpeningWaitsForTheList_data();
+    void searchTypedBeforeOpeningWaitsForTheList();
 
 private:
     QString currentPage();
-    // Searched for, Enter pressed, the project's row double-clicked: the page it shows.
-    void openBySearch(const QString& search, const QString& name, const QString& page);
+    // Searched for, Enter pressed, the project's row opened: the page it shows.
+    void openBySearch(const QString& search, const QString& name, const QString& page, const QString& openBy);
 };
 
 QString TstE2EOpenPage::currentPage()
@@ -40,7 +42,8 @@ QString TstE2EOpenPage::currentPage()
     return pager && pager->currentWidget() ? pager->currentWidget()->objectName() : QString();
 }
 
-void TstE2EOpenPage::openBySearch(const QString& search, const QString& name, const QString& page)
+void TstE2EOpenPage::openBySearch(const QString& search, const QString& name, const QString& page,
+                                  const QString& openBy)
 {
     auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
     QVERIFY(list);
@@ -53,7 +56,16 @@ void TstE2EOpenPage::openBySearch(const QString& search, const QString& name, co
     QTRY_VERIFY(!projects->searchPending());
     QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), name) >= 0);
     QTest::qWait(100);
-    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), name));
+    const int row = rowWith(list, QStringLiteral("Projektname"), name);
+    if (openBy == QLatin1String("double click")) {
+        doubleClickRow(list, row);
+    } else {
+        clickRow(list, row);
+        if (openBy == QLatin1String("Enter"))
+            key(Qt::Key_Return);
+        else
+            click(widget(openBy));
+    }
     QTRY_COMPARE(currentPage(), page);
     QTest::qWait(50);
     QCOMPARE(currentPage(), page);
@@ -67,17 +79,21 @@ void TstE2EOpenPage::projectOpensOnThePageOfItsOwnRow_data()
     QTest::addColumn<QString>("secondSearch");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("secondPage");
-    QTest::newRow("closed, then active")
-        << "erstes Q" << "Wartung erstes Quartal" << "pArchive"
-        << "Server" << "Serverumstellung Müller" << "pProjectDetails";
-    QTest::newRow("active, then closed")
-        << "Server" << "Serverumstellung Müller" << "pProjectDetails"
-        << "erstes Q" << "Wartung erstes Quartal" << "pArchive";
+    QTest::addColumn<QString>("openBy");  // double click, Enter in the list, "Projekt"
+    QTest::addColumn<QString>("backBy");  // "Übersicht", F6
+    const QStringList closed{"erstes Q", "Wartung erstes Quartal", "pArchive"};
+    const QStringList active{"Server", "Serverumstellung Müller", "pProjectDetails"};
+    for (const auto& [openBy, backBy] : {std::pair{"double click", "btnProjectList"}, std::pair{"Enter", "F6"},
+                                         std::pair{"btnProjectDetails", "btnProjectList"}}) {
+        QTest::addRow("closed, then active; %s, %s", openBy, backBy)
+            << closed[0] << closed[1] << closed[2] << active[0] << active[1] << active[2] << openBy << backBy;
+        QTest::addRow("active, then closed; %s, %s", openBy, backBy)
+            << active[0] << active[1] << active[2] << closed[0] << closed[1] << closed[2] << openBy << backBy;
+    }
 }
 
-// Each project in turn, back to the list with "Übersicht" in between: the
-// page is the one of the project opened, and the active project's name can
-// be edited there.
+// Each project in turn, back to the list in between: the page is the one of
+// the project opened, and the active project's name can be edited there.
 void TstE2EOpenPage::projectOpensOnThePageOfItsOwnRow()
 {
     QFETCH(QString, firstSearch);
@@ -86,12 +102,17 @@ void TstE2EOpenPage::projectOpensOnThePageOfItsOwnRow()
     QFETCH(QString, secondSearch);
     QFETCH(QString, second);
     QFETCH(QString, secondPage);
+    QFETCH(QString, openBy);
+    QFETCH(QString, backBy);
     QTRY_COMPARE(currentPage(), QStringLiteral("pProjectList"));
-    openBySearch(firstSearch, first, firstPage);
+    openBySearch(firstSearch, first, firstPage, openBy);
     E2E_CHECK();
-    click(widget(QStringLiteral("btnProjectList")));
+    if (backBy == QLatin1String("F6"))
+        key(Qt::Key_F6);
+    else
+        click(widget(backBy));
     QTRY_COMPARE(currentPage(), QStringLiteral("pProjectList"));
-    openBySearch(secondSearch, second, secondPage);
+    openBySearch(secondSearch, second, secondPage, openBy);
     E2E_CHECK();
     if (secondPage == QLatin1String("pProjectDetails")) {
         auto* name = widget<QLineEdit>(QStringLiteral("edDescription"));
@@ -99,6 +120,60 @@ void TstE2EOpenPage::projectOpensOnThePageOfItsOwnRow()
         QCOMPARE(name->text(), second);
         QVERIFY(name->isEnabled() && !name->isReadOnly());
     }
+    QCOMPARE(m_script.count(), 0);
+}
+
+void TstE2EOpenPage::searchTypedBeforeOpeningWaitsForTheList_data()
+{
+    QTest::addColumn<QString>("firstSearch");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<QString>("secondSearch");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondPage");
+    QTest::newRow("closed opened, active searched")
+        << "erstes Q" << "Wartung erstes Quartal" << "pArchive"
+        << "Server" << "Serverumstellung Müller" << "pProjectDetails";
+    QTest::newRow("active opened, closed searched")
+        << "Server" << "Serverumstellung Müller" << "pProjectDetails"
+        << "erstes Q" << "Wartung erstes Quartal" << "pArchive";
+}
+
+// The next search typed, the project still listed opened at once (before
+// the typing pause reads the list): its page keeps showing it, also after
+// the pause. Back on the list the search is read, and the project it finds
+// opens on its own page.
+void TstE2EOpenPage::searchTypedBeforeOpeningWaitsForTheList()
+{
+    QFETCH(QString, firstSearch);
+    QFETCH(QString, first);
+    QFETCH(QString, firstPage);
+    QFETCH(QString, secondSearch);
+    QFETCH(QString, second);
+    QFETCH(QString, secondPage);
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    auto* projects = mainWindow()->findChild<TJEXProjectController*>();
+    QVERIFY(list && projects);
+    type(widget(QStringLiteral("edSuche")), firstSearch);
+    QTRY_VERIFY(!projects->searchPending());
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), first) >= 0);
+    type(widget(QStringLiteral("edSuche")), secondSearch);
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), first));
+    QTRY_COMPARE(currentPage(), firstPage);
+    const QString nameField = firstPage == QLatin1String("pArchive") ? QStringLiteral("edArchivName")
+                                                                      : QStringLiteral("edDescription");
+    QTest::qWait((TJEXProjectController::SearchTicks + 10) * TJEXProjectController::SearchInterval);
+    QCOMPARE(currentPage(), firstPage);
+    QCOMPARE(widget<QLineEdit>(nameField)->text(), first);
+
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectList"));
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), second) >= 0);
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), second));
+    QTRY_COMPARE(currentPage(), secondPage);
+    const QString secondField = secondPage == QLatin1String("pArchive") ? QStringLiteral("edArchivName")
+                                                                         : QStringLiteral("edDescription");
+    QCOMPARE(widget<QLineEdit>(secondField)->text(), second);
     QCOMPARE(m_script.count(), 0);
 }
 

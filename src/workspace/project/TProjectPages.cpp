@@ -130,8 +130,11 @@ std::optional<TWorkspacePage> TProjectPages::pageToShow(TWorkspacePage requested
 
 // A project changed by others is read again with its task and time lists;
 // an unchanged one reads its tasks anew, unless moving to its row just did.
+// A search typed before stays for the list: it would put another project
+// under the page.
 void TProjectPages::opening()
 {
+    m_projects.holdSearch();
     const TJEXProjectChange found = m_openProject.open(m_projects.CurrentProjectId());
     if (found != TJEXProjectChange::Unchanged && answerChange(found)) {
         m_projects.ReloadLists();
@@ -148,6 +151,8 @@ void TProjectPages::shown(TWorkspacePage page)
         return;
     const bool projectShown = showsTheProject(page) && m_projects.projects().isOpen();
     m_openProject.show(projectShown ? m_projects.CurrentProjectId() : 0);
+    if (page == TWorkspacePage::List)
+        m_projects.resumeSearch();
 }
 
 bool TProjectPages::answerChange(TJEXProjectChange found)
