@@ -225,13 +225,15 @@ void TArchivePage::deleteProject()
     emit pageRequested(TWorkspacePage::List);
 }
 
+// Nothing on this page can correct a refused row: what is not saved is
+// dropped with its lock, so the project is free for others once it is left.
 bool TArchivePage::leaving(TWorkspacePage next)
 {
     Q_UNUSED(next);
     if (m_projects.projects().state() != TJEXDataSetState::Edit)
         return true;
     try {
-        m_record.Save();
+        m_record.SaveOrDrop();
     } catch (const EDatabaseError& error) {
         m_ui.ShowDatabaseError(error);
     }

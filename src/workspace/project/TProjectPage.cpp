@@ -39,6 +39,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace TProjectPageParts;
 
@@ -360,12 +361,19 @@ bool TProjectPage::settleNewProject()
 }
 
 // Entering the time list, the tasks or the description saves an edited project first.
+// A group is entered by a move of the focus within this window: the focus
+// coming back to where it was when a dialog (the task editor, a message)
+// closes enters none, and the user's change stays pending.
 void TProjectPage::saveOnGroupEnter(QWidget* old, QWidget* now)
 {
-    if (!now || m_projects.projects().state() != TJEXDataSetState::Edit)
+    Q_UNUSED(old);
+    if (!now || now->window() != window())
+        return;
+    const QPointer<QWidget> before = std::exchange(m_focusBefore, now);
+    if (m_projects.projects().state() != TJEXDataSetState::Edit)
         return;
     for (QWidget* group : std::initializer_list<QWidget*>{m_timePane, m_todoPane, m_description}) {
-        if (group->isAncestorOf(now) && !(old && group->isAncestorOf(old))) {
+        if (group->isAncestorOf(now) && !(before && group->isAncestorOf(before))) {
             save();
             return;
         }

@@ -4,6 +4,7 @@
 #include "workspace/times/IJEXPendingProjectSave.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <functional>
 
 class QColor;
@@ -111,6 +112,7 @@ private:
     TJEXProjectErpLink* m_erpLink = nullptr;
     TJEXFieldBinder* m_binder = nullptr;
     QMetaObject::Connection m_focusWatch;  // the application's focus changes (saving on entering a group)
+    QPointer<QWidget> m_focusBefore;        // where the focus was last in this window
     TGUXToolbutton* m_save = nullptr;
     TGUXToolbutton* m_todoSwitch = nullptr;
     TGUXToolbutton* m_print = nullptr;

@@ -58,7 +58,6 @@ void TProjectPages::showCurrentRow()
     const TJEXProjectRowState row = m_projects.CurrentRowState();
     const TJEXProjectRights rights = m_projects.Rights();
     const TJEXProjectEnables e = ProjectRowEnables(row, rights);
-    m_opensOnArchive = e.detailsTag != 0;
     emit rowShown(row, e.projectDetails);
     m_list->setAddEnabled(rights.canInsert);
     m_project->showRow(e);
@@ -68,10 +67,7 @@ void TProjectPages::showCurrentRow()
 
 bool TProjectPages::addProject()
 {
-    if (!m_project->addProject())
-        return false;
-    m_opensOnArchive = false;
-    return true;
+    return m_project->addProject();
 }
 
 void TProjectPages::focusNewProject()
@@ -110,6 +106,12 @@ bool TProjectPages::confirmWindowClose(TJEXWindowLeave leave)
     return m_openProject.record().ConfirmWindowClose(leave);
 }
 
+bool TProjectPages::opensOnArchive() const
+{
+    const TJEXProjectRowState row = m_projects.CurrentRowState();
+    return !row.newRecord && row.hasRows && ProjectInArchive(row.status, row.deleted);
+}
+
 bool TProjectPages::showsTheProject(TWorkspacePage page)
 {
     return page == TWorkspacePage::Project || page == TWorkspacePage::Archive;
@@ -121,15 +123,18 @@ std::optional<TWorkspacePage> TProjectPages::pageToShow(TWorkspacePage requested
         return requested;
     if (m_projects.CurrentProjectId() <= 0 && !m_projects.projects().isEditing())
         return std::nullopt;
-    if (requested == TWorkspacePage::Project && m_opensOnArchive)
+    if (requested == TWorkspacePage::Project && opensOnArchive())
         return TWorkspacePage::Archive;
     return requested;
 }
 
 // A project changed by others is read again with its task and time lists;
 // an unchanged one reads its tasks anew, unless moving to its row just did.
+// A search typed before stays for the list: it would put another project
+// under the page.
 void TProjectPages::opening()
 {
+    m_projects.holdSearch();
     const TJEXProjectChange found = m_openProject.open(m_projects.CurrentProjectId());
     if (found != TJEXProjectChange::Unchanged && answerChange(found)) {
         m_projects.ReloadLists();
@@ -146,6 +151,8 @@ void TProjectPages::shown(TWorkspacePage page)
         return;
     const bool projectShown = showsTheProject(page) && m_projects.projects().isOpen();
     m_openProject.show(projectShown ? m_projects.CurrentProjectId() : 0);
+    if (page == TWorkspacePage::List)
+        m_projects.resumeSearch();
 }
 
 bool TProjectPages::answerChange(TJEXProjectChange found)

@@ -45,8 +45,9 @@ public:
     TProjectListPage* list() const { return m_list; }
     TProjectPage* project() const { return m_project; }
     TArchivePage* archive() const { return m_archive; }
-    // The project opens on the archive page (status past "aktiv" or deleted).
-    bool opensOnArchive() const { return m_opensOnArchive; }
+    // The current row opens on the archive page (status past "aktiv" or
+    // deleted): asked of the row itself at each opening, never of one shown before.
+    bool opensOnArchive() const;
 
     // ---- opening the current project (asked by the page switch) ----
     // The page that shows the project asked for: the archive page by its
@@ -104,6 +105,5 @@ private:
     TProjectListPage* m_list = nullptr;
     TProjectPage* m_project = nullptr;
     TArchivePage* m_archive = nullptr;
-    bool m_opensOnArchive = false;
     bool m_rowMoved = false;  // the current row moved to another project since the last page shown
 };

@@ -257,6 +257,15 @@ void TfrmTodo::btnSaveClick(bool byKey)
         edDescription->setFocus();
         return;
     }
+    if (result == TTodoEditorController::TSaveResult::StampRunning) {
+        // Nothing stored: the editor stays open with what the user chose.
+        TGUXDialog& dialog = m_ui.Dialog();
+        dialog.setErrorType(TGUXErrorType::etWarning);
+        dialog.setDialogType(TGUXDialogTyp::dtNone);
+        dialog.Show(m_controller.StampRunningMessage());
+        cbTodoStatus->setFocus();
+        return;
+    }
     edDescription->setStyleSheet(QString());
     if (result == TTodoEditorController::TSaveResult::Saved)
         done(1);

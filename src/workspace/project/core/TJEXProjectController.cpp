@@ -108,6 +108,22 @@ void TJEXProjectController::searchTick()
     runReported([this] { UpdateProjectQuery(); });
 }
 
+void TJEXProjectController::holdSearch()
+{
+    if (!m_searchTimer.isActive())
+        return;
+    m_searchTimer.stop();
+    m_searchHeld = true;
+}
+
+void TJEXProjectController::resumeSearch()
+{
+    if (!m_searchHeld)
+        return;
+    m_searchHeld = false;
+    runReported([this] { UpdateProjectQuery(); });
+}
+
 // ---- committed writes ------------------------------------------------------------------------------
 
 // A row being edited or entered keeps what the user typed: its save finds

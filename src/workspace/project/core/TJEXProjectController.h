@@ -55,6 +55,11 @@ public:
     // typing pauses, SearchTicks ticks after the last change.
     void setSearchText(const QString& text);
     bool searchPending() const { return m_searchTimer.isActive(); }
+    // A project is opened from the list: a search still counting down waits
+    // until the list is shown again, so the row opened stays the current one.
+    void holdSearch();
+    // The list is shown again: a held search reads it now.
+    void resumeSearch();
     int searchTicksLeft() const { return FTimerCount; }
 
     // ---- current project ------------------------------------------------------------------
@@ -121,6 +126,7 @@ private:
     TJEXProjectListOptions m_options;
     QTimer m_searchTimer;
     int FTimerCount = 0;  // ticks left of the search countdown
+    bool m_searchHeld = false;
     int m_lastProjectId = -1;
     // The current row's status and deletion mark as last read from the server.
     struct ShownRow {

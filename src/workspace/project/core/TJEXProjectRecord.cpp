@@ -253,6 +253,34 @@ void TJEXProjectRecord::ReleaseEditLock()
     m_editLock.release();
 }
 
+bool TJEXProjectRecord::SaveOrDrop()
+{
+    try {
+        if (Save())
+            return true;
+    } catch (const EDatabaseError&) {
+        DropEdit();
+        throw;
+    }
+    DropEdit();
+    return false;
+}
+
+// Nobody waits for a lock this program keeps without an edit on the screen.
+void TJEXProjectRecord::DropEdit() noexcept
+{
+    try {
+        Cancel();
+    } catch (...) {
+        // The row shows what it read; nothing of the change is kept.
+    }
+    try {
+        m_editLock.release();
+    } catch (...) {
+        // A lost connection has released the lock already.
+    }
+}
+
 bool TJEXProjectRecord::ConfirmWindowClose(TJEXWindowLeave leave)
 {
     if (!Query.isOpen() || !Query.isEditing())
@@ -372,7 +400,8 @@ TJEXProjectRecord::Outcome TJEXProjectRecord::ChangeArchiveStatus(int newStatus)
     }
     if (!SetStatus(newStatus, reopen))
         return Outcome::Refused;
-    if (!Save())
+    // The archive page shows no field to correct a refused row with.
+    if (!SaveOrDrop())
         return Outcome::Refused;
     return toList ? Outcome::ChangedToList : Outcome::Changed;
 }

@@ -48,6 +48,10 @@ public:
     void Cancel();
     // Gives the project lock back (leaving the project, an abandoned edit).
     void ReleaseEditLock();
+    // Save() where nothing can correct a refused row (the archive page): a
+    // refused or failed save drops the change and gives the lock back (its
+    // message was shown or the error goes on); false when it was not saved.
+    bool SaveOrDrop();
     // The window is about to close: changes of the row not yet saved are
     // saved ("Ja": the normal save with its checks), thrown away ("Nein") or
     // keep the window open ("Abbrechen"), as the user answers; a row without
@@ -112,6 +116,7 @@ private:
     int Status() const;
     int ProjectId() const;
     bool HoldsEditLock(int projectId) const;
+    void DropEdit() noexcept;
     bool TakeEditLock(int projectId);
     const char* DeleteRefusal(int projectId);
     void RefuseDelete(const char* reason);

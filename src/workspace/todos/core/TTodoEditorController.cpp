@@ -4,6 +4,7 @@
 #include "platform/EAbort.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXDataSet.h"
+#include "platform/SqlQuery.h"
 #include "platform/TJEXRichEditBinding.h"
 #include "signin/TJEXClients.h"
 #include "workspace/TJEXTimeCodes.h"
@@ -17,6 +18,9 @@ const char* const TTodoEditorController::LockedText =
 const char* const TTodoEditorController::SubjectMissingText = "Der Betreff darf nicht leer sein.";
 const char* const TTodoEditorController::ReopenQuestion =
     "Die Aufgabe ist abgeschlossen!\r\nSoll die Aufgabe wieder aktiviert werden?";
+const char* const TTodoEditorController::StampRunningText =
+    "Die Aufgabe kann nicht als erledigt gespeichert werden: auf ihr läuft noch ein Zeitstempel von %1 "
+    "(seit %2).\r\nDer Zeitstempel muss zuerst beendet werden.";
 
 namespace {
 
@@ -212,10 +216,36 @@ TTodoEditorController::TSaveResult TTodoEditorController::Save(bool byKey)
         return TSaveResult::NotOffered;
     if (m_todo->value(kBetreff).toString().trimmed().isEmpty())
         return TSaveResult::SubjectMissing;
+    if (FindRunningStamp())
+        return TSaveResult::StampRunning;
     BeforePost();
     m_todo->post();
     m_dm.Changes.todoWritten(m_dm.Connection(), m_todo->value(QStringLiteral("ZA_ID")).toInt(), m_projectId);
     return TSaveResult::Saved;
+}
+
+// Only a stored task set done can have stamps running on it.
+bool TTodoEditorController::FindRunningStamp()
+{
+    const int id = m_todo->value(QStringLiteral("ZA_ID")).toInt();
+    if (m_todo->value(kStatus).toInt() != TJEXTimeCodes::TodoDone || m_mode != TTodoMode::tmEdit || id <= 0)
+        return false;
+    SqlQuery q(m_dm.Connection());
+    q.exec(QStringLiteral("SELECT COALESCE(NULLIF(M.ANZEIGE_NAME,''), S.ERSTELLT_VON, '') AS WER, S.BEGINN "
+                          "FROM ZEITEN_STEMPEL S LEFT OUTER JOIN MITARBEITER M ON M.MA_ID = S.MA_ID "
+                          "WHERE S.ZA_ID=:ID AND S.ENDE IS NULL AND S.DEL_FLAG=0 ORDER BY S.BEGINN"),
+           {{QStringLiteral("ID"), id}});
+    if (q.isEmpty())
+        return false;
+    m_stampUser = q.asString(QStringLiteral("WER"));
+    m_stampStart = q.value(QStringLiteral("BEGINN")).toDateTime();
+    return true;
+}
+
+QString TTodoEditorController::StampRunningMessage() const
+{
+    return QString::fromUtf8(StampRunningText)
+        .arg(m_stampUser, m_stampStart.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
 QString TTodoEditorController::EstimatedTimesError(const QString& todoTime)

@@ -2,6 +2,7 @@
 
 #include "signin/TJEXServerLock.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -66,11 +67,15 @@ public:
     static int ClampProgress(int value);
     void SetProgress(int value);
 
-    enum class TSaveResult { Saved, SubjectMissing, NotOffered };
+    enum class TSaveResult { Saved, SubjectMissing, StampRunning, NotOffered };
     // Applies the rules before saving and writes the task. By key (Ctrl+S) a
     // new task saves even without "Speichern"; an existing one only with it.
-    // SubjectMissing is for the user to read (SubjectMissingText).
+    // SubjectMissing is for the user to read (SubjectMissingText). A task set
+    // done while a stamp of anyone runs on it is not saved (StampRunning, told
+    // by StampRunningMessage): no stamp runs on a done task, as none starts on one.
     TSaveResult Save(bool byKey = false);
+    // Who runs the stamp that refused the last save, and since when.
+    QString StampRunningMessage() const;
 
     // The estimated-time list: display text and minutes, from the TODO_TIME
     // lines (whole minutes, one per line; 0 and non-numbers dropped; values
@@ -84,12 +89,14 @@ public:
     static const char* const LockedText;
     static const char* const SubjectMissingText;
     static const char* const ReopenQuestion;
+    static const char* const StampRunningText;
     static constexpr int MaxEstimatedMinutes = 32767;  // GESCHAETZT_ZEIT is a SMALLINT
 
 private:
     void SetupQuery();
     void BeforePost();
     void EnsureEditing();
+    bool FindRunningStamp();
 
     TDM1& m_dm;
     std::unique_ptr<TJEXDataSet> m_todo;
@@ -101,4 +108,6 @@ private:
     bool m_right = false;       // the edit right of module 12020
     bool m_lockFailed = false;
     TJEXServerLock m_todoLock;  // the task's lock while this opening holds it
+    QString m_stampUser;        // the running stamp that refused the last save
+    QDateTime m_stampStart;
 };
