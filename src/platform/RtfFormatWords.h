@@ -24,6 +24,7 @@ public:
         kCellWords,       // a cell's words (\clcbpat3\clvertalc)
         kStrayMerge,      // a cell marked \clvmrg without a cell above it to join
         kLinkInstruction, // a link's field instruction as read (\l, \o switches)
+        kListText,        // a list paragraph's bullet or number, read from \listtext
     };
 
     // Replaces the word of that name in `words` (a run of control words) or appends it.

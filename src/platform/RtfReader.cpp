@@ -675,6 +675,11 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
         top().nestProps = true;
         return true;
     }
+    if (word == "listtext") {
+        // Shown as text; written back as the list's text for readers of the list marks.
+        top().chars.listText = true;
+        return true;
+    }
     if (droppedDestinations().contains(word)) {
         top().destination = Destination::Skip;
         return true;
@@ -835,12 +840,13 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
 {
     CharState& chars = top().chars;
     if (word == "plain") {
-        // The text stays the field's result.
+        // The text stays the field's result, or the list's text.
         const CharState field = chars;
         chars = CharState{};
         chars.href = field.href;
         chars.linkInstruction = field.linkInstruction;
         chars.linkTip = field.linkTip;
+        chars.listText = field.listText;
     } else if (word == "f")
         chars.font = hasParam ? param : -1;
     else if (word == "fs")
@@ -1322,6 +1328,8 @@ QTextCharFormat RtfReader::currentCharFormat() const
         format.setFontStrikeOut(true);
     if (chars.doubleStrike)
         format.setProperty(RtfFormatWords::kStrikeWord, QByteArray("\\striked1"));
+    if (chars.listText)
+        format.setProperty(RtfFormatWords::kListText, true);
     if (chars.caps != QFont::MixedCase)
         format.setFontCapitalization(chars.caps);
     if (!chars.words.isEmpty())

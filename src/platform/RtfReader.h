@@ -83,6 +83,7 @@ private:
         int background = -1;
         QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
         bool hidden = false;   // \v: kept out of the text
+        bool listText = false; // a list paragraph's bullet or number (\listtext)
         bool deleted = false;  // \deleted: a tracked deletion, kept out as well
         QString href;          // the target of the hyperlink field the text is the result of
         QString linkInstruction;  // that field's instruction as read

@@ -626,7 +626,16 @@ QByteArray RtfWriter::fragments(const QTextBlock& block, int depth, QByteArray* 
             }
             continue;
         }
-        const QByteArray text = escapeRun(fragment.text(), RtfReader::codePageOf(format));
+        QString plain = fragment.text();
+        if (format.boolProperty(RtfFormatWords::kListText)) {
+            // The bullet or number up to its tab; what was typed after it is text.
+            const qsizetype end = plain.lastIndexOf(u'\t') + 1;
+            if (end > 0)
+                out += "{\\listtext" + characterFormat(format) + " "
+                    + escapeRun(plain.left(end), RtfReader::codePageOf(format)) + "}";
+            plain = plain.mid(end);
+        }
+        const QByteArray text = escapeRun(plain, RtfReader::codePageOf(format));
         if (!text.isEmpty())
             out += "{" + characterFormat(format) + " " + text + "}";
     }

@@ -519,7 +519,8 @@ void TestRtfRoundTrip::keyTypedAtTheEndKeepsEveryFormat_data()
                       "\\pard\\s0\\ls1\\ilvl0\\fi-360\\li720{\\listtext\\f2 \\'b7\\tab}\\f0\\fs22\\lang1031 Punkt eins\\par"
                       "\\pard\\s0\\ls1\\ilvl1\\fi-360\\li1440{\\listtext\\f2 \\'b7\\tab}\\f0\\fs22 Punkt zwei\\par}"
         << QStringList{"Times New Roman 14pt"}
-        << QList<QByteArray>{"\\s2\\keepn\\outlinelevel1", "\\s0\\ls1\\ilvl0", "\\s0\\ls1\\ilvl1", "\\lang1031"};
+        << QList<QByteArray>{"\\s2\\keepn\\outlinelevel1", "\\s0\\ls1\\ilvl0", "\\s0\\ls1\\ilvl1", "\\lang1031",
+                             "{\\listtext\\plain\\f2\\fs28 \\u8226?\\tab }"};
     QTest::newRow("word processor: links with marks and tips")
         << wordHead + "\\pard\\f0 siehe {\\field{\\*\\fldinst{HYPERLINK \"https://example.com/a\" \\\\l \"Ziel\" "
                       "\\\\o \"Mehr dazu\"}}{\\fldrslt{\\ul Beispiel}}} und {\\field{\\*\\fldinst{HYPERLINK \\\\l \"Anhang\"}}"
