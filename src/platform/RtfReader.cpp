@@ -580,7 +580,8 @@ void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
     }
     if (handleCharWord(word, hasParam, param) || handleParaWord(word, hasParam, param)
         || handleTableWord(word, hasParam, param) || handleBorderWord(word, hasParam, param)
-        || handleRowWord(word, hasParam, param) || handleSpecialWord(word, hasParam, param))
+        || handleRowWord(word, hasParam, param) || handleCarriedWord(word, hasParam, param)
+        || handleSpecialWord(word, hasParam, param))
         return;
     // Settings of the document before its text (page size, margins, tab
     // width, view) are kept as they were; unknown words elsewhere are ignored.
@@ -869,8 +870,6 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
         chars.caps = switchValue(hasParam, param) ? QFont::AllUppercase : QFont::MixedCase;
     else if (word == "scaps")
         chars.caps = switchValue(hasParam, param) ? QFont::SmallCaps : QFont::MixedCase;
-    else if (carriedCharWords().contains(word))
-        RtfFormatWords::set(chars.words, word, RtfFormatWords::text(word, hasParam, param));
     else if (word == "cf")
         chars.foreground = hasParam ? param : -1;
     else if (word == "cb" || word == "highlight" || word == "chcbpat")
@@ -922,18 +921,6 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
         para.lineMultiple = switchValue(hasParam, param);
     else if (word == "pagebb")
         para.pageBreakBefore = switchValue(hasParam, param);
-    else if (carriedParaWords().contains(word))
-        RtfFormatWords::set(para.words, word, RtfFormatWords::text(word, hasParam, param));
-    else if (word == "cbpat" || word == "cfpat" || word == "shading" || isShadingPattern(word, "bg")) {
-        para.frame += RtfFormatWords::text(word, hasParam, param);
-        if (word == "cbpat")
-            para.shadingColor = param;
-        else if (word == "cfpat")
-            para.patternColor = param;
-        else if (word == "shading")
-            para.shading = qBound(0, param, 10000);
-    } else if (tabLeaderWords().contains(word))
-        para.nextTabLeader = RtfFormatWords::text(word, false, 0);
     else if (word == "tqr")
         para.nextTabType = QTextOption::RightTab;
     else if (word == "tqc")
@@ -1217,7 +1204,7 @@ void RtfReader::flushHidden()
 void RtfReader::addRun(const QString& text, const QTextCharFormat& format)
 {
     // Control characters alone are no text: they do not begin the body.
-    if (cleanText(text).isEmpty())
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; }))
         return;
     flushHidden();
     m_bodyStarted = true;
@@ -1654,6 +1641,32 @@ int* RtfReader::borderTarget()
     case BorderSide::Paragraph: break;
     }
     return nullptr;
+}
+
+// Words of a run or paragraph Qt cannot hold, carried with it; asked
+// after the words read more often.
+bool RtfReader::handleCarriedWord(const QByteArray& word, bool hasParam, int param)
+{
+    const QByteArray text = RtfFormatWords::text(word, hasParam, param);
+    ParaState& para = top().para;
+    if (carriedCharWords().contains(word)) {
+        RtfFormatWords::set(top().chars.words, word, text);
+    } else if (carriedParaWords().contains(word)) {
+        RtfFormatWords::set(para.words, word, text);
+    } else if (word == "cbpat" || word == "cfpat" || word == "shading" || isShadingPattern(word, "bg")) {
+        para.frame += text;
+        if (word == "cbpat")
+            para.shadingColor = param;
+        else if (word == "cfpat")
+            para.patternColor = param;
+        else if (word == "shading")
+            para.shading = qBound(0, param, 10000);
+    } else if (tabLeaderWords().contains(word)) {
+        para.nextTabLeader = RtfFormatWords::text(word, false, 0);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Row and cell words kept with their row or cell: height, alignment,

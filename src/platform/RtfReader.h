@@ -176,6 +176,7 @@ private:
     bool handleBorderWord(const QByteArray& word, bool hasParam, int param);
     bool handleKeptFormatWord(const QByteArray& word, bool hasParam, int param);
     bool handleRowWord(const QByteArray& word, bool hasParam, int param);
+    bool handleCarriedWord(const QByteArray& word, bool hasParam, int param);
     void appendHidden(const QString& text, const QTextCharFormat& format);
     void flushHidden();
     QColor shadingColor(int background, int pattern, int shading) const;
