@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 QByteArray converterName(int codePage)
@@ -67,6 +68,24 @@ QString RtfCodePage::decode(const QByteArray& bytes, int codePage)
         return Windows1252::decode(bytes);
     QStringDecoder decoder(converterName(codePage).constData());
     return decoder.decode(bytes);
+}
+
+QByteArray RtfCodePage::encode(const QString& text, int codePage)
+{
+    QByteArray bytes;
+    if (codePage == kWindows1252 || codePage == kSymbol || !converterExists(codePage)) {
+        for (const QChar c : text) {
+            const int byte = c.unicode() < 0x80 ? int(c.unicode()) : Windows1252::byteFor(c);
+            if (byte < 0)
+                return {};
+            bytes.append(char(byte));
+        }
+    } else {
+        QStringEncoder encoder(converterName(codePage).constData());
+        bytes = encoder.encode(text);
+    }
+    // A converter puts a stand-in for what it lacks: only what reads back the same counts.
+    return decode(bytes, codePage) == text ? bytes : QByteArray();
 }
 
 int RtfCodePage::forCharset(int charset)

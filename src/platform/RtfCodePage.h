@@ -12,6 +12,8 @@ public:
     static constexpr int kSymbol = 42;  // the Symbol font's own encoding
 
     static QString decode(const QByteArray& bytes, int codePage);
+    // The bytes of `text` in the code page; empty when it lacks a character.
+    static QByteArray encode(const QString& text, int codePage);
     // Code page of an RTF \fcharset value; 0 for "use the document's".
     static int forCharset(int charset);
     // The \fcharset value of a code page; -1 when there is none.

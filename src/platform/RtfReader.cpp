@@ -1,7 +1,9 @@
 #include "platform/RtfReader.h"
 
 #include "platform/RtfCodePage.h"
+#include "platform/RtfFormatWords.h"
 #include "platform/RtfTableGrid.h"
+#include "platform/RtfWriter.h"
 #include "platform/Windows1252.h"
 
 #include <QLocale>
@@ -100,6 +102,100 @@ bool isUnderlineWord(const QByteArray& word)
 
 bool switchValue(bool hasParam, int param) { return !hasParam || param != 0; }
 
+// Underline kinds Qt draws as they are; the others are drawn as a single line.
+QTextCharFormat::UnderlineStyle underlineStyleOf(const QByteArray& word)
+{
+    if (word == "uld")
+        return QTextCharFormat::DotLine;
+    if (word == "uldash")
+        return QTextCharFormat::DashUnderline;
+    if (word == "uldashd")
+        return QTextCharFormat::DashDotLine;
+    if (word == "uldashdd")
+        return QTextCharFormat::DashDotDotLine;
+    if (word == "ulwave")
+        return QTextCharFormat::WaveUnderline;
+    return QTextCharFormat::SingleUnderline;
+}
+
+// Shows what Qt can of a run's carried words: letter spacing, scaling and
+// raised or lowered text.
+void applyCharWords(QTextCharFormat* format, const QByteArray& words, int halfPoints)
+{
+    format->setProperty(RtfFormatWords::kCharWords, words);
+    for (const QByteArray& word : words.split('\\')) {
+        qsizetype digits = 0;
+        while (digits < word.size() && !(word[digits] == '-' || (word[digits] >= '0' && word[digits] <= '9')))
+            ++digits;
+        const QByteArray name = word.left(digits);
+        const bool hasParam = digits < word.size();
+        const int param = word.mid(digits).toInt();
+        if (name == "expndtw" || name == "expnd") {
+            format->setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format->setFontLetterSpacing((name == "expnd" ? param * 5 : param) / kTwipsPerPixel);
+        } else if (name == "charscalex" && param > 0) {
+            format->setFontStretch(qBound(1, param, 4000));
+        } else if (name == "up" || name == "dn") {
+            const int shift = hasParam ? param : 6;
+            format->setBaselineOffset((name == "up" ? shift : -shift) * 100.0 / halfPoints);
+        }
+    }
+}
+
+// Character words Qt cannot hold as they are: carried with the run.
+const QSet<QByteArray>& carriedCharWords()
+{
+    static const QSet<QByteArray> names = {
+        "lang", "langfe", "langnp", "langfenp", "noproof", "expnd", "expndtw", "charscalex", "up", "dn",
+        "kerning", "outl", "shad", "embo", "impr", "cs", "ulc", "chshdng", "chcfpat", "revised", "revauth",
+        "revdttm", "revauthdel", "revdttmdel",
+    };
+    return names;
+}
+
+// Paragraph words Qt cannot hold: carried with the paragraph.
+const QSet<QByteArray>& carriedParaWords()
+{
+    static const QSet<QByteArray> names = {
+        "keep", "keepn", "s", "ls", "ilvl", "outlinelevel", "widctlpar", "nowidctlpar", "noline",
+        "contextualspace", "sbauto", "saauto", "hyphpar",
+    };
+    return names;
+}
+
+bool isShadingPattern(const QByteArray& word, const char* prefix)
+{
+    static const QByteArray patterns[] = {"horiz", "vert", "fdiag", "bdiag", "cross", "dcross", "dkhoriz",
+                                          "dkvert", "dkfdiag", "dkbdiag", "dkcross", "dkdcross"};
+    if (!word.startsWith(prefix))
+        return false;
+    const QByteArray rest = word.mid(qstrlen(prefix));
+    return std::find(std::begin(patterns), std::end(patterns), rest) != std::end(patterns);
+}
+
+const QSet<QByteArray>& tabLeaderWords()
+{
+    static const QSet<QByteArray> names = {"tldot", "tlmdot", "tlhyph", "tlul", "tlth", "tleq"};
+    return names;
+}
+
+// The words of a row definition this reader keeps for the row.
+bool isCarriedRowWord(const QByteArray& word)
+{
+    static const QSet<QByteArray> handled = {"trowd", "trleft", "trgaph", "trbrdrt", "trbrdrl", "trbrdrb",
+                                             "trbrdrr", "trbrdrh", "trbrdrv"};
+    return (word.startsWith("tr") || word.startsWith("tbl") || word == "lastrow") && !handled.contains(word)
+        && word != "tx" && word != "tb" && word != "tqr" && word != "tqc" && word != "tqdec";
+}
+
+// The words of a cell definition this reader keeps for the cell.
+bool isCarriedCellWord(const QByteArray& word)
+{
+    static const QSet<QByteArray> handled = {"clmgf", "clmrg", "clvmgf", "clvmrg", "clbrdrt", "clbrdrl",
+                                             "clbrdrb", "clbrdrr", "cell", "cellx"};
+    return word.startsWith("cl") && !handled.contains(word);
+}
+
 QString specialCharacter(const QByteArray& word)
 {
     static const QHash<QByteArray, char16_t> table = {
@@ -142,9 +238,10 @@ QString cleanText(const QString& text)
 
 // The target of a HYPERLINK field instruction: HYPERLINK "url" [\l "mark"]
 // [\o "tip"] ...; empty for other fields.
-QString hyperlinkTarget(const QString& instruction)
+QString hyperlinkTarget(const QString& instruction, QString* tip = nullptr)
 {
     QStringList arguments;
+    QList<bool> quoted;  // a quoted argument is never a switch (a network path "\\\\server\\share")
     for (qsizetype i = 0; i < instruction.size();) {
         if (instruction[i].isSpace()) {
             ++i;
@@ -161,6 +258,7 @@ QString hyperlinkTarget(const QString& instruction)
                 argument.append(instruction[end]);
             }
             arguments.append(argument);
+            quoted.append(true);
             i = end + 1;
             continue;
         }
@@ -168,6 +266,7 @@ QString hyperlinkTarget(const QString& instruction)
         while (end < instruction.size() && !instruction[end].isSpace())
             ++end;
         arguments.append(instruction.mid(i, end - i));
+        quoted.append(false);
         i = end;
     }
     if (arguments.isEmpty() || arguments.first().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
@@ -175,8 +274,15 @@ QString hyperlinkTarget(const QString& instruction)
     QString url, mark;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (quoted[i]) {
+            if (url.isEmpty())
+                url = argument;
+            continue;
+        }
         if (argument == QLatin1String("\\l") && i + 1 < arguments.size())
             mark = arguments[++i];
+        else if (argument == QLatin1String("\\o") && i + 1 < arguments.size() && tip)
+            *tip = arguments[++i];
         else if ((argument == QLatin1String("\\o") || argument == QLatin1String("\\t")) && i + 1 < arguments.size())
             ++i;  // a tip or a target frame
         else if (!argument.startsWith(u'\\') && url.isEmpty())
@@ -473,7 +579,8 @@ void RtfReader::handleWord(const QByteArray& word, bool hasParam, int param)
         break;
     }
     if (handleCharWord(word, hasParam, param) || handleParaWord(word, hasParam, param)
-        || handleTableWord(word, hasParam, param) || handleBorderWord(word, param)
+        || handleTableWord(word, hasParam, param) || handleBorderWord(word, hasParam, param)
+        || handleRowWord(word, hasParam, param) || handleCarriedWord(word, hasParam, param)
         || handleSpecialWord(word, hasParam, param))
         return;
     // Settings of the document before its text (page size, margins, tab
@@ -534,7 +641,8 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
         return true;
     }
     if (word == "fldrslt") {
-        const QString target = hyperlinkTarget(m_fieldInstruction);
+        QString tip;
+        const QString target = hyperlinkTarget(m_fieldInstruction, &tip);
         const bool ownField = m_groups.size() >= 2 && m_groups[m_groups.size() - 2].opensKept
             && m_kept.kind == KeptKind::Field;
         if (ownField && !target.isEmpty()) {
@@ -544,6 +652,8 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
             top().capture = true;
         }
         top().chars.href = target;
+        top().chars.linkInstruction = target.isEmpty() ? QString() : m_fieldInstruction;
+        top().chars.linkTip = tip;
         return true;
     }
     if (word == "object") {
@@ -566,6 +676,11 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
         top().nestProps = true;
         return true;
     }
+    if (word == "listtext") {
+        // Shown as text; written back as the list's text for readers of the list marks.
+        top().chars.listText = true;
+        return true;
+    }
     if (droppedDestinations().contains(word)) {
         top().destination = Destination::Skip;
         return true;
@@ -573,11 +688,13 @@ bool RtfReader::handleDestinationWord(const QByteArray& word)
     const bool note = word == "annotation" || word == "atnauthor" || word == "bkmkstart";
     if (word != "footnote" && !note && !keptDestinations().contains(word))
         return false;
-    if (isolated())
+    if (isolated()) {
         top().destination = Destination::Skip;
-    else
+    } else {
         startKept(word == "footnote" ? KeptKind::Footnote : note ? KeptKind::Note : KeptKind::Other,
                   word == "footnote" || note);
+        m_kept.anchored = word == "bkmkend" || word == "atrfstart" || word == "atrfend" || word == "atnid";
+    }
     return true;
 }
 
@@ -622,7 +739,9 @@ void RtfReader::finishKept()
     switch (kept.kind) {
     case KeptKind::Object:
         if (kept.hasPicture && text.isEmpty()) {
-            QTextImageFormat format = kept.picture;
+            QTextImageFormat format;
+            format.merge(kept.around);
+            format.merge(kept.picture);
             RtfPicture::keepAs(&format, part.source);
             addRun(QString(QChar::ObjectReplacementCharacter), format);
             return;
@@ -643,7 +762,9 @@ void RtfReader::finishKept()
     case KeptKind::Other:
         break;
     }
-    if ((kept.kind == KeptKind::Note || kept.kind == KeptKind::Other) && !m_bodyStarted) {
+    // What stands before the text is the document's (a style sheet); a
+    // bookmark or a comment marks a place in the text.
+    if (kept.kind == KeptKind::Other && !kept.anchored && !m_bodyStarted) {
         keepInHeader(part.source);
         return;
     }
@@ -654,6 +775,8 @@ void RtfReader::finishKept()
 // author, mark and text; a bookmark's start and end) become one.
 void RtfReader::appendKept(const RtfKeptPart& part, const QTextCharFormat& around, qsizetype start, qsizetype end)
 {
+    if (start >= 0)
+        flushHidden();
     m_bodyStarted = true;
     const QByteArray between = m_lastKeptEnd >= 0 && m_lastKeptEnd <= start
         ? m_tokenizer->source(m_lastKeptEnd, start) : QByteArray("-");
@@ -717,9 +840,15 @@ void RtfReader::keepInHeader(const QByteArray& rtf)
 bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
 {
     CharState& chars = top().chars;
-    if (word == "plain")
-        chars = CharState{.href = chars.href};  // the text stays the field's result
-    else if (word == "f")
+    if (word == "plain") {
+        // The text stays the field's result, or the list's text.
+        const CharState field = chars;
+        chars = CharState{};
+        chars.href = field.href;
+        chars.linkInstruction = field.linkInstruction;
+        chars.linkTip = field.linkTip;
+        chars.listText = field.listText;
+    } else if (word == "f")
         chars.font = hasParam ? param : -1;
     else if (word == "fs")
         chars.halfPoints = (hasParam && param > 0) ? qMin(param, kMaxHalfPoints) : 0;
@@ -727,12 +856,20 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
         chars.bold = switchValue(hasParam, param);
     else if (word == "i")
         chars.italic = switchValue(hasParam, param);
-    else if (word == "strike" || word == "striked")
+    else if (word == "strike") {
         chars.strike = switchValue(hasParam, param);
-    else if (word == "ulnone")
+        chars.doubleStrike = false;
+    } else if (word == "striked") {
+        chars.strike = chars.doubleStrike = switchValue(hasParam, param);
+    } else if (word == "ulnone") {
         chars.underline = false;
-    else if (isUnderlineWord(word))
+    } else if (isUnderlineWord(word)) {
         chars.underline = switchValue(hasParam, param);
+        chars.underlineWord = chars.underline ? RtfFormatWords::text(word, false, 0) : QByteArray();
+    } else if (word == "caps")
+        chars.caps = switchValue(hasParam, param) ? QFont::AllUppercase : QFont::MixedCase;
+    else if (word == "scaps")
+        chars.caps = switchValue(hasParam, param) ? QFont::SmallCaps : QFont::MixedCase;
     else if (word == "cf")
         chars.foreground = hasParam ? param : -1;
     else if (word == "cb" || word == "highlight" || word == "chcbpat")
@@ -755,8 +892,11 @@ bool RtfReader::handleCharWord(const QByteArray& word, bool hasParam, int param)
 bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
 {
     ParaState& para = top().para;
-    if (word == "pard")
+    if (word == "pard") {
         para = ParaState{};
+        if (m_borderSide == BorderSide::Paragraph)
+            m_borderSide = BorderSide::None;
+    }
     else if (word == "ql")
         para.alignment = Qt::AlignLeft;
     else if (word == "qr")
@@ -775,6 +915,12 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
         para.beforeTwips = qMax(0, clampTwips(param));
     else if (word == "sa")
         para.afterTwips = qMax(0, clampTwips(param));
+    else if (word == "sl")
+        para.lineSpacing = hasParam ? clampTwips(param) : 0;
+    else if (word == "slmult")
+        para.lineMultiple = switchValue(hasParam, param);
+    else if (word == "pagebb")
+        para.pageBreakBefore = switchValue(hasParam, param);
     else if (word == "tqr")
         para.nextTabType = QTextOption::RightTab;
     else if (word == "tqc")
@@ -787,8 +933,11 @@ bool RtfReader::handleParaWord(const QByteArray& word, bool hasParam, int param)
                 ? QLocale::system().decimalPoint().at(0) : QChar();
             para.tabs.append(QTextOption::Tab(qBound(0, param, kMaxTwips),
                                               para.nextTabType, delimiter));
+            if (!para.nextTabLeader.isEmpty())
+                para.tabLeaders.append({qBound(0, param, kMaxTwips), para.nextTabLeader});
         }
         para.nextTabType = QTextOption::LeftTab;
+        para.nextTabLeader.clear();
     } else if (word == "par")
         endParagraph();
     else if (word == "sect")
@@ -1012,13 +1161,52 @@ void RtfReader::appendRun(const QString& text, const QTextCharFormat& format)
         return;
     }
     // Hidden text and tracked deletions are neither shown nor part of the plain text.
-    if (top().chars.hidden || top().chars.deleted)
+    if (top().chars.hidden || top().chars.deleted) {
+        appendHidden(text, format);
         return;
+    }
     addRun(text, format);
+}
+
+// Hidden text is kept as a part that takes no room, its text the tool tip,
+// and written back as read within the format around it.
+void RtfReader::appendHidden(const QString& text, const QTextCharFormat& format)
+{
+    const QByteArray words = QByteArray(top().chars.hidden ? "\\v" : "") + (top().chars.deleted ? "\\deleted" : "");
+    if (!m_hiddenText.isEmpty() && (words != m_hiddenWords || format != m_hiddenFormat))
+        flushHidden();
+    m_hiddenText += text;
+    m_hiddenFormat = format;
+    m_hiddenWords = words;
+}
+
+void RtfReader::flushHidden()
+{
+    if (m_hiddenText.isEmpty())
+        return;
+    RtfKeptPart part;
+    QByteArray escaped;
+    for (const QChar c : std::as_const(m_hiddenText)) {
+        if (c == u'\n')
+            escaped += "\\par ";
+        else if (c.unicode() >= 0x80 && c != QChar::LineSeparator)
+            escaped += "\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?";
+        else
+            escaped += RtfWriter::escapeText(QString(c));
+    }
+    part.source = "{" + m_hiddenWords + " " + escaped + "}";
+    part.hidden = true;
+    part.toolTip = shownPartText(m_hiddenText, kMaxToolTip);
+    m_hiddenText.clear();
+    appendKept(part, m_hiddenFormat, -1, -1);
 }
 
 void RtfReader::addRun(const QString& text, const QTextCharFormat& format)
 {
+    // Control characters alone are no text: they do not begin the body.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; }))
+        return;
+    flushHidden();
     m_bodyStarted = true;
     m_lastKeptEnd = -1;
     if (!m_runs.isEmpty() && m_runs.last().format == format)
@@ -1098,7 +1286,11 @@ void RtfReader::finishPicture()
         }
         return;
     }
-    appendRun(QString(QChar::ObjectReplacementCharacter), format);
+    // Text typed after the picture takes the format around it.
+    QTextImageFormat shown;
+    shown.merge(currentCharFormat());
+    shown.merge(format);
+    appendRun(QString(QChar::ObjectReplacementCharacter), shown);
 }
 
 QTextCharFormat RtfReader::currentCharFormat() const
@@ -1108,16 +1300,27 @@ QTextCharFormat RtfReader::currentCharFormat() const
     const auto font = m_fonts.constFind(chars.font >= 0 ? chars.font : m_defaultFont);
     if (font != m_fonts.constEnd() && !font->name.isEmpty())
         format.setFontFamilies(QStringList{font->name});
-    if (chars.halfPoints > 0)
-        format.setFontPointSize(chars.halfPoints / 2.0);
+    // Text without a size of its own is RTF's 12 pt.
+    format.setFontPointSize(chars.halfPoints > 0 ? chars.halfPoints / 2.0 : 12.0);
     if (chars.bold)
         format.setFontWeight(QFont::Bold);
     if (chars.italic)
         format.setFontItalic(true);
-    if (chars.underline)
-        format.setFontUnderline(true);
+    if (chars.underline) {
+        format.setUnderlineStyle(underlineStyleOf(chars.underlineWord.mid(1)));
+        if (chars.underlineWord != "\\ul" && format.underlineStyle() == QTextCharFormat::SingleUnderline)
+            format.setProperty(RtfFormatWords::kUnderlineWord, chars.underlineWord);
+    }
     if (chars.strike)
         format.setFontStrikeOut(true);
+    if (chars.doubleStrike)
+        format.setProperty(RtfFormatWords::kStrikeWord, QByteArray("\\striked1"));
+    if (chars.listText)
+        format.setProperty(RtfFormatWords::kListText, true);
+    if (chars.caps != QFont::MixedCase)
+        format.setFontCapitalization(chars.caps);
+    if (!chars.words.isEmpty())
+        applyCharWords(&format, chars.words, chars.halfPoints > 0 ? chars.halfPoints : 24);
     if (chars.foreground >= 0 && chars.foreground < m_colors.size() && m_colors[chars.foreground].isValid())
         format.setForeground(m_colors[chars.foreground]);
     if (chars.background >= 0 && chars.background < m_colors.size() && m_colors[chars.background].isValid())
@@ -1127,6 +1330,10 @@ QTextCharFormat RtfReader::currentCharFormat() const
     if (!chars.href.isEmpty()) {
         format.setAnchor(true);
         format.setAnchorHref(chars.href);
+        if (!chars.linkInstruction.isEmpty())
+            format.setProperty(RtfFormatWords::kLinkInstruction, chars.linkInstruction);
+        if (!chars.linkTip.isEmpty())
+            format.setToolTip(chars.linkTip);
     }
     const int codePage = currentCodePage();
     if (codePage != RtfCodePage::kWindows1252)
@@ -1173,14 +1380,38 @@ QTextBlockFormat RtfReader::currentBlockFormat() const
         format.setBottomMargin(para.afterTwips / kTwipsPerPixel);
     if (!para.tabs.isEmpty() || para.firstTwips < 0)
         format.setTabPositions(tabPositions(para));
-    if (m_pageBreakBefore)
+    if (m_pageBreakBefore || para.pageBreakBefore)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.pageBreakBefore && !m_pageBreakBefore)
+        format.setProperty(RtfFormatWords::kPageBreakWord, true);
+    if (para.lineSpacing > 0 && para.lineMultiple)
+        format.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (para.lineSpacing != 0)
+        format.setLineHeight(qAbs(para.lineSpacing) / kTwipsPerPixel, para.lineSpacing < 0
+                             ? QTextBlockFormat::FixedHeight : QTextBlockFormat::MinimumHeight);
+    if (!para.words.isEmpty())
+        format.setProperty(RtfFormatWords::kParaWords, para.words);
+    if (!para.frame.isEmpty()) {
+        format.setProperty(RtfFormatWords::kParaFrame, para.frame);
+        const QColor shown = shadingColor(para.shadingColor, para.patternColor, para.shading);
+        if (shown.isValid()) {
+            format.setBackground(shown);
+            format.setProperty(RtfFormatWords::kParaShownBackground, shown);
+        }
+    }
+    if (!para.tabLeaders.isEmpty()) {
+        QVariantList leaders;
+        for (const auto& [position, leader] : para.tabLeaders)
+            leaders.append(QVariant(QVariantList{position, leader}));
+        format.setProperty(RtfFormatWords::kTabLeaders, leaders);
+    }
     return format;
 }
 
 RtfParagraph RtfReader::takeParagraph()
 {
     flushBytes();
+    flushHidden();
     RtfParagraph paragraph{currentBlockFormat(), currentCharFormat(), m_runs};
     m_runs.clear();
     m_pageBreakBefore = false;
@@ -1347,7 +1578,7 @@ bool RtfReader::handleTableWord(const QByteArray& word, bool hasParam, int param
 
 // Cell and row borders: \clbrdrt (or another side) names the side, the
 // \brdr words after it say whether it has a line and how wide it is.
-bool RtfReader::handleBorderWord(const QByteArray& word, int param)
+bool RtfReader::handleBorderWord(const QByteArray& word, bool hasParam, int param)
 {
     static const QHash<QByteArray, BorderSide> sides = {
         {"clbrdrt", BorderSide::CellTop}, {"clbrdrl", BorderSide::CellLeft}, {"clbrdrb", BorderSide::CellBottom},
@@ -1362,11 +1593,20 @@ bool RtfReader::handleBorderWord(const QByteArray& word, int param)
     }
     if (word == "box" || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr"
         || word == "brdrbtw" || word == "brdrbar") {
-        m_borderSide = BorderSide::None;  // a paragraph's border: not shown
+        // A paragraph's border: kept with the paragraph as read.
+        m_borderSide = top().kept ? BorderSide::None : BorderSide::Paragraph;
+        if (!top().kept)
+            top().para.frame += RtfFormatWords::text(word, hasParam, param);
         return true;
     }
-    if (!word.startsWith("brdr"))
+    if (!word.startsWith("brdr") && word != "brsp")
         return false;
+    if (m_borderSide == BorderSide::Paragraph) {
+        top().para.frame += RtfFormatWords::text(word, hasParam, param);
+        return true;
+    }
+    if (word == "brsp")
+        return true;
     int* width = borderTarget();
     if (!width)
         return true;
@@ -1397,9 +1637,81 @@ int* RtfReader::borderTarget()
     case BorderSide::RowRight: return &row.right;
     case BorderSide::RowHorizontal: return &row.horizontal;
     case BorderSide::RowVertical: return &row.vertical;
-    case BorderSide::None: break;
+    case BorderSide::None:
+    case BorderSide::Paragraph: break;
     }
     return nullptr;
+}
+
+// Words of a run or paragraph Qt cannot hold, carried with it; asked
+// after the words read more often.
+bool RtfReader::handleCarriedWord(const QByteArray& word, bool hasParam, int param)
+{
+    const QByteArray text = RtfFormatWords::text(word, hasParam, param);
+    ParaState& para = top().para;
+    if (carriedCharWords().contains(word)) {
+        RtfFormatWords::set(top().chars.words, word, text);
+    } else if (carriedParaWords().contains(word)) {
+        RtfFormatWords::set(para.words, word, text);
+    } else if (word == "cbpat" || word == "cfpat" || word == "shading" || isShadingPattern(word, "bg")) {
+        para.frame += text;
+        if (word == "cbpat")
+            para.shadingColor = param;
+        else if (word == "cfpat")
+            para.patternColor = param;
+        else if (word == "shading")
+            para.shading = qBound(0, param, 10000);
+    } else if (tabLeaderWords().contains(word)) {
+        para.nextTabLeader = RtfFormatWords::text(word, false, 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Row and cell words kept with their row or cell: height, alignment,
+// shading, vertical alignment of the text and the like.
+bool RtfReader::handleRowWord(const QByteArray& word, bool hasParam, int param)
+{
+    const bool row = isCarriedRowWord(word);
+    if (!row && !isCarriedCellWord(word))
+        return false;
+    if (top().kept)
+        return true;
+    TableLevel& table = level(definitionDepth());
+    const QByteArray text = RtfFormatWords::text(word, hasParam, param);
+    if (row) {
+        RtfFormatWords::set(table.definition.words, word, text);
+        return true;
+    }
+    RtfCellDefinition& cell = table.pendingCell;
+    if (word == "clcbpat")
+        cell.shadingColor = param;
+    else if (word == "clcfpat")
+        cell.patternColor = param;
+    else if (word == "clshdng")
+        cell.shading = qBound(0, param, 10000);
+    if (word == "clcbpat" || word == "clcfpat" || word == "clshdng" || isShadingPattern(word, "clbg"))
+        cell.words += text;
+    else
+        RtfFormatWords::set(cell.words, word, text);
+    return true;
+}
+
+// The colour a shading shows: the pattern's colour over the ground in its share.
+QColor RtfReader::shadingColor(int background, int pattern, int shading) const
+{
+    auto colorAt = [this](int index, const QColor& fallback) {
+        return index >= 0 && index < m_colors.size() && m_colors[index].isValid() ? m_colors[index] : fallback;
+    };
+    if (background < 0 && (pattern < 0 || shading == 0) && shading == 0)
+        return {};
+    const QColor ground = colorAt(background, Qt::white);
+    const QColor front = colorAt(pattern, Qt::black);
+    const double share = shading / 10000.0;
+    return QColor::fromRgbF(ground.redF() * (1 - share) + front.redF() * share,
+                            ground.greenF() * (1 - share) + front.greenF() * share,
+                            ground.blueF() * (1 - share) + front.blueF() * share);
 }
 
 // The rows read so far become one table of the document.
@@ -1437,6 +1749,21 @@ void RtfReader::insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows)
         format.setCellSpacing(0);
         format.setCellPadding(grid.gap() / kTwipsPerPixel);
         format.setProperty(kTableLeftProperty, grid.edges().first());
+        QVariantList rowWords;
+        bool hasRowWords = false;
+        for (const RtfTableRow& row : part) {
+            rowWords.append(row.words);
+            hasRowWords = hasRowWords || !row.words.isEmpty();
+        }
+        if (hasRowWords) {
+            format.setProperty(RtfFormatWords::kRowWords, rowWords);
+            // Where the rows stand: as the first one says.
+            const QByteArray& first = part.first().words;
+            if (first.contains("\\trqc"))
+                format.setAlignment(Qt::AlignHCenter);
+            else if (first.contains("\\trqr"))
+                format.setAlignment(Qt::AlignRight);
+        }
         QTextTable* table = cursor.insertTable(grid.rows(), grid.columns(), format);
         // A cell's first paragraph stays its first one, and its character
         // format is the cell's format. Taken before any text goes in: the
@@ -1452,16 +1779,17 @@ void RtfReader::insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows)
             isCell[place] = true;
             QTextCursor cellCursor(firstBlocks[place]);
             insertCell(cellCursor, cell.content);
+            QTextTableCellFormat lines = cellFormat(cell);
             if (grid.hasBorders()) {
-                QTextTableCellFormat lines;
                 lines.setTopBorder(cell.borders.top / kTwipsPerPixel);
                 lines.setLeftBorder(cell.borders.left / kTwipsPerPixel);
                 lines.setBottomBorder(cell.borders.bottom / kTwipsPerPixel);
                 lines.setRightBorder(cell.borders.right / kTwipsPerPixel);
                 lines.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
                 lines.setBorderBrush(QBrush(Qt::darkGray));
-                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(lines);
             }
+            if (!lines.properties().isEmpty())
+                QTextCursor(firstBlocks[place]).mergeBlockCharFormat(lines);
         }
         QTextCharFormat missing;
         missing.setProperty(kMissingCellProperty, true);
@@ -1474,6 +1802,28 @@ void RtfReader::insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows)
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }
+}
+
+// A cell's shading and the vertical alignment of its text, shown; its
+// words as read, written back.
+QTextTableCellFormat RtfReader::cellFormat(const RtfTableGrid::Cell& cell) const
+{
+    QTextTableCellFormat format;
+    const RtfCellDefinition& definition = cell.definition;
+    if (!definition.words.isEmpty())
+        format.setProperty(RtfFormatWords::kCellWords, definition.words);
+    if (cell.strayMerge)
+        format.setProperty(RtfFormatWords::kStrayMerge, true);
+    const QColor shading = shadingColor(definition.shadingColor, definition.patternColor, definition.shading);
+    if (shading.isValid())
+        format.setBackground(shading);
+    if (definition.words.contains("\\clvertalc"))
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    else if (definition.words.contains("\\clvertalb"))
+        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    else if (definition.words.contains("\\clvertalt"))
+        format.setVerticalAlignment(QTextCharFormat::AlignTop);
+    return format;
 }
 
 void RtfReader::insertCell(QTextCursor& cursor, const RtfCell& cell)
@@ -1532,6 +1882,11 @@ int RtfReader::codePageOf(const QTextCharFormat& format)
     return format.hasProperty(kCodePageProperty) ? format.intProperty(kCodePageProperty) : RtfCodePage::kWindows1252;
 }
 
+QString RtfReader::hyperlinkTargetOf(const QString& instruction)
+{
+    return hyperlinkTarget(instruction);
+}
+
 int RtfReader::tableLeft(const QTextTable* table)
 {
     return table->format().intProperty(kTableLeftProperty);
@@ -1542,6 +1897,7 @@ void RtfReader::finish()
     if (m_sectionPending)
         finishSection();
     flushBytes();
+    flushHidden();
     if (top().kept) {
         // A kept part without its end: what it showed stays as text.
         const QString shown = m_kept.kind == KeptKind::Field || m_kept.kind == KeptKind::Object ? m_kept.text : QString();

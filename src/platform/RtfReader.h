@@ -2,12 +2,14 @@
 
 #include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
+#include "platform/RtfTableGrid.h"
 #include "platform/RtfTableModel.h"
 #include "platform/RtfToken.h"
 #include "platform/RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,6 +50,8 @@ public:
     // The code page of the font the text was read in (its \fcharset, or the
     // document's \ansicpg): what the bytes of a kept part within it mean.
     static int codePageOf(const QTextCharFormat& format);
+    // The target of a HYPERLINK field instruction ("url#mark"); empty for other fields.
+    static QString hyperlinkTargetOf(const QString& instruction);
     // The left edge of a table as read (\trleft, twips).
     static int tableLeft(const QTextTable* table);
 
@@ -61,7 +65,7 @@ public:
 private:
     enum class Destination { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction };
     enum class KeptKind { Object, Field, Footnote, Note, Other };
-    enum class BorderSide { None, CellTop, CellLeft, CellBottom, CellRight, RowTop, RowLeft, RowBottom, RowRight,
+    enum class BorderSide { None, Paragraph, CellTop, CellLeft, CellBottom, CellRight, RowTop, RowLeft, RowBottom, RowRight,
                             RowHorizontal, RowVertical };
 
     struct CharState {
@@ -70,13 +74,20 @@ private:
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        QByteArray underlineWord;  // a kind Qt draws as a single line (\uldb)
         bool strike = false;
+        bool doubleStrike = false;  // \striked1
+        QFont::Capitalization caps = QFont::MixedCase;
+        QByteArray words;      // words Qt cannot hold, written back as read
         int foreground = -1;  // colour table index; -1 is "auto"
         int background = -1;
         QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
         bool hidden = false;   // \v: kept out of the text
+        bool listText = false; // a list paragraph's bullet or number (\listtext)
         bool deleted = false;  // \deleted: a tracked deletion, kept out as well
         QString href;          // the target of the hyperlink field the text is the result of
+        QString linkInstruction;  // that field's instruction as read
+        QString linkTip;          // its \o tip
     };
 
     struct ParaState {
@@ -88,7 +99,15 @@ private:
         int afterTwips = 0;
         QTextOption::TabType nextTabType = QTextOption::LeftTab;
         QList<QTextOption::Tab> tabs;  // positions in twips from the left margin
+        QByteArray nextTabLeader;      // \tldot and the like before the next stop
+        QList<QPair<int, QByteArray>> tabLeaders;  // stop (twips) and its leader word
         int tableDepth = 0;  // \intbl, \itapN: 0 outside tables
+        int lineSpacing = 0;  // \sl (twips; negative: exactly), 0: single
+        bool lineMultiple = false;  // \slmult1: \sl is in 240ths of a line
+        bool pageBreakBefore = false;  // \pagebb
+        QByteArray words;  // words Qt cannot hold (\keepn, \s2, \ls1)
+        QByteArray frame;  // borders and shading, as read
+        int shadingColor = -1, patternColor = -1, shading = 0;  // \cbpat, \cfpat, \shading
     };
 
     struct Group {
@@ -117,6 +136,7 @@ private:
         QTextImageFormat picture;
         bool hasPicture = false;
         int unicodeSkip = 1;  // \ucN where it began
+        bool anchored = false;  // marks a place of the text (a bookmark's end)
     };
 
     // The table being read at one depth (1: in the text; 2: within a cell of that ...).
@@ -153,7 +173,13 @@ private:
     void handleTableText(const QByteArray& bytes);
     bool handlePictureWord(const QByteArray& word, int param);
     bool handleTableWord(const QByteArray& word, bool hasParam, int param);
-    bool handleBorderWord(const QByteArray& word, int param);
+    bool handleBorderWord(const QByteArray& word, bool hasParam, int param);
+    bool handleKeptFormatWord(const QByteArray& word, bool hasParam, int param);
+    bool handleRowWord(const QByteArray& word, bool hasParam, int param);
+    bool handleCarriedWord(const QByteArray& word, bool hasParam, int param);
+    void appendHidden(const QString& text, const QTextCharFormat& format);
+    void flushHidden();
+    QColor shadingColor(int background, int pattern, int shading) const;
     void startPicture();
     void finishPicture();
     void appendInstruction(const QString& text);
@@ -189,6 +215,7 @@ private:
     void flushTable();
     void insertTable(QTextCursor& cursor, const QList<RtfTableRow>& rows);
     void insertCell(QTextCursor& cursor, const RtfCell& cell);
+    QTextTableCellFormat cellFormat(const RtfTableGrid::Cell& cell) const;
     void insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool useCurrentBlock);
     void finish();
     void keepTables();
@@ -235,6 +262,9 @@ private:
     RtfKeptPart m_section;
     qsizetype m_sectionStart = 0;
     QByteArray m_keptHeader;
+    QString m_hiddenText;        // hidden text read, not yet a kept part
+    QTextCharFormat m_hiddenFormat;
+    QByteArray m_hiddenWords;    // \v, \deleted
     QList<TableLevel> m_levels;  // tables being read, outermost first
     BorderSide m_borderSide = BorderSide::None;
 };

@@ -105,7 +105,8 @@ RtfTableGrid::RtfTableGrid(const QList<RtfTableRow>& rows)
                     merged.content += placed.content;
                 continue;
             }
-            Cell cell{r, column, 1, span, placed.content, drawnBorders(rows[r], placed.definition.borders)};
+            Cell cell{r, column, 1, span, placed.content, drawnBorders(rows[r], placed.definition.borders),
+                      placed.definition, placed.definition.verticalMerged};
             m_hasBorders = m_hasBorders || cell.borders.top > 0 || cell.borders.bottom > 0 || cell.borders.left > 0
                 || cell.borders.right > 0;
             lastCellAt[column] = int(m_cells.size());

@@ -16,6 +16,8 @@ public:
         int rowSpan = 1, columnSpan = 1;
         RtfCell content;
         RtfBorders borders;  // as drawn: every side given (0: none)
+        RtfCellDefinition definition;  // as read (shading, alignment words)
+        bool strayMerge = false;  // marked to join the cell above, where there is none
     };
 
     explicit RtfTableGrid(const QList<RtfTableRow>& rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTextCharFormat>
@@ -32,6 +33,8 @@ struct RtfCellDefinition {
     bool merged = false;          // \clmrg: part of the cell before it
     bool verticalMerged = false;  // \clvmrg: part of the cell above it
     RtfBorders borders;
+    QByteArray words;  // shading, vertical alignment and the like, as read
+    int shadingColor = -1, patternColor = -1, shading = 0;  // \clcbpat, \clcfpat, \clshdng
 };
 
 struct RtfTable;
@@ -49,6 +52,7 @@ struct RtfTableRow {
     int left = 0;  // \trleft
     int gap = 0;   // \trgaph: half the space between cells
     RtfBorders borders;
+    QByteArray words;  // height, alignment and the like, as read
 };
 
 struct RtfTable {

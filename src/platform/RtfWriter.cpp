@@ -1,6 +1,7 @@
 #include "platform/RtfWriter.h"
 
 #include "platform/RtfCodePage.h"
+#include "platform/RtfFormatWords.h"
 #include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfReader.h"
@@ -58,14 +59,43 @@ QByteArray escapeCharacter(QChar c)
 }
 // In the font table ";" ends a name, and readers take control symbols there
 // as words: the table's special characters go out as hex bytes.
-QByteArray escapeFontName(const QString& name)
+// Other characters are written in the font's own code page (its \fcharset),
+// which is how readers take the name's bytes; one it lacks as \uN.
+QByteArray escapeFontName(const QString& name, int codePage)
 {
     QByteArray out;
     for (const QChar c : name) {
-        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('\\'))
+        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('\\')) {
             out.append(hexByte(c.unicode()));
+            continue;
+        }
+        if (c.unicode() >= 0x20 && c.unicode() < 0x80) {
+            out.append(char(c.unicode()));
+            continue;
+        }
+        const QByteArray bytes = RtfCodePage::encode(QString(c), codePage);
+        if (bytes.isEmpty()) {
+            out.append("\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?");
+            continue;
+        }
+        for (const char byte : bytes)
+            out.append(hexByte(static_cast<unsigned char>(byte)));
+    }
+    return out;
+}
+
+// A link's field instruction as read, escaped for the body of the text.
+QByteArray escapeInstruction(const QString& instruction)
+{
+    QByteArray out;
+    for (const QChar c : instruction) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            out += hexByte(u);
+        else if (u == 0x2028 || u == QChar::ObjectReplacementCharacter || u == 0x00A0 || u == 0x00AD || u == 0x2011)
+            out += "\\u" + QByteArray::number(int(qint16(u))) + "?";
         else
-            out.append(escapeCharacter(c));
+            out += escapeCharacter(c);
     }
     return out;
 }
@@ -90,6 +120,22 @@ QByteArray escapeTarget(const QString& target)
             out += escapeCharacter(c);
     }
     return out;
+}
+
+QByteArray underlineWord(const QTextCharFormat& format)
+{
+    switch (format.underlineStyle()) {
+    case QTextCharFormat::NoUnderline: return {};
+    case QTextCharFormat::DashUnderline: return "\\uldash";
+    case QTextCharFormat::DotLine: return "\\uld";
+    case QTextCharFormat::DashDotLine: return "\\uldashd";
+    case QTextCharFormat::DashDotDotLine: return "\\uldashdd";
+    case QTextCharFormat::WaveUnderline: return "\\ulwave";
+    default: break;
+    }
+    // A kind Qt draws as a single line keeps its word.
+    return format.hasProperty(RtfFormatWords::kUnderlineWord)
+        ? format.property(RtfFormatWords::kUnderlineWord).toByteArray() : QByteArray("\\ul");
 }
 
 QByteArray cellEnd(int depth) { return depth > 1 ? "\\nestcell\r\n" : "\\cell\r\n"; }
@@ -162,7 +208,8 @@ QByteArray RtfWriter::frame(const QTextFrame* frame) const
         out += paragraph(block, 0, &sectionBreak);
         const QTextBlock next = block.next();
         const bool pageBreak = next.isValid()
-            && (next.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+            && (next.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            && !next.blockFormat().boolProperty(RtfFormatWords::kPageBreakWord);
         if (!sectionBreak.isEmpty())
             out += sectionBreak + "\r\n";
         else
@@ -244,20 +291,38 @@ QList<int> RtfWriter::columnEdges(const QTextTable* table) const
 QByteArray RtfWriter::rowDefinition(const QTextTable* table, int row, const QList<int>& edges) const
 {
     QByteArray out = "\\trowd" + word("trgaph", twips(table->format().cellPadding()));
-    if (edges.first() != 0)
-        out += word("trleft", edges.first());
+    // A row indented from the table's edge begins at its first cell.
+    int left = edges.first();
+    for (int c = 0; c < table->columns(); ++c) {
+        if (!RtfReader::isMissingCell(table->cellAt(row, c))) {
+            left = edges.value(c, left);
+            break;
+        }
+    }
+    if (left != 0)
+        out += word("trleft", left);
+    out += table->format().property(RtfFormatWords::kRowWords).toList().value(row).toByteArray();
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         if (cell.column() != c || RtfReader::isMissingCell(cell))
             continue;
-        if (cell.row() != row)
-            out += "\\clvmrg";
-        else if (cell.rowSpan() > 1)
-            out += "\\clvmgf";
+        out += cellDefinition(cell, row);
         out += cellBorders(cell, table);
         out += word("cellx", edges.value(c + cell.columnSpan(), edges.last()));
     }
     return out + "\r\n";
+}
+
+// Whether the cell joins the one above or goes on below, and its words as read.
+QByteArray RtfWriter::cellDefinition(const QTextTableCell& cell, int row) const
+{
+    const QTextCharFormat format = cell.format();
+    QByteArray out;
+    if (cell.row() != row || format.boolProperty(RtfFormatWords::kStrayMerge))
+        out += "\\clvmrg";
+    else if (cell.rowSpan() > 1)
+        out += "\\clvmgf";
+    return out + format.property(RtfFormatWords::kCellWords).toByteArray();
 }
 
 QString RtfWriter::familyOf(const QTextCharFormat& format) const
@@ -301,6 +366,8 @@ void RtfWriter::collectTables()
             m_colors.append(brush.color());
     };
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().hasProperty(QTextFormat::BackgroundBrush))
+            addColor(block.blockFormat().background());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             addFont(fontOf(format));
@@ -355,7 +422,8 @@ QByteArray RtfWriter::header() const
         const int charset = RtfCodePage::charsetFor(m_fonts[i].codePage);
         const QByteArray codePage = charset >= 0 ? word("fcharset", charset)
                                                  : "\\fcharset0" + word("cpg", m_fonts[i].codePage);
-        out += "{" + word("f", m_fontNumbers[i]) + "\\fnil" + codePage + " " + escapeFontName(m_fonts[i].family) + ";}";
+        out += "{" + word("f", m_fontNumbers[i]) + "\\fnil" + codePage + " "
+            + escapeFontName(m_fonts[i].family, m_fonts[i].codePage) + ";}";
     }
     out += "}\r\n{\\colortbl ";
     for (const QColor& color : m_colors) {
@@ -398,6 +466,12 @@ QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, int depth) const
         out += word("sb", twips(format.topMargin()));
     if (format.bottomMargin() != 0)
         out += word("sa", twips(format.bottomMargin()));
+    out += lineSpacing(format);
+    if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        && format.boolProperty(RtfFormatWords::kPageBreakWord))
+        out += "\\pagebb";
+    out += format.property(RtfFormatWords::kParaWords).toByteArray();
+    out += paragraphFrame(format);
     // Qt measures tab stops from where the first line starts, RTF from the
     // left margin; the stop at a hanging indent is implied in RTF.
     const double lineStart = format.leftMargin() + format.textIndent();
@@ -405,6 +479,7 @@ QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, int depth) const
         if (format.textIndent() < 0 && tab.type == QTextOption::LeftTab
             && twips(tab.position) == twips(-format.textIndent()))
             continue;
+        out += tabLeader(format, twips(lineStart + tab.position));
         if (tab.type == QTextOption::RightTab)
             out += "\\tqr";
         else if (tab.type == QTextOption::CenterTab)
@@ -416,6 +491,45 @@ QByteArray RtfWriter::paragraphFormat(const QTextBlock& block, int depth) const
     return out;
 }
 
+// Line spacing: \slmult1 in 240ths of a line, else at least or (negative) exactly twips.
+QByteArray RtfWriter::lineSpacing(const QTextBlockFormat& format)
+{
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (format.lineHeight() == 100)
+            return {};
+        return word("sl", int(std::lround(format.lineHeight() * 2.4))) + "\\slmult1";
+    case QTextBlockFormat::MinimumHeight:
+        return word("sl", twips(format.lineHeight())) + "\\slmult0";
+    case QTextBlockFormat::FixedHeight:
+        return word("sl", -twips(format.lineHeight())) + "\\slmult0";
+    default:
+        return {};
+    }
+}
+
+// Borders and shading as read while the paragraph shows the ground they
+// gave it; a ground of its own otherwise.
+QByteArray RtfWriter::paragraphFrame(const QTextBlockFormat& format) const
+{
+    QByteArray frame = format.property(RtfFormatWords::kParaFrame).toByteArray();
+    const bool ground = format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush;
+    const QVariant shown = format.property(RtfFormatWords::kParaShownBackground);
+    if (ground && (!shown.isValid() || shown.value<QColor>() != format.background().color()))
+        frame += word("cbpat", colorIndex(format.background().color()));
+    return frame;
+}
+
+QByteArray RtfWriter::tabLeader(const QTextBlockFormat& format, int position)
+{
+    for (const QVariant& entry : format.property(RtfFormatWords::kTabLeaders).toList()) {
+        const QVariantList leader = entry.toList();
+        if (leader.size() == 2 && leader[0].toInt() == position)
+            return leader[1].toByteArray();
+    }
+    return {};
+}
+
 QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
 {
     QByteArray out = "\\plain" + word("f", fontIndex(format)) + word("fs", int(std::lround(pointSizeOf(format) * 2)));
@@ -423,10 +537,14 @@ QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
         out += "\\b";
     if (format.fontItalic())
         out += "\\i";
-    if (format.fontUnderline())
-        out += "\\ul";
+    out += underlineWord(format);
     if (format.fontStrikeOut())
-        out += "\\strike";
+        out += format.hasProperty(RtfFormatWords::kStrikeWord)
+            ? format.property(RtfFormatWords::kStrikeWord).toByteArray() : QByteArray("\\strike");
+    if (format.fontCapitalization() == QFont::AllUppercase)
+        out += "\\caps";
+    else if (format.fontCapitalization() == QFont::SmallCaps)
+        out += "\\scaps";
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         out += word("cf", colorIndex(format.foreground().color()));
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
@@ -435,22 +553,35 @@ QByteArray RtfWriter::characterFormat(const QTextCharFormat& format) const
         out += "\\super";
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         out += "\\sub";
-    return out;
+    return out + format.property(RtfFormatWords::kCharWords).toByteArray();
+}
+
+// A link's field instruction: as read while it names the same target, so
+// that its \\l mark, tip and switches stay; else the target in quotes.
+QByteArray RtfWriter::linkInstruction(const QTextCharFormat& format)
+{
+    const QString read = format.stringProperty(RtfFormatWords::kLinkInstruction);
+    if (!read.isEmpty() && RtfReader::hyperlinkTargetOf(read) == format.anchorHref())
+        return escapeInstruction(read);
+    return "HYPERLINK \"" + escapeTarget(format.anchorHref()) + "\"";
 }
 
 QByteArray RtfWriter::paragraph(const QTextBlock& block, int depth, QByteArray* sectionBreak) const
 {
-    QByteArray out = paragraphFormat(block, depth);
+    return paragraphStart(block, depth) + fragments(block, depth, sectionBreak);
+}
+
+QByteArray RtfWriter::paragraphStart(const QTextBlock& block, int depth) const
+{
     // The empty paragraph keeps its font size, so its line has the right height.
-    out += " " + characterFormat(block.charFormat()) + " ";
-    return out + fragments(block, sectionBreak);
+    return paragraphFormat(block, depth) + " " + characterFormat(block.charFormat()) + " ";
 }
 
 // One group per run; pictures as \pict groups; the runs of one hyperlink in
 // one field; kept parts as they were read, a character a writer fills in
 // (a footnote's number) within the format around it. A section break goes
 // to `sectionBreak`, which ends the paragraph.
-QByteArray RtfWriter::fragments(const QTextBlock& block, QByteArray* sectionBreak) const
+QByteArray RtfWriter::fragments(const QTextBlock& block, int depth, QByteArray* sectionBreak) const
 {
     QByteArray out;
     QString href;  // of the field being written
@@ -462,28 +593,49 @@ QByteArray RtfWriter::fragments(const QTextBlock& block, QByteArray* sectionBrea
             if (!href.isEmpty())
                 out += "}}}";
             if (!target.isEmpty())
-                out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escapeTarget(target) + "\"}}{\\fldrslt{";
+                out += "{\\field{\\*\\fldinst{" + linkInstruction(format) + "}}{\\fldrslt{";
             href = target;
         }
         if (format.isImageFormat()) {
-            const QByteArray picture = RtfPicture::rtfOf(format.toImageFormat(), m_document);
+            // Within the format around it as read, which text typed after it takes.
+            const QByteArray picture = "{" + characterFormat(format) + " "
+                + RtfPicture::rtfOf(format.toImageFormat(), m_document) + "}";
             for (int i = 0; i < fragment.length(); ++i)
                 out += picture;
             continue;
         }
         if (RtfKeptPart::isKept(format)) {
+            // Within the format around it: a field's result set in a font
+            // outside its own group keeps that font's code page, bold, italics.
             const RtfKeptPart part = RtfKeptPart::of(format);
-            const QByteArray rtf = part.source.startsWith('{')
-                ? part.source : "{" + characterFormat(format) + " " + part.source + "}";
+            const QByteArray rtf = "{" + characterFormat(format) + " " + part.source + "}";
+            auto next = it;
+            const bool lastFragment = (++next).atEnd();
             for (int i = 0; i < fragment.length(); ++i) {
-                if (part.endsParagraph && sectionBreak)
+                if (part.endsParagraph && sectionBreak && lastFragment && i == fragment.length() - 1) {
                     *sectionBreak += part.source;
-                else
+                } else if (part.endsParagraph && sectionBreak) {
+                    // Text after a section break is a paragraph of the section it begins.
+                    if (!href.isEmpty())
+                        out += "}}}";
+                    href.clear();
+                    out += part.source + "\r\n" + paragraphStart(block, depth);
+                } else {
                     out += rtf;
+                }
             }
             continue;
         }
-        const QByteArray text = escapeRun(fragment.text(), RtfReader::codePageOf(format));
+        QString plain = fragment.text();
+        if (format.boolProperty(RtfFormatWords::kListText)) {
+            // The bullet or number up to its tab; what was typed after it is text.
+            const qsizetype end = plain.lastIndexOf(u'\t') + 1;
+            if (end > 0)
+                out += "{\\listtext" + characterFormat(format) + " "
+                    + escapeRun(plain.left(end), RtfReader::codePageOf(format)) + "}";
+            plain = plain.mid(end);
+        }
+        const QByteArray text = escapeRun(plain, RtfReader::codePageOf(format));
         if (!text.isEmpty())
             out += "{" + characterFormat(format) + " " + text + "}";
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QTextBlock;
+class QTextBlockFormat;
 class QTextCharFormat;
 class QTextDocument;
 class QTextFrame;
@@ -46,8 +47,14 @@ private:
     QByteArray paragraph(const QTextBlock& block, int depth, QByteArray* sectionBreak) const;
     static QByteArray tableParagraphStart(int depth);
     QByteArray paragraphFormat(const QTextBlock& block, int depth) const;
-    QByteArray fragments(const QTextBlock& block, QByteArray* sectionBreak) const;
+    QByteArray paragraphStart(const QTextBlock& block, int depth) const;
+    QByteArray fragments(const QTextBlock& block, int depth, QByteArray* sectionBreak) const;
+    static QByteArray linkInstruction(const QTextCharFormat& format);
     QByteArray characterFormat(const QTextCharFormat& format) const;
+    static QByteArray lineSpacing(const QTextBlockFormat& format);
+    QByteArray paragraphFrame(const QTextBlockFormat& format) const;
+    static QByteArray tabLeader(const QTextBlockFormat& format, int position);
+    QByteArray cellDefinition(const QTextTableCell& cell, int row) const;
 
     const QTextDocument* m_document;
     // A font of the font table: a family in a code page (\fcharset), so

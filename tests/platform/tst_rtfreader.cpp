@@ -221,11 +221,11 @@ void TestRtfReader::readsTextAndSpecialCharacters_data()
         << QByteArray(R"({\rtf1 a {\field{\*\fldinst HYPERLINK "x"}{\*\fldrslt b}} c\par})") << QString("a b c");
     QTest::newRow("bookmark kept")
         << QByteArray(R"({\rtf1 a{\*\bkmkstart mark}b})") << QString("a\uFFFCb");
-    QTest::newRow("hidden text left out") << QByteArray(R"({\rtf1 a {\v b}c\par})") << QString("a c");
-    QTest::newRow("hidden switched off") << QByteArray(R"({\rtf1 a\v b\v0 c})") << QString("ac");
-    QTest::newRow("plain ends hidden") << QByteArray(R"({\rtf1 \v x\plain y})") << QString("y");
-    QTest::newRow("tracked deletion left out")
-        << QByteArray(R"({\rtf1 a {\deleted b}c {\deleted\revauthdel1 d}\deleted0 e})") << QString("a c e");
+    QTest::newRow("hidden text kept out of sight") << QByteArray(R"({\rtf1 a {\v b}c\par})") << QString("a \uFFFCc");
+    QTest::newRow("hidden switched off") << QByteArray(R"({\rtf1 a\v b\v0 c})") << QString("a\uFFFCc");
+    QTest::newRow("plain ends hidden") << QByteArray(R"({\rtf1 \v x\plain y})") << QString("\uFFFCy");
+    QTest::newRow("tracked deletion kept out of sight")
+        << QByteArray(R"({\rtf1 a {\deleted b}c {\deleted\revauthdel1 d}\deleted0 e})") << QString("a \uFFFCc \uFFFCe");
     QTest::newRow("header before the text and footnote kept")
         << QByteArray(R"({\rtf1 {\header Kopf}a{\footnote Fuss}b})") << QString("a\uFFFCb");
     QTest::newRow("text after document ignored") << QByteArray(R"({\rtf1 a}b)") << QString("a");

@@ -129,6 +129,54 @@ QString describe(const Snapshot& shot)
         .arg(kept.join(QStringLiteral(" | ")), shot.toolTips.join(u','));
 }
 
+// What a user sees of a text's formats, and what it carries to write back:
+// per paragraph its line height, ground, page break, tab stops and carried
+// words; per run its font, size, weight, capitals, spacing, scaling, lines,
+// offset, link and carried words; per table cell its ground and alignment.
+QString describeFormats(const QTextDocument& document)
+{
+    QStringList out;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat block = b.blockFormat();
+        QString line = QStringLiteral("P lh=%1/%2 bg=%3 pb=%4 tabs=")
+                           .arg(block.lineHeight()).arg(block.lineHeightType())
+                           .arg(block.hasProperty(QTextFormat::BackgroundBrush) ? block.background().color().name() : QString())
+                           .arg(int(block.pageBreakPolicy()));
+        for (const QTextOption::Tab& tab : block.tabPositions())
+            line += QString::number(tab.position) + u'/' + QString::number(tab.type) + u',';
+        for (const QVariant& value : block.properties())
+            if (value.typeId() == QMetaType::QByteArray || value.typeId() == QMetaType::QVariantList)
+                line += u' ' + QString::fromLatin1(value.toByteArray()) + QString::number(value.toList().size());
+        if (QTextTable* table = QTextCursor(b).currentTable()) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            line += QStringLiteral(" cell(%1,%2) bg=%3 va=%4 left=%5 rows=%6")
+                        .arg(cell.row()).arg(cell.column())
+                        .arg(format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color().name() : QString())
+                        .arg(int(format.verticalAlignment())).arg(RtfReader::tableLeft(table))
+                        .arg(int(table->format().alignment()));
+        }
+        out.append(line);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            QString run = QStringLiteral("  R %1 %2pt w%3 i%4 u%5 s%6 caps%7 ls%8 st%9")
+                              .arg(f.fontFamilies().toStringList().value(0)).arg(f.fontPointSize())
+                              .arg(f.fontWeight()).arg(f.fontItalic()).arg(int(f.underlineStyle()))
+                              .arg(f.fontStrikeOut()).arg(int(f.fontCapitalization()))
+                              .arg(f.fontLetterSpacing()).arg(f.fontStretch());
+            run += QStringLiteral(" off%1 va%2 href=%3 tip=%4 fg=%5")
+                       .arg(f.baselineOffset()).arg(int(f.verticalAlignment())).arg(f.anchorHref(), f.toolTip())
+                       .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QString());
+            if (RtfKeptPart::isKept(f))
+                run += QStringLiteral(" kept=") + QString::fromLatin1(RtfKeptPart::of(f).source);
+            if (f.isImageFormat())
+                run += QStringLiteral(" picture");
+            out.append(run);
+        }
+    }
+    return out.join(u'\n');
+}
+
 bool isSevenBit(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -145,6 +193,9 @@ private slots:
     void oneKeyPressChangesOnlyThatCharacter();
     void keptPartsShowWhatTheyCan_data();
     void keptPartsShowWhatTheyCan();
+    void keyTypedAtTheEndKeepsEveryFormat_data();
+    void keyTypedAtTheEndKeepsEveryFormat();
+    void keyTypedAfterASectionBreakIsWrittenAfterIt();
 };
 
 // rtf: the document as the ERP stored it. text: its plain text as the
@@ -298,6 +349,25 @@ void TestRtfRoundTrip::readWriteReadKeepsEverything_data()
         << QStringLiteral("Text") << QString()
         << QList<QByteArray>{"{\\stylesheet{\\s0 Normal;}}{\\info{\\title Angebot}}\\paperw11906\\margl1417 "};
 
+    QTest::newRow("font names in their code page")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil\\fcharset204 Caf\\u233?;}"
+                      "{\\f2\\fnil\\fcharset0 Times\\'a0Neu;}}\\f1 a\\f2 b\\par}")
+        << QStringLiteral("ab") << QString() << QList<QByteArray>{};
+    QTest::newRow("control characters before a bookmark at the start")
+        << document("\\'01\\'02{\\*\\bkmkstart Anfang}{\\*\\bkmkend Anfang}Text") << QStringLiteral("Text")
+        << QString() << QList<QByteArray>{"{\\*\\bkmkstart Anfang}"};
+    QTest::newRow("vertical merge across a row without a cell there")
+        << document("\\trowd\\cellx1000\\clvmgf\\cellx2000 a\\cell b\\cell\\row\\trowd\\cellx1000 c\\cell\\row"
+                    "\\trowd\\cellx1000\\clvmrg\\cellx2000 e\\cell f\\cell\\row\\pard nach")
+        << QStringLiteral("a\tb\r\nc\t\r\ne\tf\r\nnach") << QString()
+        << QList<QByteArray>{"\\clvmrg\\cellx2000"};
+    QTest::newRow("binary picture data of ASCII bytes")
+        << document("vor {\\pict\\wmetafile8\\picw10\\pich10\\bin4 AB{D} nach") << QStringLiteral("vor  nach")
+        << QString() << QList<QByteArray>{"\\picw10\\pich10 41427b44}"};
+    QTest::newRow("binary picture data in a group within the picture")
+        << document("vor {\\pict\\wmetafile8\\picw10\\pich10{\\bin3 A}B}0102} nach") << QStringLiteral("vor  nach")
+        << QString() << QList<QByteArray>{"\\picw10\\pich10{ 417d42}0102}"};
+
     QByteArray wideRow = "\\trowd";
     QString wideText;
     for (int c = 1; c <= 70; ++c)
@@ -394,6 +464,153 @@ void TestRtfRoundTrip::keptPartsShowWhatTheyCan()
     QTextDocument document;
     RtfReader::read(rtf, &document);
     QCOMPARE(snapshot(document).toolTips, QStringList{toolTip});
+}
+
+// Texts as the ERP's editor and word processors write them. shown: what the
+// editor must show of them (pieces of describeFormats); written: what a
+// save must write back as read.
+void TestRtfRoundTrip::keyTypedAtTheEndKeepsEveryFormat_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QList<QByteArray>>("written");
+    const QByteArray erpHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}"
+                               "{\\f1\\fnil\\fcharset238 Arial CE;}}{\\colortbl ;\\red255\\green0\\blue0;"
+                               "\\red204\\green204\\blue204;}\r\n\\viewkind4\\uc1\\pard\\lang1031\\f0\\fs16 ";
+    const QByteArray wordHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                                "{\\f1\\fswiss\\fcharset238 Arial CE;}{\\f2\\fnil\\fcharset2 Symbol;}}"
+                                "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue0;\\red0\\green0\\blue255;}"
+                                "{\\stylesheet{\\s0 Normal;}{\\s2\\keepn heading 2;}}\r\n";
+    const QByteArray png = "{\\pict\\pngblip\\picw4\\pich3 " + pngHex() + "}";
+
+    QTest::newRow("ERP editor: hidden note, line spacing, no size")
+        << erpHead + "Intern: {\\v interne Notiz}sichtbar\\par\\pard\\sl360\\slmult1 anderthalb\\par"
+                     "\\pard\\sl-300\\slmult0 genau\\par\\pard\\sl280\\slmult0 mindestens\\par"
+                     "\\pard\\plain ohne Gr\\'f6\\'dfe\\par}"
+        << QStringList{"lh=150/1", "lh=20/2", "lh=18.6667/3", "Tahoma 12pt", "tip=interne Notiz"}
+        << QList<QByteArray>{"{\\v interne Notiz}", "\\sl360\\slmult1", "\\sl-300\\slmult0", "\\sl280\\slmult0",
+                             "\\fs24 ohne", "\\lang1031"};
+    QTest::newRow("ERP editor: hidden text in a foreign code page")
+        << erpHead + "a\\v\\f1 \\'c8esk\\'fd\\v0  b\\par}"
+        << QStringList{"tip=" + QString::fromUtf8("Český")} << QList<QByteArray>{"{\\v \\u268?esk\\u253?}"};
+    QTest::newRow("word processor: paragraph borders and shading")
+        << wordHead + "\\pard\\brdrb\\brdrs\\brdrw10\\brsp20 \\cbpat2 Kasten\\par"
+                      "\\pard\\box\\brdrdb\\brdrw15\\brdrcf3 \\shading2000\\cfpat3 Rahmen\\par\\pard Ende\\par}"
+        << QStringList{"bg=#ffff00", "bg=#ccccff"}
+        << QList<QByteArray>{"\\brdrb\\brdrs\\brdrw10\\brsp20\\cbpat2", "\\box\\brdrdb\\brdrw15\\brdrcf3\\shading2000\\cfpat3"};
+    QTest::newRow("word processor: character formats")
+        << wordHead + "\\pard\\f0\\fs22 {\\caps gross} {\\scaps klein} {\\expndtw20 weit} {\\expnd-4 eng} "
+                      "{\\charscalex150 breit} {\\uldb doppelt} {\\ulwave Welle} {\\uld Punkte} {\\uldash Striche} "
+                      "{\\ulth dick} {\\striked1 zweifach} {\\strike einfach} {\\up6 hoch} {\\dn4 tief} "
+                      "{\\lang1033\\noproof English}\\par}"
+        << QStringList{"caps1", "caps3", "ls1.33333", "ls-1.33333", "st150", "u6", "u3", "u2", "u1", "off27.2727",
+                       "off-18.1818"}
+        << QList<QByteArray>{"\\caps gross", "\\scaps klein", "\\expndtw20 weit", "\\expnd-4 eng", "\\charscalex150 breit",
+                             "\\uldb doppelt", "\\ulwave Welle", "\\uld Punkte", "\\uldash Striche", "\\ulth dick",
+                             "\\striked1 zweifach", "\\strike einfach", "\\up6 hoch", "\\dn4 tief",
+                             "\\lang1033\\noproof English"};
+    QTest::newRow("word processor: tab leaders, page break, keep")
+        << wordHead + "\\pard\\tldot\\tx4000\\tqr\\tlhyph\\tx8000\\f0 Artikel\\tab 12,50\\tab x\\par"
+                      "\\pard\\pagebb\\keepn\\keep Neue Seite\\par\\pard Ende\\par}"
+        << QStringList{"pb=1"}
+        << QList<QByteArray>{"\\tldot\\tx4000\\tlhyph\\tqr\\tx8000", "\\pagebb\\keepn\\keep "};
+    QTest::newRow("word processor: styles, lists, languages")
+        << wordHead + "\\pard\\s2\\keepn\\outlinelevel1\\f0\\fs28 Titel\\par"
+                      "\\pard\\s0\\ls1\\ilvl0\\fi-360\\li720{\\listtext\\f2 \\'b7\\tab}\\f0\\fs22\\lang1031 Punkt eins\\par"
+                      "\\pard\\s0\\ls1\\ilvl1\\fi-360\\li1440{\\listtext\\f2 \\'b7\\tab}\\f0\\fs22 Punkt zwei\\par}"
+        << QStringList{"Times New Roman 14pt"}
+        << QList<QByteArray>{"\\s2\\keepn\\outlinelevel1", "\\s0\\ls1\\ilvl0", "\\s0\\ls1\\ilvl1", "\\lang1031",
+                             "{\\listtext\\plain\\f2\\fs28 \\u8226?\\tab }"};
+    QTest::newRow("word processor: links with marks and tips")
+        << wordHead + "\\pard\\f0 siehe {\\field{\\*\\fldinst{HYPERLINK \"https://example.com/a\" \\\\l \"Ziel\" "
+                      "\\\\o \"Mehr dazu\"}}{\\fldrslt{\\ul Beispiel}}} und {\\field{\\*\\fldinst{HYPERLINK \\\\l \"Anhang\"}}"
+                      "{\\fldrslt{dort}}} und {\\field{\\*\\fldinst{HYPERLINK \"\\\\\\\\\\\\\\\\server\\\\\\\\share\"}}"
+                      "{\\fldrslt{Ablage}}} Ende\\par}"
+        << QStringList{"href=https://example.com/a#Ziel tip=Mehr dazu", "href=#Anhang", "href=\\\\server\\share"}
+        << QList<QByteArray>{"HYPERLINK \"https://example.com/a\" \\\\l \"Ziel\" \\\\o \"Mehr dazu\"",
+                             "HYPERLINK \\\\l \"Anhang\"", "HYPERLINK \"\\\\\\\\\\\\\\\\server\\\\\\\\share\""};
+    QTest::newRow("word processor: table with shading, heights and alignment")
+        << wordHead + "\\trowd\\trgaph108\\trrh400\\trqc\\clcbpat2\\clvertalc\\cellx2000\\clshdng2000\\clcfpat3"
+                      "\\clvertalb\\cellx4000\\pard\\intbl\\f0 a\\cell b\\cell\\row"
+                      "\\trowd\\trgaph108\\trrh-600\\trqc\\cellx2000\\cellx4000\\pard\\intbl c\\cell d\\cell\\row"
+                      "\\pard nach der Tabelle\\par}"
+        << QStringList{"cell(0,0) bg=#ffff00 va=3", "cell(0,1) bg=#ccccff va=5", "rows=4"}
+        << QList<QByteArray>{"\\trrh400\\trqc\\clcbpat2\\clvertalc\\cellx2000\\clshdng2000\\clcfpat3\\clvertalb\\cellx4000",
+                             "\\trrh-600\\trqc\\cellx2000"};
+    QTest::newRow("word processor: indented row")
+        << wordHead + "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\f0 a\\cell b\\cell\\row"
+                      "\\trowd\\trleft2000\\cellx4000\\pard\\intbl c\\cell\\row\\pard nach\\par}"
+        << QStringList{} << QList<QByteArray>{"\\trleft2000\\cellx4000"};
+    QTest::newRow("ERP editor: fields in the format around them, pictures")
+        << erpHead + "Seite {\\field{\\*\\fldinst{PAGE}}{\\fldrslt{1}}} {\\b\\i\\f1 Ort: {\\field{\\*\\fldinst{MERGEFIELD Ort}}"
+                     "{\\fldrslt{\\'c8esk\\'fd Krumlov}}}} " + kMetafile + " Bild: {\\fs20\\b " + png + "}}"
+        << QStringList{"picture"}
+        << QList<QByteArray>{"\\f1\\fs16\\b\\i\\lang1031 {\\field{\\*\\fldinst{MERGEFIELD Ort}}", kMetafile};
+}
+
+// The memo column's way: loaded into the editor, one key typed at the end,
+// saved, loaded again: the text plus the key, every format as read, and a
+// second save the same.
+void TestRtfRoundTrip::keyTypedAtTheEndKeepsEveryFormat()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<QByteArray>, written);
+
+    TJEXRichEdit editor;
+    editor.loadStoredText(QString::fromLatin1(rtf));
+    const QString formats = describeFormats(*editor.document());
+    for (const QString& piece : shown)
+        QVERIFY2(formats.contains(piece), qPrintable(piece + u'\n' + formats));
+    const QString text = editor.plainTextTwin();
+    QTextCursor last(editor.document());
+    last.movePosition(QTextCursor::End);
+    const QTextCharFormat before = last.charFormat();
+
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_X);
+    const QString stored = editor.rtfText();
+    QVERIFY(isSevenBit(stored));
+    for (const QByteArray& part : written)
+        QVERIFY2(stored.toLatin1().contains(part), qPrintable(QString::fromLatin1(part) + u'\n' + stored));
+
+    TJEXRichEdit reloaded;
+    reloaded.loadStoredText(stored);
+    QCOMPARE(reloaded.plainTextTwin(), text + u'x');
+    // The key takes the format of the character before it.
+    QTextCursor key(reloaded.document());
+    key.movePosition(QTextCursor::End);
+    const QTextCharFormat typed = key.charFormat();
+    QCOMPARE(typed.fontFamilies(), before.fontFamilies());
+    QCOMPARE(typed.fontPointSize(), before.fontPointSize());
+    QCOMPARE(typed.fontWeight(), before.fontWeight());
+    QCOMPARE(typed.fontItalic(), before.fontItalic());
+    QString again = describeFormats(*reloaded.document());
+    if (before.isImageFormat())
+        again = again.left(again.lastIndexOf(u'\n'));  // the key's own run after the picture
+    QCOMPARE(again, formats);
+    QCOMPARE(reloaded.rtfText(), stored);
+}
+
+// A section break ends its paragraph: a key typed right after it begins the
+// text of the next section.
+void TestRtfRoundTrip::keyTypedAfterASectionBreakIsWrittenAfterIt()
+{
+    TJEXRichEdit editor;
+    editor.loadStoredText(QString::fromLatin1(document("eins\\sect\\sectd\\sbknone zwei")));
+    QTextCursor cursor(editor.document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, Qt::Key_X);
+    const QByteArray stored = editor.rtf();
+    const qsizetype section = stored.indexOf("\\sect\\sectd\\sbknone");
+    QVERIFY(section >= 0);
+    QVERIFY2(stored.indexOf(" x}") > section, stored.constData());
+
+    TJEXRichEdit reloaded;
+    reloaded.loadStoredText(QString::fromLatin1(stored));
+    QCOMPARE(reloaded.plainTextTwin(), QStringLiteral("eins\r\nx\r\nzwei"));
+    QCOMPARE(reloaded.rtf(), stored);
 }
 
 QTEST_MAIN(TestRtfRoundTrip)

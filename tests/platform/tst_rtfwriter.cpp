@@ -130,8 +130,12 @@ void TestRtfWriter::roundTripKeepsTextAndFormats()
         QCOMPARE(actual[i].text, expected[i].text);
         if (expected[i].text == "<par>")
             continue;
-        QCOMPARE(a.fontFamilies().toStringList(), e.fontFamilies().toStringList());
-        QCOMPARE(a.fontPointSize(), e.fontPointSize());
+        QCOMPARE(a.isImageFormat(), e.isImageFormat());
+        // A picture read back stands in the format around it (text typed after it takes that).
+        if (!e.isImageFormat()) {
+            QCOMPARE(a.fontFamilies().toStringList(), e.fontFamilies().toStringList());
+            QCOMPARE(a.fontPointSize(), e.fontPointSize());
+        }
         QCOMPARE(a.fontWeight() >= QFont::DemiBold, e.fontWeight() >= QFont::DemiBold);
         QCOMPARE(a.fontItalic(), e.fontItalic());
         QCOMPARE(a.fontUnderline(), e.fontUnderline());
