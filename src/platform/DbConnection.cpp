@@ -182,6 +182,12 @@ void DbConnection::settleSession(QSqlDatabase& db, const DbSessionState& state)
         settings << QStringLiteral("NAMES ") + clientSet;
     if (!isStrict(state.sqlMode))
         settings << QStringLiteral("SESSION ") + QLatin1String(kSessionSqlMode);
+    // A statement outside a transaction is committed when it ends: without
+    // this an edit would stay open after its lock is given back (and be lost
+    // with the session), and every read would keep seeing one old snapshot.
+    // Switching it on also ends the transaction the reads so far opened.
+    if (!state.autocommit)
+        settings << QStringLiteral("SESSION autocommit = 1");
     // One statement for all, and none on a server that needs nothing.
     if (!settings.isEmpty())
         runSessionStatement(db, QStringLiteral("SET ") + settings.join(QStringLiteral(", ")));

@@ -13,7 +13,7 @@ struct DbSessionState {
     {
         return {QStringLiteral("SQL_MODE"), QStringLiteral("CHARACTER_SET_CLIENT"),
                 QStringLiteral("CHARACTER_SET_CONNECTION"), QStringLiteral("CHARACTER_SET_RESULTS"),
-                QStringLiteral("MAX_ALLOWED_PACKET")};
+                QStringLiteral("MAX_ALLOWED_PACKET"), QStringLiteral("AUTOCOMMIT")};
     }
 
     // Takes one variable's value; false when the name is none of variableNames().
@@ -30,6 +30,8 @@ struct DbSessionState {
             characterSetResults = value;
         else if (upper == QLatin1String("MAX_ALLOWED_PACKET"))
             maxAllowedPacket = value.toLongLong();
+        else if (upper == QLatin1String("AUTOCOMMIT"))
+            autocommit = value.compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0 && value != QLatin1String("0");
         else
             return false;
         known = true;
@@ -42,4 +44,5 @@ struct DbSessionState {
     QString characterSetConnection;
     QString characterSetResults;
     qint64 maxAllowedPacket = 0;  // bytes; 0 unknown
+    bool autocommit = true;       // off by the server's default or its init_connect
 };

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QStringDecoder>
 
-IniFile::IniFile(const QString& path)
+#include <algorithm>
+
+IniFile::IniFile(const QString& path, const QStringList& onlySections)
 {
-    load(path);
+    load(path, onlySections);
 }
 
-bool IniFile::load(const QString& path)
+bool IniFile::load(const QString& path, const QStringList& onlySections)
 {
     m_path = path;
     m_sections.clear();
@@ -19,7 +21,7 @@ bool IniFile::load(const QString& path)
     QFile file(path);
     m_loaded = file.open(QIODevice::ReadOnly);
     if (m_loaded)
-        parse(file.readAll());
+        parse(file.readAll(), onlySections);
     return m_loaded;
 }
 
@@ -38,51 +40,83 @@ QString IniFile::decodeText(const QByteArray& content)
     return Windows1252::decode(content);
 }
 
-void IniFile::parse(const QByteArray& content)
+// The lines are looked at in place: only what is kept becomes a string of
+// its own, so a file of millions of lines (or of junk) reads in one pass.
+void IniFile::parse(const QByteArray& content, const QStringList& onlySections)
 {
     m_sections.clear();
     m_firstSection.clear();
     m_warnings.clear();
     const QString text = decodeText(content);
+    const QStringView all(text);
     Section* current = nullptr;
     int lineNumber = 0;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    for (qsizetype pos = 0; pos <= all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(pos, end - pos).trimmed();
+        pos = end + 1;
         ++lineNumber;
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (line.isEmpty() || line.front() == QLatin1Char(';'))
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            const int end = line.indexOf(QLatin1Char(']'));
-            const QString name = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
-            if (end < 0)
-                m_warnings << QStringLiteral("Zeile %1: Abschnittskopf ohne \"]\": %2").arg(lineNumber).arg(line);
-            // Looked up by hash: a file of many sections stays linear to read.
-            const auto first = m_firstSection.constFind(name.toCaseFolded());
-            if (first != m_firstSection.cend())
-                m_warnings << QStringLiteral("Zeile %1: Abschnitt [%2] steht doppelt, nur der erste wird gelesen")
-                                  .arg(lineNumber)
-                                  .arg(name);
-            else
-                m_firstSection.insert(name.toCaseFolded(), m_sections.size());
-            m_sections.append(Section{name, {}, {}});
-            current = &m_sections.last();
+        if (line.front() == QLatin1Char('[')) {
+            current = startSection(line, lineNumber, onlySections);
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || !current)
+        if (!current)
             continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"'))
-                                  || (value.startsWith('\'') && value.endsWith('\''))))
-            value = value.mid(1, value.size() - 2);
-        const QString key = line.left(eq).trimmed();
-        // Looked up by hash as the sections are: a section of many keys stays
-        // linear to read. The first occurrence of a key wins.
-        const QString folded = key.toCaseFolded();
-        if (!current->firstValue.contains(folded))
-            current->firstValue.insert(folded, current->values.size());
-        current->values.append({key, value});
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            addValue(*current, line, eq);
     }
+}
+
+// A file of junk would give a warning a line: the first ones tell enough.
+void IniFile::warn(int lineNumber, const QString& text)
+{
+    if (m_warnings.size() < MaxWarnings)
+        m_warnings << QStringLiteral("Zeile %1: %2").arg(lineNumber).arg(text);
+    else if (m_warnings.size() == MaxWarnings)
+        m_warnings << QStringLiteral("Zeile %1: weitere Zeilen dieser Art werden nicht genannt").arg(lineNumber);
+}
+
+IniFile::Section* IniFile::startSection(QStringView line, int lineNumber, const QStringList& onlySections)
+{
+    const qsizetype end = line.indexOf(QLatin1Char(']'));
+    const QStringView name = (end < 0 ? line.sliced(1) : line.sliced(1, end - 1)).trimmed();
+    if (!onlySections.isEmpty()
+        && std::none_of(onlySections.cbegin(), onlySections.cend(),
+                        [name](const QString& wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }))
+        return nullptr;
+    if (end < 0 && m_warnings.size() <= MaxWarnings)
+        warn(lineNumber, QStringLiteral("Abschnittskopf ohne \"]\": %1").arg(line));
+    // Looked up by hash: a file of many sections stays linear to read.
+    const QString folded = name.toString().toCaseFolded();
+    if (m_firstSection.contains(folded)) {
+        // Its lines are never read.
+        if (m_warnings.size() <= MaxWarnings)
+            warn(lineNumber, QStringLiteral("Abschnitt [%1] steht doppelt, nur der erste wird gelesen").arg(name));
+        return nullptr;
+    }
+    m_firstSection.insert(folded, m_sections.size());
+    m_sections.append(Section{name.toString(), {}, {}});
+    return &m_sections.last();
+}
+
+void IniFile::addValue(Section& section, QStringView line, qsizetype eq)
+{
+    QStringView value = line.sliced(eq + 1).trimmed();
+    if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                              || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
+        value = value.sliced(1, value.size() - 2);
+    const QString key = line.first(eq).trimmed().toString();
+    // Looked up by hash as the sections are: a section of many keys stays
+    // linear to read. The first occurrence of a key wins.
+    const QString folded = key.toCaseFolded();
+    if (!section.firstValue.contains(folded))
+        section.firstValue.insert(folded, section.values.size());
+    section.values.append({key, value.toString()});
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const

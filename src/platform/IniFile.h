@@ -14,10 +14,13 @@
 class IniFile {
 public:
     IniFile() = default;
-    explicit IniFile(const QString& path);
+    // With sections named, only those are kept (and warned about): a reader
+    // that needs two sections passes over the rest of a large file without
+    // building them.
+    explicit IniFile(const QString& path, const QStringList& onlySections = {});
 
-    bool load(const QString& path);
-    void parse(const QByteArray& content);
+    bool load(const QString& path, const QStringList& onlySections = {});
+    void parse(const QByteArray& content, const QStringList& onlySections = {});
     bool isLoaded() const { return m_loaded; }
     QString path() const { return m_path; }
 
@@ -32,7 +35,8 @@ public:
     static QString decodeText(const QByteArray& content);
     // Lines the reader took in a way the writer may not have meant: a section
     // head without "]" and a section that appears again (only its first
-    // occurrence is read). One text per line: "Zeile N: ...".
+    // occurrence is read). One text per line: "Zeile N: ..."; after the first
+    // fifty, one line says that more follow.
     QStringList warnings() const { return m_warnings; }
 
 private:
@@ -43,6 +47,11 @@ private:
         QHash<QString, qsizetype> firstValue;
     };
     const Section* findSection(const QString& name) const;
+    // A section head's line: the section it starts, or nullptr when it is not read.
+    Section* startSection(QStringView line, int lineNumber, const QStringList& onlySections);
+    void addValue(Section& section, QStringView line, qsizetype eq);
+    static constexpr qsizetype MaxWarnings = 50;
+    void warn(int lineNumber, const QString& text);
     const QString* findValue(const QString& section, const QString& key) const;
 
     QString m_path;

@@ -17,10 +17,10 @@ char16_t unicodeFor(unsigned char b)
 
 QString Windows1252::decode(const QByteArray& bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char c : bytes)
-        text.append(QChar(unicodeFor(static_cast<unsigned char>(c))));
+        *out++ = QChar(unicodeFor(static_cast<unsigned char>(c)));
     return text;
 }
 

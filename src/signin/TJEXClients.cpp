@@ -144,8 +144,10 @@ bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
         }
         path = fallback;
     }
+    // Only the two sections read here: whatever else the file holds is passed over.
+    const QString update = QStringLiteral("UPDATE");
     IniFile ini;
-    if (!ini.load(path)) {
+    if (!ini.load(path, {kClientSection, update})) {
         qCWarning(lcClients).noquote() << "Mandantenliste nicht lesbar:" << path;
         FClientListProblems << QStringLiteral("%1: nicht lesbar").arg(path);
         return false;
@@ -180,7 +182,6 @@ bool TJEXClients::ReadClients(const QString& fileName, const QString& folder)
         FClients = std::move(clients);
     }
 
-    const QString update = QStringLiteral("UPDATE");
     if (ini.hasSection(update)) {
         Settings.ProxyPort = ini.readInteger(update, QStringLiteral("PROXY_PORT"), 3128);
         Settings.ProxyIp = ini.readString(update, QStringLiteral("PROXY_IP"));

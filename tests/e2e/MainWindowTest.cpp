@@ -31,10 +31,11 @@ constexpr int ModalWaitMs = ModalWatchdog::DefaultLimitMs;
 MainWindowTest::MainWindowTest() = default;
 MainWindowTest::~MainWindowTest() = default;
 
-void MainWindowTest::setUpDemoDatabase(const QString& name)
+void MainWindowTest::setUpDemoDatabase(const QString& name, const QString& serverDir)
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_db = TestDatabase::create(name, TestDatabase::Demo);
+    m_db = serverDir.isEmpty() ? TestDatabase::create(name, TestDatabase::Demo)
+                               : TestDatabase::createOn(serverDir, name, TestDatabase::Demo);
     m_other = m_db.connect(name + QStringLiteral("_check"));
     // The program reads its client list from its own folder, as installed.
     QVERIFY(writeDemoClientList(m_db, QCoreApplication::applicationDirPath()));

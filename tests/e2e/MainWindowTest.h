@@ -38,7 +38,8 @@ protected:
 
     // From initTestCase: the demo database of the name, the client list beside
     // the program, a second connection for the checks and the presenter.
-    void setUpDemoDatabase(const QString& name);
+    // With serverDir, on another server started by scripts/testdb.sh (a TestServer's).
+    void setUpDemoDatabase(const QString& name, const QString& serverDir = {});
     // How the sign-in form is filled in: clicks into fields and on "Anmelden", or keys only.
     enum class SignInBy { Mouse, Keys };
     // From init: the creation table run, the main window shown, "demo" signed in.

@@ -33,6 +33,7 @@ private slots:
     void cleanupTestCase() { m_other.close(); }
 
     void statusBarLinkOffersTheStop();
+    void stampEndedElsewhereNoLongerRunsAfterTheReload_data();
     void stampEndedElsewhereNoLongerRunsAfterTheReload();
 
 private:
@@ -66,12 +67,26 @@ void TstE2ERunningStamp::statusBarLinkOffersTheStop()
     QVERIFY(m_script.contents().isEmpty());
 }
 
-// Another user ends demo's running stamp in the stamp editor of his program.
-// "Start/Stop" on the stamp then finds it changed and reloads: the stamp no
-// longer runs in the window (status bar, clock icon, button), and the next
-// click starts a new stamp instead of saying "bereits beendet".
+void TstE2ERunningStamp::stampEndedElsewhereNoLongerRunsAfterTheReload_data()
+{
+    QTest::addColumn<bool>("projectChanged");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stamp ended") << false
+                                 << QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\n"
+                                                   "Zeitstempel wird neu geladen");
+    QTest::newRow("stamp ended, then the project changed")
+        << true << QStringLiteral("Das Projekt wurde zwischenzeitlich geändert!\r\nProjekt wird neu geladen");
+}
+
+// Another user ends demo's running stamp in the stamp editor of his program
+// (and then changes the project). "Start/Stop" on the stamp then finds the
+// change and reloads: the stamp no longer runs in the window (status bar,
+// clock icon, button), and the next click starts a new stamp instead of
+// saying "bereits beendet".
 void TstE2ERunningStamp::stampEndedElsewhereNoLongerRunsAfterTheReload()
 {
+    QFETCH(bool, projectChanged);
+    QFETCH(QString, message);
     const int stamp = scalar("SELECT ZS_ID FROM ZEITEN_STEMPEL WHERE MA_ID=1 AND ENDE IS NULL").toInt();
     QVERIFY(stamp > 0);
     followTheStatusBarLink();
@@ -98,9 +113,14 @@ void TstE2ERunningStamp::stampEndedElsewhereNoLongerRunsAfterTheReload()
         editor.FormClose();
     }
     QVERIFY(!scalar("SELECT ENDE FROM ZEITEN_STEMPEL WHERE ZS_ID=:S", {{"S", stamp}}).isNull());
+    if (projectChanged)
+        QCOMPARE(exec("UPDATE ZEITEN_PROJEKT SET NAME=CONCAT(NAME, ' (Teil 2)') WHERE ZP_ID=(SELECT ZP_ID FROM "
+                      "ZEITEN_STEMPEL WHERE ZS_ID=:S)",
+                      {{"S", stamp}}),
+                 1);
 
     click(button);
-    const QStringList reloaded{QStringLiteral("Der Zeitstempel wurde zwischenzeitlich geändert!\r\nZeitstempel wird neu geladen")};
+    const QStringList reloaded{message};
     QTRY_COMPARE(m_script.contents(), reloaded);
     QVERIFY2(widget<QLabel>(QStringLiteral("StatusPanel3"))->text().isEmpty(),
              qPrintable(widget<QLabel>(QStringLiteral("StatusPanel3"))->text()));

@@ -71,6 +71,33 @@ private slots:
         QVERIFY(!ini.hasKey("A", "X"));
     }
 
+    // A reader that names its sections gets those, read as always, and no
+    // word about the others; a file of broken lines gives a bounded list of warnings.
+    void onlyTheNamedSectionsAreRead()
+    {
+        QByteArray junk;
+        for (int i = 0; i < 200; ++i)
+            junk += "[kaputt " + QByteArray::number(i) + "\r\nM001=falsch\r\n[OTHER]\r\n";
+        const QByteArray content = junk + "[Mandanten]\r\nM001=Demo\r\nM001=zweiter\r\n[UPDATE]\r\nPROXY_PORT=3129\r\n"
+                                          "[MANDANTEN]\r\nM001=doppelt\r\n";
+        IniFile named;
+        named.parse(content, {QStringLiteral("MANDANTEN"), QStringLiteral("update")});
+        QCOMPARE(named.readString(QStringLiteral("mandanten"), QStringLiteral("M001")), QStringLiteral("Demo"));
+        QCOMPARE(named.readInteger(QStringLiteral("UPDATE"), QStringLiteral("PROXY_PORT"), 0), 3129);
+        QCOMPARE(named.sections(), (QStringList{QStringLiteral("Mandanten"), QStringLiteral("UPDATE")}));
+        QCOMPARE(named.warnings().size(), 1);
+        QVERIFY2(named.warnings().first().contains(QStringLiteral("[MANDANTEN] steht doppelt")),
+                 qPrintable(named.warnings().first()));
+
+        IniFile all;
+        all.parse(content);
+        QCOMPARE(all.readString(QStringLiteral("MANDANTEN"), QStringLiteral("M001")), QStringLiteral("Demo"));
+        QVERIFY(all.hasSection(QStringLiteral("OTHER")));
+        // 200 heads without "]", 199 repeated [OTHER], one repeated [MANDANTEN]: the first fifty and one more line.
+        QCOMPARE(all.warnings().size(), 51);
+        QVERIFY(all.warnings().first().startsWith(QStringLiteral("Zeile 1: ")));
+    }
+
     void missingFileIsEmpty()
     {
         IniFile ini("/nonexistent/jex15.cfg");

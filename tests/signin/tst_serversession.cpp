@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "TestServer.h"
 #include "platform/DatabaseErrorTexts.h"
+#include "platform/DbConnection.h"
 #include "platform/EDatabaseError.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXRowStore.h"
@@ -74,6 +75,7 @@ private slots:
     void cleanup()
     {
         setServer(false, QString());
+        m_db.runSql(QStringLiteral("SET GLOBAL autocommit = 1;"));
         m_db.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = 67108864;"));
     }
 
@@ -144,13 +146,55 @@ private slots:
             const QString mode = scalar(*clients, QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
             const bool putRight = mode.contains(QStringLiteral("STRICT_TRANS_TABLES"))
                                   && scalar(*clients, QStringLiteral("SELECT @@character_set_client")).toString()
-                                         == QStringLiteral("utf8mb4");
+                                         == QStringLiteral("utf8mb4")
+                                  && scalar(*clients, QStringLiteral("SELECT @@autocommit")).toInt() == 1;
             return putRight ? trips : -1;
         };
         const int asIs = roundTripsOfConnect(true, QString());
         QCOMPARE(roundTripsOfConnect(false, QString()), asIs + 1);
         QCOMPARE(roundTripsOfConnect(true, QStringLiteral("SET NAMES gbk")), asIs + 1);
         QCOMPARE(roundTripsOfConnect(false, QStringLiteral("SET NAMES gbk")), asIs + 1);
+        QCOMPARE(roundTripsOfConnect(false, QStringLiteral("SET NAMES gbk; SET autocommit=0")), asIs + 1);
+    }
+
+    void sessionCommitsEachStatement_data()
+    {
+        QTest::addColumn<bool>("serverAutocommit");
+        QTest::addColumn<QString>("initConnect");
+        QTest::newRow("init_connect switches it off") << true << QStringLiteral("SET autocommit=0");
+        QTest::newRow("off by the server's default") << false << QString();
+    }
+
+    // Sessions that start without autocommit (the server's default or its
+    // init_connect): the program's session commits each statement outside a
+    // transaction all the same, so another session sees a write at once and
+    // the program sees the writes of others.
+    void sessionCommitsEachStatement()
+    {
+        QFETCH(bool, serverAutocommit);
+        QFETCH(QString, initConnect);
+        setServer(true, initConnect);
+        m_db.runSql(QStringLiteral("SET GLOBAL autocommit = %1;").arg(serverAutocommit ? 1 : 0));
+        DbConnectParams plain = m_db.params();
+        plain.user = QStringLiteral("clerk");
+        plain.password = QStringLiteral("clerk");
+        {
+            // What the server gives a session of that account.
+            const QSqlDatabase raw = DbConnection::openMySql(QStringLiteral("tst_serversession_raw"), plain);
+            QCOMPARE(SqlQuery::scalar(raw, QStringLiteral("SELECT @@autocommit")).toInt(), 0);
+        }
+        DbConnection::remove(QStringLiteral("tst_serversession_raw"));
+
+        auto clients = connectedClients();
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT @@autocommit")).toInt(), 1);
+        const QSqlDatabase other = m_db.connect(QStringLiteral("tst_serversession_other"));
+        SqlQuery::execute(clients->Connection(), QStringLiteral("INSERT INTO ZEITEN_PROJEKT (NAME) VALUES ('hier')"));
+        QCOMPARE(SqlQuery::scalar(other, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME='hier'")).toInt(),
+                 1);
+        SqlQuery::execute(other, QStringLiteral("INSERT INTO ZEITEN_PROJEKT (NAME) VALUES ('dort')"));
+        if (!serverAutocommit)
+            SqlQuery::execute(other, QStringLiteral("COMMIT"));
+        QCOMPARE(scalar(*clients, QStringLiteral("SELECT COUNT(*) FROM ZEITEN_PROJEKT WHERE NAME='dort'")).toInt(), 1);
     }
 
     void statementAtTheServersLimit_data()

@@ -65,6 +65,8 @@ private slots:
     void committedWriteShowsInTheList_data();
     void committedWriteShowsInTheList();
     void rowInEditKeepsWhatTheUserTyped();
+    void rowReadAgainKeepsTheListsConditions_data();
+    void rowReadAgainKeepsTheListsConditions();
     void changeCheck_data();
     void changeCheck();
     void vanishedProjectGoesToTheList();
@@ -400,6 +402,56 @@ void TstProjectList::rowInEditKeepsWhatTheUserTyped()
     QCOMPARE(m_list->projects().value(QStringLiteral("NAME")).toString(), QStringLiteral("Getippt"));
     QCOMPARE(m_list->projects().value(QStringLiteral("FORTSCHRITT")).toInt(), 0);
     record.Cancel();
+}
+
+// Another user changed the current project so that the list's conditions no
+// longer hold (private to him, deleted, closed while closed ones are hidden);
+// a write of ours then reads the row again, and the project leaves the list.
+// A change that only the search no longer finds keeps it: the user works on it.
+void TstProjectList::rowReadAgainKeepsTheListsConditions_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("written");  // project, stamp, todo
+    QTest::addColumn<bool>("hideClosed");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("made private, stamp written") << "PRIVAT=1" << "stamp" << false << "" << false;
+    QTest::newRow("made private, project written") << "PRIVAT=1" << "project" << false << "" << false;
+    QTest::newRow("deleted, task written") << "DEL_FLAG=1" << "todo" << false << "" << false;
+    QTest::newRow("closed, closed ones hidden") << "STATUS=3" << "stamp" << true << "" << false;
+    QTest::newRow("renamed past the search") << "NAME='Umbenannt'" << "stamp" << false << "Akt" << true;
+    QTest::newRow("renamed") << "NAME='Umbenannt'" << "project" << false << "" << true;
+}
+
+void TstProjectList::rowReadAgainKeepsTheListsConditions()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, written);
+    QFETCH(bool, hideClosed);
+    QFETCH(QString, search);
+    QFETCH(bool, stays);
+    m_list->Options().hideClosed = hideClosed;
+    m_list->Options().search = search;
+    m_list->UpdateProjectQuery();
+    const int id = idOf(QStringLiteral("Aktiv"));
+    QVERIFY(m_list->Locate(id));
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET %1 WHERE ZP_ID=:ID").arg(change), {{"ID", id}});
+    {
+        TJEXTransaction tx(m_dm->Connection());
+        TJEXDataChanges& changes = m_dm->Changes;
+        if (written == QLatin1String("project"))
+            changes.projectWritten(m_dm->Connection(), id);
+        else if (written == QLatin1String("stamp"))
+            changes.stampWritten(m_dm->Connection(), 1, id);
+        else
+            changes.todoWritten(m_dm->Connection(), 1, id);
+        tx.commit();
+    }
+    QCOMPARE(m_list->CurrentProjectId() == id, stays);
+    QCOMPARE(m_list->Locate(id), stays);
+    if (stays)
+        QCOMPARE(m_list->projects().value(QStringLiteral("NAME")).toString(), QStringLiteral("Umbenannt"));
+    QCOMPARE(m_script.count(), 0);
 }
 
 void TstProjectList::changeCheck_data()

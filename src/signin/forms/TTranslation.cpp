@@ -248,7 +248,7 @@ void TTranslation::SetMessageHandler(MessageHandler handler)
 
 QString TTranslation::ReadLanguage(const QString& programFolder)
 {
-    const IniFile ini(QDir(programFolder).filePath(QStringLiteral("jex15.cfg")));
+    const IniFile ini(QDir(programFolder).filePath(QStringLiteral("jex15.cfg")), {QStringLiteral("LANGUAGE")});
     const QString ident = ini.readString(QStringLiteral("LANGUAGE"), QStringLiteral("IDENT"), QStringLiteral("DE"));
     static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{1,8}$"));
     return letters.match(ident).hasMatch() ? ident : QStringLiteral("DE");

@@ -376,6 +376,7 @@ bool TTimeList::projectOutOfDate()
         return false;
     // The project list, then (through its reload signal) the task and time lists.
     m_projects.ReloadLists();
+    letGoOfStampEndedElsewhere();
     return true;
 }
 
@@ -389,16 +390,21 @@ bool TTimeList::timesOutOfDate(TimeCheck check)
     if (!changed)
         return false;
     qryTime().refresh();
-    // The change may be the end another session wrote into the running stamp:
-    // then nothing runs here any more (buttons, status bar and tray follow).
-    if (m_recording->ForgetWhenEndedElsewhere()) {
-        if (m_startProject && m_startTodo) {
-            m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung starten"));
-            m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
-        }
-        UpdateTimeButtons();
-    }
+    letGoOfStampEndedElsewhere();
     return true;
+}
+
+// The change found may be the end another session wrote into the running
+// stamp: then nothing runs here any more (buttons, status bar and tray follow).
+void TTimeList::letGoOfStampEndedElsewhere()
+{
+    if (!m_recording->ForgetWhenEndedElsewhere())
+        return;
+    if (m_startProject && m_startTodo) {
+        m_startProject->setHint(QStringLiteral("Projekt Zeiterfassung starten"));
+        m_startTodo->setHint(QStringLiteral("Aufgabe Zeiterfassung starten"));
+    }
+    UpdateTimeButtons();
 }
 
 bool TTimeList::timeActionBlocked(TimeCheck check)
@@ -446,6 +452,7 @@ void TTimeList::startStopTodoStamp()
             return;
         if (m_todoSource && m_todoSource->todosChanged(m_projects.CurrentProjectId(), todo.id)) {
             m_projects.ReloadLists();
+            letGoOfStampEndedElsewhere();
             return;
         }
         if (timesOutOfDate(TimeCheck::BeforeClock))

@@ -125,6 +125,8 @@ private:
                                const QString& comment);
     TTimeProject currentTimeProject();
     bool projectOutOfDate();
+    // After a reload: a running stamp whose end another session wrote runs here no more.
+    void letGoOfStampEndedElsewhere();
     // Adding and editing count the view's stamps; a start or stop looks for
     // new ones and the current row (TTimeListController::TimesChangedBeforeClock).
     enum class TimeCheck { Full, BeforeClock };

@@ -7,6 +7,8 @@
 #include "workspace/TJEXOwnTables.h"
 #include "workspace/TJEXTimeCodes.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString KeyField = QStringLiteral("ZP_ID");
@@ -138,7 +140,14 @@ void TJEXProjectController::projectWritten(int projectId)
         return;
     if (projectId == CurrentProjectId()) {
         if (statusWritten())
-            runReported([this] { m_list.refresh(); });
+            runReported([this, projectId] {
+                m_list.refresh();
+                // The task and time lists are read again with the new status,
+                // with what others wrote to them meanwhile; a project that left
+                // the list took them along to the new current one already.
+                if (CurrentProjectId() == projectId)
+                    emit reloadRequested();
+            });
         else
             refreshCurrentRow();
         return;
@@ -170,11 +179,22 @@ void TJEXProjectController::detailWritten(int projectId)
         refreshCurrentRow();
 }
 
+// Read under the list's conditions (not the search): a project another user
+// made private or deleted meanwhile leaves the list, as a full read would.
 void TJEXProjectController::refreshCurrentRow()
 {
     runReported([this] {
-        m_list.refreshRecord();
-        AfterScroll();
+        const QString plain = m_list.sqlRefresh();
+        m_list.setSqlRefresh(TJEXProjectQuery::RefreshSql(TJEXProjectQuery::Conditions(m_options).rowConditions));
+        bool listed = false;
+        {
+            const auto restore = qScopeGuard([&] { m_list.setSqlRefresh(plain); });
+            listed = m_list.refreshRecord();
+        }
+        if (listed)
+            AfterScroll();
+        else
+            m_list.refresh();
     });
 }
 

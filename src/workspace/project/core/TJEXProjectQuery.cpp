@@ -35,23 +35,28 @@ QString TJEXProjectQuery::SelectSql()
            + projectStempel() + JournalJoin;
 }
 
-QString TJEXProjectQuery::RefreshSql()
+QString TJEXProjectQuery::RefreshSql(const QStringList& conditions)
 {
     // The whole list row: a saved customer or document shows in the list at once.
-    return SelectSql() + QStringLiteral(" WHERE ZP.ZP_ID = :ZP_ID");
+    QString sql = SelectSql() + QStringLiteral(" WHERE ZP.ZP_ID = :ZP_ID");
+    for (const QString& condition : conditions)
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+    return sql;
 }
 
 TJEXProjectListConditions TJEXProjectQuery::Conditions(const TJEXProjectListOptions& options)
 {
     TJEXProjectListConditions result;
-    result.conditions << QStringLiteral("ZP.MA_ID = :MA_ID OR ZP.PRIVAT = 0");
-    result.params.insert(QStringLiteral("MA_ID"), options.userId);
+    // Not named after a column: a row's own refresh binds columns by name.
+    result.conditions << QStringLiteral("ZP.MA_ID = :LIST_USER OR ZP.PRIVAT = 0");
+    result.params.insert(QStringLiteral("LIST_USER"), options.userId);
     if (options.filter >= TJEXTimeCodes::ProjectActive && options.filter <= TJEXTimeCodes::ProjectClosed)
         result.conditions << QStringLiteral("ZP.STATUS = %1").arg(options.filter);
     if (options.hideClosed && options.filter == TJEXTimeCodes::ProjectFilterAll)
         result.conditions << QStringLiteral("ZP.STATUS < 3");
     if (!options.showDeleted)
         result.conditions << QStringLiteral("ZP.DEL_FLAG=0");
+    result.rowConditions = result.conditions;
     if (!options.search.isEmpty()) {
         result.conditions << QStringLiteral("ZP.PROJEKTNUMMER LIKE :SEARCH OR ZP.NAME LIKE :SEARCH OR "
                                             "ZP.KUN_NAME1 LIKE :SEARCH OR ZP.KUN_NAME2 LIKE :SEARCH OR "

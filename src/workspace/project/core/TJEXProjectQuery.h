@@ -17,6 +17,10 @@ struct TJEXProjectListOptions {
 struct TJEXProjectListConditions {
     QStringList conditions;
     QVariantMap params;
+    // The conditions a listed project must still meet when its row alone is
+    // read again: all but the search (a project the user works on stays
+    // listed when a change of his own no longer matches what he typed).
+    QStringList rowConditions;
 };
 
 // The SQL of the main window's project list: every project column, the
@@ -26,8 +30,9 @@ struct TJEXProjectListConditions {
 class TJEXProjectQuery {
 public:
     static QString SelectSql();
-    // Re-reads one row after a save with every column the list shows (customer name, document).
-    static QString RefreshSql();
+    // Re-reads one row after a save with every column the list shows (customer name, document);
+    // with conditions, only while the row meets them.
+    static QString RefreshSql(const QStringList& conditions = {});
     static TJEXProjectListConditions Conditions(const TJEXProjectListOptions& options);
     // "%" + the text without leading and trailing blanks and control characters + "%";
     // "\", "%" and "_" typed by the user are escaped, so they match themselves.

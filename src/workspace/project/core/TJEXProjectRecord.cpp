@@ -33,6 +33,9 @@ const char* const TJEXProjectRecord::ReopenText = "Das Projekt ist abgeschlossen
 const char* const TJEXProjectRecord::SaveChangesText = "Sollen die Änderungen gespeichert werden?";
 const char* const TJEXProjectRecord::SaveWithoutConnectionText =
     "Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden.";
+const char* const TJEXProjectRecord::StoredBeforeConnectionLostText =
+    "Die Änderungen sind gespeichert. Danach ist die Verbindung zur Datenbank unterbrochen; die Sperre des "
+    "Projekts ist mit ihr aufgehoben.";
 
 namespace {
 
@@ -198,9 +201,26 @@ void TJEXProjectRecord::AfterPost()
         sql->bind(QStringLiteral("MA_ID"), Query.value(QStringLiteral("MA_ID")));
         sql->exec();
     }
-    // Within a transaction (a new project, the ERP link's writes) the server
-    // keeps the lock until the commit; an edit's UPDATE is committed already.
-    m_editLock.release();
+    ReleaseEditLockAfterWrite();
+}
+
+// Within a transaction (a new project, the ERP link's writes) the server
+// keeps the lock until the commit, and a session lost now loses the writes:
+// that failure stands. An edit's UPDATE is committed when it returns: a
+// session lost after it has taken the lock with it, and the row is stored.
+void TJEXProjectRecord::ReleaseEditLockAfterWrite()
+{
+    if (TJEXTransaction::depth(Query.connection()) > 0) {
+        m_editLock.release();
+        return;
+    }
+    try {
+        m_editLock.release();
+    } catch (const EDatabaseError& error) {
+        if (!error.isConnectionLost())
+            throw;
+        m_sessionLostAfterWrite = true;
+    }
 }
 
 // A new project's row, its number and its rights row go together in one
@@ -211,6 +231,7 @@ bool TJEXProjectRecord::Save()
         return true;
     const bool wasNew = List.FIsNewRecord;
     bool posted = false;
+    m_sessionLostAfterWrite = false;
     try {
         std::optional<TJEXTransaction> transaction;
         const bool inserting = Query.state() == TJEXDataSetState::Insert;
@@ -223,6 +244,13 @@ bool TJEXProjectRecord::Save()
         if (!Query.post())
             return false;
         posted = true;
+        if (m_sessionLostAfterWrite) {
+            // Stored, but nothing can be read any more: the user learns what
+            // is stored instead of a failure that would offer to drop it.
+            Ask(TJEXProjectQuestion::message(TJEXProjectQuestion::Severity::Warning,
+                                             QString::fromUtf8(StoredBeforeConnectionLostText)));
+            return true;
+        }
         // Those who show the project learn of it once it is committed.
         DM.Changes.projectWritten(Query.connection(), ProjectId());
         if (transaction)

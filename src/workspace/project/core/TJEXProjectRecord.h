@@ -89,6 +89,7 @@ public:
     static const char* const PlanEndBeforeStartText;
     static const char* const SaveChangesText;
     static const char* const SaveWithoutConnectionText;
+    static const char* const StoredBeforeConnectionLostText;
 
 signals:
     // A save was refused for the empty name (true: mark the name edit and focus it), or a save passed its checks.
@@ -107,6 +108,7 @@ private:
     void BeforeEdit();
     void BeforePost();
     void AfterPost();
+    void ReleaseEditLockAfterWrite();
     bool EnterEdit();
     bool PlanEndBeforeStart() const;
     bool CheckChanged(int projectId);
@@ -132,4 +134,5 @@ private:
     IJEXProjectQuestions* m_questions = nullptr;
     IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     TJEXServerLock m_editLock;  // the project lock, from the first edit to the save
+    bool m_sessionLostAfterWrite = false;  // the edit's UPDATE returned, the session went before the lock
 };
