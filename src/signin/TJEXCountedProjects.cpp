@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include <utility>
+
 const QString TJEXCountedProjects::ResetKey = QStringLiteral("ZEITEN_STEMPEL");
 const QString TJEXCountedProjects::ResetName = QStringLiteral("ZAEHLER_RESET");
 
@@ -40,6 +42,8 @@ void TJEXCountedProjects::load(TJEXLocalRegistry& store, const TJEXClients& clie
     m_key = KeyOf(clients);
     m_entries.clear();
     m_run.start();
+    // Read with the sign-in's one opening of the store.
+    m_rowsAtSignIn = store.Names(m_key);
 }
 
 QList<int> TJEXCountedProjects::projects() const
@@ -94,14 +98,11 @@ void TJEXCountedProjects::takeBackLeft(const TakeBack& takeBack)
     const QSqlDatabase db = m_clients->Connection();
     QStringList runs;
     bool oldRow = false;
-    {
-        TJEXLocalRegistry store(m_file);
-        for (const QString& name : store.Names(m_key)) {
-            if (name == m_appName)
-                oldRow = true;
-            else if (name.startsWith(m_appName + kRunMark) && name != rowName(m_run.name()))
-                runs << name.mid(m_appName.size() + 1);
-        }
+    for (const QString& name : std::exchange(m_rowsAtSignIn, {})) {
+        if (name == m_appName)
+            oldRow = true;
+        else if (name.startsWith(m_appName + kRunMark) && name != rowName(m_run.name()))
+            runs << name.mid(m_appName.size() + 1);
     }
     bool anotherRunLives = false;
     for (const QString& run : runs) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -54,9 +55,9 @@ public:
     void remove(int projectId);
 
     using TakeBack = std::function<void(int projectId, const QDateTime& countedAt)>;
-    // Hands each count left by a run that no longer runs to takeBack (its -1)
-    // and forgets it once done. A failing -1 (EDatabaseError) stops here; the
-    // counts not taken back stay noted.
+    // Once after the sign-in (load): hands each count left by a run that no
+    // longer runs to takeBack (its -1) and forgets it once done. A failing -1
+    // (EDatabaseError) stops here; the counts not taken back stay noted.
     void takeBackLeft(const TakeBack& takeBack);
 
     // Notes the time of a reset of every count (inside the reset's
@@ -85,4 +86,5 @@ private:
     QString m_key;
     TJEXProgramRun m_run;
     QList<Entry> m_entries;
+    QStringList m_rowsAtSignIn;  // the rows of the key as the sign-in found them
 };
