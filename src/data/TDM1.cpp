@@ -142,9 +142,28 @@ std::unique_ptr<SqlQuery> TDM1::GetQuery() const
 void TDM1::UpdateProjectCount(int RecordId, int Counter)
 {
     auto sql = Clients->GetSql();
-    sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = IF(ZAEHLER < 0,0,ZAEHLER) +:Z WHERE ZP_ID=:ID"));
+    sql->setSql(
+        QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = GREATEST(IF(ZAEHLER < 0,0,ZAEHLER) +:Z, 0) WHERE ZP_ID=:ID"));
     sql->bind(QStringLiteral("ID"), RecordId);
     sql->bind(QStringLiteral("Z"), Counter);
+    sql->exec();
+}
+
+// One statement: a reset committed between a look at its time and the -1
+// would otherwise let the -1 take a count that belongs to another program.
+void TDM1::TakeBackProjectCount(int RecordId, const QDateTime& countedAt)
+{
+    // A time not known is older than any reset.
+    const QString at = countedAt.isValid() ? countedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                           : QStringLiteral("1000-01-01 00:00:00");
+    auto sql = Clients->GetSql();
+    sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = GREATEST(ZAEHLER - 1, 0) WHERE ZP_ID=:ID "
+                               "AND NOT EXISTS (SELECT 1 FROM REGISTRY WHERE MAINKEY=:KEY AND NAME=:NAME "
+                               "AND VAL_DATE >= :AT)"));
+    sql->bind(QStringLiteral("ID"), RecordId);
+    sql->bind(QStringLiteral("KEY"), TJEXCountedProjects::ResetKey);
+    sql->bind(QStringLiteral("NAME"), TJEXCountedProjects::ResetName);
+    sql->bind(QStringLiteral("AT"), at);
     sql->exec();
 }
 
@@ -157,11 +176,16 @@ int TDM1::GetProjectCount(int RecordId)
     return q->rowCount() == 1 ? q->asInt(QStringLiteral("ZAEHLER")) : 0;
 }
 
+// The time goes with the counts: the counts a program left before it are
+// dropped at its next sign-in, not taken from those who open the project since.
 void TDM1::DeleteUserLock()
 {
+    TJEXTransaction transaction(Connection());
     auto sql = Clients->GetSql();
     sql->setSql(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER = 0 WHERE ZAEHLER <> 0"));
     sql->exec();
+    TJEXCountedProjects::noteReset(*Clients);
+    transaction.commit();
 }
 
 void TDM1::UpdateReceiptArticles(TUpdateType ut, int id)

@@ -8,6 +8,7 @@
 #include "signin/TJEXServerLock.h"
 
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,8 +64,14 @@ public:
     int GetLockSession(int ModulId, int RecordId);
 
     // ---- project open counter and small services ----------------------------------
+    // Adds Counter to the open counter; the column never goes below 0.
     void UpdateProjectCount(int RecordId, int Counter);
+    // The -1 of a count raised at countedAt (the server's time, UTC; invalid:
+    // not known): none when "Nutzersperre löschen" has cleared every count
+    // since (for an unknown time: ever); never below 0.
+    void TakeBackProjectCount(int RecordId, const QDateTime& countedAt);
     int GetProjectCount(int RecordId);
+    // Every open counter to 0, with the time of it noted on the server.
     void DeleteUserLock();
     void UpdateReceiptArticles(TUpdateType ut, int id);
     bool TodoExists(int id);

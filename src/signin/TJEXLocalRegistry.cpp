@@ -217,6 +217,19 @@ QVariant TJEXLocalRegistry::ReadValue(const QString& key, const QString& name, c
     return result;
 }
 
+QStringList TJEXLocalRegistry::Names(const QString& key)
+{
+    QStringList names;
+    OnSoundStore([&] {
+        names.clear();
+        SqlQuery q(FQuery->database());
+        q.exec(QStringLiteral("SELECT NAME FROM REGISTRY WHERE REGKEY = :KEY"), {{QStringLiteral("KEY"), key}});
+        for (bool row = !q.eof(); row; row = q.next())
+            names << q.asString(QStringLiteral("NAME"));
+    });
+    return names;
+}
+
 QString TJEXLocalRegistry::Read(const QString& key, const QString& name, const QString& defaultValue)
 {
     const QVariant v = ReadValue(key, name, "STR_VALUE", defaultValue);

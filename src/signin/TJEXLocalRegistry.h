@@ -3,6 +3,7 @@
 #include "platform/SqlQuery.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     int Read(const QString& key, const QString& name, int defaultValue);
     bool Read(const QString& key, const QString& name, bool defaultValue);
     double Read(const QString& key, const QString& name, double defaultValue);
+
+    // The names of the rows of a key, in the store's order.
+    QStringList Names(const QString& key);
 
     // Changes the first matching row or appends one. Failures are logged and
     // dropped (the value stays as it was); the result tells whether it was stored.

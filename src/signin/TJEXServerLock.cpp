@@ -50,6 +50,21 @@ TJEXServerLock TJEXServerLock::tryTake(const QSqlDatabase& db, const QString& ex
     return TJEXServerLock(db, exactName);
 }
 
+TJEXServerLock TJEXServerLock::tryTake(const QSqlDatabase& db, const QString& exactName, QDateTime& serverTimeUtc)
+{
+    SqlQuery q(db);
+    q.exec(QStringLiteral("SELECT GET_LOCK(:LOCK,0) As LOCKVAR, CAST(UTC_TIMESTAMP() AS CHAR) AS SERVERTIME"),
+           {{QStringLiteral("LOCK"), exactName}});
+    const QDateTime read =
+        QDateTime::fromString(q.asString(QStringLiteral("SERVERTIME")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    serverTimeUtc = read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+    TJEXServerLock lock;
+    lock.m_db = db;
+    lock.m_name = exactName;
+    lock.m_held = !q.isNull(QStringLiteral("LOCKVAR")) && q.asInt(QStringLiteral("LOCKVAR")) == 1;
+    return lock;
+}
+
 TJEXServerLock::~TJEXServerLock()
 {
     releaseQuietly();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -40,6 +41,10 @@ public:
     // when another session holds it or the server answers NULL; a failing
     // statement (say, a lost connection) throws EDatabaseError.
     [[nodiscard]] static TJEXServerLock tryTake(const QSqlDatabase& db, const QString& exactName);
+    // The same, also giving the server's time (UTC, whole seconds) when it
+    // answered, in the same round trip.
+    [[nodiscard]] static TJEXServerLock tryTake(const QSqlDatabase& db, const QString& exactName,
+                                                QDateTime& serverTimeUtc);
 
     bool isHeld() const { return m_held; }
     explicit operator bool() const { return m_held; }

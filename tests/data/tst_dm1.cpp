@@ -27,6 +27,8 @@ private slots:
     void reportedStepStopsAtTheServersError();
     void serverRefusalIsToldInGermanWithTheField();
     void projectCounter();
+    void takingBackACount_data();
+    void takingBackACount();
     void updateReceiptArticles_data();
     void updateReceiptArticles();
     void updateReceiptArticlesIsAllOrNothing();
@@ -235,10 +237,12 @@ void TstDM1::serverRefusalIsToldInGermanWithTheField()
 void TstDM1::projectCounter()
 {
     exec("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME, ZAEHLER) VALUES (5, 'p', 0), (6, 'q', 3)");
-    m_dm->UpdateProjectCount(5, -1);
-    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), -1);
+    m_dm->UpdateProjectCount(5, -1);  // the column never goes below 0
+    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), 0);
     QCOMPARE(m_dm->GetProjectCount(5), 0);
-    m_dm->UpdateProjectCount(5, 1);   // the guard applies to the old value: -1 counts as 0
+    exec("UPDATE ZEITEN_PROJEKT SET ZAEHLER = -1 WHERE ZP_ID = 5");  // written by an older program
+    QCOMPARE(m_dm->GetProjectCount(5), 0);
+    m_dm->UpdateProjectCount(5, 1);   // -1 counts as 0
     QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), 1);
     m_other->UpdateProjectCount(5, 1);
     QCOMPARE(m_dm->GetProjectCount(5), 2);
@@ -246,6 +250,58 @@ void TstDM1::projectCounter()
     m_dm->DeleteUserLock();
     QCOMPARE(m_dm->GetProjectCount(5), 0);
     QCOMPARE(m_dm->GetProjectCount(6), 0);
+    // The reset's time is noted on the server: a count raised before it is
+    // not taken back any more, one raised after it is.
+    QVERIFY(scalarInt("SELECT ABS(TIMESTAMPDIFF(SECOND, VAL_DATE, UTC_TIMESTAMP())) FROM REGISTRY "
+                      "WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='ZAEHLER_RESET'")
+            <= 5);
+    m_other->UpdateProjectCount(5, 1);
+    const QDateTime serverNow = QDateTime::fromString(
+        SqlQuery::scalar(m_db, "SELECT CAST(UTC_TIMESTAMP() AS CHAR)").toString(), "yyyy-MM-dd HH:mm:ss");
+    m_dm->TakeBackProjectCount(5, QDateTime(serverNow.date(), serverNow.time(), Qt::UTC).addSecs(-60));
+    QCOMPARE(m_dm->GetProjectCount(5), 1);
+    m_dm->TakeBackProjectCount(5, QDateTime(serverNow.date(), serverNow.time(), Qt::UTC).addSecs(60));
+    QCOMPARE(m_dm->GetProjectCount(5), 0);
+    exec("DELETE FROM REGISTRY");
+}
+
+void TstDM1::takingBackACount_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("resetAt");  // empty: no reset noted
+    QTest::addColumn<QString>("countedAt");  // empty: not known (an older program's note)
+    QTest::addColumn<int>("expected");
+    const QString reset = QStringLiteral("2026-03-01 12:00:00");
+    QTest::newRow("no reset") << 2 << QString() << "2026-03-01 11:00:00" << 1;
+    QTest::newRow("no reset, time not known") << 2 << QString() << QString() << 1;
+    QTest::newRow("taken back by another already") << 0 << QString() << "2026-03-01 11:00:00" << 0;
+    QTest::newRow("left below 0 by an older program") << -1 << QString() << "2026-03-01 11:00:00" << 0;
+    QTest::newRow("counted after the reset") << 2 << reset << "2026-03-01 12:00:01" << 1;
+    QTest::newRow("cleared by the reset") << 1 << reset << "2026-03-01 11:59:59" << 1;
+    QTest::newRow("counted in the reset's second") << 1 << reset << "2026-03-01 12:00:00" << 1;
+    QTest::newRow("reset, time not known") << 1 << reset << QString() << 1;
+}
+
+// The -1 of a count: never below 0, and none for a count that "Nutzersperre
+// löschen" cleared (the count now there is someone else's).
+void TstDM1::takingBackACount()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, resetAt);
+    QFETCH(QString, countedAt);
+    QFETCH(int, expected);
+    exec("DELETE FROM REGISTRY");
+    exec(QStringLiteral("INSERT INTO ZEITEN_PROJEKT (ZP_ID, NAME, ZAEHLER) VALUES (5, 'p', %1), (6, 'q', 1)")
+             .arg(stored));
+    if (!resetAt.isEmpty())
+        exec(QStringLiteral("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_DATE) VALUES ('ZEITEN_STEMPEL', "
+                            "'ZAEHLER_RESET', '%1')")
+                 .arg(resetAt));
+    const QDateTime at = QDateTime::fromString(countedAt, "yyyy-MM-dd HH:mm:ss");
+    m_dm->TakeBackProjectCount(5, countedAt.isEmpty() ? QDateTime() : QDateTime(at.date(), at.time(), Qt::UTC));
+    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 5"), expected);
+    QCOMPARE(scalarInt("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE ZP_ID = 6"), 1);
+    exec("DELETE FROM REGISTRY");
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include "platform/ProgramSettings.h"
 #include "platform/TJEXClock.h"
 #include "platform/TJEXWallClock.h"
+#include "data/TDM1.h"
+#include "signin/TJEXClients.h"
+#include "signin/TJEXCountedProjects.h"
 #include "signin/TJEXLocalRegistry.h"
 
 #include <QCheckBox>
@@ -33,6 +36,9 @@ private slots:
     void init()
     {
         TJEXClock::reset();
+        // Nothing left noted by the test before, no reset of every count noted.
+        QFile::remove(TJEXLocalRegistry::DefaultFile());
+        exec(QStringLiteral("DELETE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' AND NAME='ZAEHLER_RESET'"));
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0"));
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET STATUS=0 WHERE PROJEKTNUMMER='000003'"));
         startProgram();
@@ -49,9 +55,18 @@ private slots:
     void countOfAKilledProgramGoesBackAtTheNextStart();
     void countLostWithTheConnectionGoesBackWhenTheUserSignsInAgain();
     void projectClosedMeanwhileLeavesTheListShown();
+    void newProjectSavedOnItsPageIsCounted();
+    void countTakenBackElsewhereDoesNotGoBelowZero();
+    void secondProgramOfTheSameUserLeavesTheFirstsCountAlone();
+    void countClearedByAResetStaysWithWhoOpenedTheProjectSince();
+    void olderVersionsNotesGoBackOnlyWhenNothingSpeaksAgainst_data();
+    void olderVersionsNotesGoBackOnlyWhenNothingSpeaksAgainst();
 
 private:
     void openFromList(const QString& name);
+    // Another program of the user on this computer (tests/e2e/helpers/project_viewer).
+    void startViewer(QProcess& viewer, const QString& user, int project, const QString& mode = QString());
+    QByteArray readLine(QProcess& viewer);
     QString currentPage();
     // "Datei → Mandant- / Benutzerwechsel" to the user through the sign-in form.
     void switchTo(const QString& user, const QString& password, const QString& shownName);
@@ -248,6 +263,178 @@ void TstE2EOpenCount::projectClosedMeanwhileLeavesTheListShown()
     QVERIFY(filter);
     QVERIFY(filter->menuAction()->isVisible());
     QCOMPARE(count("000003"), 0);
+}
+
+void TstE2EOpenCount::startViewer(QProcess& viewer, const QString& user, int project, const QString& mode)
+{
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("e2eopencount"), QCoreApplication::applicationName(), user, user,
+                          QString::number(project)};
+    if (!mode.isEmpty())
+        arguments << mode;
+    viewer.start(QStringLiteral(PROJECT_VIEWER), arguments);
+    QVERIFY2(viewer.waitForStarted(10000), qPrintable(viewer.errorString()));
+}
+
+QByteArray TstE2EOpenCount::readLine(QProcess& viewer)
+{
+    while (!viewer.canReadLine() && viewer.waitForReadyRead(60000)) {
+    }
+    return viewer.readLine().trimmed();
+}
+
+// "Neues Projekt", a name, "Speichern": the page stays on the new project,
+// which counts as open (another program cannot delete it meanwhile); back
+// to the list, it counts no more.
+void TstE2EOpenCount::newProjectSavedOnItsPageIsCounted()
+{
+    click(widget(QStringLiteral("btnAddProject")));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    type(widget(QStringLiteral("edDescription")), QStringLiteral("Gezählt ab dem Speichern"));
+    click(widget(QStringLiteral("btnSave")));
+    E2E_CHECK();
+    const QString counted = QStringLiteral("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE NAME='Gezählt ab dem Speichern'");
+    QTRY_COMPARE(scalar(counted).toInt(), 1);
+    QCOMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(scalar(counted).toInt(), 0);
+    QCOMPARE(m_script.count(), 0);
+}
+
+// Another program set the count to 0 while the window showed the project
+// (say, it took back a count it thought left): leaving the project leaves
+// 0, not -1, and the next opening counts 1.
+void TstE2EOpenCount::countTakenBackElsewhereDoesNotGoBelowZero()
+{
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=0 WHERE PROJEKTNUMMER='000003'"));
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectList"));
+    QCOMPARE(count("000003"), 0);
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    QCOMPARE(count("000003"), 1);
+}
+
+// A second program of demo on this computer signs in and shows another
+// project while the window shows "Interne Dokumentation": the window's
+// count is live and stays; each program takes back only its own.
+void TstE2EOpenCount::secondProgramOfTheSameUserLeavesTheFirstsCountAlone()
+{
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    const int other = idOf("000001");
+    QProcess viewer;
+    startViewer(viewer, QStringLiteral("demo"), other);
+    QCOMPARE(readLine(viewer), QByteArray("COUNTED ") + QByteArray::number(other));
+    QCOMPARE(count("000003"), 1);
+    QCOMPARE(count("000001"), 1);
+
+    click(widget(QStringLiteral("btnProjectList")));
+    QTRY_COMPARE(count("000003"), 0);
+    QCOMPARE(count("000001"), 1);
+    ::kill(pid_t(viewer.processId()), SIGKILL);
+    QVERIFY(viewer.waitForFinished(10000));
+}
+
+// demo's program A shows "Interne Dokumentation"; demo's program B signs in
+// meanwhile (A's count is live: it stays). A is killed. B chooses "Nutzersperre
+// löschen" and opens the project: the count is B's. A started again finds
+// its count cleared by the reset and takes nothing back: the count stays
+// B's, and A, opening the project too, cannot delete it while B shows it.
+void TstE2EOpenCount::countClearedByAResetStaysWithWhoOpenedTheProjectSince()
+{
+    endProgram();
+    const int project = idOf("000003");
+    const QByteArray counted = QByteArray("COUNTED ") + QByteArray::number(project);
+    QProcess a;
+    startViewer(a, QStringLiteral("demo"), project);
+    QCOMPARE(readLine(a), counted);
+    QProcess b;
+    startViewer(b, QStringLiteral("demo"), project, QStringLiteral("reset"));
+    QCOMPARE(readLine(b), QByteArray("SIGNED IN"));
+    QCOMPARE(count("000003"), 1);
+    ::kill(pid_t(a.processId()), SIGKILL);
+    QVERIFY(a.waitForFinished(10000));
+    QCOMPARE(count("000003"), 1);
+
+    b.write("GO\n");
+    QCOMPARE(readLine(b), counted);
+    QCOMPARE(count("000003"), 1);
+    QVERIFY(!scalar(QStringLiteral("SELECT VAL_DATE FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' "
+                                   "AND NAME='ZAEHLER_RESET'"))
+                 .isNull());
+
+    startProgram();
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 1);
+    openFromList(QStringLiteral("Interne Dokumentation"));
+    E2E_CHECK();
+    QCOMPARE(count("000003"), 2);
+    click(widget(QStringLiteral("btnDelete")));
+    E2E_CHECK();
+    QTRY_COMPARE(m_script.contents(),
+                 QStringList{QStringLiteral("Löschen nicht möglich. Ein anderer Nutzer hat das Projekt geöffnet!")});
+    QCOMPARE(scalar(QStringLiteral("SELECT DEL_FLAG FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"), {{"P", project}}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_STEMPEL WHERE ZP_ID=:P AND DEL_FLAG=1"),
+                    {{"P", project}})
+                 .toInt(),
+             0);
+    ::kill(pid_t(b.processId()), SIGKILL);
+    QVERIFY(b.waitForFinished(10000));
+}
+
+void TstE2EOpenCount::olderVersionsNotesGoBackOnlyWhenNothingSpeaksAgainst_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("otherRunLives");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("noteKept");
+    QTest::newRow("nothing against") << false << false << 0 << false;
+    QTest::newRow("a reset noted") << true << false << 1 << false;
+    QTest::newRow("another program of the user runs") << false << true << 1 << true;
+}
+
+// An older version of the program noted its counts without its run or their
+// time ("<id>,<id>"). They go back at the next start only while no other
+// program of this user here runs and no reset of every count was ever noted
+// (the count may be someone else's now: it is dropped without its -1).
+void TstE2EOpenCount::olderVersionsNotesGoBackOnlyWhenNothingSpeaksAgainst()
+{
+    QFETCH(bool, reset);
+    QFETCH(bool, otherRunLives);
+    QFETCH(int, expected);
+    QFETCH(bool, noteKept);
+    const QString key = TJEXCountedProjects::KeyOf(*DM1->Clients);
+    const QString row = DM1->Clients->AppName();
+    endProgram();
+    QProcess viewer;
+    if (otherRunLives) {
+        const int other = idOf("000001");
+        startViewer(viewer, QStringLiteral("demo"), other);
+        QCOMPARE(readLine(viewer), QByteArray("COUNTED ") + QByteArray::number(other));
+    }
+    exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET ZAEHLER=1 WHERE PROJEKTNUMMER='000003'"));
+    {
+        TJEXLocalRegistry store(TJEXLocalRegistry::DefaultFile());
+        QVERIFY(store.Write(key, row, QString::number(idOf("000003"))));
+    }
+    if (reset)
+        exec(QStringLiteral("INSERT INTO REGISTRY (MAINKEY, NAME, VAL_DATE) "
+                            "VALUES ('ZEITEN_STEMPEL', 'ZAEHLER_RESET', UTC_TIMESTAMP())"));
+
+    startProgram();
+    E2E_CHECK();
+    QCOMPARE(count("000003"), expected);
+    TJEXLocalRegistry store(TJEXLocalRegistry::DefaultFile());
+    QCOMPARE(store.Read(key, row, QStringLiteral("none")),
+             noteKept ? QString::number(idOf("000003")) : QStringLiteral("none"));
+    if (otherRunLives) {
+        ::kill(pid_t(viewer.processId()), SIGKILL);
+        QVERIFY(viewer.waitForFinished(10000));
+    }
 }
 
 QTEST_MAIN(TstE2EOpenCount)

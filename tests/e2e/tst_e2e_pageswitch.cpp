@@ -112,8 +112,9 @@ void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce_data()
 }
 
 // A double click on a row of the list opens its project: its row, tasks and
-// stamps are read once each, in at most five round trips, and the project is
-// counted as open once (ZAEHLER, which guards deletes by others).
+// stamps are read once each, in at most five round trips (and one for the
+// lock of the program run, at its first count), and the project is counted
+// as open once (ZAEHLER, which guards deletes by others).
 void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce()
 {
     QFETCH(QString, before);
@@ -141,7 +142,11 @@ void TstE2EPageSwitch::projectOpensFromTheListWithEachStatementOnce()
     E2E_CHECK();
     QVERIFY2(repeated(statements).isEmpty(), qPrintable(beginnings(repeated(statements))));
     QVERIFY(!statements.filter(QStringLiteral("FROM ZEITEN_AUFGABEN")).isEmpty());
-    QVERIFY2(roundTrips <= 5, qPrintable(QStringLiteral("%1 round trips:\n").arg(roundTrips) + beginnings(statements)));
+    // The first count of a program run also takes the run's own lock, once per sign-in.
+    const int runLock = int(statements.filter(QStringLiteral("GET_LOCK")).size());
+    QVERIFY(runLock <= 1);
+    QVERIFY2(roundTrips - runLock <= 5,
+             qPrintable(QStringLiteral("%1 round trips:\n").arg(roundTrips) + beginnings(statements)));
     QCOMPARE(scalar(QStringLiteral("SELECT ZAEHLER FROM ZEITEN_PROJEKT WHERE NAME=:N"), {{"N", opened}}).toInt(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT SUM(ZAEHLER) FROM ZEITEN_PROJEKT")).toInt(), 1);
     QCOMPARE(m_script.count(), 0);

@@ -205,6 +205,29 @@ private slots:
         QVERIFY(TJEXServerLock::tryTake(m_other, QStringLiteral("t_serverlock_MOD_12020_RECID_15")).isHeld());
     }
 
+    // The attempt that also reads the server's clock: the UTC time of its
+    // answer in whole seconds, whether or not the lock came.
+    void attemptWithTheServersTime()
+    {
+        const auto utcNow = [this] {
+            const QDateTime read = QDateTime::fromString(
+                SqlQuery::scalar(m_other, QStringLiteral("SELECT CAST(UTC_TIMESTAMP() AS CHAR)")).toString(),
+                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return QDateTime(read.date(), read.time(), Qt::UTC);
+        };
+        const QDateTime before = utcNow();
+        QDateTime at;
+        const TJEXServerLock mine = TJEXServerLock::tryTake(m_mine, kName, at);
+        QVERIFY(mine.isHeld());
+        QVERIFY(mine.isHeldOnServer());
+        QVERIFY2(at >= before && at <= utcNow(), qPrintable(at.toString(Qt::ISODate)));
+        QCOMPARE(at.time().msec(), 0);
+        QDateTime refusedAt;
+        const TJEXServerLock refused = TJEXServerLock::tryTake(m_other, kName, refusedAt);
+        QVERIFY(!refused);
+        QVERIFY(refusedAt.isValid());
+    }
+
     void waitingFormThrowsTheBusyText()
     {
         const TJEXServerLock mine(m_mine, QStringLiteral("NUMRANGE_130"), QStringLiteral("unused"));

@@ -339,7 +339,8 @@ void TstErpLink::linkNewProject_data()
 }
 
 // A new, unnamed project is posted without the empty-name error, then takes the
-// document, its customer and its name; the imported position is its task.
+// document, its customer and its name; the imported position is its task. The
+// page shows it on: it is counted as open.
 void TstErpLink::linkNewProject()
 {
     QFETCH(QString, projectText);
@@ -362,6 +363,8 @@ void TstErpLink::linkNewProject()
     QCOMPARE(column("KUN_NAME1", id).toString(), QStringLiteral("Krause"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM ZEITEN_AUFGABEN WHERE ZP_ID=:ID", {{"ID", id}}).toInt(), 1);
     QCOMPARE(m_window->CurrentProjectId(), id);
+    // Shown on its page, the stored project counts as open: nobody deletes it meanwhile.
+    QCOMPARE(column("ZAEHLER", id).toInt(), 1);
     QVERIFY(!field("btnSave")->isEnabled());  // stored, not in edit
     QVERIFY(field("ReceiptToolPanel")->isVisibleTo(m_window.get()));
     QCOMPARE(field<QLabel>("lblReceiptKind")->text(), QStringLiteral("Auftrag"));

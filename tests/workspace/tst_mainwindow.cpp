@@ -303,6 +303,11 @@ void TstMainWindow::deleteUserLocksAsksFirst()
     m_script.answer(TGUXButtonId::OK);
     QVERIFY(win::chooseMenu(window.get(), QStringLiteral("Extras"), QStringLiteral("Nutzersperre löschen")));
     QCOMPARE(counter(m_project), 0);
+    // Its time is noted on the server, for the counts programs left before it.
+    QCOMPARE(SqlQuery::scalar(m_other, "SELECT COUNT(*) FROM REGISTRY WHERE MAINKEY='ZEITEN_STEMPEL' "
+                                       "AND NAME='ZAEHLER_RESET' AND VAL_DATE IS NOT NULL")
+                 .toInt(),
+             1);
     window->close();
 }
 

@@ -149,8 +149,7 @@ void TProjectPages::shown(TWorkspacePage page)
 {
     if (page == TWorkspacePage::Calendar)
         return;
-    const bool projectShown = showsTheProject(page) && m_projects.projects().isOpen();
-    m_openProject.show(projectShown ? m_projects.CurrentProjectId() : 0);
+    m_openProject.pageShown(showsTheProject(page));
     if (page == TWorkspacePage::List)
         m_projects.resumeSearch();
 }

@@ -4,7 +4,10 @@
 // waits to be killed while it shows the project.
 // Arguments: the test database's short name, the application name the test
 // program's rows in the local store carry, the user and password, the
-// project id. Output: "COUNTED <id>" once the project is counted.
+// project id; a sixth argument "reset" has it print "SIGNED IN" once signed
+// in and, after a line on its standard input, choose "Extras → Nutzersperre
+// löschen" (answered OK) before it opens the project. Output: "COUNTED <id>"
+// once the project is counted.
 
 #include "DemoClientList.h"
 #include "TestDatabase.h"
@@ -22,6 +25,7 @@
 #include "workspace/project/core/TJEXProjectController.h"
 
 #include <QAbstractButton>
+#include <QAction>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -40,6 +44,21 @@ void rememberSignIn(const QString& user, const QString& password)
     settings.Theme = QStringLiteral("Windows");
     TJEXLocalConfig::Write(settings, TJEXLocalConfig::Identity::Current(QCoreApplication::applicationName()),
                            TJEXLocalRegistry::DefaultFile());
+}
+// Told it is signed in, it waits for the go, then resets every open count
+// as the user does it from the menu.
+bool resetAll()
+{
+    std::printf("SIGNED IN\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return false;
+    auto* reset = frmProject->findChild<QAction*>(QStringLiteral("miDeleteUserLocks"));
+    if (!reset)
+        return false;
+    reset->trigger();
+    return true;
 }
 }  // namespace
 
@@ -63,6 +82,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "MESSAGE %s\n", qPrintable(request.content));
         std::fflush(stderr);
     });
+    const bool reset = argc > 6 && qstrcmp(argv[6], "reset") == 0;
+    if (reset)
+        messages.answer(TGUXButtonId::OK);  // the reset's warning
     TGUXPresenterGuard guard(&messages);
     auto* startBox = new TStartBox;  // hidden; the window frees it when first shown
     TStartupSequence sequence(startBox, false);
@@ -71,7 +93,7 @@ int main(int argc, char* argv[])
         return 4;
     frmProject->show();
 
-    const QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(30000);
     bool jumped = false;
     // Counted once the local store notes it (right after its +1 is written).
     while (!DM1->Clients->CountedProjects().projects().contains(project)) {
@@ -80,6 +102,9 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         // Signed in, the list read: the project's row, then its page.
         if (!jumped && frmProject->hasPages() && frmProject->CurrentProjectId() > 0) {
+            if (reset && !resetAll())
+                return 6;
+            deadline.setRemainingTime(30000);
             auto* projects = frmProject->findChild<TJEXProjectController*>(QString(), Qt::FindDirectChildrenOnly);
             if (projects && projects->Locate(project))
                 frmProject->findChild<QAbstractButton*>(QStringLiteral("btnProjectDetails"))->click();

@@ -2,6 +2,7 @@
 
 #include "workspace/project/core/TJEXProjectChange.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <memory>
 
@@ -10,6 +11,7 @@ class IJEXProjectChangeAnswer;
 class IJEXProjectQuestions;
 class IJEXProjectTimes;
 class TDM1;
+class TJEXCountedProjects;
 class TJEXProjectController;
 class TJEXProjectErpLink;
 class TJEXProjectRecord;
@@ -24,7 +26,7 @@ class TJEXProjectRecord;
 // The count: the project shown on the project or archive page is counted
 // once, however it was reached, and the one shown before is let go. Each
 // count is noted in the local store (TJEXCountedProjects) until its -1 is
-// written, so a crash or a lost connection leaves it to the next sign-in.
+// written, so a crash or a lost connection leaves it to a later sign-in.
 class TJEXOpenProject : public QObject {
     Q_OBJECT
 public:
@@ -47,11 +49,13 @@ public:
     // in the same statement as the check; otherwise what changed (counted
     // once the change is answered, through show()).
     TJEXProjectChange open(int projectId);
-    // The project now shown on the project or archive page (0: none): counted
-    // once; the one counted before is let go.
-    void show(int projectId);
-    // A sign-in: what this program counted as this user on this database and
-    // could not take back (a crash, a lost connection) goes back now.
+    // A page was shown: the project or archive page (true) counts the current
+    // project once, also a new one once it is first saved there; the one
+    // counted before is let go.
+    void pageShown(bool showsProject);
+    // A sign-in: what runs of this program that no longer run counted as this
+    // user on this database and could not take back (a crash, a lost
+    // connection) goes back now, unless a reset cleared it since.
     void takeBackLeftCounts();
     // A new sign-in: nothing of this window is counted any more.
     void forgetCount() { m_countedId = 0; }
@@ -66,8 +70,11 @@ public:
     bool mustSaveBeforeShowingAnother() const;
 
 private:
-    void counted(int projectId);
+    void show(int projectId);
+    void newProjectStored(int projectId);
+    void counted(int projectId, const QDateTime& at);
     void takeBack(int projectId);
+    TJEXCountedProjects& counts() const;
 
     TDM1& m_dm;
     TJEXProjectController& m_projects;
@@ -76,4 +83,5 @@ private:
     TJEXProjectRecord* m_record = nullptr;
     TJEXProjectErpLink* m_erpLink = nullptr;
     int m_countedId = 0;  // the project whose open counter this window raised (0: none)
+    bool m_projectShown = false;  // the project or archive page shows the open project
 };

@@ -253,6 +253,9 @@ bool TJEXProjectRecord::Save()
         }
         // Those who show the project learn of it once it is committed.
         DM.Changes.projectWritten(Query.connection(), ProjectId());
+        if (inserting)
+            TJEXTransaction::afterCommit(Query.connection(),
+                                         [this, id = ProjectId()] { emit newProjectStored(id); });
         if (transaction)
             transaction->commit();
     } catch (const EDatabaseError&) {

@@ -98,6 +98,9 @@ signals:
     void fieldRefused(const QString& field);
     // The project lock was refused: the row stays read-only until it is opened again.
     void lockRefused();
+    // A new project's row is committed (a save of its own, or the first link
+    // to a document): the window that shows it counts it as open.
+    void newProjectStored(int projectId);
 
 private:
     void SetUpHandlers();
