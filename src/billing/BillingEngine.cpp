@@ -179,7 +179,7 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     }
     // The locks of the stamps billed, given back once the transaction has
     // ended (committed or rolled back), like the document's.
-    std::vector<TJEXServerLock> stampLocks;
+    TJEXServerLockSet stampLocks;
     try {
         reach(Checkpoint::AfterLock);
         billInTransaction(context, stampLocks);
@@ -195,7 +195,7 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     // The billing is committed: a failure from here on must not read as a failed billing.
     try {
         reach(Checkpoint::AfterCommit);
-        stampLocks.clear();
+        stampLocks.release();
         documentLock.release();
     } catch (const EDatabaseError& e) {
         qCWarning(lcBilling).noquote() << "Abrechnung von Projekt" << projectId << "geschrieben, Freigabe der Sperre"
@@ -327,22 +327,25 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
     return stamps;
 }
 
-// Takes the record lock of each stamp; a stamp whose lock another session
-// holds is open in an editor there: its save is not to be refused, so the
-// stamp stays out of this run, ticked, and is named after it.
-std::vector<BillingEngine::Stamp> BillingEngine::lockStamps(std::vector<Stamp> stamps,
-                                                            std::vector<TJEXServerLock>& stampLocks)
+// Takes the record locks of the stamps (a few statements for any number); a
+// stamp whose lock another session holds is open in an editor there: its save
+// is not to be refused, so the stamp stays out of this run, ticked, and is
+// named after it.
+std::vector<BillingEngine::Stamp> BillingEngine::lockStamps(std::vector<Stamp> stamps, TJEXServerLockSet& stampLocks)
 {
+    QStringList names;
+    names.reserve(qsizetype(stamps.size()));
+    for (const Stamp& s : stamps)
+        names << m_dm.LockName(StampModule, int(s.id));
+    stampLocks = TJEXServerLockSet::tryTake(m_db, names);
     std::vector<Stamp> free;
     free.reserve(stamps.size());
-    stampLocks.reserve(stamps.size());
-    for (Stamp& s : stamps) {
-        TJEXServerLock lock = m_dm.Lock(StampModule, int(s.id));
-        if (!lock) {
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        Stamp& s = stamps[i];
+        if (!stampLocks.took(qsizetype(i))) {
             m_editedLines << QStringLiteral("Zeitstempel %1 (%2 bis %3)").arg(s.id).arg(s.startTime, s.endTime);
             continue;
         }
-        stampLocks.push_back(std::move(lock));
         free.push_back(std::move(s));
     }
     return free;
@@ -412,7 +415,7 @@ void BillingEngine::loadBillingArticle()
                       NotPossible};
 }
 
-void BillingEngine::billInTransaction(const BillingContext& context, std::vector<TJEXServerLock>& stampLocks)
+void BillingEngine::billInTransaction(const BillingContext& context, TJEXServerLockSet& stampLocks)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
