@@ -376,9 +376,11 @@ void TstBillingEngine::lockHeldElsewhere()
 void TstBillingEngine::statementsDoNotGrowWithTheStamps_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("moreInserts");  // of the 449 new positions, 250 to a statement, against 2
+    // 449 new positions against 2, written 250 to a statement: one more
+    // INSERT, and one more statement each pointing stamps and tasks at them.
+    QTest::addColumn<int>("morePositionStatements");
     QTest::newRow("project stamps, one position") << "P" << 0;
-    QTest::newRow("task stamps, a position each") << "A" << 1;
+    QTest::newRow("task stamps, a position each") << "A" << 3;
 }
 
 // Over a slow line every statement costs a round trip: the stamps' locks and
@@ -387,11 +389,11 @@ void TstBillingEngine::statementsDoNotGrowWithTheStamps_data()
 void TstBillingEngine::statementsDoNotGrowWithTheStamps()
 {
     QFETCH(QString, kind);
-    QFETCH(int, moreInserts);
+    QFETCH(int, morePositionStatements);
     statementsOfARun(kind, 3);  // the first run of a session checks the tables once
     const int few = statementsOfARun(kind, 3);
     const int many = statementsOfARun(kind, 450);
-    QCOMPARE(many, few + moreInserts);
+    QCOMPARE(many, few + morePositionStatements);
 }
 
 int TstBillingEngine::statementsOfARun(const QString& kind, int count)
