@@ -170,6 +170,7 @@ void TJEXDataSet::setUpdatingTable(const QString& table)
     if (!table.isEmpty() && !identifier.match(table).hasMatch())
         throw EDatabaseError(QStringLiteral("Ungültiger Tabellenname '%1'").arg(table));
     m_updatingTable = table;
+    dropKeyIndex();  // the default key is the table's
 }
 
 QStringList TJEXDataSet::keyFields() const

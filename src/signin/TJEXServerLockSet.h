@@ -17,7 +17,7 @@
 // already is counted by the server and stays held once as before.
 class TJEXServerLockSet {
 public:
-    // Names per statement: about 20 kB of SQL for record lock names.
+    // Names per statement: some 30 kB of SQL for record lock names.
     static constexpr int NamesPerStatement = 500;
 
     TJEXServerLockSet() = default;  // holds nothing
