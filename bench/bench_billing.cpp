@@ -1,14 +1,20 @@
-// Bills a project of 1,000 finished stamps on 1,000 tasks with the billing
-// engine (copy A, lock to release) and replays the writes the run must make
-// with the mariadb client in one transaction (copy B), computed here in
-// integer cents (the graduated tier from one hour on). Prints both times, their ratio and "exact" when every
-// position and header column of A equals B and the figures computed here.
-// Run it under a running test server, e.g.
-//   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_billing; ctest -R mariadb_stop
+// Bills a project of N finished stamps on N tasks (1,000 unless the first
+// argument says otherwise) with the billing engine (copy A, lock to release)
+// and replays the writes the run must make with the mariadb client in one
+// transaction (copy B), computed here in integer cents (the graduated tier
+// from one hour on). Prints both times, their ratio, the statements of the
+// engine's run and "exact" when every position and header column of A equals
+// B and the figures computed here. A second argument runs the engine through
+// a relay with that many milliseconds per round trip (a branch office, a VPN);
+// the replay stays local. Run it under a running test server, e.g.
+//   cd build && ctest -R mariadb_start && TEMPALO_TEST_DB_DIR=$PWD/testdb bench/bench_billing 10000; ctest -R mariadb_stop
+//   ... bench/bench_billing 1000 20
+#include "LatencyRelay.h"
 #include "TestDatabase.h"
 
 #include "billing/BillingEngine.h"
 #include "data/TDM1.h"
+#include "platform/DbConnection.h"
 #include "platform/SqlQuery.h"
 #include "signin/TJEXClients.h"
 
@@ -20,7 +26,7 @@
 
 namespace {
 
-constexpr int Stamps = 1000;
+int Stamps = 1000;
 constexpr qint64 ListPrice = 9500;  // cents
 constexpr qint64 TierPrice = 8550;  // from 1 hour on: 95.00 less the graduated 10 %
 constexpr qint64 Purchase = 5000;
@@ -74,10 +80,12 @@ void generate(const QSqlDatabase& db)
         "VALUES (1, 18, 7, 'AU-1', 1, 'N', 10, 19, 7)",
         "INSERT INTO ZEITEN_PROJEKT (ZP_ID, MA_ID, NAME, QUELLE, VORGANG_ID, ADDR_ID, STATUS) VALUES "
         "(1, 1, 'Bench', 18, 1, 7, 2)",
-        "INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) SELECT seq, 1, CONCAT('Aufgabe ', seq) FROM seq_1_to_1000",
-        "INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, KOMMENTAR, ABRECHNEN, "
-        "ERSTELLT) SELECT seq, 1, seq, 1, -1, 'A', '2026-05-04 08:00:00', '2026-05-04 08:00:00' + INTERVAL "
-        "(5 + seq MOD 170) MINUTE, CONCAT('Arbeit ', seq), 1, NOW() FROM seq_1_to_1000"};
+        QStringLiteral("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, BETREFF) SELECT seq, 1, CONCAT('Aufgabe ', seq) FROM "
+                       "seq_1_to_%1").arg(Stamps),
+        QStringLiteral("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, KOMMENTAR, "
+                       "ABRECHNEN, ERSTELLT) SELECT seq, 1, seq, 1, -1, 'A', '2026-05-04 08:00:00', "
+                       "'2026-05-04 08:00:00' + INTERVAL (5 + seq MOD 170) MINUTE, CONCAT('Arbeit ', seq), 1, NOW() "
+                       "FROM seq_1_to_%1").arg(Stamps)};
     for (const QString& s : sql)
         SqlQuery::execute(db, s);
 }
@@ -189,6 +197,14 @@ QStringList links(const QSqlDatabase& db)
     return rows;
 }
 
+// The statements the session has sent so far (the server's count, this one included).
+qint64 statementsSent(const QSqlDatabase& db)
+{
+    SqlQuery q(db);
+    q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+    return q.value(1).toLongLong();
+}
+
 qint64 runClient(const TestDatabase& db, const QByteArray& script)
 {
     QElapsedTimer timer;
@@ -210,6 +226,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    if (argc > 1)
+        Stamps = std::max(1, QByteArray(argv[1]).toInt());
+    const int roundTripMs = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     if (!TestDatabase::serverAvailable()) {
         out << "No test server: set TEMPALO_TEST_DB_DIR to a folder started with scripts/testdb.sh start\n";
         return 1;
@@ -218,7 +237,16 @@ int main(int argc, char** argv)
     const TestDatabase b = TestDatabase::create(QStringLiteral("bench_billing_b"));
     QSqlDatabase dbB = b.connect(QStringLiteral("bench_b"));
     TDM1 dm(nullptr, QStringLiteral("bench_a"));
-    QSqlDatabase dbA = a.connect(QStringLiteral("bench_a"));
+    std::unique_ptr<LatencyRelay> relay;
+    QSqlDatabase dbA;
+    if (roundTripMs > 0) {
+        relay = std::make_unique<LatencyRelay>(a.port(), std::chrono::microseconds(roundTripMs * 500));
+        DbConnectParams params = a.params();
+        params.port = relay->port();
+        dbA = DbConnection::openMySql(QStringLiteral("bench_a"), params);
+    } else {
+        dbA = a.connect(QStringLiteral("bench_a"));
+    }
     generate(dbA);
     generate(dbB);
     dm.Clients->LoadErpSettings();
@@ -227,11 +255,16 @@ int main(int argc, char** argv)
 
     const Expected expected = compute();
 
+    const qint64 sentBefore = statementsSent(dbA);
+    if (relay)
+        relay->resetCounts();
     QElapsedTimer timer;
     timer.start();
     BillingEngine engine(dm);
     const BillingEngine::Outcome outcome = engine.Run(1);
     const qint64 engineUs = timer.nsecsElapsed() / 1000;
+    const int roundTrips = relay ? relay->roundTrips() : 0;
+    const qint64 statements = statementsSent(dbA) - sentBefore - 1;
     if (outcome != BillingEngine::Outcome::Billed)
         qFatal("billing refused: %s", qPrintable(engine.message()));
 
@@ -251,10 +284,14 @@ int main(int argc, char** argv)
     const bool exact = rowsA.size() == Stamps && rowsA == rowsB && own == expected.positionRows &&
                        headerA == headerB && headerOwn == expected.header && links(dbA) == links(dbB);
 
-    out << "engine (copy A): " << engineUs / 1000.0 << " ms\n"
+    out << Stamps << " stamps";
+    if (relay)
+        out << ", the engine through a relay of " << roundTripMs << " ms per round trip (" << roundTrips
+            << " round trips)";
+    out << "\nengine (copy A): " << engineUs / 1000.0 << " ms, " << statements << " statements\n"
         << "mariadb client replay (copy B): " << clientUs / 1000.0 << " ms (empty start " << emptyUs / 1000.0
         << " ms subtracted)\n"
-        << "ratio: " << QString::number(double(engineUs) / double(clientUs), 'f', 2) << "x (target <= 2x)\n"
+        << "ratio: " << QString::number(double(engineUs) / double(clientUs), 'f', 2) << "x (target <= 1x)\n"
         << (exact ? "exact" : "NOT exact") << "\n";
     if (!exact) {
         for (int i = 0; i < std::min<qsizetype>(rowsA.size(), rowsB.size()); ++i)

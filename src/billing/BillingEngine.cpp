@@ -7,11 +7,13 @@
 #include "data/TDM1.h"
 #include "platform/EDatabaseError.h"
 #include "platform/RtfPlainText.h"
+#include "platform/SqlParameters.h"
 #include "platform/SqlQuery.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXClients.h"
 
 #include <QLocale>
+#include <QSqlDriver>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
@@ -67,6 +69,11 @@ QString idList(const QVector<qint64>& ids)
         BillingText::addStampId(list, id);
     return list;
 }
+
+// New positions and what refers to them are written this many to a statement:
+// statements of a few ten kilobytes, and the server's CASE (which tries its
+// branches one after the other for every row) stays short.
+constexpr size_t PositionsPerStatement = 250;
 
 // Stamps with POS_ID 0 or below -1 are not on a position: they count as -1.
 int normalizedPosition(int posId)
@@ -179,7 +186,7 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     }
     // The locks of the stamps billed, given back once the transaction has
     // ended (committed or rolled back), like the document's.
-    std::vector<TJEXServerLock> stampLocks;
+    TJEXServerLockSet stampLocks;
     try {
         reach(Checkpoint::AfterLock);
         billInTransaction(context, stampLocks);
@@ -195,7 +202,7 @@ BillingEngine::Outcome BillingEngine::Run(int projectId)
     // The billing is committed: a failure from here on must not read as a failed billing.
     try {
         reach(Checkpoint::AfterCommit);
-        stampLocks.clear();
+        stampLocks.release();
         documentLock.release();
     } catch (const EDatabaseError& e) {
         qCWarning(lcBilling).noquote() << "Abrechnung von Projekt" << projectId << "geschrieben, Freigabe der Sperre"
@@ -308,41 +315,49 @@ std::vector<BillingEngine::Stamp> BillingEngine::readTickedStamps(int projectId)
         "ORDER BY S.ZA_ID, S.BEGINN, S.ZS_ID FOR UPDATE"));
     q.bind(QStringLiteral("ZP_ID"), projectId);
     q.open();
+    // Columns by their place in the select list: a name would be looked up in
+    // the result's description again for every cell.
+    enum Column { Id, Position, Task, Kind, Comment, Subject, StartDate, EndDate, StartTime, EndTime, Minutes };
+    const auto text = [&q](Column c) { return q.value(c).isNull() ? QString() : q.value(c).toString(); };
+    const auto number = [&q](Column c) { return q.value(c).isNull() ? 0 : q.value(c).toLongLong(); };
     std::vector<Stamp> stamps;
     for (bool row = !q.eof(); row; row = q.next()) {
         Stamp s;
-        s.id = q.asInt64(QStringLiteral("ZS_ID"));
-        s.positionId = normalizedPosition(q.asInt(QStringLiteral("POS_ID")));
-        s.taskId = q.isNull(QStringLiteral("ZA_ID")) ? -1 : q.asInt(QStringLiteral("ZA_ID"));
-        s.kind = q.asString(QStringLiteral("TYP"));
-        s.minutes = q.asInt64(QStringLiteral("ZEIT"));
-        s.startDate = q.asString(QStringLiteral("BEGINN_DATUM"));
-        s.endDate = q.asString(QStringLiteral("ENDE_DATUM"));
-        s.startTime = q.asString(QStringLiteral("BEGINN_ZEIT"));
-        s.endTime = q.asString(QStringLiteral("ENDE_ZEIT"));
-        s.comment = RtfPlainText::fromStoredText(q.asString(QStringLiteral("KOMMENTAR")));
-        s.subject = q.asString(QStringLiteral("BETREFF"));
+        s.id = number(Id);
+        s.positionId = normalizedPosition(int(number(Position)));
+        s.taskId = q.value(Task).isNull() ? -1 : int(number(Task));
+        s.kind = text(Kind);
+        s.minutes = number(Minutes);
+        s.startDate = text(StartDate);
+        s.endDate = text(EndDate);
+        s.startTime = text(StartTime);
+        s.endTime = text(EndTime);
+        s.comment = RtfPlainText::fromStoredText(text(Comment));
+        s.subject = text(Subject);
         stamps.push_back(std::move(s));
     }
     return stamps;
 }
 
-// Takes the record lock of each stamp; a stamp whose lock another session
-// holds is open in an editor there: its save is not to be refused, so the
-// stamp stays out of this run, ticked, and is named after it.
-std::vector<BillingEngine::Stamp> BillingEngine::lockStamps(std::vector<Stamp> stamps,
-                                                            std::vector<TJEXServerLock>& stampLocks)
+// Takes the record locks of the stamps (a few statements for any number); a
+// stamp whose lock another session holds is open in an editor there: its save
+// is not to be refused, so the stamp stays out of this run, ticked, and is
+// named after it.
+std::vector<BillingEngine::Stamp> BillingEngine::lockStamps(std::vector<Stamp> stamps, TJEXServerLockSet& stampLocks)
 {
+    QStringList names;
+    names.reserve(qsizetype(stamps.size()));
+    for (const Stamp& s : stamps)
+        names << m_dm.LockName(StampModule, int(s.id));
+    stampLocks = TJEXServerLockSet::tryTake(m_db, names);
     std::vector<Stamp> free;
     free.reserve(stamps.size());
-    stampLocks.reserve(stamps.size());
-    for (Stamp& s : stamps) {
-        TJEXServerLock lock = m_dm.Lock(StampModule, int(s.id));
-        if (!lock) {
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        Stamp& s = stamps[i];
+        if (!stampLocks.took(qsizetype(i))) {
             m_editedLines << QStringLiteral("Zeitstempel %1 (%2 bis %3)").arg(s.id).arg(s.startTime, s.endTime);
             continue;
         }
-        stampLocks.push_back(std::move(lock));
         free.push_back(std::move(s));
     }
     return free;
@@ -412,7 +427,7 @@ void BillingEngine::loadBillingArticle()
                       NotPossible};
 }
 
-void BillingEngine::billInTransaction(const BillingContext& context, std::vector<TJEXServerLock>& stampLocks)
+void BillingEngine::billInTransaction(const BillingContext& context, TJEXServerLockSet& stampLocks)
 {
     TJEXTransaction transaction(m_db);
     TJEXClients& clients = *m_dm.Clients;
@@ -622,21 +637,23 @@ void BillingEngine::writeNewPositions(const BillingContext& context)
         return;
     // Every new position of a run has the same columns (one billing article).
     const QStringList columns = m_pending.front().values.keys();
-    constexpr size_t RowsPerStatement = 250;
-    for (size_t first = 0; first < m_pending.size(); first += RowsPerStatement) {
-        const size_t last = std::min(m_pending.size(), first + RowsPerStatement);
+    const QSqlDriver* driver = m_db.driver();
+    for (size_t first = 0; first < m_pending.size(); first += PositionsPerStatement) {
+        const size_t last = std::min(m_pending.size(), first + PositionsPerStatement);
+        // Each value in the very text the connection's driver gives a bound
+        // parameter (SqlParameters::literal), without naming some 7,000 of them.
         QString sql = QStringLiteral("INSERT INTO JOURNALPOS (") + columns.join(u',') + QStringLiteral(") VALUES ");
-        QVariantMap params;
         for (size_t i = first; i < last; ++i) {
-            QStringList names;
-            for (const QString& column : columns) {
-                const QString name = QStringLiteral("R%1_%2").arg(i).arg(column);
-                names << u':' + name;
-                params.insert(name, m_pending[i].values.value(column));
+            sql += i == first ? QStringLiteral("(") : QStringLiteral(",(");
+            const QVariantMap& values = m_pending[i].values;
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (c > 0)
+                    sql += u',';
+                sql += SqlParameters::literal(values.value(columns.at(c)), driver);
             }
-            sql += (i == first ? QStringLiteral("(") : QStringLiteral(",(")) + names.join(u',') + u')';
+            sql += u')';
         }
-        SqlQuery::execute(m_db, sql, params);
+        SqlQuery::execute(m_db, sql);
         if (first == 0)
             reach(Checkpoint::AfterFirstPosition);
     }
@@ -726,42 +743,49 @@ void BillingEngine::writeUpdatedPosition(const QSqlRecord& row, int positionId, 
                        {QStringLiteral("ID"), positionId}});
 }
 
-// The stamps of every new position point at it (one statement for the run).
+// The stamps of every new position point at it (one statement for each slice of positions).
 void BillingEngine::assignStamps()
 {
-    QString cases;
-    QVector<qint64> stamps;
-    for (const PendingPosition& p : m_pending)
-        for (qint64 stamp : p.stamps) {
-            cases += QStringLiteral(" WHEN %1 THEN %2").arg(stamp).arg(p.recordId);
-            stamps.append(stamp);
-        }
-    if (stamps.isEmpty())
-        return;
-    const int changed = SqlQuery::execute(m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=CASE ZS_ID") + cases +
-                                                    QStringLiteral(" END WHERE ZS_ID IN(") + idList(stamps) + u')');
-    if (changed != stamps.size())
-        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Zeitstempel wurden inzwischen geändert."));
+    for (size_t first = 0; first < m_pending.size(); first += PositionsPerStatement) {
+        const size_t last = std::min(m_pending.size(), first + PositionsPerStatement);
+        QString cases;
+        QVector<qint64> stamps;
+        for (size_t i = first; i < last; ++i)
+            for (qint64 stamp : m_pending[i].stamps) {
+                cases += QStringLiteral(" WHEN %1 THEN %2").arg(stamp).arg(m_pending[i].recordId);
+                stamps.append(stamp);
+            }
+        if (stamps.isEmpty())
+            continue;
+        const int changed = SqlQuery::execute(m_db, QStringLiteral("UPDATE ZEITEN_STEMPEL SET POS_ID=CASE ZS_ID") +
+                                                        cases + QStringLiteral(" END WHERE ZS_ID IN(") + idList(stamps) +
+                                                        u')');
+        if (changed != stamps.size())
+            throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Die Zeitstempel wurden inzwischen geändert."));
+    }
 }
 
 // A task billed into a new position refers to it like a task imported from the document.
 void BillingEngine::linkTasks(int documentId)
 {
-    QString cases;
-    QVector<qint64> tasks;
-    for (const PendingPosition& p : m_pending)
-        if (p.taskId > 0) {
-            cases += QStringLiteral(" WHEN %1 THEN %2").arg(p.taskId).arg(p.recordId);
-            tasks.append(p.taskId);
-        }
-    if (tasks.isEmpty())
-        return;
-    const int changed = SqlQuery::execute(
-        m_db, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=CASE ZA_ID") + cases +
-                  QStringLiteral(" END, VORGANG_ID=:VID WHERE ZA_ID IN(") + idList(tasks) + u')',
-        {{QStringLiteral("VID"), documentId}});
-    if (changed != tasks.size())
-        throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Eine Aufgabe ist nicht mehr vorhanden."));
+    for (size_t first = 0; first < m_pending.size(); first += PositionsPerStatement) {
+        const size_t last = std::min(m_pending.size(), first + PositionsPerStatement);
+        QString cases;
+        QVector<qint64> tasks;
+        for (size_t i = first; i < last; ++i)
+            if (m_pending[i].taskId > 0) {
+                cases += QStringLiteral(" WHEN %1 THEN %2").arg(m_pending[i].taskId).arg(m_pending[i].recordId);
+                tasks.append(m_pending[i].taskId);
+            }
+        if (tasks.isEmpty())
+            continue;
+        const int changed = SqlQuery::execute(
+            m_db, QStringLiteral("UPDATE ZEITEN_AUFGABEN SET POS_ID=CASE ZA_ID") + cases +
+                      QStringLiteral(" END, VORGANG_ID=:VID WHERE ZA_ID IN(") + idList(tasks) + u')',
+            {{QStringLiteral("VID"), documentId}});
+        if (changed != tasks.size())
+            throw EDatabaseError(QStringLiteral("Abrechnen abgebrochen: Eine Aufgabe ist nicht mehr vorhanden."));
+    }
 }
 
 void BillingEngine::markBilled()

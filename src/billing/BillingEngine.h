@@ -4,6 +4,7 @@
 #include "platform/Decimal.h"
 #include "signin/TJEXGlobalSettings.h"
 #include "signin/TJEXServerLock.h"
+#include "signin/TJEXServerLockSet.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -106,9 +107,9 @@ private:
 
     bool tablesAreTransactional();
     void clearResults();
-    void billInTransaction(const BillingContext& context, std::vector<TJEXServerLock>& stampLocks);
+    void billInTransaction(const BillingContext& context, TJEXServerLockSet& stampLocks);
     std::vector<Stamp> readTickedStamps(int projectId);
-    std::vector<Stamp> lockStamps(std::vector<Stamp> stamps, std::vector<TJEXServerLock>& stampLocks);
+    std::vector<Stamp> lockStamps(std::vector<Stamp> stamps, TJEXServerLockSet& stampLocks);
     static void refuseOverlongStamps(const std::vector<Stamp>& stamps);
     void refuseBadTaxCodesOfImportedPositions(const BillingContext& context, const QVector<int>& positionIds);
     void writeGroup(const BillingContext& context, int positionId, const Group& group, const QString& kind,

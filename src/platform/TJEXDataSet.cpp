@@ -17,6 +17,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -169,6 +170,7 @@ void TJEXDataSet::setUpdatingTable(const QString& table)
     if (!table.isEmpty() && !identifier.match(table).hasMatch())
         throw EDatabaseError(QStringLiteral("Ungültiger Tabellenname '%1'").arg(table));
     m_updatingTable = table;
+    dropKeyIndex();  // the default key is the table's
 }
 
 QStringList TJEXDataSet::keyFields() const
@@ -443,6 +445,7 @@ void TJEXDataSet::loadRows()
 {
     // A MariaDB result is kept compact and converted cell by cell when used.
     const QString statement = boundStatement(sql(), [this](const QString& n) { return resolveParam(n); });
+    dropKeyIndex();
     if (m_store.load(m_db, statement)) {
         emit aboutToReset();
         buildFields(m_store.columns());
@@ -487,6 +490,7 @@ void TJEXDataSet::close()
         return;
     runAfter(beforeClose);
     emit aboutToReset();
+    dropKeyIndex();
     m_rows.clear();
     m_store.clear();
     m_buffer.clear();
@@ -688,6 +692,14 @@ int TJEXDataSet::findRow(const QVariantList& key) const
     };
     if (m_current >= 0 && sameKey(keyValues(m_current)))
         return m_current;
+    if (keyIndexField() >= 0 && !key.at(0).isNull()) {
+        bool whole = false;
+        const qint64 number = key.at(0).toLongLong(&whole);
+        const int row = whole ? indexedRow(number) : -2;
+        // The row being edited shows its edit buffer: the walk below decides.
+        if (row == -1 || (row >= 0 && !(isEditing() && row == m_current)))
+            return row;
+    }
     // Whole-number keys are compared with the stored texts: no conversion per row.
     struct Part {
         int index;
@@ -722,6 +734,149 @@ int TJEXDataSet::findRow(const QVariantList& key) const
             return r;
     }
     return -1;
+}
+
+int TJEXDataSet::rowOfKey(const QVariantList& key) const
+{
+    return isOpen() ? findRow(key) : -1;
+}
+
+int TJEXDataSet::keyIndexField() const
+{
+    const QStringList names = keyFields();
+    if (names.size() != 1)
+        return -1;
+    const int i = fieldIndex(names.constFirst());
+    if (i < 0 || i >= m_dataFieldCount)
+        return -1;
+    const TJEXFieldKind kind = m_fields[size_t(i)]->kind;
+    return kind == TJEXFieldKind::Integer || kind == TJEXFieldKind::LargeInt ? i : -1;
+}
+
+bool TJEXDataSet::rowKey(int row, int field, qint64& key) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if (r.values.isEmpty() && r.stored >= 0) {
+        const int column = m_fields[size_t(field)]->sqlIndex;
+        if (m_store.isNull(r.stored, column))
+            return false;
+        const QByteArrayView text = m_store.text(r.stored, column);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+    const QVariant& value = r.values.at(field);
+    bool whole = false;
+    key = value.toLongLong(&whole);
+    return whole && !value.isNull();
+}
+
+bool TJEXDataSet::buildKeyIndex() const
+{
+    m_keyRows.clear();
+    m_keyBase = 0;
+    m_keyIndex = KeyIndex::Unusable;
+    const int field = keyIndexField();
+    if (field < 0)
+        return false;
+    m_keyRows.reserve(rowCount());
+    for (int r = 0; r < rowCount(); ++r) {
+        qint64 key = 0;
+        if (!rowKey(r, field, key))
+            continue;  // a new row, not saved yet
+        if (m_keyRows.contains(key)) {
+            m_keyRows.clear();  // one key on several rows (a join): the rows are walked
+            return false;
+        }
+        m_keyRows.insert(key, r);
+    }
+    m_keyIndex = KeyIndex::Current;
+    return true;
+}
+
+int TJEXDataSet::indexedRow(qint64 key) const
+{
+    if (m_keyIndex == KeyIndex::Stale)
+        buildKeyIndex();
+    for (int attempt = 0; attempt < 2 && m_keyIndex == KeyIndex::Current; ++attempt) {
+        const auto it = m_keyRows.constFind(key);
+        if (it == m_keyRows.cend())
+            return -1;
+        const qint64 row = *it - m_keyBase;
+        qint64 found = 0;
+        if (row >= 0 && row < rowCount() && rowKey(int(row), keyIndexField(), found) && found == key)
+            return int(row);
+        buildKeyIndex();  // out of step with the rows: read anew once
+    }
+    return -2;
+}
+
+void TJEXDataSet::shiftKeyRows(int field, int first, int last, qint64 by) const
+{
+    for (int r = first; r < last; ++r) {
+        qint64 key = 0;
+        if (!rowKey(r, field, key))
+            continue;
+        const auto it = m_keyRows.find(key);
+        if (it != m_keyRows.end())
+            *it += by;
+    }
+}
+
+// Called once the row is in place.
+void TJEXDataSet::keyRowInserted(int row)
+{
+    if (m_keyIndex != KeyIndex::Current)
+        return;
+    const int field = keyIndexField();
+    if (row < rowCount() - 1 - row) {
+        --m_keyBase;  // the rows after it keep their entries
+        shiftKeyRows(field, 0, row, -1);
+    } else {
+        shiftKeyRows(field, row + 1, rowCount(), 1);
+    }
+    qint64 key = 0;
+    if (!rowKey(row, field, key))
+        return;
+    if (m_keyRows.contains(key))
+        m_keyIndex = KeyIndex::Unusable;
+    else
+        m_keyRows.insert(key, row + m_keyBase);
+}
+
+// Called before the row is taken out.
+void TJEXDataSet::keyRowRemoving(int row)
+{
+    if (m_keyIndex != KeyIndex::Current)
+        return;
+    const int field = keyIndexField();
+    qint64 key = 0;
+    if (rowKey(row, field, key))
+        m_keyRows.remove(key);
+    if (row < rowCount() - 1 - row) {
+        ++m_keyBase;  // the rows after it keep their entries
+        shiftKeyRows(field, 0, row, 1);
+    } else {
+        shiftKeyRows(field, row + 1, rowCount(), -1);
+    }
+}
+
+// A row saved with another key (a new row got its key).
+void TJEXDataSet::keyRowRekeyed(int row, bool hadKey, qint64 oldKey)
+{
+    if (m_keyIndex != KeyIndex::Current)
+        return;
+    qint64 key = 0;
+    const bool hasKey = rowKey(row, keyIndexField(), key);
+    if (hadKey == hasKey && (!hasKey || key == oldKey))
+        return;
+    if (hadKey)
+        m_keyRows.remove(oldKey);
+    if (!hasKey)
+        return;
+    if (m_keyRows.contains(key))
+        m_keyIndex = KeyIndex::Unusable;
+    else
+        m_keyRows.insert(key, row + m_keyBase);
 }
 
 bool TJEXDataSet::fetchRowInView(const QVariantList& key, QVariantList& values, ReadTexts& texts, bool& unique)
@@ -808,12 +963,14 @@ void TJEXDataSet::placeRow(int oldRow, QVariantList* values, ReadTexts texts, co
     } else {
         if (oldRow >= 0) {
             emit rowAboutToBeRemoved(oldRow);
+            keyRowRemoving(oldRow);
             m_rows.erase(m_rows.begin() + oldRow);
             emit rowRemoved(oldRow);
         }
         if (values) {
             emit rowAboutToBeInserted(newRow);
             m_rows.insert(m_rows.begin() + newRow, Row{-1, std::move(*values), false, std::make_shared<const ReadTexts>(std::move(texts))});
+            keyRowInserted(newRow);
             emit rowInserted(newRow);
         }
     }
@@ -885,6 +1042,7 @@ void TJEXDataSet::refreshRowValues(int row, const QVariantMap& values)
     if (added) {
         emit rowAboutToBeInserted(row);
         m_rows.push_back(Row{-1, fresh, false, nullptr});
+        keyRowInserted(row);
         emit rowInserted(row);
         if (m_current < 0)
             m_current = row;
@@ -893,10 +1051,15 @@ void TJEXDataSet::refreshRowValues(int row, const QVariantMap& values)
         for (auto it = values.begin(); it != values.end(); ++it)
             if (const int i = fieldIndex(it.key()); i >= 0 && i < m_dataFieldCount)
                 texts[size_t(i)] = ReadText{};  // not as the server sent it
+        const int keyField = keyIndexField();
+        qint64 oldKey = 0;
+        const bool hadKey = keyField >= 0 && rowKey(row, keyField, oldKey);
         Row& r = m_rows[size_t(row)];
         r.values = fresh;
         r.calcValid = false;
         r.texts = std::make_shared<const ReadTexts>(std::move(texts));
+        if (keyField >= 0)
+            keyRowRekeyed(row, hadKey, oldKey);
         emit rowValuesChanged(row);
     }
     m_bof = m_current <= 0;
@@ -1084,6 +1247,7 @@ void TJEXDataSet::sortRows()
         sorted.push_back(std::move(m_rows[size_t(order[i])]));
     }
     m_rows = std::move(sorted);
+    dropKeyIndex();
     if (m_current >= 0)
         m_current = newCurrent;
 }
@@ -1364,6 +1528,7 @@ bool TJEXDataSet::insertRow(bool atEnd)
             values[i] = converted(m_fields[size_t(i)]->defaultValue, *m_fields[size_t(i)]);
     emit rowAboutToBeInserted(pos);
     m_rows.insert(m_rows.begin() + pos, Row{-1, m_oldValues, false, nullptr});
+    keyRowInserted(pos);
     emit rowInserted(pos);
     m_current = pos;
     m_bof = m_eof = false;
@@ -1558,10 +1723,15 @@ bool TJEXDataSet::post()
         execUpdate();
     if (m_refreshAfterPost)
         fetchRowInto(m_buffer, &texts);
+    const int keyField = keyIndexField();
+    qint64 oldKey = 0;
+    const bool hadKey = keyField >= 0 && rowKey(m_current, keyField, oldKey);
     Row& row = m_rows[size_t(m_current)];
     row.values = m_buffer;
     row.calcValid = false;
     row.texts = std::make_shared<const ReadTexts>(std::move(texts));
+    if (keyField >= 0)
+        keyRowRekeyed(m_current, hadKey, oldKey);
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
@@ -1639,6 +1809,7 @@ void TJEXDataSet::dropCurrentRow()
 {
     const int pos = m_current;
     emit rowAboutToBeRemoved(pos);
+    keyRowRemoving(pos);
     m_rows.erase(m_rows.begin() + pos);
     emit rowRemoved(pos);
     m_current = std::min(pos, rowCount() - 1);

@@ -156,6 +156,11 @@ public:
     void next();
     void prior();
     void moveTo(int row);
+    // The loaded row of this key (of the key fields), -1 when none; the
+    // current row does not move. A whole-number key is found through an
+    // index kept as rows come and go, without walking the rows.
+    int rowOfKey(const QVariantList& key) const;
+    int rowOfKey(const QVariant& key) const { return rowOfKey(QVariantList{key}); }
     bool locate(const QString& fields, const QVariant& value);
     bool locate(const QStringList& fields, const QVariantList& values);
     void setIndexFieldNames(const QString& fields);
@@ -287,6 +292,18 @@ private:
     };
     bool clientOrder(QList<OrderKey>& keys) const;  // false: the loaded order can't be kept on the client
     int findRow(const QVariantList& key) const;      // -1 when not loaded
+    // The index of a single whole-number key: key -> row + m_keyBase. A row
+    // added or taken out near either end shifts only the entries on that
+    // side (m_keyBase absorbs the shift of the other), like the deque.
+    int keyIndexField() const;                       // the one whole-number key field; -1 when none
+    bool rowKey(int row, int field, qint64& key) const;  // false: the row has no key (yet)
+    int indexedRow(qint64 key) const;                // -2 when there is no index; builds it when stale
+    bool buildKeyIndex() const;                      // false when a key is not unique
+    void shiftKeyRows(int field, int first, int last, qint64 by) const;  // rows [first, last)
+    void keyRowInserted(int row);
+    void keyRowRemoving(int row);
+    void keyRowRekeyed(int row, bool hadKey, qint64 oldKey);
+    void dropKeyIndex() const { m_keyIndex = KeyIndex::Stale; }
     bool fetchRowInView(const QVariantList& key, QVariantList& values, ReadTexts& texts, bool& unique);
     int placeFor(const QVariantList& values, const QList<OrderKey>& keys, int skipRow) const;
     void placeRow(int oldRow, QVariantList* values, ReadTexts texts, const QList<OrderKey>& keys);
@@ -328,6 +345,11 @@ private:
     bool m_modified = false;
     mutable int m_calcRow = -2;           // row being calculated; -1 = the edit buffer; -2 = none
     mutable QVariantList* m_calcValues = nullptr;
+
+    enum class KeyIndex { Stale, Current, Unusable };  // Unusable: rows without a unique key; scanned
+    mutable KeyIndex m_keyIndex = KeyIndex::Stale;
+    mutable QHash<qint64, qint64> m_keyRows;
+    mutable qint64 m_keyBase = 0;
 
     QString m_indexFieldNames;
     QPointer<TJEXDataSet> m_master;

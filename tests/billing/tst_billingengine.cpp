@@ -1,3 +1,4 @@
+#include "SqlStatementLog.h"
 #include "TestDatabase.h"
 
 #include "billing/BillingEngine.h"
@@ -29,6 +30,8 @@ private slots:
     void refusals_data();
     void refusals();
     void lockHeldElsewhere();
+    void statementsDoNotGrowWithTheStamps_data();
+    void statementsDoNotGrowWithTheStamps();
     void billedStampsAreHeldToTheEndOfTheRun_data();
     void billedStampsAreHeldToTheEndOfTheRun();
     void lostConnectionLeavesNothing_data();
@@ -56,6 +59,8 @@ private:
     QString columns(const QString& table, qint64 id, const QStringList& names);
     QString snapshot();
     void signIn(const QString& user);
+    // A run over count ticked stamps of one kind, stamp 2 open in an editor elsewhere: its statements.
+    int statementsOfARun(const QString& kind, int count);
 
     TestDatabase m_test;
     std::unique_ptr<TDM1> m_dm;
@@ -366,6 +371,61 @@ void TstBillingEngine::lockHeldElsewhere()
     QCOMPARE(scalar("SELECT RELEASE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // still ours
     QCOMPARE(engine.Run(1), BillingEngine::Outcome::Billed);
     QCOMPARE(scalar("SELECT IS_FREE_LOCK(:N)", {{"N", name}}).toInt(), 1);  // released after the run
+}
+
+void TstBillingEngine::statementsDoNotGrowWithTheStamps_data()
+{
+    QTest::addColumn<QString>("kind");
+    // 449 new positions against 2, written 250 to a statement: one more
+    // INSERT, and one more statement each pointing stamps and tasks at them.
+    QTest::addColumn<int>("morePositionStatements");
+    QTest::newRow("project stamps, one position") << "P" << 0;
+    QTest::newRow("task stamps, a position each") << "A" << 3;
+}
+
+// Over a slow line every statement costs a round trip: the stamps' locks and
+// marks take a few statements whatever the number of stamps; only the new
+// positions add theirs.
+void TstBillingEngine::statementsDoNotGrowWithTheStamps()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, morePositionStatements);
+    statementsOfARun(kind, 3);  // the first run of a session checks the tables once
+    const int few = statementsOfARun(kind, 3);
+    const int many = statementsOfARun(kind, 450);
+    QCOMPARE(many, few + morePositionStatements);
+}
+
+int TstBillingEngine::statementsOfARun(const QString& kind, int count)
+{
+    init();
+    const QVariantMap n{{"N", count}};
+    if (kind == QLatin1String("A"))
+        exec("INSERT INTO ZEITEN_AUFGABEN (ZA_ID, ZP_ID, POS_ID, VORGANG_ID, BETREFF) SELECT 100 + seq, 1, -1, -1, "
+             "CONCAT('Aufgabe ', seq) FROM seq_1_to_1000 WHERE seq <= :N",
+             n);
+    exec("INSERT INTO ZEITEN_STEMPEL (ZS_ID, ZP_ID, ZA_ID, MA_ID, POS_ID, TYP, BEGINN, ENDE, KOMMENTAR, ABRECHNEN, "
+         "DEL_FLAG, ABGERECHNET, ERSTELLT) SELECT seq, 1, IF(:KIND = 'A', 100 + seq, -1), 1, -1, :KIND, "
+         "'2026-05-04 09:00:00', '2026-05-04 09:30:00', CONCAT('Stempel ', seq), 1, 0, 0, NOW() FROM seq_1_to_1000 "
+         "WHERE seq <= :N",
+         {{"N", count}, {"KIND", kind}});
+    const QVariantMap edited{{"N", m_dm->LockName(12030, 2)}};
+    [&] { QCOMPARE(scalar("SELECT GET_LOCK(:N, 0)", edited).toInt(), 1); }();
+    BillingEngine engine(*m_dm);
+    BillingEngine::Outcome outcome = BillingEngine::Outcome::Refused;
+    const int statements = SqlStatementLog::countDuring([&] { outcome = engine.Run(1); });
+    scalar("SELECT RELEASE_LOCK(:N)", edited);
+    [&] {
+        QCOMPARE(outcome, BillingEngine::Outcome::Billed);
+        QCOMPARE(scalar("SELECT GROUP_CONCAT(ZS_ID) FROM ZEITEN_STEMPEL WHERE ABGERECHNET = 0").toString(), "2");
+        QCOMPARE(engine.billedStamps().size(), count - 1);
+        QVERIFY(engine.leftStampsText().endsWith("\nZeitstempel 2 (04.05.2026 09:00 bis 04.05.2026 09:30)"));
+        // Every lock the run took is free again.
+        QCOMPARE(scalar("SELECT SUM(IS_FREE_LOCK(CONCAT(DATABASE(), '_MOD_12030_RECID_', ZS_ID))) FROM ZEITEN_STEMPEL")
+                     .toInt(),
+                 count);
+    }();
+    return statements;
 }
 
 void TstBillingEngine::billedStampsAreHeldToTheEndOfTheRun_data()

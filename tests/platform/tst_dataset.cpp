@@ -41,6 +41,7 @@ private slots:
     void refreshRowByKeyKeepsOrderAndConditions_data();
     void refreshRowByKeyKeepsOrderAndConditions();
     void refreshRowValuesChangesOrAddsARow();
+    void rowOfKeyFollowsTheRows();
     void calculatedFieldsAndTexts();
     void readOnlyRefusesChanges();
     void masterDetailFollowsMasterRow();
@@ -596,6 +597,95 @@ void TstDataSet::refreshRowByKeyKeepsOrderAndConditions()
         QCOMPARE(ds.field("ID").asInteger(), key);
     else
         QCOMPARE(ds.field("NAME").asString(), QStringLiteral("f"));
+}
+
+// Rows are found by key wherever they went: added or taken out at either
+// end or in the middle, moved, saved anew, sorted, read again; a key on
+// several rows (a join) is found as the first of them.
+void TstDataSet::rowOfKeyFollowsTheRows()
+{
+    SqlQuery::execute(m_db, "INSERT INTO DS_ITEM (NAME, MENGE, GRUPPE) SELECT CONCAT('n', seq), seq * 10, seq MOD 3 "
+                            "FROM seq_1_to_60");
+    TJEXDataSet ds(m_db);
+    editItems(ds, "SELECT ID, NAME, MENGE, GRUPPE FROM DS_ITEM");
+    ds.setOrderBy("MENGE, ID");
+    ds.open();
+    const auto everyRowFound = [&ds](const char* step) {
+        const int id = ds.fieldIndex("ID");
+        for (int row = 0; row < ds.rowCount(); ++row)
+            if (ds.rowOfKey(ds.value(row, id)) != row)
+                return QStringLiteral("%1: row %2 (ID %3) found at %4")
+                    .arg(QLatin1String(step))
+                    .arg(row)
+                    .arg(ds.value(row, id).toInt())
+                    .arg(ds.rowOfKey(ds.value(row, id)));
+        return QString();
+    };
+    const auto idOf = [this](const char* name) {
+        return SqlQuery::scalar(m_db, "SELECT ID FROM DS_ITEM WHERE NAME = :N", {{"N", name}}).toInt();
+    };
+    const auto setMenge = [&](const char* name, int menge) {
+        const int id = idOf(name);
+        SqlQuery::execute(m_db, "UPDATE DS_ITEM SET MENGE = :M WHERE ID = :ID", {{"M", menge}, {"ID", id}});
+        return id;
+    };
+    QCOMPARE(everyRowFound("opened"), QString());
+    QCOMPARE(ds.rowOfKey(9999), -1);
+
+    // Added at either end and in the middle, moved across, taken out.
+    for (const auto& [name, menge] : {std::pair{"first", 0}, std::pair{"last", 9000}, std::pair{"middle", 305}}) {
+        SqlQuery::execute(m_db, "INSERT INTO DS_ITEM (NAME, MENGE) VALUES (:N, :M)", {{"N", name}, {"M", menge}});
+        QVERIFY(ds.refreshRowByKey(idOf(name)));
+        QCOMPARE(everyRowFound(name), QString());
+    }
+    QCOMPARE(ds.rowOfKey(idOf("first")), 0);
+    QVERIFY(ds.refreshRowByKey(setMenge("first", 9500)));
+    QVERIFY(ds.refreshRowByKey(setMenge("n2", 1)));
+    QVERIFY(ds.refreshRowByKey(setMenge("n59", 2)));
+    QCOMPARE(everyRowFound("moved"), QString());
+    for (const char* name : {"n1", "n60", "n30"}) {
+        const int id = idOf(name);
+        SqlQuery::execute(m_db, "DELETE FROM DS_ITEM WHERE ID = :ID", {{"ID", id}});
+        QVERIFY(!ds.refreshRowByKey(id));
+        QCOMPARE(ds.rowOfKey(id), -1);
+        QCOMPARE(everyRowFound(name), QString());
+    }
+
+    // Saved through the data set: a new row gets its key, a cancelled one leaves, a removed one goes.
+    QVERIFY(ds.append());
+    ds.setValue("NAME", "appended");
+    QVERIFY(ds.post());
+    QCOMPARE(ds.rowOfKey(idOf("appended")), ds.rowCount() - 1);
+    ds.moveTo(3);
+    QVERIFY(ds.insert());
+    QCOMPARE(everyRowFound("inserting"), QString());
+    ds.cancel();
+    QCOMPARE(everyRowFound("cancelled"), QString());
+    ds.moveTo(1);
+    const QVariant removed = ds.value("ID");
+    QVERIFY(ds.remove());
+    QCOMPARE(ds.rowOfKey(removed), -1);
+    QCOMPARE(everyRowFound("removed"), QString());
+    ds.refreshRowValues(ds.rowCount(), {{"ID", 7777}, {"NAME", "total"}});
+    QCOMPARE(ds.rowOfKey(7777), ds.rowCount() - 1);
+
+    // Sorted on the client, read again.
+    ds.setIndexFieldNames("NAME DESC");
+    QCOMPARE(everyRowFound("sorted"), QString());
+    ds.refresh();
+    QCOMPARE(ds.rowOfKey(7777), -1);
+    QCOMPARE(everyRowFound("refreshed"), QString());
+
+    // One key on two rows: the first of them.
+    TJEXDataSet joined(m_db);
+    editItems(joined, "SELECT I.ID, I.NAME, J.GRUPPE AS J_GRUPPE FROM DS_ITEM I JOIN DS_ITEM J ON J.NAME IN ('n3', 'n4')");
+    joined.setOrderBy("I.ID, J_GRUPPE");
+    joined.open();
+    const int id = idOf("n5");
+    const int first = joined.rowOfKey(id);
+    QVERIFY(first >= 0);
+    QCOMPARE(joined.value(first + 1, joined.fieldIndex("ID")).toInt(), id);
+    QVERIFY(first == 0 || joined.value(first - 1, joined.fieldIndex("ID")).toInt() != id);
 }
 
 void TstDataSet::refreshRowValuesChangesOrAddsARow()

@@ -4,6 +4,7 @@
 #include "platform/SqlQuery.h"
 #include "platform/TJEXTransaction.h"
 #include "signin/TJEXServerLock.h"
+#include "signin/TJEXServerLockSet.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -274,6 +275,63 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)TJEXServerLock::tryTake(victim, kName));
         }  // "late" ends quietly on the dead connection
         QTRY_COMPARE_WITH_TIMEOUT(freeSeenByOther(kName), 1, 10000);
+    }
+
+    // Many record locks at once, more than one statement takes: the free ones
+    // are taken, one another session holds is not, and only the set's own are
+    // given back (one this session held before stays held, once).
+    void lockSetTakesTheFreeOnesAndGivesBackItsOwn()
+    {
+        const int count = TJEXServerLockSet::NamesPerStatement * 2 + 7;
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("t_serverlock_MOD_12030_RECID_%1").arg(i);
+        const QString freeOnes = QStringLiteral("SELECT SUM(IS_FREE_LOCK(CONCAT('t_serverlock_MOD_12030_RECID_', seq))) "
+                                                "FROM seq_1_to_%1").arg(count);
+        const TJEXServerLock before = TJEXServerLock::tryTake(m_mine, names.at(3));
+        const TJEXServerLock elsewhere = TJEXServerLock::tryTake(m_other, names.at(700));
+        QVERIFY(before.isHeld() && elsewhere.isHeld());
+        {
+            TJEXServerLockSet set = TJEXServerLockSet::tryTake(m_mine, names);
+            QCOMPARE(set.size(), count - 1);
+            QVERIFY(set.took(0) && set.took(3) && set.took(count - 1));
+            QVERIFY(!set.took(700));
+            QCOMPARE(SqlQuery::scalar(m_other, freeOnes).toInt(), 0);
+            const TJEXServerLockSet holder = std::move(set);  // handed over without a gap
+            QVERIFY(set.isEmpty());
+            QCOMPARE(SqlQuery::scalar(m_other, freeOnes).toInt(), 0);
+        }
+        QCOMPARE(SqlQuery::scalar(m_other, freeOnes).toInt(), count - 2);
+        QVERIFY(before.isHeldOnServer());
+        QVERIFY(!TJEXServerLock::tryTake(m_other, names.at(3)));
+    }
+
+    // Given back inside a transaction, the set's locks stay held until the
+    // transaction has ended, either way.
+    void lockSetGivenBackInsideATransactionWaitsForItsEnd_data()
+    {
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("commit") << true;
+        QTest::newRow("rollback") << false;
+    }
+
+    void lockSetGivenBackInsideATransactionWaitsForItsEnd()
+    {
+        QFETCH(bool, commits);
+        const QStringList names{kName, kName + QStringLiteral("_2")};
+        {
+            TJEXTransaction transaction(m_mine);
+            TJEXServerLockSet set = TJEXServerLockSet::tryTake(m_mine, names);
+            QCOMPARE(set.size(), 2);
+            SqlQuery::execute(m_mine, QStringLiteral("INSERT INTO LOCKED_ROW (V) VALUES (1)"));
+            set.release();
+            QVERIFY(set.isEmpty());
+            QCOMPARE(freeSeenByOther(names.at(0)) + freeSeenByOther(names.at(1)), 0);
+            if (commits)
+                transaction.commit();
+        }
+        QCOMPARE(freeSeenByOther(names.at(0)) + freeSeenByOther(names.at(1)), 2);
+        QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT COUNT(*) FROM LOCKED_ROW")).toInt(), commits ? 1 : 0);
     }
 };
 

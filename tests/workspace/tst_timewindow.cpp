@@ -1,4 +1,5 @@
 #include "SignedInSession.h"
+#include "SqlStatementLog.h"
 #include "SignedInWindow.h"
 #include "WindowDriver.h"
 #include "DemoClientTest.h"
@@ -18,6 +19,7 @@
 #include "ui/TGUXDialog.h"
 #include "ui/TGUXScriptedPresenter.h"
 #include "workspace/frame/TfrmProject.h"
+#include "workspace/project/core/TJEXProjectController.h"
 #include "workspace/times/TTimeList.h"
 #include "workspace/times/core/TTimeEditorController.h"
 #include "workspace/todos/core/TTodoEditorController.h"
@@ -48,6 +50,8 @@ private slots:
     void cleanup();
     void stampOfAKilledProgramIsTakenOver();
     void startAndStopFromTheWindow();
+    void startSendsFewStatements_data();
+    void startSendsFewStatements();
     void startButtonFollowsTheClockNotItsPicture();
     void firstStartKeepsTheTypedProjectName();
     void stopEndsTheShownStampBesideOtherOpenOnes();
@@ -275,6 +279,45 @@ void TstTimeWindow::startAndStopFromTheWindow()
     QCOMPARE(win::statusText(window.get(), 1), QStringLiteral("Gesamtzeit: 90 min. (01:30 Std.)"));
     QCOMPARE(window->findChild<QAbstractItemView*>(QStringLiteral("grdTime"))->model()->rowCount(), 1);
     QCOMPARE(window->findChild<TTimeList*>(QStringLiteral("TimeList"))->qryTime().value(QStringLiteral("ZEIT")).toInt(), 90);
+    QCOMPARE(m_script.count(), 0);
+    window->close();
+}
+
+void TstTimeWindow::startSendsFewStatements_data()
+{
+    QTest::addColumn<bool>("hasActualStart");
+    QTest::addColumn<int>("budget");
+    QTest::newRow("first start, the actual start written") << false << 8;
+    QTest::newRow("a later start") << true << 6;
+}
+
+// Over a slow line every statement of a click is a round trip: the first
+// start on a project writes its actual start without taking and giving back
+// the project's lock, and the project's row is read again once.
+void TstTimeWindow::startSendsFewStatements()
+{
+    QFETCH(bool, hasActualStart);
+    QFETCH(int, budget);
+    const int project = newProject(QStringLiteral("W-20"));
+    const QDateTime earlier(QDate(2026, 3, 1), QTime(8, 0));
+    if (hasActualStart)
+        SqlQuery::execute(m_other, QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:S WHERE ZP_ID=:P"),
+                          {{QStringLiteral("S"), earlier}, {QStringLiteral("P"), project}});
+    auto window = signIn();
+    showProjectTimes(*window, project);
+    auto* start = window->findChild<TGUXToolbutton*>(QStringLiteral("btnStartTime"));
+    const QStringList statements = SqlStatementLog::during([&] { QTest::mouseClick(start, Qt::LeftButton); });
+    QVERIFY2(statements.size() <= budget, qPrintable(statements.join(QLatin1Char('\n'))));
+    QVERIFY(openStamp() > 0);
+    const QDateTime actualStart = hasActualStart ? earlier : QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    QCOMPARE(SqlQuery::scalar(m_other, QStringLiteral("SELECT IST_START FROM ZEITEN_PROJEKT WHERE ZP_ID=:P"),
+                              {{QStringLiteral("P"), project}})
+                 .toDateTime(),
+             actualStart);
+    // The window's project row shows it.
+    const TJEXDataSet& projects = window->findChild<TJEXProjectController*>()->projects();
+    QCOMPARE(projects.value(QStringLiteral("ZP_ID")).toInt(), project);
+    QCOMPARE(projects.value(QStringLiteral("IST_START")).toDateTime(), actualStart);
     QCOMPARE(m_script.count(), 0);
     window->close();
 }

@@ -188,11 +188,7 @@ void TTimeListController::severalWritten(int projectId)
 
 int TTimeListController::listedRow(int timeId) const
 {
-    const int key = m_time->fieldIndex(QStringLiteral("ZS_ID"));
-    for (int row = 0, rows = m_time->rowCount(); row < rows; ++row)
-        if (m_time->value(row, key).toInt() == timeId)
-            return row;
-    return -1;
+    return m_time->rowOfKey(timeId);
 }
 
 bool TTimeListController::runsInRow(int row) const

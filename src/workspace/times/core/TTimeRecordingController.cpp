@@ -130,22 +130,29 @@ TJEXLastTime TTimeRecordingController::StartTime(const TTimeStartRequest& reques
 }
 
 // A row another user has open in an editor is not written behind his back:
-// his save would be refused and his change lost.
+// his save would be refused and his change lost. The project's record lock is
+// looked at inside the write itself (one statement, nothing taken and given
+// back); who holds it is asked only when nothing was written.
 TStartRowWrite TTimeRecordingController::SetActualStart(int projectId)
 {
-    const TJEXServerLock projectLock = m_dm.Lock(TJEXTimeCodes::ModuleProjects, projectId);
-    if (!projectLock)
-        return TStartRowWrite::HeldElsewhere;
+    const QString lock = m_dm.LockName(TJEXTimeCodes::ModuleProjects, projectId);
     // Only an empty actual start is written; a set one is never changed.
-    const int written =
-        SqlQuery::execute(m_dm.Connection(),
-                          QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
-                                         "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00')"),
-                          {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}});
-    if (written == 0)
-        return TStartRowWrite::Unchanged;
-    m_dm.Changes.projectWritten(m_dm.Connection(), projectId);
-    return TStartRowWrite::Written;
+    const int written = SqlQuery::execute(
+        m_dm.Connection(),
+        QStringLiteral("UPDATE ZEITEN_PROJEKT SET IST_START=:NOW WHERE ZP_ID=:ID AND "
+                       "(IST_START IS NULL OR IST_START = '0000-00-00 00:00:00') AND "
+                       "IFNULL(IS_USED_LOCK(:LOCK), CONNECTION_ID()) = CONNECTION_ID()"),
+        {{QStringLiteral("NOW"), TJEXClock::now()}, {QStringLiteral("ID"), projectId}, {QStringLiteral("LOCK"), lock}});
+    if (written > 0) {
+        m_dm.Changes.projectWritten(m_dm.Connection(), projectId);
+        return TStartRowWrite::Written;
+    }
+    const bool heldElsewhere =
+        SqlQuery::scalar(m_dm.Connection(),
+                         QStringLiteral("SELECT IFNULL(IS_USED_LOCK(:LOCK), CONNECTION_ID()) <> CONNECTION_ID()"),
+                         {{QStringLiteral("LOCK"), lock}})
+            .toInt() == 1;
+    return heldElsewhere ? TStartRowWrite::HeldElsewhere : TStartRowWrite::Unchanged;
 }
 
 TStartRowWrite TTimeRecordingController::PrepareTodoStart(int todoId, int projectId, const TTodoStartPlan& plan)
