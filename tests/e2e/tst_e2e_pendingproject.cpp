@@ -179,6 +179,10 @@ void TstE2EPendingProject::newProjectIsSettledOnceWhicheverWayOut()
     const int projects = scalar(countProjects).toInt();
     const int counter = numberCounter();
     const int rights = scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_MITARBEITER")).toInt();
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    const int listed = list->model()->rowCount();
     click(widget(QStringLiteral("btnAddProject")));
     QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
     auto* nameEdit = widget<QLineEdit>(QStringLiteral("edDescription"));
@@ -214,6 +218,9 @@ void TstE2EPendingProject::newProjectIsSettledOnceWhicheverWayOut()
         QCOMPARE(numberCounter(), counter);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZEITEN_MITARBEITER")).toInt(), rights);
     }
+    // The list shows every project it showed before, and the new one once stored.
+    if (currentPage() == QLatin1String("pProjectList"))
+        QCOMPARE(list->model()->rowCount(), listed + (answer == TGUXButtonId::Yes ? 1 : 0));
     // The way goes on once the new project is settled, and only then.
     const bool wentOn = answer != TGUXButtonId::Cancel;
     if (way == QStringLiteral("Kalender, Doppelklick") && wentOn)
