@@ -33,6 +33,7 @@ private slots:
         exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET PLAN_START=:S, PLAN_ENDE=:E WHERE PROJEKTNUMMER='000001'"),
              {{"S", TJEXWallClock::fromFields(m_day, QTime(8, 0))},
               {"E", TJEXWallClock::fromFields(m_day, QTime(17, 0))}});
+        exec(QStringLiteral("UPDATE ZEITEN_PROJEKT SET NAME='Interne Dokumentation' WHERE PROJEKTNUMMER='000003'"));
         startProgram();
     }
     void cleanup()
@@ -44,6 +45,8 @@ private slots:
 
     void newProjectIsSettledOnceWhicheverWayOut_data();
     void newProjectIsSettledOnceWhicheverWayOut();
+    void editedProjectIsSavedOnlyAsAnswered_data();
+    void editedProjectIsSavedOnlyAsAnswered();
 
 private:
     static constexpr int NoName = 0;  // the answer column: no name typed, nothing to ask
@@ -245,6 +248,50 @@ void TstE2EPendingProject::newProjectIsSettledOnceWhicheverWayOut()
         QCOMPARE(numberCounter(), counter);
     }
     searchAndRefresh();
+}
+
+void TstE2EPendingProject::editedProjectIsSavedOnlyAsAnswered_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Ja") << int(TGUXButtonId::Yes);
+    QTest::newRow("Nein") << int(TGUXButtonId::No);
+    QTest::newRow("Abbrechen") << int(TGUXButtonId::Cancel);
+}
+
+// A project's name changed on its page, then "Aktualisieren" (F5): the list
+// is read again only once the change is saved ("Ja") or dropped ("Nein");
+// "Abbrechen" keeps it in the field, not stored.
+void TstE2EPendingProject::editedProjectIsSavedOnlyAsAnswered()
+{
+    QFETCH(int, answer);
+    const QString stored = QStringLiteral("Interne Dokumentation");
+    const QString nameSql = QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE PROJEKTNUMMER='000003'");
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), stored) >= 0);
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), stored));
+    QTRY_COMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    auto* nameEdit = widget<QLineEdit>(QStringLiteral("edDescription"));
+    QVERIFY(nameEdit);
+    const QString typed = QStringLiteral("Interne Dokumentation, überarbeitet");
+    type(nameEdit, typed);
+    E2E_CHECK();
+    const int asked = m_script.count();
+    m_script.answer(answer);
+
+    key(Qt::Key_F5);
+    QTRY_COMPARE(m_script.count(), asked + 1);
+    QTest::qWait(100);
+    QCOMPARE(m_script.count(), asked + 1);
+    QCOMPARE(m_script.last().content, QStringLiteral("Sollen die Änderungen gespeichert werden?"));
+    QCOMPARE(currentPage(), QStringLiteral("pProjectDetails"));
+    QCOMPARE(scalar(nameSql).toString(), answer == TGUXButtonId::Yes ? typed : stored);
+    QCOMPARE(nameEdit->text(), answer == TGUXButtonId::No ? stored : typed);
+    QCOMPARE(widget(QStringLiteral("btnSave"))->isEnabled(), answer == TGUXButtonId::Cancel);
+    if (answer == TGUXButtonId::Cancel) {
+        click(widget(QStringLiteral("btnSave")));
+        QTRY_COMPARE(scalar(nameSql).toString(), typed);
+    }
 }
 
 QTEST_MAIN(TstE2EPendingProject)
