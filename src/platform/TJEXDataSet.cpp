@@ -484,10 +484,13 @@ void TJEXDataSet::open()
     runAfter(afterScroll);
 }
 
-void TJEXDataSet::close()
+bool TJEXDataSet::close()
 {
     if (!isOpen())
-        return;
+        return true;
+    // Rows written by rules of their own are not dropped unasked.
+    if (settlePending && !checkBrowseMode())
+        return false;
     runAfter(beforeClose);
     emit aboutToReset();
     dropKeyIndex();
@@ -503,6 +506,7 @@ void TJEXDataSet::close()
     emit stateChanged(m_state);
     emit currentRowChanged(-1);
     runAfter(afterClose);
+    return true;
 }
 
 QVariantList TJEXDataSet::keyValues(int row) const
@@ -1110,9 +1114,12 @@ void TJEXDataSet::moveTo(int row)
         updateBofEof();
         return;
     }
-    if (!checkBrowseMode())
+    // A pending row saved or dropped on the way may move the others: the row asked for is found by its key.
+    const QVariantList target = isEditing() ? keyValues(row) : QVariantList();
+    if (!checkBrowseMode() || m_rows.empty())
         return;
-    row = std::clamp(row, 0, rowCount() - 1);  // a cancelled insert may have removed a row
+    const int found = target.isEmpty() ? -1 : findRow(target);
+    row = found >= 0 ? found : std::clamp(row, 0, rowCount() - 1);
     setCurrent(row, true);
 }
 
@@ -1451,6 +1458,8 @@ bool TJEXDataSet::checkBrowseMode()
 {
     if (!isEditing())
         return true;
+    if (settlePending)
+        return settlePending(*this) && !isEditing();
     if (m_modified)
         return post();
     cancel();
@@ -1793,9 +1802,11 @@ void TJEXDataSet::cancel()
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
+    // Browsing before the new row goes: a grid that moves its current row
+    // off the row being removed finds nothing to cancel a second time.
+    setState(TJEXDataSetState::Browse);
     if (wasInsert)
         dropCurrentRow();
-    setState(TJEXDataSetState::Browse);
     if (m_current >= 0)
         emit rowValuesChanged(m_current);
     emit currentRowChanged(m_current);

@@ -37,7 +37,8 @@
 //   their MD5). Nothing changed: no UPDATE at all. INSERT writes the assigned and non-NULL fields.
 //   An UPDATE or DELETE (generated or own) that touches no row throws ERecordChanged: another
 //   user changed or deleted the row meanwhile. The row stays in its edit state; nothing is saved.
-//   Moving to another row posts a modified row (cancels an unmodified one), like the platform did.
+//   Moving to another row posts a modified row (cancels an unmodified one), like the platform did;
+//   a data set whose rows are written by rules of their own leaves that to them (settlePending).
 //
 // Fields
 //   ds.fieldDef("BEGINN").displayFormat = "dd.MM.yyyy hh:mm";   // settings kept by name across opens
@@ -127,7 +128,8 @@ public:
 
     // --- opening ---
     void open();
-    void close();
+    // False when a row still being edited stays (settlePending refused): nothing was closed.
+    bool close();
     bool isOpen() const { return m_state != TJEXDataSetState::Inactive; }
     void refresh();
     bool refreshRecord();                     // false when the row is no longer found
@@ -177,7 +179,9 @@ public:
     bool post();
     void cancel();
     bool remove();
-    bool checkBrowseMode();               // posts a modified row, cancels an unmodified one; false when refused
+    // Before a move, a read or a close: posts a modified row, cancels an unmodified one
+    // (or asks settlePending); false when refused, the row stays as it is.
+    bool checkBrowseMode();
 
     // --- fields ---
     int fieldCount() const { return int(m_fields.size()); }
@@ -208,6 +212,10 @@ public:
     Handler beforeInsert, onNewRecord, afterInsert, beforeEdit, afterEdit;
     Handler beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
     Handler beforeRefresh, afterRefresh, onCalcFields;
+    // Set: a row still being edited when the data set is to move, be read
+    // again, be sorted or closed is neither posted nor cancelled here; this
+    // saves or cancels it (true), or keeps it (false: the step is refused).
+    std::function<bool(TJEXDataSet&)> settlePending;
 
 signals:
     void aboutToReset();                  // rows are about to be replaced (open, close, refresh, sort)

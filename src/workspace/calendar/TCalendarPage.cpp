@@ -23,6 +23,7 @@ TCalendarPage::TCalendarPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController&
     : TWorkspacePageWidget(TWorkspacePage::Calendar, parent),
       m_ui(ui),
       m_projects(projects),
+      m_record(openProject.record()),
       m_controller(std::make_unique<TJEXCalendarController>(dm, openProject.record().Row(), openProject.record()))
 {
     setObjectName(QStringLiteral("pCalendar"));
@@ -137,6 +138,20 @@ void TCalendarPage::openProject(int projectId)
             emit pageRequested(TWorkspacePage::Project);
     } catch (const EDatabaseError& error) {
         m_ui.ShowDatabaseError(error);
+    }
+}
+
+// A new project entered before the calendar goes back to its page as it is;
+// any other page comes only once it is saved or dropped, as the user says.
+bool TCalendarPage::leaving(TWorkspacePage next)
+{
+    if (next == TWorkspacePage::Project || next == TWorkspacePage::Calendar)
+        return true;
+    try {
+        return m_record.SettlePending();
+    } catch (const EDatabaseError& error) {
+        m_ui.ShowDatabaseError(error);
+        return false;
     }
 }
 

@@ -15,6 +15,7 @@ class TJEXCalendarController;
 class TJEXPlanner;
 class TJEXProjectController;
 class TJEXOpenProject;
+class TJEXProjectRecord;
 
 // The calendar page: the listed projects by their planned dates in a planner,
 // the staff as its resources, four view buttons; the title names the shown
@@ -39,8 +40,11 @@ public:
 
     // The page contract: built before it is shown, the month view once shown;
     // a new sign-in starts the planner on today when the page is next shown.
-    // A dragged project is saved through the open project's record rules; a double-clicked one asks for its page.
+    // A dragged project is saved through the open project's record rules; a double-clicked one asks for its
+    // page; either first asks about a new project still pending (the list asks before it moves).
     void aboutToShow() override { ensureBuilt(); }
+    // A new project left pending on its page is asked about (saved, dropped or kept here).
+    bool leaving(TWorkspacePage next) override;
     void activated() override { UpdateCalendar(); }
     void signedIn() override { m_dateShown = false; }
 
@@ -57,6 +61,7 @@ private:
 
     TJEXUiContext& m_ui;
     TJEXProjectController& m_projects;
+    TJEXProjectRecord& m_record;
     std::unique_ptr<TJEXCalendarController> m_controller;
     bool m_dateShown = false;
     TGUXGroupBox* m_group = nullptr;

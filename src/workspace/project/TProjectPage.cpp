@@ -37,17 +37,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <utility>
 
 using namespace TProjectPageParts;
-
-namespace {
-
-const char* const UnsavedNewProjectText = "Der Vorgang wurde noch nicht gepspeichert!\r\nSoll der Vorgang gespeichert werden?";
-
-}  // namespace
 
 TProjectPage::TProjectPage(TDM1& dm, TJEXUiContext& ui, TJEXProjectController& projects, TJEXOpenProject& openProject,
                            TTimeList& times, TTodoList& todos, TProjectErpDialogs& erpDialogs, QWidget* parent)
@@ -203,6 +198,7 @@ void TProjectPage::connectRecord()
 {
     connect(m_record, &TJEXProjectRecord::nameErrorChanged, m_fields, &TProjectFields::markNameError);
     connect(m_record, &TJEXProjectRecord::fieldRefused, this, &TProjectPage::focusField);
+    connect(m_record, &TJEXProjectRecord::newProjectDropped, this, &TProjectPage::newProjectDropped);
     // One message: the controls stay read-only until the project is opened
     // again, and show the stored values (not what the refused change typed).
     connect(m_record, &TJEXProjectRecord::lockRefused, this, [this] {
@@ -341,23 +337,42 @@ bool TProjectPage::leaving(TWorkspacePage next)
         return true;
     if (list.state() == TJEXDataSetState::Edit && !saveRow())
         return false;
-    if (next != TWorkspacePage::List)
+    // A new project may wait for its name while the calendar is looked at (which asks when it is left).
+    if (next == TWorkspacePage::Project || next == TWorkspacePage::Calendar)
         return true;
-    if (list.state() == TJEXDataSetState::Insert && !settleNewProject())
+    const QScopedValueRollback leavingNow(m_leaving, true);
+    if (!settleNewProject())
         return false;
     m_fields->markNameError(false);
     return true;
 }
 
-// A new project going to the list is saved when the user says so (a refused
-// save keeps it here); without a name, or on "Nein", it is dropped.
+// A new project is saved when the user says so (a refused save keeps it
+// here); without a name, or on "Nein", it is dropped; "Abbrechen" keeps it.
 bool TProjectPage::settleNewProject()
 {
-    if (!m_projects.projects().value(QStringLiteral("NAME")).toString().isEmpty()
-        && m_ui.Dialog().Question(QString::fromUtf8(UnsavedNewProjectText)) == TGUXButtonId::Yes)
-        return saveRow();
-    m_record->Cancel();
-    return true;
+    try {
+        return m_record->SettlePending();
+    } catch (const EDatabaseError& error) {
+        m_ui.ShowDatabaseError(error);
+        focusField(error.field());
+        return false;
+    }
+}
+
+// A new project dropped while its page shows (the list read again): the list is shown.
+void TProjectPage::newProjectDropped()
+{
+    if (m_leaving || !isVisible())
+        return;
+    // After the step that dropped it: the switch asks nothing of a half-done read.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                emit pageRequested(TWorkspacePage::List);
+        },
+        Qt::QueuedConnection);
 }
 
 // Entering the time list, the tasks or the description saves an edited project first.

@@ -59,8 +59,9 @@ public:
     // Saves the row being edited with its checks; false when refused. A new
     // project saved in an archive status goes to the archive page.
     bool save();
-    // The page is left: an edit is saved; a new project going to the list is
-    // kept only when the user says so. False when a refused save keeps the page.
+    // The page is left: an edit is saved; a new project going anywhere but the
+    // calendar is kept only when the user says so. False when a refused save
+    // or "Abbrechen" keeps the page.
     bool leaving(TWorkspacePage next) override;
 
     void loadLayout(const TJEXUserValues& values) override;
@@ -100,6 +101,7 @@ private:
     void saveOnGroupEnter(QWidget* old, QWidget* now);
     bool saveRow();
     bool settleNewProject();
+    void newProjectDropped();
     void focusField(const QString& field);
 
     TDM1& m_dm;
@@ -131,4 +133,5 @@ private:
     TJEXPaneSplitter* m_timeSplitter = nullptr;
     TJEXPaneSplitter* m_todoSplitter = nullptr;
     TProjectPaneLayout* m_layout = nullptr;
+    bool m_leaving = false;  // the page itself settles a new project on its way out
 };

@@ -67,7 +67,9 @@ void TJEXProjectController::SetUpQuery()
 
 void TJEXProjectController::UpdateProjectQuery()
 {
-    m_list.close();
+    // A row waiting for the user's word keeps the list as it is.
+    if (!m_list.close())
+        return;
     m_list.setConnection(m_dm.Connection());
     m_list.setOrderBy(QString());
     m_list.deleteWhere();

@@ -34,7 +34,8 @@ public:
     // ---- list ------------------------------------------------------------------------------
     TJEXProjectListOptions& Options() { return m_options; }
     const TJEXProjectListOptions& Options() const { return m_options; }
-    // Rebuilds the conditions and the order and opens the query.
+    // Rebuilds the conditions and the order and opens the query (not while a
+    // row being edited stays: the record rules ask about it first).
     void UpdateProjectQuery();
     // Re-reads the list keeping the current project where it still exists, then asks
     // the task and time lists to do the same (reloadRequested).

@@ -31,6 +31,8 @@ const char* const TJEXProjectRecord::PlanEndBeforeStartText =
     "Das geplante Ende darf nicht vor dem geplanten Start liegen!";
 const char* const TJEXProjectRecord::ReopenText = "Das Projekt ist abgeschlossen. Soll es wieder geöffnet werden?";
 const char* const TJEXProjectRecord::SaveChangesText = "Sollen die Änderungen gespeichert werden?";
+const char* const TJEXProjectRecord::UnsavedNewProjectText =
+    "Der Vorgang wurde noch nicht gepspeichert!\r\nSoll der Vorgang gespeichert werden?";
 const char* const TJEXProjectRecord::SaveWithoutConnectionText =
     "Die Änderungen können ohne Verbindung zur Datenbank nicht gespeichert werden.";
 const char* const TJEXProjectRecord::StoredBeforeConnectionLostText =
@@ -54,8 +56,24 @@ TJEXProjectRecord::TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, cons
     SetUpHandlers();
 }
 
+// A list that outlives the rules runs nothing of them afterwards.
+TJEXProjectRecord::~TJEXProjectRecord()
+{
+    if (!m_handled)
+        return;
+    Query.onNewRecord = nullptr;
+    Query.beforeEdit = nullptr;
+    Query.beforePost = nullptr;
+    Query.afterPost = nullptr;
+    Query.afterCancel = nullptr;
+    Query.settlePending = nullptr;
+}
+
 void TJEXProjectRecord::SetUpHandlers()
 {
+    m_handled = &Query;
+    // The row is written only through Save: a move of the list asks first.
+    Query.settlePending = [this](TJEXDataSet&) { return SettlePending(); };
     Query.onNewRecord = [this](TJEXDataSet&) { NewRecord(); };
     Query.beforeEdit = [this](TJEXDataSet&) { BeforeEdit(); };
     Query.beforePost = [this](TJEXDataSet&) { BeforePost(); };
@@ -271,6 +289,32 @@ bool TJEXProjectRecord::Save()
     if (wasNew)
         List.PlaceNewRow();
     return true;
+}
+
+bool TJEXProjectRecord::SettlePending()
+{
+    if (!Query.isOpen() || !Query.isEditing())
+        return true;
+    const bool inserting = Query.state() == TJEXDataSetState::Insert;
+    if (!inserting && !Query.isModified()) {
+        Cancel();
+        return true;
+    }
+    if (inserting && Query.value(QStringLiteral("NAME")).toString().isEmpty()) {
+        Cancel();
+        emit newProjectDropped();
+        return true;
+    }
+    const char* text = inserting ? UnsavedNewProjectText : SaveChangesText;
+    switch (Ask(TJEXProjectQuestion::questionCancel(QString::fromUtf8(text)))) {
+    case TJEXProjectQuestion::Yes: return Save();
+    case TJEXProjectQuestion::No:
+        Cancel();
+        if (inserting)
+            emit newProjectDropped();
+        return true;
+    default: return false;
+    }
 }
 
 void TJEXProjectRecord::Cancel()

@@ -3,6 +3,7 @@
 #include "signin/TJEXServerLock.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class IJEXProjectChangeAnswer;
@@ -27,6 +28,7 @@ public:
     // times: the window's time recording (its running stamp); none: no stamp runs in this window.
     TJEXProjectRecord(TDM1& dm, TJEXProjectController& list, const IJEXProjectTimes* times = nullptr,
                       QObject* parent = nullptr);
+    ~TJEXProjectRecord() override;
 
     // Who shows its messages and questions and answers a project changed by
     // others (the project pages); none: nothing is asked, any change refuses.
@@ -42,6 +44,14 @@ public:
     // Saves the row if it is being edited (number, rights row and row in one transaction);
     // false when the save was refused (its message was shown).
     bool Save();
+    // The row waits to be saved while the list is to move, be read again or
+    // be closed (another page, a calendar bar, a search, "Aktualisieren"; the
+    // list asks this before each): a new project is saved on the user's "Ja"
+    // (number, row and rights row in one transaction), dropped on "Nein" or
+    // without a name; a changed project is saved on "Ja", its change dropped on
+    // "Nein"; an unchanged edit is left. False keeps the row as it is
+    // ("Abbrechen", or a save refused with its message). Database errors pass.
+    bool SettlePending();
     // Cancels a row being edited. The project lock stays until ReleaseEditLock
     // (an edit taken up again needs no new one; the open project gives it back
     // when the window lets the project go).
@@ -88,6 +98,7 @@ public:
     static const char* const ReopenText;
     static const char* const PlanEndBeforeStartText;
     static const char* const SaveChangesText;
+    static const char* const UnsavedNewProjectText;
     static const char* const SaveWithoutConnectionText;
     static const char* const StoredBeforeConnectionLostText;
 
@@ -101,6 +112,8 @@ signals:
     // A new project's row is committed (a save of its own, or the first link
     // to a document): the window that shows it counts it as open.
     void newProjectStored(int projectId);
+    // A new project was dropped as the user said (or for want of a name): its page has nothing to show.
+    void newProjectDropped();
 
 private:
     void SetUpHandlers();
@@ -138,4 +151,5 @@ private:
     IJEXProjectChangeAnswer* m_changeAnswer = nullptr;
     TJEXServerLock m_editLock;  // the project lock, from the first edit to the save
     bool m_sessionLostAfterWrite = false;  // the edit's UPDATE returned, the session went before the lock
+    QPointer<TJEXDataSet> m_handled;  // the list whose handlers are ours, while it lives
 };
