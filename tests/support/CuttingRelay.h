@@ -11,6 +11,8 @@
 // Runs on threads of its own: the program waits in the client library on the
 // user-interface thread while the relay passes the bytes.
 
+#include "LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -29,23 +31,13 @@ class CuttingRelay {
 public:
     explicit CuttingRelay(int serverPort) : m_serverPort(serverPort)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address = loopback(0);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_acceptor = std::thread([this] { acceptLoop(); });
     }
 
     ~CuttingRelay()
     {
         m_stopping = true;
-        ::shutdown(m_listener, SHUT_RDWR);
-        ::close(m_listener);
+        m_listener.stop();
         m_acceptor.join();
         std::vector<std::unique_ptr<Link>> links;
         {
@@ -64,7 +56,7 @@ public:
     CuttingRelay(const CuttingRelay&) = delete;
     CuttingRelay& operator=(const CuttingRelay&) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
 
     void cutAt(const QByteArray& after, const QByteArray& at)
     {
@@ -83,25 +75,14 @@ private:
         std::thread thread;
     };
 
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
-
     void acceptLoop()
     {
         while (!m_stopping) {
-            const int client = ::accept(m_listener, nullptr, nullptr);
+            const int client = m_listener.accept();
             if (client < 0)
                 return;
-            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address = loopback(m_serverPort);
-            if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(server);
+            const int server = LoopbackListener::connectTo(m_serverPort);
+            if (server < 0) {
                 ::close(client);
                 continue;
             }
@@ -165,8 +146,7 @@ private:
     }
 
     int m_serverPort;
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_cut{false};
     std::thread m_acceptor;

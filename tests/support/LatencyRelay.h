@@ -16,6 +16,8 @@
 // Runs on threads of its own: the program waits in the client library on the
 // user-interface thread while the relay delivers.
 
+#include "LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -37,23 +39,13 @@ public:
         : m_serverPort(serverPort)
         , m_delay(oneWayDelay)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address = loopback(0);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_acceptor = std::thread([this] { acceptLoop(); });
     }
 
     ~LatencyRelay()
     {
         m_stopping = true;
-        ::shutdown(m_listener, SHUT_RDWR);
-        ::close(m_listener);
+        m_listener.stop();
         m_acceptor.join();
         std::lock_guard<std::mutex> lock(m_pairsMutex);
         for (auto& pair : m_pairs)
@@ -64,7 +56,7 @@ public:
     LatencyRelay(const LatencyRelay&) = delete;
     LatencyRelay& operator=(const LatencyRelay&) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     void setDelay(std::chrono::microseconds oneWay) { m_delay = oneWay; }
     int roundTrips() const { return m_roundTrips; }
     int connections() const { return m_connections; }
@@ -76,15 +68,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
 
     // One direction of one connection: bytes read are written out once their
     // delay has passed, in order.
@@ -117,17 +100,15 @@ private:
     void acceptLoop()
     {
         while (!m_stopping) {
-            const int client = ::accept(m_listener, nullptr, nullptr);
+            const int client = m_listener.accept();
             if (client < 0)
                 return;
             ++m_connections;
             ++m_roundTrips;  // the handshake; the greeting answers it
             // The client's connect travels to the server first.
             std::this_thread::sleep_for(m_delay.load());
-            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address = loopback(m_serverPort);
-            if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(server);
+            const int server = LoopbackListener::connectTo(m_serverPort);
+            if (server < 0) {
                 ::close(client);
                 continue;
             }
@@ -198,8 +179,7 @@ private:
 
     int m_serverPort;
     std::atomic<std::chrono::microseconds> m_delay;
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_roundTrips{0};
     std::atomic<int> m_connections{0};
