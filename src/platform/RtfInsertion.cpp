@@ -1,5 +1,6 @@
 #include "platform/RtfInsertion.h"
 
+#include "platform/RtfFormatWords.h"
 #include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfTokenizer.h"
@@ -11,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 bool isFontWord(const QByteArray& word) { return word == "f" || word == "af"; }
@@ -140,6 +143,70 @@ QByteArray renumbered(const QByteArray& rtf, TableMapping& mapping)
     return out + rtf.mid(copied);
 }
 
+// Changes the font and colour numbers the carried words of `format` name
+// (a border's colour, a paragraph's or cell's shading, a run's underline
+// colour); whether any changed.
+bool renumberWords(QTextFormat& format, TableMapping& mapping)
+{
+    bool changed = false;
+    for (const int property : {RtfFormatWords::kCharWords, RtfFormatWords::kParaWords, RtfFormatWords::kParaFrame,
+                               RtfFormatWords::kCellWords}) {
+        if (!format.hasProperty(property))
+            continue;
+        const QByteArray words = format.property(property).toByteArray();
+        const QByteArray changedWords = renumbered(words, mapping);
+        if (changedWords != words) {
+            format.setProperty(property, changedWords);
+            changed = true;
+        }
+    }
+    if (format.hasProperty(RtfFormatWords::kRowWords)) {
+        QVariantList rows = format.property(RtfFormatWords::kRowWords).toList();
+        bool rowsChanged = false;
+        for (QVariant& row : rows) {
+            const QByteArray words = row.toByteArray();
+            const QByteArray changedWords = renumbered(words, mapping);
+            if (changedWords != words) {
+                row = changedWords;
+                rowsChanged = true;
+            }
+        }
+        if (rowsChanged)
+            format.setProperty(RtfFormatWords::kRowWords, rows);
+        changed = changed || rowsChanged;
+    }
+    return changed;
+}
+
+// A run's kept part and carried words with the target's numbers; whether any changed.
+bool renumberRun(QTextCharFormat& format, TableMapping& mapping)
+{
+    bool changed = renumberWords(format, mapping);
+    if (!RtfKeptPart::isKept(format))
+        return changed;
+    RtfKeptPart part = RtfKeptPart::of(format);
+    const QByteArray source = renumbered(part.source, mapping);
+    if (source == part.source)
+        return changed;
+    part.source = source;
+    format = part.toFormat(format);
+    return true;
+}
+
+// The tables within `frame` (at any depth) whose row words name other numbers in the target.
+void collectTableChanges(QTextFrame* frame, TableMapping& mapping,
+                         QList<QPair<QTextTable*, QTextTableFormat>>* changes)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            QTextTableFormat format = table->format();
+            if (renumberWords(format, mapping))
+                changes->append({table, format});
+        }
+        collectTableChanges(child, mapping, changes);
+    }
+}
+
 // The images the pictures of `to` show, taken from `from`.
 void copyImagesShown(const QTextDocument* from, QTextDocument* to)
 {
@@ -173,28 +240,45 @@ void RtfInsertion::adoptTables(QTextDocument* block, QTextDocument* target)
         int position, length;
         QTextCharFormat format;
     };
+    struct BlockChange {
+        int position;
+        QTextBlockFormat format;
+        QTextCharFormat charFormat;
+    };
     TableMapping mapping(block, target);
+    // Formats are set once all are worked out: setting them while walking
+    // would change the fragments walked.
     QList<Change> changes;
+    QList<BlockChange> blockChanges;
     for (QTextBlock paragraph = block->begin(); paragraph.isValid(); paragraph = paragraph.next()) {
+        // A cell's format is the character format of its first paragraph's mark.
+        BlockChange blockChange{paragraph.position(), paragraph.blockFormat(), paragraph.charFormat()};
+        const bool blockChanged = renumberWords(blockChange.format, mapping);
+        if (renumberWords(blockChange.charFormat, mapping) || blockChanged)
+            blockChanges.append(blockChange);
         for (auto it = paragraph.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (!RtfKeptPart::isKept(format))
-                continue;
-            RtfKeptPart part = RtfKeptPart::of(format);
-            const QByteArray source = renumbered(part.source, mapping);
-            if (source == part.source)
-                continue;
-            part.source = source;
-            changes.append({fragment.position(), fragment.length(), part.toFormat(format)});
+            QTextCharFormat format = fragment.charFormat();
+            if (renumberRun(format, mapping))
+                changes.append({fragment.position(), fragment.length(), format});
         }
     }
+    QList<QPair<QTextTable*, QTextTableFormat>> tableChanges;
+    collectTableChanges(block->rootFrame(), mapping, &tableChanges);
+
     QTextCursor cursor(block);
+    for (const BlockChange& change : std::as_const(blockChanges)) {
+        cursor.setPosition(change.position);
+        cursor.setBlockFormat(change.format);
+        cursor.setBlockCharFormat(change.charFormat);
+    }
     for (const Change& change : std::as_const(changes)) {
         cursor.setPosition(change.position);
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);
     }
+    for (const auto& [table, format] : std::as_const(tableChanges))
+        table->setFormat(format);
     mapping.store();
 }
 

@@ -1,7 +1,9 @@
 // Cut, copy, paste and drop in the rich-text editor keep what it cannot show
 // (fields, footnotes, comments, bookmarks, metafiles) and the pictures' own
 // bytes, within one text and between two; RTF from other programs is taken
-// before their HTML; fields of an inserted text keep their fonts' code page.
+// before their HTML; fields of an inserted text keep their fonts' code page,
+// its borders and shadings their colours.
+#include "platform/RtfFormatWords.h"
 #include "platform/RtfKeptPart.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfReader.h"
@@ -17,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -120,6 +123,8 @@ private slots:
     void pasteFromAnotherProgramTakesItsRtf();
     void insertedFieldsKeepTheirFonts_data();
     void insertedFieldsKeepTheirFonts();
+    void insertedFormatsKeepTheirColours_data();
+    void insertedFormatsKeepTheirColours();
 };
 
 enum class Move { CutPasteKeys, CopyPasteKeys, CutPasteActions, PasteIntoOtherEditor, DropIntoOtherEditor };
@@ -292,6 +297,101 @@ void TestRichEditClipboard::insertedFieldsKeepTheirFonts()
     }
     QVERIFY(fontFound);
     QCOMPARE(RtfKeptPart::colorTableOf(again.document()).value(match.captured(2).toInt()), QColor(0, 0, 255));
+}
+
+enum class Insertion { TextBlock, InsertedRtf, PastedRtf };
+Q_DECLARE_METATYPE(Insertion)
+
+void TestRichEditClipboard::insertedFormatsKeepTheirColours_data()
+{
+    QTest::addColumn<Insertion>("insertion");
+    QTest::newRow("text block") << Insertion::TextBlock;
+    QTest::newRow("inserted RTF") << Insertion::InsertedRtf;
+    QTest::newRow("pasted RTF") << Insertion::PastedRtf;
+}
+
+// A text with a blue bordered, yellow shaded paragraph, an underline in blue
+// and a table row shaded blue with a cell shaded yellow, inserted into a
+// text whose colours 1 and 2 are red and green: once saved and read again,
+// the border, the underline and the shadings have the colours they had.
+void TestRichEditClipboard::insertedFormatsKeepTheirColours()
+{
+    QFETCH(Insertion, insertion);
+    TJEXRichEdit editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}"
+                   "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                   "\\pard\\f0\\fs20 Text {\\cf1 rot} {\\cf2 gr\\'fcn}\\par}");
+    editor.setFocus();
+    caretToEnd(editor);
+    const QByteArray inserted =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}"
+        "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}"
+        "\\pard\\f0\\fs20 Anfang\\par"
+        "\\pard\\brdrb\\brdrs\\brdrw10\\brdrcf1 \\cbpat2\\f0\\fs20 Rahmen {\\ul\\ulc1 blau}\\par"
+        "\\trowd\\trgaph70\\trcbpat1\\clcbpat2\\cellx2000\\cellx4000\\pard\\intbl Gelb\\cell Wei\\'df\\cell\\row"
+        "\\pard Ende\\par}";
+    switch (insertion) {
+    case Insertion::TextBlock:
+        QVERIFY(editor.insertTextBlock(inserted));
+        break;
+    case Insertion::InsertedRtf:
+        QVERIFY(editor.insertRtf(inserted));
+        break;
+    case Insertion::PastedRtf: {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), inserted);
+        QApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    }
+
+    TJEXRichEdit again;
+    again.loadRtf(editor.rtf());
+    const QList<QColor> colors = RtfKeptPart::colorTableOf(again.document());
+    auto colorNamed = [&colors](const QByteArray& words, const QString& word) {
+        const QRegularExpression number("\\\\" + word + R"((\d+)(?![0-9]))");
+        const QRegularExpressionMatch match = number.match(QString::fromLatin1(words));
+        return match.hasMatch() ? colors.value(match.captured(1).toInt()) : QColor();
+    };
+    const QColor blue(0, 0, 255);
+    const QColor yellow(255, 255, 0);
+    bool framed = false;
+    bool underlined = false;
+    for (QTextBlock block = again.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(QStringLiteral("Rahmen"))) {
+            const QByteArray frame = block.blockFormat().property(RtfFormatWords::kParaFrame).toByteArray();
+            QCOMPARE(colorNamed(frame, QStringLiteral("brdrcf")), blue);
+            QCOMPARE(block.blockFormat().background().color(), yellow);
+            framed = true;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == QStringLiteral("blau")) {
+                const QByteArray words = it.fragment().charFormat().property(RtfFormatWords::kCharWords).toByteArray();
+                QCOMPARE(colorNamed(words, QStringLiteral("ulc")), blue);
+                underlined = true;
+            }
+        }
+    }
+    QVERIFY(framed);
+    QVERIFY(underlined);
+    // Inserted RTF goes on in the caret's paragraph; the others begin one.
+    const int tableBlock = insertion == Insertion::InsertedRtf ? 3 : 4;
+    QTextCursor inTable(again.document());
+    QVERIFY(inTable.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, tableBlock));
+    const QTextTable* table = inTable.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 0).format().background().color(), yellow);
+    const QVariantList rowWords = table->format().property(RtfFormatWords::kRowWords).toList();
+    QCOMPARE(colorNamed(rowWords.value(0).toByteArray(), QStringLiteral("trcbpat")), blue);
+    QCOMPARE(table->cellAt(0, 1).format().background().style(), Qt::NoBrush);
+    // The text's own colours stay as they were.
+    QVERIFY(again.document()->toPlainText().startsWith(QStringLiteral("Text rot grün")));
+    QCOMPARE(colors.value(1), QColor(255, 0, 0));
+    QCOMPARE(colors.value(2), QColor(0, 128, 0));
 }
 
 QTEST_MAIN(TestRichEditClipboard)
