@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -231,6 +232,13 @@ void MainWindowTest::choose(QComboBox* box, const QString& text)
 {
     if (!box)
         return;
+    pickEntry(box, text);
+    QCOMPARE(box->currentText(), text);
+}
+
+void MainWindowTest::pickEntry(QComboBox* box, const QString& text)
+{
+    QVERIFY(box);
     const int index = box->findText(text);
     QVERIFY2(index >= 0, qPrintable(QStringLiteral("%1 offers no \"%2\"").arg(box->objectName(), text)));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
@@ -242,7 +250,17 @@ void MainWindowTest::choose(QComboBox* box, const QString& text)
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!list->isVisible());
-    QCOMPARE(box->currentText(), text);
+}
+
+void MainWindowTest::openListedProject(const QString& name)
+{
+    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
+    QVERIFY(list);
+    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), name) >= 0);
+    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), name));
+    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
+    QVERIFY(pager);
+    QTRY_COMPARE(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
 }
 
 static QString captionOf(const QAction* action)

@@ -72,6 +72,10 @@ protected:
     void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Opens the combo box's list with a click and clicks the entry with the text.
     void choose(QComboBox* box, const QString& text);
+    // The same without asking that the box keeps the entry (a refused change puts it back).
+    void pickEntry(QComboBox* box, const QString& text);
+    // Double-clicks the listed project of that name and waits for its project page.
+    void openListedProject(const QString& name);
     // Opens the main menu's entry (e.g. "Datei") with a click and clicks its item (captions without "&").
     void chooseMenu(const QString& menu, const QString& item);
     // Clicks the entry of the open pop-up menu.

@@ -47,7 +47,6 @@ private slots:
 private:
     QString currentPage();
     // Opens the list of the status box and takes the entry with Enter, as a user does.
-    void pick(QComboBox* box, const QString& text);
     // What another workstation gets when it begins to edit the project: "FREE" or "HELD".
     QByteArray otherWorkstationAsksForTheLock(int project);
 };
@@ -58,20 +57,6 @@ QString TstE2EArchiveStatus::currentPage()
     return pager && pager->currentWidget() ? pager->currentWidget()->objectName() : QString();
 }
 
-void TstE2EArchiveStatus::pick(QComboBox* box, const QString& text)
-{
-    QVERIFY(box);
-    const int index = box->findText(text);
-    QVERIFY(index >= 0);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
-    QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    const QRect entry = list->visualRect(box->model()->index(index, box->modelColumn()));
-    QTest::mouseMove(list->viewport(), entry.center());
-    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-    QTest::keyClick(list, Qt::Key_Return);
-    QTRY_VERIFY(!list->isVisible());
-}
 
 QByteArray TstE2EArchiveStatus::otherWorkstationAsksForTheLock(int project)
 {
@@ -126,7 +111,7 @@ void TstE2EArchiveStatus::refusedStatusChangeGivesTheLockBack()
     const int before = m_script.count();
     if (reopens)
         m_script.answer(TGUXButtonId::Yes);
-    pick(status, chosen);
+    pickEntry(status, chosen);
     E2E_CHECK();
     QTRY_COMPARE(m_script.count(), before + (reopens ? 2 : 1));
     QCOMPARE(m_script.last().content, QStringLiteral("Das geplante Ende darf nicht vor dem geplanten Start liegen!"));

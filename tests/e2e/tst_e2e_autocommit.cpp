@@ -39,7 +39,6 @@ private:
     // passes over the server's administrators), through another port if given.
     void writeClientList(int port = 0);
     void setServer(bool autocommit, const QString& initConnect);
-    void openProject(const QString& name);
     QString storedName(int id = 3)
     {
         return scalar(QStringLiteral("SELECT NAME FROM ZEITEN_PROJEKT WHERE ZP_ID=:ID"), {{"ID", id}}).toString();
@@ -90,16 +89,6 @@ void TstE2EAutocommit::setServer(bool autocommit, const QString& initConnect)
     exec(QStringLiteral("SET GLOBAL init_connect = :I"), {{"I", initConnect}});
 }
 
-void TstE2EAutocommit::openProject(const QString& name)
-{
-    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
-    QVERIFY(list);
-    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), name) >= 0);
-    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), name));
-    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
-    QVERIFY(pager);
-    QTRY_COMPARE(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
-}
 
 void TstE2EAutocommit::savedNameIsStoredForEveryone_data()
 {
@@ -117,7 +106,7 @@ void TstE2EAutocommit::savedNameIsStoredForEveryone()
     writeClientList();
     startProgram();
     E2E_CHECK();
-    openProject(QString::fromUtf8(Documentation));
+    openListedProject(QString::fromUtf8(Documentation));
     E2E_CHECK();
     const QString renamed = QStringLiteral("Interne Dokumentation, überarbeitet");
     type(widget(QStringLiteral("edDescription")), renamed);
@@ -147,7 +136,7 @@ void TstE2EAutocommit::sessionLostAfterTheUpdateTellsWhatIsStored()
     writeClientList(relay.port());
     startProgram();
     E2E_CHECK();
-    openProject(QString::fromUtf8(Documentation));
+    openListedProject(QString::fromUtf8(Documentation));
     E2E_CHECK();
     type(widget(QStringLiteral("edDescription")), QStringLiteral("Interne Doku neu"));
     QTRY_COMPARE(scalar(QStringLiteral("SELECT IS_FREE_LOCK(CONCAT(DATABASE(), '_MOD_12010_RECID_3'))")).toInt(), 0);

@@ -37,7 +37,6 @@ private slots:
     void oneSignInFormSignsIn();
 
 private:
-    void openProject(const QString& name);
     void changeName(const QString& name);
     // The sign-in form of the switch, answered as user test.
     void signInAsTest(bool remember);
@@ -56,20 +55,10 @@ void TstE2ESwitch::cleanup()
     QVERIFY2(m_script.problems().isEmpty(), qPrintable(m_script.problems().join(QLatin1Char('\n'))));
 }
 
-void TstE2ESwitch::openProject(const QString& name)
-{
-    auto* list = widget<QTableView>(QStringLiteral("grdProjects"));
-    QVERIFY(list);
-    QTRY_VERIFY(rowWith(list, QStringLiteral("Projektname"), name) >= 0);
-    doubleClickRow(list, rowWith(list, QStringLiteral("Projektname"), name));
-    auto* pager = widget<QTabWidget>(QStringLiteral("ProjectPager"));
-    QVERIFY(pager);
-    QTRY_COMPARE(pager->currentWidget()->objectName(), QStringLiteral("pProjectDetails"));
-}
 
 void TstE2ESwitch::changeName(const QString& name)
 {
-    openProject(QStringLiteral("Interne Dokumentation"));
+    openListedProject(QStringLiteral("Interne Dokumentation"));
     E2E_CHECK();
     type(widget(QStringLiteral("edDescription")), name);
 }
